@@ -2539,13 +2539,10 @@ void UdfoerPlanKald() {
                                            uint32_t lektioner) {
   const std::vector<PlanSvar> *log = s.planLog;
   if (!log || s.planPos >= log->size()) return false;
-  // An entry this recount made is added to at once: the one of a question
-  // a few ahead is asked for while this one is answered.
-  constexpr size_t FORUD = 16;
-  if (s.planPos + FORUD < log->size()) {
-    const uint32_t f = (*log)[s.planPos + FORUD].post;
-    if (f > s.planGraense && f <= PlanTal.Antal) tavo::Prefetch(&PlanTal.PlanTab[f]);
-  }
+  // An entry this recount made is added to at once, and is not asked for
+  // ahead: it was made a short while before, mostly in the same week or
+  // month, and is still in the cache; asking for it cost the walk more
+  // than it saved.
   const PlanSvar &r = (*log)[s.planPos];
   if (r.akti != akti || r.anfo != anfo || r.tredje != tredje || r.uge != w) return false;
   const uint32_t post = r.post;
