@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "FINDREC.h"
@@ -106,6 +109,41 @@ struct PlanSvar {
 };
 constexpr uint32_t PLAN_NY = 0x80000000u;
 
+// A list the walk appends to for every event: vector's append is made out
+// of line, and a call per event is a cost the walk feels. The memory is
+// kept from one recount to the next (SamlerLager), grown only past the
+// most a recount has needed.
+template <class T>
+struct Tilfoejelser {
+  std::vector<T> lager;
+  T *nu = nullptr, *slut = nullptr;
+
+  [[gnu::always_inline]] void Tilfoej(const T &x) {
+    if (nu == slut) [[unlikely]]
+      Voks();
+    *nu++ = x;
+  }
+  size_t size() const { return nu ? static_cast<size_t>(nu - lager.data()) : 0; }
+  const T *data() const { return lager.data(); }
+  void clear() {
+    nu = lager.data();
+    slut = nu + lager.size();
+  }
+  void swap(Tilfoejelser &o) {
+    lager.swap(o.lager);
+    std::swap(nu, o.nu);
+    std::swap(slut, o.slut);
+  }
+
+ private:
+  [[gnu::noinline]] void Voks() {
+    const size_t n = size();
+    lager.resize(std::max<size_t>(4096, lager.size() * 2));
+    nu = lager.data() + n;
+    slut = lager.data() + lager.size();
+  }
+};
+
 // ---- The recount's own working copies ----
 //
 // The tables are laid out record by record, but the recount walks the
@@ -196,7 +234,11 @@ struct Samler {
     float vaerdi;
     uint32_t lektioner;
   };
-  std::vector<PlanTilvaekst> plan;
+  Tilfoejelser<PlanTilvaekst> plan;
+  // The weeks' additions, put into their entries by a thread of their own
+  // while the months are walked (BegyndPlanUd).
+  Tilfoejelser<PlanTilvaekst> planUge;
+  std::thread planUd;
   // The calls that add actual figures to the plan list, held until the
   // week or month is counted: art 0 an event's, else a posting's kind.
   struct PlanKald {
@@ -236,7 +278,7 @@ struct SamlerLager {
   std::vector<Samler::AktiSum> aktiSum;
   std::vector<char> aflyst;
   std::vector<int64_t> skphSum;
-  std::vector<Samler::PlanTilvaekst> plan;
+  Tilfoejelser<Samler::PlanTilvaekst> plan, planUge;
   std::vector<Samler::PlanKald> planKald;
 
   // Swaps the kept vectors with the recount's own.
@@ -257,6 +299,7 @@ struct SamlerLager {
     aflyst.swap(s.aflyst);
     skphSum.swap(s.skphSum);
     plan.swap(s.plan);
+    planUge.swap(s.planUge);
     planKald.swap(s.planKald);
   }
 };
@@ -281,10 +324,12 @@ void LaanLager(Samler &s) {
   s.aflyst.clear();
   s.skphSum.clear();
   s.plan.clear();
+  s.planUge.clear();
   s.planKald.clear();
 }
 
 Samler::~Samler() {
+  if (planUd.joinable()) planUd.join();
   if (gSamler == this) gSamler = nullptr;
   // What this recount took goes back for the next one.
   tSamlerLager.Byt(*this);
@@ -427,7 +472,7 @@ void LaegSkphUgeUd() {
 // same order.
 void LaegTilPlanPost(uint32_t n, float vaerdi, uint32_t lektioner) {
   if (Samler *s = gSamler; s && !(s->planHusk && n > s->planN0)) {
-    s->plan.push_back({n, vaerdi, lektioner});
+    s->plan.Tilfoej({n, vaerdi, lektioner});
     return;
   }
   PlanTabPost &e = PlanTal.PlanTab[n];
@@ -435,22 +480,60 @@ void LaegTilPlanPost(uint32_t n, float vaerdi, uint32_t lektioner) {
   e.SkemaLektioner += lektioner;
 }
 
-void LaegPlanUd(Samler &s) {
+void LaegTilvaeksterUd(PlanTabPost *liste, const Samler::PlanTilvaekst *t, size_t n) {
   // The entries lie anywhere in the list: those a few additions ahead are
   // asked for while this one is made.
   constexpr size_t FORUD = 48;
-  const size_t n = s.plan.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + FORUD < n) {
-      PlanTabPost &f = PlanTal.PlanTab[s.plan[i + FORUD].post];
+      PlanTabPost &f = liste[t[i + FORUD].post];
       tavo::Prefetch(&f.SkemaLektioner);
       tavo::Prefetch(&f.Aktuel);
     }
-    const Samler::PlanTilvaekst &t = s.plan[i];
-    PlanTabPost &e = PlanTal.PlanTab[t.post];
-    e.Aktuel += t.vaerdi;
-    e.SkemaLektioner += t.lektioner;
+    PlanTabPost &e = liste[t[i].post];
+    e.Aktuel += t[i].vaerdi;
+    e.SkemaLektioner += t[i].lektioner;
   }
+}
+
+size_t gPlanUdTraadFra = 16384;  // fewer go in at the end, on the recount's own thread
+
+// The weeks' additions go into their entries on a thread of their own while
+// the months are walked; it is the recount's longest wait on the memory.
+// The months add to none of those entries directly: what they add to an
+// entry the list began with (or, before answers are kept, to any entry
+// found) is held after them and goes in when the thread is done, so each
+// entry takes its figures in the same order; the entries the months make
+// and add to at once are new. The list must not move meanwhile: an entry
+// made where the list would move waits for the thread first (VentFoerFlyt).
+void BegyndPlanUd(Samler &s) {
+  static const bool flere = std::thread::hardware_concurrency() > 1;
+  if (s.plan.size() < gPlanUdTraadFra || !flere) return;
+  s.planUge.swap(s.plan);
+  s.plan.clear();
+  PlanTabPost *liste = PlanTal.PlanTab;
+  const Samler::PlanTilvaekst *t = s.planUge.data();
+  const size_t n = s.planUge.size();
+  try {
+    s.planUd = std::thread([liste, t, n] { LaegTilvaeksterUd(liste, t, n); });
+  } catch (const std::system_error &) {
+    // No thread to be had: they go in at the end, before the months'.
+    s.plan.swap(s.planUge);
+  }
+}
+
+void VentPaaPlanUd(Samler &s) {
+  if (s.planUd.joinable()) s.planUd.join();
+}
+
+// Before the list takes an entry where it may move.
+[[gnu::noinline]] void VentFoerFlyt() {
+  if (Samler *s = gSamler; s && s->planUd.joinable() && PlanTabKanFlytte(PlanTal.Antal + 1)) VentPaaPlanUd(*s);
+}
+
+void LaegPlanUd(Samler &s) {
+  VentPaaPlanUd(s);
+  LaegTilvaeksterUd(PlanTal.PlanTab, s.plan.data(), s.plan.size());
   s.plan.clear();
 }
 
@@ -2330,6 +2413,7 @@ namespace {
 // number with PLAN_NY.
 uint32_t NySkemaPost(uint32_t akti, uint32_t anfo, uint32_t skfa, MaanedIndeks m, UgeIndeks w, uint8_t ugedag,
                      float minutnorm, float vaerdi, uint32_t lektioner) {
+  if ((PlanTal.Antal + 1) % PLANTAB_SKRIDT < 2) VentFoerFlyt();
   PlanTabPost *e = NyPlanTabPost();
   e->akti = akti;
   e->anfo = anfo;
@@ -2348,6 +2432,7 @@ uint32_t NySkemaPost(uint32_t akti, uint32_t anfo, uint32_t skfa, MaanedIndeks m
 // The same for a posting's.
 uint32_t NyTimoakPost(uint32_t akti, uint32_t anfo, MaanedIndeks m, UgeIndeks w, uint8_t ugedag, uint8_t art,
                       float timer) {
+  if ((PlanTal.Antal + 1) % PLANTAB_SKRIDT < 2) VentFoerFlyt();
   PlanTabPost *e = NyPlanTabPost();
   e->akti = akti;
   e->anfo = anfo;
@@ -2570,7 +2655,7 @@ void UdfoerPlanKald() {
     e.Aktuel += vaerdi;
     e.SkemaLektioner += lektioner;
   } else {
-    s.plan.push_back({post, vaerdi, lektioner});
+    s.plan.Tilfoej({post, vaerdi, lektioner});
   }
   ++s.planPos;
   ++gPlanSvarTal.spurgt;
@@ -2627,6 +2712,8 @@ void AddPlanTabTimoak(uint32_t akti, uint32_t anfo, MaanedIndeks m, UgeIndeks w,
 }
 
 PlanSvarTal SidstePlanSvar() { return gPlanSvarTal; }
+
+size_t SaetPlanUdTraadFra(size_t n) { return std::exchange(gPlanUdTraadFra, n); }
 
 void CountSkemaTal() {
   // Nothing changes the records while the pass runs: what it asks about
@@ -2800,6 +2887,7 @@ void GenoptaelTalTab() {
     if (venter) OptaelIOptaelling(samler, husk.h, gv, uf, rk, venter, forud[ny ^ 1]);
   }
   UdfoerPlanKald();
+  BegyndPlanUd(samler);
   for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m) {
     PlanSvarSpand(samler, false, m);
     const Maaned mnd = IndeksTilMaaned(m);

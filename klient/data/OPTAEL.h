@@ -141,6 +141,11 @@ struct PlanSvarTal {
   uint32_t spurgt, husket;
 };
 PlanSvarTal SidstePlanSvar();
+// From how many of the weeks' plan-list additions a recount puts them into
+// their entries on a thread of its own while it walks the months (the
+// tests lower it to reach that path on a small school). Gives the number
+// it replaces.
+size_t SaetPlanUdTraadFra(size_t n);
 
 // A value to 2 decimals in thousandths, as the tables hold lessons and hours.
 int32_t Tusindedele(double v);

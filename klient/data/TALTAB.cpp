@@ -168,7 +168,18 @@ void FriPlanReserve() {
   gPlanReservePladser = 0;
 }
 
+// A new block grows at every step, as it always has; the block of the
+// list before has room already.
+bool BlokHarPlads(const PlanTabPost *ptab, size_t pladser) {
+  return ptab == gPlanBlok && gPlanGenbrugt && pladser <= gPlanPladser;
+}
+
 }  // namespace
+
+bool PlanTabKanFlytte(uint32_t n) {
+  if (n < 2) return true;
+  return n % PLANTAB_SKRIDT == 0 && !BlokHarPlads(PlanTal.PlanTab, PlanTabPladser(n));
+}
 
 void GrowPlanTab(PlanTalRec *pPlanTal) {
   const uint32_t n = pPlanTal->Antal;
@@ -194,9 +205,7 @@ void GrowPlanTab(PlanTalRec *pPlanTal) {
   } else if (n % PLANTAB_SKRIDT == 0) {
     const size_t pladser = PlanTabPladser(n);
     PlanTabPost *ptab = pPlanTal->PlanTab;
-    // A new block grows at every step, as it always has; the block of the
-    // list before has room already.
-    if (!egen || ptab != gPlanBlok || !gPlanGenbrugt || pladser > gPlanPladser) {
+    if (!egen || !BlokHarPlads(ptab, pladser)) {
       ptab = static_cast<PlanTabPost *>(TalAlloc.Realloc(ptab, pladser * sizeof(PlanTabPost)));
       TAL_KRAEV(ptab != NULL);
       if (egen) gPlanBlok = ptab, gPlanPladser = pladser;

@@ -147,6 +147,8 @@ extern uint32_t MedTalM;
 void GrowPlanTab(PlanTalRec *PlanTal);
 // Raises the count and makes room: the new entry, zeroed.
 PlanTabPost *NyPlanTabPost();
+// Whether PlanTal's list may move to another block when it takes entry n.
+bool PlanTabKanFlytte(uint32_t n);
 void FreePlanTab();
 // Begins the list anew as FreePlanTab does, and keeps its block for the
 // entries of the next list (the lists of one school are alike in size).

@@ -3,6 +3,7 @@
 // the plan list byte for byte as a recount that kept nothing does.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <algorithm>
 #include <functional>
@@ -305,6 +306,54 @@ TEST_F(KeptAnswers, PostingsOfAMonthTakeTheWeekOfTheirOwnDate) {
     }
   }
   EXPECT_GT(SidstePlanSvar().husket, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The weeks' additions to the plan list go into their entries on a thread
+// of their own while the months are walked: the list ends byte for byte as
+// when they all go in at the end, on a first recount and from kept answers,
+// and when the postings' new entries take the list past a step where it
+// moves to a larger block meanwhile.
+TEST_F(KeptAnswers, WeeksAdditionsPutInBesideTheMonthsLeaveTheSameList) {
+  std::mt19937 rnd(23);
+  Skole s;
+  s.Byg(40, 30, 4, rnd);
+  s.PlanGruppe(rnd, 150);
+  for (int i = 0; i < 600; ++i) i % 4 ? s.NyBegivenhedPaaPlan(rnd) : s.NyBegivenhed(rnd);
+  for (int i = 0; i < 13000; ++i) i % 8 ? s.NyPost(rnd) : s.NyPostPaaPlan(rnd);
+  struct Runde {
+    const char *navn;
+    bool nyBlok;  // the list starts in a block of its own, which moves as it grows
+  };
+  const Runde runder[] = {{"first recount, the list moving", true}, {"from kept answers", false}};
+  for (const Runde &r : runder) {
+    SCOPED_TRACE(r.navn);
+    std::vector<uint8_t> bytes[2];
+    uint32_t antal[2] = {};
+    for (int traad = 0; traad < 2; ++traad) {
+      const size_t fra = SaetPlanUdTraadFra(traad ? 0 : SIZE_MAX);
+      if (r.nyBlok) {
+        FreePlanTab();
+        PlanIndeksFri();
+      }
+      CountPlanTal();
+      const uint32_t foer = PlanTal.Antal;
+      AllokerTalTab();
+      if (!r.nyBlok) {
+        EXPECT_EQ(SidstePlanSvar().husket, SidstePlanSvar().spurgt);
+      }
+      // The months' new entries took the list past a step of its growth.
+      EXPECT_GT(PlanTal.Antal / PLANTAB_SKRIDT, foer / PLANTAB_SKRIDT);
+      antal[traad] = PlanTal.Antal;
+      bytes[traad] = Bytes();
+      SaetPlanUdTraadFra(fra);
+    }
+    EXPECT_EQ(antal[0], antal[1]);
+    EXPECT_TRUE(bytes[0] == bytes[1]);
+  }
 }
 
 }  // namespace
