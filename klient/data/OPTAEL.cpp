@@ -7,6 +7,7 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -109,19 +110,25 @@ struct PlanSvar {
 };
 constexpr uint32_t PLAN_NY = 0x80000000u;
 
-// A list the walk appends to for every event: vector's append is made out
-// of line, and a call per event is a cost the walk feels. The memory is
-// kept from one recount to the next (SamlerLager), grown only past the
-// most a recount has needed.
+// A list the walk appends to for every event, read only after the walk,
+// mostly by another thread. vector's append is made out of line, and a call
+// per event is a cost the walk feels; and each entry is written past the
+// cache, so the walk's own data stay in it. The memory is kept from one
+// recount to the next (SamlerLager), grown only past the most a recount has
+// needed.
 template <class T>
 struct Tilfoejelser {
+  static_assert(sizeof(T) % 4 == 0 && std::is_trivially_copyable_v<T>);
   std::vector<T> lager;
   T *nu = nullptr, *slut = nullptr;
 
   [[gnu::always_inline]] void Tilfoej(const T &x) {
     if (nu == slut) [[unlikely]]
       Voks();
-    *nu++ = x;
+    uint32_t ord[sizeof(T) / 4];
+    std::memcpy(ord, &x, sizeof x);
+    for (size_t i = 0; i < sizeof(T) / 4; ++i) tavo::StreamStore(reinterpret_cast<uint32_t *>(nu) + i, ord[i]);
+    ++nu;
   }
   size_t size() const { return nu ? static_cast<size_t>(nu - lager.data()) : 0; }
   const T *data() const { return lager.data(); }
@@ -509,6 +516,7 @@ size_t gPlanUdTraadFra = 16384;  // fewer go in at the end, on the recount's own
 void BegyndPlanUd(Samler &s) {
   static const bool flere = std::thread::hardware_concurrency() > 1;
   if (s.plan.size() < gPlanUdTraadFra || !flere) return;
+  tavo::StreamStoresDone();
   s.planUge.swap(s.plan);
   s.plan.clear();
   PlanTabPost *liste = PlanTal.PlanTab;
