@@ -168,8 +168,9 @@ void FriPlanReserve() {
   gPlanReservePladser = 0;
 }
 
-// A new block grows at every step, as it always has; the block of the
-// list before has room already.
+// Whether PlanTal's block takes pladser entries where it is: a new block
+// grows at every step, as it always has; the block of the list before has
+// room already.
 bool BlokHarPlads(const PlanTabPost *ptab, size_t pladser) {
   return ptab == gPlanBlok && gPlanGenbrugt && pladser <= gPlanPladser;
 }
