@@ -1,16 +1,19 @@
 // The main window of the running program on the made school, driven on the
-// private X server as a user drives it: the week schedule of F5 moved three
-// columns on moves the program's date away from today and Ctrl+F4 closes it;
-// Ctrl+Shift+D makes today the date again, as the date pane shows; the
+// private X server as a user drives it: the week schedule of F5 moved a week
+// on (Page Down) moves the program's date away from today and Ctrl+F4 closes
+// it; Ctrl+Shift+D makes today the date again, as the date pane shows; the
 // toolbar's "Gem data" button saves the tables (the program log says so for
 // each); and Alt+F4 ends the program, with no question, as nothing is left
 // unsaved. The photographs of the date pane are compared; the last one is
-// kept beside the test in the build as hovedvindue_dato.png.
+// kept beside the test in the build as hovedvindue_dato.png. The program
+// starts on today, or on a weekend on the first shown day of the next week,
+// so the test holds on any day it runs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,7 +40,7 @@ log="$HOVED_DATA/log/tavo.log"
 xdotool key F5
 sleep 2
 "$xvindue" vent "- TAVO-skema" 30
-xdotool key Right Right Right
+xdotool key Next
 sleep 1
 xdotool key ctrl+F4
 sleep 1
@@ -90,7 +93,15 @@ TEST(HovedvindueGui, CtrlShiftDGemDataAndAltF4AsAUserGivesThem) {
   fs::copy_file(rod / "idag.png", TAVO_BINARY_DIR "/tests/klient/shell/gui/hovedvindue_dato.png",
                 fs::copy_options::overwrite_existing, ec);
   EXPECT_FALSE(SammeDato(start, flyttet)) << "the date did not move";
-  EXPECT_TRUE(SammeDato(start, idag)) << "the date is not today's again";
+  EXPECT_FALSE(SammeDato(flyttet, idag)) << "the date did not come back";
+  // The made school's week shows Monday to Friday: on a Saturday or Sunday
+  // the program starts on the next Monday, while Ctrl+Shift+D shows today.
+  const std::time_t nu = std::time(nullptr);
+  std::tm lokal{};
+  localtime_r(&nu, &lokal);
+  if (lokal.tm_wday != 0 && lokal.tm_wday != 6) {
+    EXPECT_TRUE(SammeDato(start, idag)) << "the date is not today's again";
+  }
 
   // "Gem data" saved the tables.
   const int foer = std::atoi(Laes(rod / "foer.txt").c_str()), efter = std::atoi(Laes(rod / "efter.txt").c_str());
