@@ -539,6 +539,14 @@ void VentPaaPlanUd(Samler &s) {
   if (Samler *s = gSamler; s && s->planUd.joinable() && PlanTabKanFlytte(PlanTal.Antal + 1)) VentPaaPlanUd(*s);
 }
 
+// A new entry of the plan list as the recount makes it. Only a step of the
+// list's growth can move it (PlanTabKanFlytte); between steps nothing is
+// asked.
+PlanTabPost *NyPlanPost() {
+  if ((PlanTal.Antal + 1) % PLANTAB_SKRIDT < 2) VentFoerFlyt();
+  return NyPlanTabPost();
+}
+
 void LaegPlanUd(Samler &s) {
   VentPaaPlanUd(s);
   LaegTilvaeksterUd(PlanTal.PlanTab, s.plan.data(), s.plan.size());
@@ -2421,8 +2429,7 @@ namespace {
 // number with PLAN_NY.
 uint32_t NySkemaPost(uint32_t akti, uint32_t anfo, uint32_t skfa, MaanedIndeks m, UgeIndeks w, uint8_t ugedag,
                      float minutnorm, float vaerdi, uint32_t lektioner) {
-  if ((PlanTal.Antal + 1) % PLANTAB_SKRIDT < 2) VentFoerFlyt();
-  PlanTabPost *e = NyPlanTabPost();
+  PlanTabPost *e = NyPlanPost();
   e->akti = akti;
   e->anfo = anfo;
   e->skfa = skfa;
@@ -2440,8 +2447,7 @@ uint32_t NySkemaPost(uint32_t akti, uint32_t anfo, uint32_t skfa, MaanedIndeks m
 // The same for a posting's.
 uint32_t NyTimoakPost(uint32_t akti, uint32_t anfo, MaanedIndeks m, UgeIndeks w, uint8_t ugedag, uint8_t art,
                       float timer) {
-  if ((PlanTal.Antal + 1) % PLANTAB_SKRIDT < 2) VentFoerFlyt();
-  PlanTabPost *e = NyPlanTabPost();
+  PlanTabPost *e = NyPlanPost();
   e->akti = akti;
   e->anfo = anfo;
   e->MndIdx = m;
