@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -204,6 +205,7 @@ struct Samler {
   // come in runs of one date.
   Dato postDato = UINT32_MAX;
   UgeIndeks postW = 0;
+  MaanedIndeks postM = 0;
   uint8_t postDag = 0;
   Samler() {
     for (Dato &d : aarDato) d = UINT32_MAX;
@@ -246,6 +248,10 @@ struct Samler {
   // while the months are walked (BegyndPlanUd).
   Tilfoejelser<PlanTilvaekst> planUge;
   std::thread planUd;
+  // The months' plan questions, asked on a thread of their own while the
+  // months are counted (BegyndPlanMaaneder), and what stopped it.
+  std::thread planMaaneder;
+  std::exception_ptr planMaanederFejl;
   // The calls that add actual figures to the plan list, held until the
   // week or month is counted: art 0 an event's, else a posting's kind.
   struct PlanKald {
@@ -336,6 +342,8 @@ void LaanLager(Samler &s) {
 }
 
 Samler::~Samler() {
+  // The months' thread may wait for the weeks' one: it is joined first.
+  if (planMaaneder.joinable()) planMaaneder.join();
   if (planUd.joinable()) planUd.join();
   if (gSamler == this) gSamler = nullptr;
   // What this recount took goes back for the next one.
@@ -505,6 +513,11 @@ void LaegTilvaeksterUd(PlanTabPost *liste, const Samler::PlanTilvaekst *t, size_
 
 size_t gPlanUdTraadFra = 16384;  // fewer go in at the end, on the recount's own thread
 
+bool FlereProcessorer() {
+  static const bool flere = std::thread::hardware_concurrency() > 1;
+  return flere;
+}
+
 // The weeks' additions go into their entries on a thread of their own while
 // the months are walked; it is the recount's longest wait on the memory.
 // The months add to none of those entries directly: what they add to an
@@ -514,8 +527,7 @@ size_t gPlanUdTraadFra = 16384;  // fewer go in at the end, on the recount's own
 // and add to at once are new. The list must not move meanwhile: an entry
 // made where the list would move waits for the thread first (VentFoerFlyt).
 void BegyndPlanUd(Samler &s) {
-  static const bool flere = std::thread::hardware_concurrency() > 1;
-  if (s.plan.size() < gPlanUdTraadFra || !flere) return;
+  if (s.plan.size() < gPlanUdTraadFra || !FlereProcessorer()) return;
   tavo::StreamStoresDone();
   s.planUge.swap(s.plan);
   s.plan.clear();
@@ -620,6 +632,7 @@ UgeIndeks UgeOgDag(Dato d, uint8_t *pDag) {
 Dato Idag() { return gSamler ? gSamler->idag : TalDagsDato(); }
 
 void UdfoerPlanKald();
+void AfslutPlan(Samler &s);
 
 void BegyndUge(uint8_t aarIdx, uint8_t uge) {
   Samler *s = gSamler;
@@ -696,10 +709,8 @@ void BegyndSamler(Samler &s) {
 
 // The gathered cells into the tables, which held zeros until now.
 void AfslutSamler(Samler &s) {
-  UdfoerPlanKald();
   LaegLokaUgeUd();
   LaegSkphUgeUd();
-  LaegPlanUd(s);
   for (uint32_t p = 0; p < s.skphSum.size(); ++p)
     if (s.skphSum[p]) {
       SkphRec *sp = TabRec<SkphRec>(tvskph, p);
@@ -726,6 +737,8 @@ void AfslutSamler(Samler &s) {
       if (MedTalMaaned *mt = s.harMedTal[f] ? MedTalFor(f) : nullptr)
         for (uint32_t m = 0; m <= s.MedM; ++m)
           memcpy(mt[m], &s.medTal[(static_cast<size_t>(m) * s.F + f) * MEDTAL_SLOTS], sizeof(MedTalMaaned));
+  // Last: the months' plan questions may still be asked meanwhile.
+  AfslutPlan(s);
   gSamler = nullptr;
 }
 
@@ -2460,18 +2473,32 @@ uint32_t NyTimoakPost(uint32_t akti, uint32_t anfo, MaanedIndeks m, UgeIndeks w,
   return PLAN_NY | PlanTal.Antal;
 }
 
-// The entry found for the figures, or the one made for them (PLAN_NY).
+// The entry found for the figures, or the one made for them (PLAN_NY), by
+// a caller that holds TalMutex.
+uint32_t PlanTabSkema(uint32_t akti, uint32_t anfo, uint32_t skfa, MaanedIndeks m, UgeIndeks w, uint8_t ugedag,
+                      float minutnorm, float vaerdi, uint32_t lektioner) {
+  const uint32_t svar = PlanFindSkema(akti, anfo, skfa, w);
+  if (!svar) return NySkemaPost(akti, anfo, skfa, m, w, ugedag, minutnorm, vaerdi, lektioner);
+  LaegTilPlanPost(svar, vaerdi, lektioner);
+  return svar;
+}
+
+uint32_t PlanTabTimoak(uint32_t akti, uint32_t anfo, MaanedIndeks m, UgeIndeks w, uint8_t ugedag, uint8_t art,
+                       float timer) {
+  const uint32_t svar = PlanFindTimoak(akti, anfo, w, art);
+  if (!svar) return NyTimoakPost(akti, anfo, m, w, ugedag, art, timer);
+  LaegTilPlanPost(svar, timer, 0);
+  return svar;
+}
+
+// The same outside a recount. The planning worker rebuilds the list under
+// TalMutex while the main thread's counters add to it: the adder holds the
+// mutex too (it is recursive, so the worker's own calls under its lock go
+// straight on).
 uint32_t PlanTabSkemaNu(uint32_t akti, uint32_t anfo, uint32_t skfa, MaanedIndeks m, UgeIndeks w, uint8_t ugedag,
                         float minutnorm, float vaerdi, uint32_t lektioner) {
-  // The planning worker rebuilds the list under TalMutex while the main
-  // thread's counters add to it: the adder holds the mutex too (it is
-  // recursive, so the worker's own calls under its lock go straight on).
   TagTalMutex();
-  uint32_t svar = PlanFindSkema(akti, anfo, skfa, w);
-  if (svar)
-    LaegTilPlanPost(svar, vaerdi, lektioner);
-  else
-    svar = NySkemaPost(akti, anfo, skfa, m, w, ugedag, minutnorm, vaerdi, lektioner);
+  const uint32_t svar = PlanTabSkema(akti, anfo, skfa, m, w, ugedag, minutnorm, vaerdi, lektioner);
   SlipTalMutex();
   return svar;
 }
@@ -2479,20 +2506,19 @@ uint32_t PlanTabSkemaNu(uint32_t akti, uint32_t anfo, uint32_t skfa, MaanedIndek
 uint32_t PlanTabTimoakNu(uint32_t akti, uint32_t anfo, MaanedIndeks m, UgeIndeks w, uint8_t ugedag, uint8_t art,
                          float timer) {
   TagTalMutex();
-  uint32_t svar = PlanFindTimoak(akti, anfo, w, art);
-  if (svar)
-    LaegTilPlanPost(svar, timer, 0);
-  else
-    svar = NyTimoakPost(akti, anfo, m, w, ugedag, art, timer);
+  const uint32_t svar = PlanTabTimoak(akti, anfo, m, w, ugedag, art, timer);
   SlipTalMutex();
   return svar;
 }
 
 uint32_t Tredje(const Samler::PlanKald &c) { return c.art ? c.art : c.skfa; }
 
+// A recount's question. The recount holds TalMutex from start to end, also
+// while its months' questions are asked on a thread of their own, which
+// could not take it.
 uint32_t UdfoerEt(const Samler::PlanKald &c) {
-  if (c.art) return PlanTabTimoakNu(c.akti, c.anfo, c.m, c.w, c.ugedag, c.art, c.vaerdi);
-  return PlanTabSkemaNu(c.akti, c.anfo, c.skfa, c.m, c.w, c.ugedag, c.minutnorm, c.vaerdi, c.lektioner);
+  if (c.art) return PlanTabTimoak(c.akti, c.anfo, c.m, c.w, c.ugedag, c.art, c.vaerdi);
+  return PlanTabSkema(c.akti, c.anfo, c.skfa, c.m, c.w, c.ugedag, c.minutnorm, c.vaerdi, c.lektioner);
 }
 
 // ---- The answers kept from one recount to the next ----
@@ -2725,6 +2751,84 @@ void AddPlanTabTimoak(uint32_t akti, uint32_t anfo, MaanedIndeks m, UgeIndeks w,
   PlanTabTimoakNu(akti, anfo, m, w, ugedag, art, timer);
 }
 
+namespace {
+
+// A posting's plan question in a recount: one that counts, with hours, in
+// a week of the period.
+void PlanSpoergPost(Samler &s, const TimoakRaekke *row) {
+  if (!row || !Levende(row->Status) || !row->anfo_id || !row->akti_id || row->Timer == 0) return;
+  const uint32_t anfo = row->anfo_id, akti = row->akti_id;
+  if (anfo >= tvanfo.wRecCnt || akti >= tvakti.wRecCnt) return;
+  const Dato dato = row->Dato;
+  if (!MaanedIPerioden(dato / 100)) return;
+  const float timer = static_cast<float>(row->Timer) / 100.0f;
+  if (dato != s.postDato) {
+    s.postW = UgeOgDag(dato, &s.postDag);
+    s.postM = MaanedTilIndeks(dato / 100);
+    s.postDato = dato;
+  }
+  const UgeIndeks w = s.postW;
+  if (w == 0 || w > SkemaPeriode.AntalUger) return;
+  const uint8_t art = PlanArt(static_cast<uint8_t>(row->Type));
+  if (s.planHusk && PlanSvarGenvej(s, true, akti, anfo, art, s.postM, w, s.postDag, -1.0f, timer, 0)) return;
+  PlanTimoakLang(s, akti, anfo, s.postM, w, s.postDag, art, timer);
+}
+
+// The months' plan questions, in the order the months' walk meets their
+// postings. They read and make plan entries only, and the counting reads
+// none, so they can be asked beside it.
+void PlanMaanederUd(Samler &s) {
+  for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m) {
+    PlanSvarSpand(s, false, m);
+    const TabVar *t = TimoakBucket(IndeksTilMaaned(m));
+    for (uint32_t r = 1; t && r < t->wRecCnt; ++r) PlanSpoergPost(s, Post<TimoakRaekke>(t, r));
+    UdfoerPlanKald();
+  }
+}
+
+// On a thread of their own while the months are counted, where there are
+// enough of them. The thread works on the recount's plan state, which the
+// counting does not touch, and the recount's TalMutex covers it (the
+// thread never takes it). Otherwise they are asked when the counting ends.
+void BegyndPlanMaaneder(Samler &s) {
+  if (!s.planAktiv || !FlereProcessorer()) return;
+  size_t poster = 0;
+  for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m)
+    if (const TabVar *t = TimoakBucket(IndeksTilMaaned(m))) poster += t->wRecCnt;
+  if (poster < gPlanUdTraadFra) return;
+  // The weeks' additions not yet handed over are added to after them.
+  tavo::StreamStoresDone();
+  try {
+    s.planMaaneder = std::thread([&s] {
+      gSamler = &s;
+      try {
+        PlanMaanederUd(s);
+      } catch (...) {
+        s.planMaanederFejl = std::current_exception();
+      }
+      tavo::StreamStoresDone();
+      gSamler = nullptr;
+    });
+  } catch (const std::system_error &) {
+    // No thread to be had: they are asked at the end.
+  }
+}
+
+// The months' plan questions asked, and the plan list's additions in.
+void AfslutPlan(Samler &s) {
+  if (s.planMaaneder.joinable()) {
+    s.planMaaneder.join();
+    if (s.planMaanederFejl) std::rethrow_exception(std::exchange(s.planMaanederFejl, nullptr));
+  } else if (s.planAktiv) {
+    PlanMaanederUd(s);
+  }
+  UdfoerPlanKald();
+  AfslutPlanSvar(s);
+  LaegPlanUd(s);
+}
+
+}  // namespace
+
 PlanSvarTal SidstePlanSvar() { return gPlanSvarTal; }
 
 size_t SaetPlanUdTraadFra(size_t n) { return std::exchange(gPlanUdTraadFra, n); }
@@ -2902,8 +3006,8 @@ void GenoptaelTalTab() {
   }
   UdfoerPlanKald();
   BegyndPlanUd(samler);
+  BegyndPlanMaaneder(samler);
   for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m) {
-    PlanSvarSpand(samler, false, m);
     const Maaned mnd = IndeksTilMaaned(m);
     const TabVar *t = TimoakBucket(mnd);
     constexpr uint32_t POST_FORUD = 8;
@@ -2915,9 +3019,7 @@ void GenoptaelTalTab() {
     for (uint32_t r = 1; u && r < u->wRecCnt; ++r) OptaelUdplatim(Post<UdplatimRaekke>(u, r), m);
     const TabVar *h = HontimBucket(mnd);
     for (uint32_t r = 1; h && r < h->wRecCnt; ++r) OptaelHontim(Post<HontimRaekke>(h, r), m);
-    UdfoerPlanKald();
   }
-  AfslutPlanSvar(samler);
   AfslutSamler(samler);
   FreeAnfoAktiGrund(&AnfoAktiGrund);
   SlipTalMutex();
@@ -3080,20 +3182,7 @@ void OptaelTimoakIOptaelling(const Genveje &gv, Samler &s, const TimoakRaekke *r
                         ? (akti < TalDim.A ? &gv.aktiMnd[static_cast<size_t>(m) * s.A + akti] : nullptr)
                         : AktiCelle(akti, m);
   TaelPostAkti(c, akti < gv.nAktiSum ? &gv.aktiSum[akti] : nullptr, akti, stor, type, row, st, norm, sign);
-
-  // The recount's plan group is live or not for the whole recount.
-  if (row->Timer != 0 && s.planAktiv && st != 0.0f) {
-    if (dato != s.postDato) {
-      s.postW = UgeOgDag(dato, &s.postDag);
-      s.postDato = dato;
-    }
-    const UgeIndeks w = s.postW;
-    const uint8_t dag = s.postDag;
-    if (w == 0 || w > SkemaPeriode.AntalUger) return;
-    const uint8_t art = PlanArt(static_cast<uint8_t>(type));
-    if (s.planHusk && PlanSvarGenvej(s, true, akti, anfo, art, m, w, dag, -1.0f, st, 0)) return;
-    PlanTimoakLang(s, akti, anfo, m, w, dag, art, st);
-  }
+  // Its plan question is asked apart (PlanMaanederUd).
 }
 
 }  // namespace

@@ -313,11 +313,12 @@ TEST_F(KeptAnswers, PostingsOfAMonthTakeTheWeekOfTheirOwnDate) {
 namespace {
 
 // The weeks' additions to the plan list go into their entries on a thread
-// of their own while the months are walked: the list ends byte for byte as
-// when they all go in at the end, on a first recount and from kept answers,
-// and when the postings' new entries take the list past a step where it
-// moves to a larger block meanwhile.
-TEST_F(KeptAnswers, WeeksAdditionsPutInBesideTheMonthsLeaveTheSameList) {
+// of their own while the months are walked, and the months' plan questions
+// are asked on another: the list ends byte for byte as when all of it is
+// done on the recount's own thread, on a first recount and from kept
+// answers, and when the postings' new entries take the list past a step
+// where it moves to a larger block while the weeks' additions go in.
+TEST_F(KeptAnswers, PlanWorkBesideTheMonthsCountingLeavesTheSameList) {
   std::mt19937 rnd(23);
   Skole s;
   s.Byg(40, 30, 4, rnd);
