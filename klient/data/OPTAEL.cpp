@@ -511,7 +511,9 @@ void LaegTilvaeksterUd(PlanTabPost *liste, const Samler::PlanTilvaekst *t, size_
   }
 }
 
-size_t gPlanUdTraadFra = 16384;  // fewer go in at the end, on the recount's own thread
+// Less plan work than this is done on the recount's own thread: the weeks'
+// additions to put in, or the months' postings to ask for.
+size_t gPlanUdTraadFra = 16384;
 
 bool FlereProcessorer() {
   static const bool flere = std::thread::hardware_concurrency() > 1;

@@ -141,10 +141,10 @@ struct PlanSvarTal {
   uint32_t spurgt, husket;
 };
 PlanSvarTal SidstePlanSvar();
-// From how many of the weeks' plan-list additions a recount puts them into
-// their entries on a thread of its own while it walks the months (the
-// tests lower it to reach that path on a small school). Gives the number
-// it replaces.
+// From how much plan work a recount does it on threads of its own while it
+// counts the months: the weeks' plan-list additions to put into their
+// entries, and the months' postings to ask the list for (the tests lower it
+// to reach those paths on a small school). Gives the number it replaces.
 size_t SaetPlanUdTraadFra(size_t n);
 
 // A value to 2 decimals in thousandths, as the tables hold lessons and hours.
