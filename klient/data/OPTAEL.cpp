@@ -773,6 +773,15 @@ bool MaanedIPerioden(Maaned mnd) {
   return mnd >= SkemaPeriode.FoersteMaaned && mnd <= SkemaPeriode.SidsteMaaned && SkemaPeriode.AntalMaaneder;
 }
 
+// A posting the counts take: live, with its employment and activity, in
+// one of the period's months (the recount visits only those; a posting
+// outside them has no place in the tables). The recount's count and its
+// plan questions walk the postings apart, and must agree on which.
+bool PostTaelles(const TimoakRaekke *row) {
+  return row && Levende(row->Status) && row->anfo_id && row->akti_id && row->anfo_id < tvanfo.wRecCnt &&
+         row->akti_id < tvakti.wRecCnt && MaanedIPerioden(row->Dato / 100);
+}
+
 // The activity's dates overlap the plan group's.
 bool AktiInPlanGruppe(uint32_t akti, uint32_t ffpg) {
   const AktiRec *a = TabRec<AktiRec>(tvakti, akti);
@@ -2758,11 +2767,9 @@ namespace {
 // A posting's plan question in a recount: one that counts, with hours, in
 // a week of the period.
 void PlanSpoergPost(Samler &s, const TimoakRaekke *row) {
-  if (!row || !Levende(row->Status) || !row->anfo_id || !row->akti_id || row->Timer == 0) return;
+  if (!PostTaelles(row) || row->Timer == 0) return;
   const uint32_t anfo = row->anfo_id, akti = row->akti_id;
-  if (anfo >= tvanfo.wRecCnt || akti >= tvakti.wRecCnt) return;
   const Dato dato = row->Dato;
-  if (!MaanedIPerioden(dato / 100)) return;
   const float timer = static_cast<float>(row->Timer) / 100.0f;
   if (dato != s.postDato) {
     s.postW = UgeOgDag(dato, &s.postDag);
@@ -3103,11 +3110,7 @@ namespace {
 }  // namespace
 
 void OptaelTimoak(const TimoakRaekke *row, int sign) {
-  if (!row || !Levende(row->Status) || !row->anfo_id || !row->akti_id) return;
-  if (row->anfo_id >= tvanfo.wRecCnt || row->akti_id >= tvakti.wRecCnt) return;
-  // The recount visits only the period's months; a posting outside them has
-  // no place in the tables.
-  if (!MaanedIPerioden(row->Dato / 100)) return;
+  if (!PostTaelles(row)) return;
   const float timer = static_cast<float>(row->Timer) / 100.0f;
   const float st = static_cast<float>(sign) * timer;
   const MaanedIndeks m = MaanedIndeksAf(row->Dato / 100);
@@ -3143,11 +3146,9 @@ namespace {
 // place. Each cell receives the same additions in the same order.
 void OptaelTimoakIOptaelling(const Genveje &gv, Samler &s, const TimoakRaekke *row) {
   constexpr int sign = 1;
-  if (!row || !Levende(row->Status) || !row->anfo_id || !row->akti_id) return;
+  if (!PostTaelles(row)) return;
   const uint32_t anfo = row->anfo_id, akti = row->akti_id;
-  if (anfo >= tvanfo.wRecCnt || akti >= tvakti.wRecCnt) return;
   const Dato dato = row->Dato;
-  if (!MaanedIPerioden(dato / 100)) return;
   const float timer = static_cast<float>(row->Timer) / 100.0f;
   const float st = static_cast<float>(sign) * timer;
   const MaanedIndeks m = MaanedIndeksAf(dato / 100);
