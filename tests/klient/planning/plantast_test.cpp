@@ -263,6 +263,20 @@ TEST_F(PlanTastTest, VisningerSkifterOgBeholderObjektet) {
   EXPECT_EQ(p->Visning, 'A');
 }
 
+// Round the views from the second activity: 'M' stands on an employee
+// heading, which has no activity, and 'A' must still find the second one.
+TEST_F(PlanTastTest, VisningerRundtFraAndenAktivitet) {
+  Plan *p = P();
+  const uint32_t pos = RaekkePos(PLAN_AKTI, akti2);
+  ASSERT_NE(pos, 0u);
+  Cursor(pos, KolonnePos(33, kUge));
+  for (int i = 0; i < 3; ++i) Tast(VK_NEXT);
+  ASSERT_EQ(p->Visning, 'A');
+  const uint32_t r = PlanAktuelRaekke(p);
+  EXPECT_EQ(p->ObjTypeTab[r], PLAN_AKTI);
+  EXPECT_EQ(p->GrundTab[r].Aktivitet, akti2);
+}
+
 TEST_F(PlanTastTest, EscForladerUndervisningOgGoerIntetINormalVisning) {
   Plan *p = P();
   const uint32_t pos = RaekkePos(PLAN_FAG, akti), kol = KolonnePos(33, kUge);
