@@ -26,6 +26,7 @@
 #include "SKAERM.h"
 #include "TALTAB.h"
 #include "VINDUER.h"
+#include "tavo/clock.h"
 #include "planvindue_fixtur.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_user.h"
@@ -149,6 +150,43 @@ TEST_F(PlanVindue, AabnesMedGruppensPlanOgLukkesMedGemningOgOprydning) {
   for (uint32_t n = 1; n < tvffgrund.wRecCnt; ++n)
     gemte += TabRec<FfgrundRec>(tvffgrund, n)->Aktivitet == akti && PlanRecIBrug(TabRec<FfgrundRec>(tvffgrund, n)->Status);
   EXPECT_GE(gemte, 2u);
+}
+
+// Opening the window makes the program's date follow the plan's column,
+// here the group's own, which gives the group's first week and weekday. A
+// group that starts on a weekend must not take the date back before it.
+TEST_F(PlanVindue, AabningFlytterIkkeDatoenFoerGruppensFoersteDag) {
+  struct Krog {
+    decltype(PlanVindueKrog.SaetPlanPeriode) gemt = PlanVindueKrog.SaetPlanPeriode;
+    Krog() { PlanVindueKrog.SaetPlanPeriode = SaetPlanPeriode; }
+    ~Krog() {
+      PlanVindueKrog.SaetPlanPeriode = gemt;
+      tavo::ClearFakeClock();
+    }
+  } krog;
+  InitPeriode(20260801, 20270731, 20260801);
+  tm idag{};
+  idag.tm_year = 2026 - 1900, idag.tm_mon = 11, idag.tm_mday = 12, idag.tm_hour = 12;  // Saturday 12-12-2026
+  tavo::SetFakeClock(timegm(&idag));
+  for (uint32_t n = 1; n < tvffpp.wRecCnt; ++n)
+    if (FfppRec *pp = TabRec<FfppRec>(tvffpp, n); pp->ffpg_id == gruppe) pp->Frauge += 200, pp->Tiluge += 200;
+  const struct {
+    Dato fra, dato;
+  } tilfaelde[] = {
+      {20260801, 20260803},  // Saturday: the Monday after, not Friday 31-07
+      {20260802, 20260803},  // Sunday
+      {20260805, 20260805},  // a Wednesday is the group's first day itself
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.fra);
+    SaetDagsDato();
+    FfpgRec *g = TabRec<FfpgRec>(tvffpg, gruppe);
+    g->Fradato = t.fra;
+    g->Tildato = 20270731;
+    Aabn();
+    EXPECT_EQ(SkemaPeriode.AktuelDato, t.dato);
+    Luk();
+  }
 }
 
 TEST_F(PlanVindue, UdenPlangruppeAabnesDenUdenRaekker) {
