@@ -20,10 +20,13 @@
 #include "PLANIDX.h"
 #include "PROGVINDUER.h"
 #include "PlanFold.h"
+#include "PLANCSV.h"
+#include "PlanTast.h"
 #include "PlanTraad.h"
 #include "PlanVindue.h"
 #include "RECPRED.h"
 #include "SKAERM.h"
+#include "TASTINFO.h"
 #include "TALTAB.h"
 #include "VINDUER.h"
 #include "tavo/clock.h"
@@ -366,6 +369,63 @@ TEST_F(PlanVindue, MedarbejderMedPlanUdenforSinPeriodeAfvises) {
             "Der er lagt plan lektioner/timer udenfor medarbejderens periode!\nDem b\xF8r du fjerne f\xF8r "
             "medarbejderen kan v\xE6lges.");
   EXPECT_EQ(p->GrundTabAntal, raekker);
+}
+
+// The CSV of the view by employee holds the rows the window lists, in its
+// order: here with the stored heading of an employee who is no longer a
+// member of the group, which the window shows all the same.
+TEST_F(PlanVindue, CsvIMedarbejdervisningHarVinduetsRaekker) {
+  const uint32_t cem = NyAnfo("CEM", "1", "Cem Dal");
+  FfgrundRec g{};
+  g.ffpg_id = gruppe;
+  g.ObjType = PLAN_MEDA;
+  g.Medarbejder1 = cem;
+  g.Minutnorm1 = g.Minutnorm2 = -1.0f;
+  g.Ejer = kEgen;
+  g.Status = PLANREC_LEVER;
+  Ny(tdffgrund, tvffgrund, g);
+  Aabn();
+  Plan *p = P();
+  auto Tast = [&](UINT vk) {
+    TastInfo t{};
+    t.message = WM_KEYDOWN;
+    t.wParam = vk;
+    SendMessageA(h, TAST_MODTAG, 0, reinterpret_cast<LPARAM>(&t));
+  };
+  Tast(VK_NEXT);
+  ASSERT_EQ(p->Visning, 'M');
+  // Every employee heading open, so their rows are listed too.
+  for (uint32_t i = 1; i <= p->StyrY.Pos.Antal; ++i) {
+    const uint32_t r = p->Ens.ObjTab[i];
+    if (p->ObjTypeTab[r] != PLAN_MEDA || !UdfoldSkift(p, p->ObjTypeTab, r)) continue;
+    p->StyrY.Pos.Aktuel = i;
+    ASSERT_TRUE(FoldRaekke(p, false));
+  }
+  snprintf(PlanCsvSti, sizeof PlanCsvSti, "%slog\\Plan.csv", DataMappeNavn(rod).c_str());
+  // The normal view, without the scheduled lessons' rows, and marking work.
+  for (UINT tast : {0u, UINT('V'), UINT('R')}) {
+    SCOPED_TRACE(tast);
+    if (tast) Tast(tast);
+    ExportPlanCsv(hwndHoved);
+    std::ifstream f(rod / "log" / "Plan.csv", std::ios::binary);
+    std::vector<std::string> linjer;
+    for (std::string l; std::getline(f, l);) linjer.push_back(l);
+    // The head's three lines and the captions, then one line per row.
+    ASSERT_EQ(linjer.size(), 4u + p->Ens.ObjTabAntal);
+    // Each line begins with the name cells of the window's row at its place.
+    const uint32_t lf = p->StyrLX.Pos.Foerste + 1, lt = p->StyrLX.Pos.Foerste + p->StyrLX.Pos.Synlige - 1;
+    bool cemVist = false;
+    for (uint32_t i = 1; i <= p->Ens.ObjTabAntal; ++i) {
+      const uint32_t r = p->Ens.ObjTab[i];
+      std::string navn;
+      PlanCsvVenstreCeller(p, lf, lt, r, navn);
+      ASSERT_FALSE(navn.empty());
+      EXPECT_EQ(linjer[3 + i].compare(0, navn.size(), navn), 0) << "row " << i << ": " << linjer[3 + i];
+      cemVist |= p->ObjTypeTab[r] == PLAN_MEDA && p->GrundTab[r].Medarbejder1 == cem;
+    }
+    EXPECT_TRUE(cemVist);
+  }
+  PlanCsvSti[0] = 0;
 }
 
 // The plan window never keeps the keyboard focus; a click that a pane
