@@ -201,6 +201,9 @@ void GlemValgCursor(Plan *plan) {
 void GenopbygGruppe(Plan *plan, HWND hwnd, bool manglende, const uint32_t *bevarHoved = nullptr) {
   {
     PlanLaas laas;
+    // Activities, employments and pairs made since the load are numbered
+    // past the tables the load sized.
+    UdvidPlanTabeller(plan);
     if (manglende) TilfoejManglendeRaekker(plan);
     SaetPlanFlag(plan);  // the flags and every axis, the cursors on 1
   }

@@ -428,6 +428,35 @@ TEST_F(PlanVindue, CsvIMedarbejdervisningHarVinduetsRaekker) {
   PlanCsvSti[0] = 0;
 }
 
+// What is made while the plan is open appears after the refresh (1328),
+// as it would after a reopen: activities and an employment numbered past
+// the tables the load sized.
+TEST_F(PlanVindue, NyeAktiviteterOgAnsaettelserVisesEfterOpdatering) {
+  Aabn();
+  std::vector<uint32_t> nye;
+  for (const char *navn : {"3c Da", "4d Da", "5e Da"}) {
+    const uint32_t a = NyAkti(navn, "Dansk");
+    AddPgRel(gruppe, a, 'K');
+    NytPar(a, dansk);
+    nye.push_back(a);
+  }
+  std::vector<uint32_t> ansatte;
+  for (const char *ini : {"CEM", "DOR"}) {
+    ansatte.push_back(NyAnfo(ini, "1", ini));
+    AddPgRel(gruppe, ansatte.back(), 'M');
+  }
+  SendMessageA(h, PLAN_GENOPBYG_GRUPPE, 0, 0);
+  Plan *p = P();
+  VentPaaPlanTraade(p);
+  for (uint32_t a : nye) EXPECT_NE(RaekkePos(PLAN_AKTI, a), 0u) << "activity " << a;
+  // The employments are in the plan, with the entries their figures go to.
+  for (uint32_t m : ansatte) {
+    ASSERT_LE(m, p->PlanAnfoAntal) << "employment " << m;
+    EXPECT_EQ(p->PlanAnfoTab[m].IPlan, 1u);
+    EXPECT_NE(p->PlanAnfoTab[m].SumTalTab, nullptr);
+  }
+}
+
 // The plan window never keeps the keyboard focus; a click that a pane
 // passes on makes the cell under the mouse current, and one on a heading's
 // fold mark folds it.
