@@ -658,6 +658,9 @@ void GemRaekkeTal(Plan *plan, uint32_t raekke) {
   for (size_t i = 0; i < perioder.size() && i + 1 <= plan->UgeAntal + 1; ++i)
     GemPeriode(plan, static_cast<uint32_t>(i + 1), perioder[i].ffpp, raekke, false);
   const uint32_t fra = PlanUgeIndeks(g->Fradato), til = std::min(PlanUgeIndeks(g->Tildato), plan->UgeAntal + 1);
+  // Entry 0 marks a total typed for the whole group; the load reads it back
+  // (week 0), so it goes with the group's weeks even when they start later.
+  if (fra > 0) GemUge(plan, 0, raekke, false);
   for (uint32_t u = fra; u <= til; ++u) GemUge(plan, u, raekke, false);
   Gem(tdffpertab, tvffpertab);
   Gem(tdfftaltab, tvfftaltab);
