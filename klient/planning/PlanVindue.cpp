@@ -381,9 +381,10 @@ void SaetPlanPeriode(Plan *plan) {
   if (sidste >= 1 && dag > sidste) dag = sidste;
   if (dag == 0 || dag > 7) dag = 1;
   Dato dato = UgeDagTilDato(uge, dag);
-  // A group that starts on a weekend would have its first week's school day
-  // before its first day, in the year before; its first school day instead,
-  // as long as that lies in the schedule period.
+  // A group (or schedule period) that starts on a weekend has its first
+  // week's last school day before its first day, which belongs to the year
+  // before: the first school day on or after that day instead, as long as it
+  // lies in the schedule period.
   const Dato foerste = std::max(plan->Fradato, SkemaPeriode.FraDato);
   if (dato < foerste) {
     const Dato skoledag = FoersteSkoledag(foerste, sidste);
