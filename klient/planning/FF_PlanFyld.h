@@ -38,6 +38,9 @@ void TomPlanTilGenbrug(Plan *plan);
 // per-activity, per-employment and per-pair tables.
 void TomPlanTabeller(Plan *plan);
 void AllokerPlanTabeller(Plan *plan);
+// The same tables made as long as the tables' counts are now, keeping what
+// they hold: records made while the plan is open get their entries.
+void UdvidPlanTabeller(Plan *plan);
 
 // Lookups over the rows in display order (row-number order while no order
 // is built); first match wins, 0 when none.

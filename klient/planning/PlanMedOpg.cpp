@@ -97,9 +97,11 @@ void FyldRude(PlanMedOpgWS *ws, int r) {
   FillRectIfAny(ws->RudeDC[r].hdc, FarveBrush[kGrund], 0, 0, rc.right, rc.bottom);
 }
 
-void Tal(PlanMedOpgWS *ws, int rude, int raekke, float timer) {
+// The plan keeps its staff figures in thousandths of an hour; the tile shows
+// them as whole hours.
+void Tal(PlanMedOpgWS *ws, int rude, int raekke, float tusindedele) {
   TegnMedOpgTal(&ws->RudeDC[rude], kTalFarve, kGrund, ws->TekstOffset + raekke * RaekkeHoejde(ws),
-                MedOpgTusindedele(timer));
+                MedOpgTusindedele(tusindedele / 1000.0));
 }
 
 // A column of the four kinds of work and its total.

@@ -201,6 +201,9 @@ void GlemValgCursor(Plan *plan) {
 void GenopbygGruppe(Plan *plan, HWND hwnd, bool manglende, const uint32_t *bevarHoved = nullptr) {
   {
     PlanLaas laas;
+    // Activities, employments and pairs made since the load are numbered
+    // past the tables the load sized.
+    UdvidPlanTabeller(plan);
     if (manglende) TilfoejManglendeRaekker(plan);
     SaetPlanFlag(plan);  // the flags and every axis, the cursors on 1
   }
@@ -337,6 +340,23 @@ void PlanOpsaetLayout(Plan *plan) {
   plan->Ens.CaptionAktiv = 1;
 }
 
+namespace {
+
+// The first day from the date on whose weekday lies within the school week
+// (Monday to the schedule's last weekday); 0 when the calendar ends first.
+Dato FoersteSkoledag(Dato dato, uint8_t sidsteUgedag) {
+  if (sidsteUgedag < 1 || sidsteUgedag > 7) sidsteUgedag = 7;
+  for (int i = 0; i < 7 && dato; ++i, dato = NaesteDato(dato)) {
+    Uge u = 0;
+    uint8_t d = 0;
+    DatoTilUge(dato, &u, &d);
+    if (d >= 1 && d <= sidsteUgedag) return dato;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void SaetPlanPeriode(Plan *plan) {
   if (!plan) return;
   Uge uge = 0;
@@ -360,7 +380,16 @@ void SaetPlanPeriode(Plan *plan) {
   const uint8_t sidste = VisningsTilstand[VISNING_LEKTION].SidsteUgedag;
   if (sidste >= 1 && dag > sidste) dag = sidste;
   if (dag == 0 || dag > 7) dag = 1;
-  const Dato dato = UgeDagTilDato(uge, dag);
+  Dato dato = UgeDagTilDato(uge, dag);
+  // A group (or schedule period) that starts on a weekend has its first
+  // week's last school day before its first day, which belongs to the year
+  // before: the first school day on or after that day instead, as long as it
+  // lies in the schedule period.
+  const Dato foerste = std::max(plan->Fradato, SkemaPeriode.FraDato);
+  if (dato < foerste) {
+    const Dato skoledag = FoersteSkoledag(foerste, sidste);
+    if (skoledag && skoledag <= SkemaPeriode.TilDato) dato = skoledag;
+  }
   SaetAktuelDato(dato);
   SendTilAlleVinduer(AKTUEL_AENDRET, 0, 0, plan->hwndPlan);
   if (StatusFelter.Dato && IsWindow(StatusFelter.Dato))
