@@ -1,8 +1,7 @@
 // The hook table: every slot of every hook struct of the program, with what
-// fills it in the running program. The wiring must fill each one that is not
-// left to the subject planning; the sources must declare no slot the table
-// lacks, in one naming pattern, and assign slots only in the wiring, each in
-// one place.
+// fills it in the running program. The wiring must fill each one; the
+// sources must declare no slot the table lacks, in one naming pattern, and
+// assign slots only in the wiring, each in one place.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,8 +67,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char *kIkkeBygget = "subject planning, not built";
-
 struct Slot {
   const char *navn;    // "<instance>.<member>"
   const char *fylder;  // what fills it in the running program
@@ -81,8 +78,6 @@ struct Slot {
   Slot { #krog "." #medlem, #fylder, [] { return krog.medlem != nullptr; }, [] { return krog.medlem == &fylder; } }
 #define UDFYLDT(krog, medlem, beskrivelse) \
   Slot { #krog "." #medlem, beskrivelse, [] { return krog.medlem != nullptr; }, nullptr }
-#define IKKE_BYGGET(krog, medlem) \
-  Slot { #krog "." #medlem, kIkkeBygget, [] { return krog.medlem != nullptr; }, nullptr }
 
 const std::vector<Slot> &Tabel() {
   static const std::vector<Slot> t = {
@@ -131,8 +126,8 @@ const std::vector<Slot> &Tabel() {
       NAVNGIVET(ImportDataKrog, ResetAllData, ResetAllData),
       NAVNGIVET(ImportDataKrog, CountFaellesElever, CountFaellesElever),
       // The master data.
-      IKKE_BYGGET(RelMatrixKrog, RelPlanGruppe),
-      IKKE_BYGGET(SkfaLokaRelKrog, FindGrundAktiRow),
+      UDFYLDT(RelMatrixKrog, RelPlanGruppe, "the Plan's AktPlanGruppe"),
+      UDFYLDT(SkfaLokaRelKrog, FindGrundAktiRow, "FindAktiRaekke on the Plan"),
       NAVNGIVET(StamKrog, ByggLister, StamTalByggLister),
       NAVNGIVET(StamKrog, VaerdiTekst, StamVaerdiTekst),
       NAVNGIVET(StamKrog, CelleTekst, StamTalCelleTekst),
@@ -213,15 +208,10 @@ std::vector<std::string> Linjer(const std::string &t) {
   return v;
 }
 
-TEST(KrogTabel, TheWiringFillsEverySlotThatIsBuilt) {
+TEST(KrogTabel, TheWiringFillsEverySlot) {
   InstallerKroge();
   for (const Slot &s : Tabel()) {
     SCOPED_TRACE(std::string(s.navn) + " <- " + s.fylder);
-    if (s.fylder == kIkkeBygget) {
-      // When the subject planning fills it, the table must say by what.
-      EXPECT_FALSE(s.fyldt());
-      continue;
-    }
     EXPECT_TRUE(s.fyldt());
     if (s.rigtig) {
       EXPECT_TRUE(s.rigtig());
@@ -304,10 +294,7 @@ TEST(KrogTabel, SlotsAreAssignedOnlyInTheWiringEachOnce) {
       }
     }
   }
-  for (const Slot &s : Tabel()) {
-    const size_t n = steder[s.navn].size();
-    EXPECT_EQ(n, s.fylder == kIkkeBygget ? 0u : 1u) << s.navn;
-  }
+  for (const Slot &s : Tabel()) EXPECT_EQ(steder[s.navn].size(), 1u) << s.navn;
 }
 
 }  // namespace
