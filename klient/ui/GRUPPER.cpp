@@ -21,7 +21,7 @@
 char GruppeNavne[kGruppeArter][kGrupper + 1][kGruppeNavnLaengde];
 char GruppeNavneRen[kGruppeArter][kGrupper][kGruppeNavnLaengde];
 uint32_t HuskGruppe[kGruppeArter] = {kAlleGrupper, kAlleGrupper, kAlleGrupper};
-char (*GruppeBegivenhedsArt)() = nullptr;
+GrupperKroge GrupperKrog = {};
 bool (*GrupperingAendret)() = nullptr;
 
 namespace {
@@ -392,8 +392,8 @@ bool GemGruppeValg(HWND hDlg) {
 
 bool GruppeHarMedlemmer(int gruppe, char bogstav) {
   if (bogstav != 'K' && bogstav != 'M' && bogstav != 'L') return false;
-  if (bogstav == 'K' && GruppeBegivenhedsArt) {
-    char a = GruppeBegivenhedsArt();
+  if (bogstav == 'K' && GrupperKrog.BegivenhedsArt) {
+    const char a = GrupperKrog.BegivenhedsArt();
     if (a == 'P' || a == 'F') return false;
   }
   if (gruppe == kGrupper) return true;

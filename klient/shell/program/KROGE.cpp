@@ -53,6 +53,7 @@
 #include "RINGKROG.h"
 #include "ROLLEFORSLAG.h"
 #include "SKAERM.h"
+#include "SKEBEG.h"
 #include "SkfaLokaRel.h"
 #include "STAMOPL.h"
 #include "STAMTAL.h"
@@ -147,6 +148,8 @@ void InstallerPlanKroge() {
   };
 }
 
+void InstallerGrupperKroge() { GrupperKrog.BegivenhedsArt = [] { return AktuelAVS.Art; }; }
+
 void InstallerSkphIni() { BehandlDataKrog.LoadSkphIni = LoadSkphIni; }
 
 void InstallerRolleForslag() { BehandlDataKrog.LaesRolleForslag = LaesRolleForslag; }
@@ -206,6 +209,7 @@ void InstallerKroge() {
   InstallerBegivenhedsKroge();
   InstallerRingTid();
   InstallerPlanKroge();
+  InstallerGrupperKroge();
   InstallerSkphIni();
   InstallerRolleForslag();
   InstallerEpImportKroge();

@@ -33,6 +33,9 @@ void InstallerBegivenhedsKroge();
 // group (RelMatrixKrog) and the row of an activity in a group
 // (SkfaLokaRelKrog).
 void InstallerPlanKroge();
+// The group buttons' question of the kind of the event being entered
+// (GrupperKrog).
+void InstallerGrupperKroge();
 // The rebuild of derived data's steps (BehandlDataKrog): the ring grouping,
 // ini\skph.ini and the role proposals.
 void InstallerRingTid();

@@ -215,10 +215,10 @@ TEST_F(Grupper, DerivedMemberships) {
   EXPECT_FALSE(GruppeHarMedlemmer(9, 'L'));
   EXPECT_TRUE(GruppeHarMedlemmer(31, 'L'));
   EXPECT_FALSE(GruppeHarMedlemmer(0, 'X'));
-  GruppeBegivenhedsArt = [] { return 'P'; };
+  GrupperKrog.BegivenhedsArt = [] { return 'P'; };
   EXPECT_FALSE(GruppeHarMedlemmer(31, 'K'));
   EXPECT_TRUE(GruppeHarMedlemmer(0, 'M'));
-  GruppeBegivenhedsArt = nullptr;
+  GrupperKrog = {};
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ const std::vector<Slot> &Tabel() {
       NAVNGIVET(ObjFeltKrog, KolonneUgedag, KolonneUgedag),
       NAVNGIVET(PlanMutexKrog, Sluppet, StartVentendeOptaelling),
       // The window framework.
+      UDFYLDT(GrupperKrog, BegivenhedsArt, "AktuelAVS.Art"),
       NAVNGIVET(VinduesKrog, ForHvertElement, ForHvertElement),
       NAVNGIVET(VinduesKrog, CloseAllElements, CloseAllElements),
       UDFYLDT(VinduesKrog, NulstilGenaabning, "gendanneVinduer = 0"),
