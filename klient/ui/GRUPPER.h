@@ -28,9 +28,6 @@ struct GrupperKroge {
   char (*BegivenhedsArt)();
 };
 extern GrupperKroge GrupperKrog;
-// The grouping window, when open, tells whether its groups were changed (a
-// save then marks the groups for export). Null: no such window.
-extern bool (*GrupperingAendret)();
 
 void HentGruppeNavne();
 void StandardGruppeNavne();

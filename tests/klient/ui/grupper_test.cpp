@@ -161,13 +161,6 @@ TEST_F(Grupper, MembershipsKeptWhenTheNewVersionCannotBeWritten) {
   EXPECT_EQ(IniTekst("huskgrp.ini"), "K1\nM1\nL1\n");
 }
 
-TEST_F(Grupper, ChangedGroupingWindowMarksTheGroupsForExport) {
-  GrupperingAendret = [] { return true; };
-  GemGruppeValg(0);
-  GrupperingAendret = nullptr;
-  EXPECT_NE(IniTekst("tavo.ini").find("exportergrupper=1"), std::string::npos);
-}
-
 TEST_F(Grupper, RememberedMasks) {
   HuskGruppe[GRP_AKTI] = 3;
   HentGruppeValg();  // no huskgrp.ini
