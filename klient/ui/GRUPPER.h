@@ -21,12 +21,13 @@ extern char GruppeNavneRen[kGruppeArter][kGrupper][kGruppeNavnLaengde];
 // Remembered group masks of akti, anfo and loka.
 extern uint32_t HuskGruppe[kGruppeArter];
 
-// The kind letter of the current schedule event; 'P' and 'F' allow no
-// activity group. Null: no event.
-extern char (*GruppeBegivenhedsArt)();
-// The grouping window, when open, tells whether its groups were changed (a
-// save then marks the groups for export). Null: no such window.
-extern bool (*GrupperingAendret)();
+// The schedule tells the kind letter of the event being entered or edited;
+// while it is 'P' or 'F' no activity group may be chosen. While the slot is
+// empty there is no such event.
+struct GrupperKroge {
+  char (*BegivenhedsArt)();
+};
+extern GrupperKroge GrupperKrog;
 
 void HentGruppeNavne();
 void StandardGruppeNavne();

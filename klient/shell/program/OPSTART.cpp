@@ -36,7 +36,6 @@
 #include "SIDEFIL.h"
 #include "SKAERM.h"
 #include "SkfaLokaRel.h"
-#include "SKETEGN.h"
 #include "STARTLOG.h"
 #include "STARTTRAAD.h"
 #include "STATUSBAR.h"
@@ -359,7 +358,6 @@ int Opstart(HINSTANCE inst, int visning) {
   hMarkoerPil = LoadCursorA(0, IDC_ARROW);
   // 18
   RegistrerVinduesKlasser();
-  RegistrerSkemaTegning();
   // 19
   KaptionStripStor = LaasStrip(IDB_KAPTION_STOR, 16, 14);
   KaptionStripLille = LaasStrip(IDB_KAPTION_LILLE, 12, 12);
