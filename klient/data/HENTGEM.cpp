@@ -14,6 +14,7 @@
 #include "BESKEDER.h"
 #include "DATO.h"
 #include "ELVRELLOKAL.h"
+#include "FOELGEFIL.h"
 #include "GEMNING.h"
 #include "INDSTIL.h"
 #include "LOGFIL.h"
@@ -100,6 +101,7 @@ struct GemSnapshot {
   bool fSideFiler = false;
   // The files the data has consumed (HentGemKrog.ForbrugteFiler).
   std::vector<std::string> Forbrugt;
+  std::vector<FoelgeFil> Foelge;
 
   ~GemSnapshot() {
     for (auto &t : Tabeller) {
@@ -342,6 +344,7 @@ int HentAlleData(HWND hDlg) {
   IkkeHentet.assign(TabRegisterAntal, 0);
   SideFilerIkkeHentet = false;
   GlemNulstilling();
+  GlemFoelgeFiler();
   int res = 0;
   size_t i = 0;
   for (; i < TabRegisterAntal; ++i) {
@@ -423,14 +426,19 @@ bool GemAlleData(HWND hDlg, uint8_t fGemGrupper) {
     Gemning g;
     std::vector<std::string> forbrugt;
     if (HentGemKrog.ForbrugteFiler) HentGemKrog.ForbrugteFiler(&forbrugt);
+    const std::vector<FoelgeFil> foelge = FoelgeFiler();
     NulstillingIGemning();
     GemFoerTabeller();
     const bool komplet = GemTabellerOgSidefiler(nullptr);
     GemEfterTabeller(fGemGrupper);
     if (komplet && HentGemKrog.GemStartKopi) HentGemKrog.GemStartKopi();
     const bool fjerner = komplet && FjernForbrugte(forbrugt);
+    if (komplet) FoelgeFilerIGemning(foelge);
     ok = g.Fuldfoer();
-    if (komplet && g.Besluttet()) NulstillingGemt();
+    if (komplet && g.Besluttet()) {
+      NulstillingGemt();
+      FoelgeFilerGemt(foelge);
+    }
     if (fjerner && g.Besluttet() && HentGemKrog.EfterKompletGemning) HentGemKrog.EfterKompletGemning();
   }
   if (ok) DataAendret.store(0);
@@ -470,6 +478,7 @@ HANDLE StartAutoGemAlleData(AutoGemBlok *blok) {
   if (!gemning->Aktiv()) return 0;
   auto *snap = new GemSnapshot;
   if (HentGemKrog.ForbrugteFiler) HentGemKrog.ForbrugteFiler(&snap->Forbrugt);
+  snap->Foelge = FoelgeFiler();
   NulstillingIGemning();
   GemFoerTabeller();
   for (size_t i = 0; i < TabRegisterAntal; ++i) {
@@ -513,8 +522,12 @@ DWORD WINAPI AutoGemAlleData(LPVOID arg) {
     const bool komplet = GemTabellerOgSidefiler(snap);
     if (komplet && HentGemKrog.GemStartKopi) HentGemKrog.GemStartKopi();
     const bool fjerner = komplet && FjernForbrugte(snap->Forbrugt);
+    if (komplet) FoelgeFilerIGemning(snap->Foelge);
     ok = snap->Gem->Fuldfoer();
-    if (komplet && snap->Gem->Besluttet()) NulstillingGemt();
+    if (komplet && snap->Gem->Besluttet()) {
+      NulstillingGemt();
+      FoelgeFilerGemt(snap->Foelge);
+    }
     if (fjerner && snap->Gem->Besluttet() && HentGemKrog.EfterKompletGemning) HentGemKrog.EfterKompletGemning();
     delete snap;
   }

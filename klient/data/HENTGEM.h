@@ -68,7 +68,9 @@ bool StartGemAlleData(HWND hDlg, uint8_t fGemGrupper);
 // its line, the dirty word is set again so the next save tries again, and
 // the folder holds the last saved data unchanged (or, when only the renames
 // of a committed save failed, GendanAfbrudtGemning finishes them at the
-// next start). The caller need do nothing more.
+// next start). The caller need do nothing more. A save of every table and
+// side file also writes and removes the files that go with the data
+// (FOELGEFIL.h).
 bool GemAlleData(HWND hDlg, uint8_t fGemGrupper);
 
 // One table saved at once, apart from the save of all data (the student

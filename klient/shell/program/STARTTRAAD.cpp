@@ -26,6 +26,18 @@ bool Findes(const char *mappe, const char *navn) {
   return n > 0 && static_cast<size_t>(n) < sizeof sti && GetFileAttributesA(sti) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A file with something in it: an empty one is there but says nothing.
+bool HarIndhold(const char *mappe, const char *navn) {
+  char sti[kStiLaengde];
+  const int n = std::snprintf(sti, sizeof sti, "%s%s", mappe, navn);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof sti) return false;
+  WIN32_FIND_DATAA d{};
+  HANDLE h = FindFirstFileA(sti, &d);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  FindClose(h);
+  return !(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (d.nFileSizeLow != 0 || d.nFileSizeHigh != 0);
+}
+
 void Til(HMENU menu, UINT id, bool til) { EnableMenuItem(menu, id, MF_BYCOMMAND | (til ? MF_ENABLED : MF_GRAYED)); }
 
 void IndsaetPlanMenu(HWND hovedvindue, HMENU menu) {
@@ -60,8 +72,9 @@ void SaetStartMenu(HWND hovedvindue, bool portalSvarer) {
   Til(menu, 40248, false);
   if (ff_plan) IndsaetPlanMenu(hovedvindue, menu);
   Til(menu, 40290, false);
-  // The log that 40286 shows is the data folder's.
-  if (!Findes(StiTab.szdata, "log\\AutoSkemaIkkePlaceret.log")) Til(menu, 40286, false);
+  // The log that 40286 shows is the data folder's, and only one with
+  // something in it is worth showing.
+  if (!HarIndhold(StiTab.szdata, "log\\AutoSkemaIkkePlaceret.log")) Til(menu, 40286, false);
   if (!Findes(StiTab.szdata, "data\\as_imp.json")) Til(menu, 40281, false);
   if (GlobalIndstillinger.autogem) CheckMenuItem(menu, 40197, MF_BYCOMMAND | MF_CHECKED);
   if (MenuJa("flag", "extskemaimport")) TilfoejEksternImportMenu();

@@ -193,6 +193,30 @@ TEST_F(WCServerTest, AutoSkemaContactIsFollowedByAnOrdinaryOne) {
   EXPECT_TRUE(SendMessageA(rude, STATUS_SERVER_KONTAKT, 0, 0));
 }
 
+// A failed AutoSkema contact is the contact's last word: no ordinary
+// contact follows to log in anew and end "Kontakt gennemført". The document
+// waits, and the next contact, a timer's too, sends it.
+TEST_F(WCServerTest, AFailedAutoSkemaUploadEndsTheContactAndIsSentByTheNext) {
+  Start();
+  js.Fejl("cut-body 5\n");
+  std::ofstream(Data("as_exp.json")) << "{\"uge\":202452}";
+  Logon();
+  SendMessageA(rude, WM_KONTAKT_NU, 0, 1);
+  ASSERT_TRUE(Faerdig());
+  EXPECT_EQ(Vist(), "Fejl: Afsendelse af autoskemafil afbrudt");
+  EXPECT_EQ(Plads("stat ins"), -1);
+  EXPECT_TRUE(Findes("as_exp.json.gz"));
+
+  // The lost connection is made anew, without the fault.
+  js.Fejl("");
+  Logon();
+  SendMessageA(rude, WM_TIMER, kServerTimer, 0);
+  ASSERT_TRUE(Faerdig());
+  EXPECT_EQ(Vist(), "Autoskemajob sat i kø");
+  EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("job/skoleautoind7")), "{\"uge\":202452}");
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
 TEST_F(WCServerTest, UnknownServerOrDatabaseStartsNoContact) {
   struct Tilfaelde {
     const char *server, *database, *linje;
