@@ -760,6 +760,8 @@ bool GemKopi(const char *fra, const char *til) {
 
 // ---- Start-up and messages ----
 
+std::string WindowsFejlTekst(DWORD fejl) { return FejlTekst(fejl); }
+
 bool GendanAfbrudtGemning() {
   GemTilstand t;
   // Only under the folder's lock: another program's save in progress is

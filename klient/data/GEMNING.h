@@ -150,6 +150,8 @@ bool SidsteGemFejl(GemFejl *pFejl);
 // The message box of a failed save: caption "Gem", the file, the Windows
 // error text, and what became of the data.
 void VisGemFejl(HWND hEjer, const GemFejl &fejl);
+// The system's text of a Windows error, without its line break.
+std::string WindowsFejlTekst(DWORD fejl);
 
 // The temporary name of a file the save writes, and the commit record.
 extern const char kGemTmpEndelse[];  // ".gemny"

@@ -50,8 +50,9 @@ extern std::atomic<uint32_t> DataAendret;
 
 // At start-up: the wait dialog, HentAlleData, the Elevplan import.
 void StartHentAlleData();
-// 0. Does not return when the data files have the wrong structure: the
-// program then ends with exit code kDataFejlExitKode.
+// 0. Does not return when a data file has the wrong structure or is there
+// but cannot be read: the box says which, nothing has been written, and the
+// program ends with exit code kDataFejlExitKode.
 int HentAlleData(HWND hDlg);
 constexpr int kDataFejlExitKode = 2;
 
