@@ -60,24 +60,41 @@ std::string FejlTekst(DWORD fejl) {
 
 // Keeps the first failure of a save, and the last of the process for the
 // message box; the log gets its line when the log's disk takes it.
-void NoterFejl(GemTilstand *t, const std::string &fil, DWORD fejl, bool besluttet) {
-  if (fejl == 0) fejl = ERROR_GEN_FAILURE;
-  if (t && t->Fejlet) return;
-  GemFejl f{};
-  snprintf(f.Fil, sizeof f.Fil, "%s", fil.c_str());
-  f.Fejl = fejl;
-  f.Besluttet = besluttet;
+bool NoterFejl(GemTilstand *t, const GemFejl &f) {
+  if (t && t->Fejlet) return false;
   if (t) {
     t->Fejlet = true;
     t->Fejl = f;
   }
-  {
-    std::lock_guard<std::mutex> g(SidsteLaas);
-    Sidste = f;
-    HarSidste = true;
-  }
+  std::lock_guard<std::mutex> g(SidsteLaas);
+  Sidste = f;
+  HarSidste = true;
+  return true;
+}
+
+void NoterFejl(GemTilstand *t, const std::string &fil, DWORD fejl, bool besluttet) {
+  if (fejl == 0) fejl = ERROR_GEN_FAILURE;
+  GemFejl f{};
+  snprintf(f.Fil, sizeof f.Fil, "%s", fil.c_str());
+  f.Fejl = fejl;
+  f.Besluttet = besluttet;
+  if (!NoterFejl(t, f)) return;
   LogPrintf("** Fejl: Gem(%s): %s (%lu)\n", f.Fil, FejlTekst(fejl).c_str(),
             static_cast<unsigned long>(fejl));
+}
+
+// A commit record that names what no save writes: nothing is done after it
+// (the files and the record stay as they are), so it is told as it is.
+void NoterAfvist(GemTilstand *t, const char *jnl, const std::string &linje) {
+  GemFejl f{};
+  snprintf(f.Fil, sizeof f.Fil, "%s", jnl);
+  snprintf(f.Navn, sizeof f.Navn, "%s", linje.c_str());
+  f.Fejl = ERROR_BAD_PATHNAME;
+  f.Afvist = true;
+  NoterFejl(t, f);
+  LogPrintf("** Fejl: Gem(%s): linjen \"%s\" nævner en fil uden for datamappen eller en omdøbning fra et "
+            "fremmed navn; intet er ændret, og filen er ladt, hvor den er\n",
+            f.Fil, f.Navn);
 }
 
 bool Findes(const std::string &sti) { return GetFileAttributesA(sti.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -130,10 +147,15 @@ bool FlushMapper(GemTilstand *t, const std::vector<GemTilstand::Fil> &filer, boo
 //
 // "TAVOGEMNING 1", one line "R<tab><temporary><tab><file>" per file written
 // and "S<tab><file>" per file removed, then "SLUT <hash>" over everything
-// before it. Paths inside the data folder are
-// kept relative to it ("D" + rest), so a folder moved after a crash is still
-// recovered; others whole ("A" + path). Windows names hold no tab or line
-// break.
+// before it. The names are those below the data folder ("D" + the rest), so
+// a folder moved after a crash is still recovered. Windows names hold no
+// tab or line break.
+//
+// The hash only tells a record cut short from a whole one: anybody can
+// compute it. So the recovery acts on nothing a save could not have
+// written: names below the data folder, each file renamed only from its
+// own temporary name. A record that names anything else is left where it
+// is, with every file.
 
 uint64_t Fnv(const char *p, size_t n) {
   uint64_t h = 1469598103934665603ull;
@@ -144,23 +166,39 @@ uint64_t Fnv(const char *p, size_t n) {
   return h;
 }
 
-std::string Kod(const std::string &sti) {
+// Whether a name relative to the data folder stays inside it: no absolute
+// or drive form, no step up, no empty step (which would name a folder).
+bool IMappen(const std::string &rel) {
+  if (rel.empty() || rel.find(':') != std::string::npos) return false;
+  size_t start = 0;
+  for (;;) {
+    const size_t k = rel.find_first_of("\\/", start);
+    const std::string trin = rel.substr(start, k == std::string::npos ? std::string::npos : k - start);
+    if (trin.empty() || trin == "..") return false;
+    if (k == std::string::npos) return true;
+    start = k + 1;
+  }
+}
+
+// A file of a save as the record names it: its path below the data folder,
+// or false for a file outside it.
+bool Relativ(const std::string &sti, std::string *pRel) {
   const size_t n = strlen(StiTab.szdata);
-  if (n && sti.compare(0, n, StiTab.szdata) == 0) return "D" + sti.substr(n);
-  return "A" + sti;
+  if (sti.compare(0, n, StiTab.szdata) != 0 || !IMappen(sti.substr(n))) return false;
+  *pRel = sti.substr(n);
+  return true;
+}
+
+std::string Kod(const std::string &sti) {
+  std::string rel;
+  Relativ(sti, &rel);
+  return "D" + rel;
 }
 
 bool Afkod(const std::string &s, std::string *pSti) {
-  if (s.size() < 2) return false;
-  if (s[0] == 'D') {
-    *pSti = std::string(StiTab.szdata) + s.substr(1);
-    return true;
-  }
-  if (s[0] == 'A') {
-    *pSti = s.substr(1);
-    return true;
-  }
-  return false;
+  if (s.size() < 2 || s[0] != 'D' || !IMappen(s.substr(1))) return false;
+  *pSti = std::string(StiTab.szdata) + s.substr(1);
+  return true;
 }
 
 std::string JournalTekst(const std::vector<GemTilstand::Fil> &filer) {
@@ -172,12 +210,13 @@ std::string JournalTekst(const std::vector<GemTilstand::Fil> &filer) {
   return t + slut;
 }
 
-enum class Journal { Hel, Afkortet, Ulaeselig };
+enum class Journal { Hel, Afkortet, Ulaeselig, Afvist };
 
 // The files of a whole record. A record cut short or damaged means that no
 // rename was done. One that cannot be opened (held by a writer that this
-// process does not know of) is neither: it must be left alone.
-Journal LaesJournal(const char *sti, std::vector<GemTilstand::Fil> *pFiler, DWORD *pFejl) {
+// process does not know of) is neither: it must be left alone. A whole one
+// that names what no save writes is refused (*pAfvist: the line).
+Journal LaesJournal(const char *sti, std::vector<GemTilstand::Fil> *pFiler, DWORD *pFejl, std::string *pAfvist) {
   HANDLE h = CreateFileA(sti, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
   if (h == INVALID_HANDLE_VALUE) {
     *pFejl = GetLastError();
@@ -207,19 +246,26 @@ Journal LaesJournal(const char *sti, std::vector<GemTilstand::Fil> *pFiler, DWOR
     pos = nl + 1;
     const size_t a = linje.find('\t'), b = linje.find('\t', a + 1);
     GemTilstand::Fil f;
+    bool god;
     if (linje.compare(0, 2, "S\t") == 0) {
-      if (b != std::string::npos || !Afkod(linje.substr(2), &f.Endelig)) return Journal::Afkortet;
-    } else if (linje.compare(0, 2, "R\t") != 0 || b == std::string::npos ||
-               !Afkod(linje.substr(a + 1, b - a - 1), &f.Tmp) || !Afkod(linje.substr(b + 1), &f.Endelig)) {
-      return Journal::Afkortet;
+      god = b == std::string::npos && Afkod(linje.substr(2), &f.Endelig);
+    } else {
+      god = linje.compare(0, 2, "R\t") == 0 && b != std::string::npos &&
+            linje.find('\t', b + 1) == std::string::npos && Afkod(linje.substr(a + 1, b - a - 1), &f.Tmp) &&
+            Afkod(linje.substr(b + 1), &f.Endelig) && f.Tmp == f.Endelig + kGemTmpEndelse;
+    }
+    if (!god) {
+      *pAfvist = linje;
+      pFiler->clear();
+      return Journal::Afvist;
     }
     pFiler->push_back(f);
   }
   return Journal::Hel;
 }
 
-bool SkrivJournal(GemTilstand *t, const char *sti) {
-  const std::string tekst = JournalTekst(t->Filer);
+bool SkrivJournal(GemTilstand *t, const std::vector<GemTilstand::Fil> &filer, const char *sti) {
+  const std::string tekst = JournalTekst(filer);
   HANDLE h = CreateFileA(sti, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
   if (h == INVALID_HANDLE_VALUE) {
     NoterFejl(t, sti, GetLastError(), false);
@@ -335,15 +381,36 @@ bool Gendan(GemTilstand *t, bool ryd) {
     std::vector<GemTilstand::Fil> filer;
     DWORD fejl = 0;
     bool ok = false;
-    switch (LaesJournal(jnl, &filer, &fejl)) {
+    std::string afvist;
+    switch (LaesJournal(jnl, &filer, &fejl, &afvist)) {
       case Journal::Hel: ok = FuldfoerBesluttet(t, filer, jnl, true); break;
       case Journal::Afkortet: ok = SletJournal(t, jnl); break;
       case Journal::Ulaeselig: NoterFejl(t, jnl, fejl, true); break;
+      case Journal::Afvist: NoterAfvist(t, jnl, afvist); break;
     }
     if (!ok) return false;
   }
   if (ryd) SletRester();
   return true;
+}
+
+// Files outside the data folder, each replaced or removed on its own.
+bool ErstatUdenfor(GemTilstand *t, const std::vector<GemTilstand::Fil> &filer) {
+  if (!FlushMapper(t, filer, false)) return false;
+  for (const auto &f : filer) {
+    bool ok;
+    if (f.Fjernes()) {
+      ok = DeleteFileA(f.Endelig.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
+           GetLastError() == ERROR_PATH_NOT_FOUND;
+    } else {
+      ok = MoveFileExA(f.Tmp.c_str(), f.Endelig.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    if (!ok) {
+      NoterFejl(t, f.Endelig, GetLastError(), false);
+      return false;
+    }
+  }
+  return FlushMapper(t, filer, false);
 }
 
 void Afbryd(GemTilstand *t) {
@@ -370,6 +437,20 @@ bool Beslut(GemTilstand *t) {
       return false;
     }
   }
+  // A file outside the data folder (an export where the user chose) is
+  // none of its data set, and the record names nothing outside the folder:
+  // such a file is replaced on its own, before the commit.
+  std::vector<GemTilstand::Fil> inde, ude;
+  std::string rel;
+  for (const auto &f : t->Filer) (Relativ(f.Endelig, &rel) ? inde : ude).push_back(f);
+  if (!ude.empty() && !ErstatUdenfor(t, ude)) {
+    Afbryd(t);
+    return false;
+  }
+  if (inde.empty()) {
+    t->Filer.clear();
+    return true;
+  }
   char jnl[kStiLaengde];
   if (!GemJournalSti(jnl, sizeof jnl)) {
     NoterFejl(t, StiTab.szdata, ERROR_FILENAME_EXCED_RANGE, false);
@@ -377,7 +458,7 @@ bool Beslut(GemTilstand *t) {
     return false;
   }
   DWORD fejl = 0;
-  if (!FlushMapper(t, t->Filer, false) || !SkrivJournal(t, jnl)) {
+  if (!FlushMapper(t, inde, false) || !SkrivJournal(t, inde, jnl)) {
     DeleteFileA(jnl);
     Afbryd(t);
     return false;
@@ -390,7 +471,7 @@ bool Beslut(GemTilstand *t) {
   }
   // Decided: from here on a failure leaves the record, so the next start or
   // save finishes the renames.
-  if (!FuldfoerBesluttet(t, t->Filer, jnl, false)) return false;
+  if (!FuldfoerBesluttet(t, inde, jnl, false)) return false;
   t->Filer.clear();
   return true;
 }
@@ -779,9 +860,15 @@ bool SidsteGemFejl(GemFejl *pFejl) {
 }
 
 void VisGemFejl(HWND hEjer, const GemFejl &fejl) {
-  char tekst[kStiLaengde + 512];
+  char tekst[2 * kStiLaengde + 512];
   const std::string fejlTekst = FejlTekst(fejl.Fejl);
-  if (fejl.Fejl == ERROR_LOCK_VIOLATION) {
+  if (fejl.Afvist) {
+    snprintf(tekst, sizeof tekst,
+             "Datamappen har en journal over en afbrudt gemning, som programmet ikke kan have skrevet: "
+             "den nævner en fil uden for datamappen eller en omdøbning fra et fremmed navn.\n\n"
+             "Fil: %s\nLinje: %s\n\nIntet er ændret, og journalen er ladt, hvor den er. Kontakt TAVO-support!",
+             fejl.Fil, fejl.Navn);
+  } else if (fejl.Fejl == ERROR_LOCK_VIOLATION) {
     snprintf(tekst, sizeof tekst,
              "Data blev ikke gemt: et andet program gemmer i datamappen.\n\nFil: %s\nFejl: %s (%lu)\n\n"
              "De sidst gemte data er uændrede. Ændringerne er stadig i programmet "

@@ -18,6 +18,12 @@
 // data folder across processes: a save (and the recovery) holds the lock of
 // the folder's lock file (gemning.laas) from its start to its end, and
 // another program's save waits for it, at most GemningVentetid.
+//
+// The recovery acts only on what a save writes: names below the data
+// folder, each file renamed only from its own temporary name. A record that
+// names anything else is reported and left where it is, with every file.
+// A file outside the data folder (an export where the user chose) is
+// replaced on its own before the commit, and never named in the record.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +45,10 @@ struct GemFejl {
   // folder's when the next start (or the next save) finishes the renames.
   // Otherwise the folder is exactly as before the save.
   bool Besluttet;
+  // A commit record naming what no save writes (Fil: the record, Navn: its
+  // line) was refused: nothing was done after it.
+  bool Afvist;
+  char Navn[kStiLaengde];
 };
 
 struct GemTilstand;
