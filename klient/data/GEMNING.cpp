@@ -26,8 +26,10 @@ struct GemTilstand {
   std::vector<Fil> Filer;
   bool Fejlet = false;
   GemFejl Fejl{};
-  // The data folder's lock file, locked while the save runs.
+  // The data folder's lock file, locked while the save runs, and whether
+  // the save holds its commit's lock too.
   HANDLE Laas = INVALID_HANDLE_VALUE;
+  bool Commit = false;
 };
 
 namespace {
@@ -142,6 +144,10 @@ bool FlushMapper(GemTilstand *t, const std::vector<GemTilstand::Fil> &filer, boo
   }
   return true;
 }
+
+// The commit's lock of the data folder (below).
+bool TagCommit(GemTilstand *t, bool besluttet);
+void SlipCommit(GemTilstand *t);
 
 // ---- The commit record ----
 //
@@ -383,7 +389,13 @@ bool Gendan(GemTilstand *t, bool ryd) {
     bool ok = false;
     std::string afvist;
     switch (LaesJournal(jnl, &filer, &fejl, &afvist)) {
-      case Journal::Hel: ok = FuldfoerBesluttet(t, filer, jnl, true); break;
+      case Journal::Hel:
+        // The renames change the data set that loads read: alone on it.
+        if (TagCommit(t, true)) {
+          ok = FuldfoerBesluttet(t, filer, jnl, true);
+          SlipCommit(t);
+        }
+        break;
       case Journal::Afkortet: ok = SletJournal(t, jnl); break;
       case Journal::Ulaeselig: NoterFejl(t, jnl, fejl, true); break;
       case Journal::Afvist: NoterAfvist(t, jnl, afvist); break;
@@ -457,32 +469,128 @@ bool Beslut(GemTilstand *t) {
     Afbryd(t);
     return false;
   }
-  DWORD fejl = 0;
-  if (!FlushMapper(t, inde, false) || !SkrivJournal(t, inde, jnl)) {
-    DeleteFileA(jnl);
+  // No load reads the data set from the record on to the last rename.
+  if (!TagCommit(t, false)) {
     Afbryd(t);
     return false;
   }
-  if (!FlushMappe(Mappe(jnl), &fejl)) {
+  DWORD fejl = 0;
+  bool skrevet = FlushMapper(t, inde, false) && SkrivJournal(t, inde, jnl);
+  if (skrevet && !FlushMappe(Mappe(jnl), &fejl)) {
     NoterFejl(t, Mappe(jnl), fejl, false);
+    skrevet = false;
+  }
+  if (!skrevet) {
     DeleteFileA(jnl);
+    SlipCommit(t);
     Afbryd(t);
     return false;
   }
   // Decided: from here on a failure leaves the record, so the next start or
   // save finishes the renames.
-  if (!FuldfoerBesluttet(t, inde, jnl, false)) return false;
+  const bool ok = FuldfoerBesluttet(t, inde, jnl, false);
+  SlipCommit(t);
+  if (!ok) return false;
   t->Filer.clear();
   return true;
 }
 
-// ---- One saver per data folder ----
+// ---- One saver per data folder, and its loads ----
 //
 // Another program on the same data folder (a second instance, a read-only
 // run writing its group names, the start menu moving the folder) saves
 // through this module too: while one holds the lock file's lock, no other
 // writes a temporary file, reads the commit record or cleans up. The lock
 // ends with the process, so a killed saver never blocks the next.
+//
+// The lock file holds three locks, a byte each:
+//   byte 0  the savers': held alone by a save or a recovery from its start
+//           to its end;
+//   byte 1  the commit's: held shared by a load while it reads the data
+//           set, and alone by a save from its commit record to its last
+//           rename, so that a load never reads a set half renamed and a
+//           save never meets a file that a load holds open (a file open
+//           for reading cannot be renamed over, as on Windows);
+//   byte 2  the gate: held alone by a save from before it asks for byte 1
+//           to its end, and passed (taken shared and let go) by a load
+//           before it asks for byte 1, so that loads one after another
+//           cannot keep a save out.
+// A load never asks for the savers' lock, so a save waiting for loads
+// while it holds that lock waits for nothing that waits for it.
+
+constexpr DWORD kSkriverByte = 0, kCommitByte = 1, kSluseByte = 2;
+
+using Ur = std::chrono::steady_clock;
+
+Ur::time_point Frist(bool vent) { return Ur::now() + std::chrono::milliseconds(vent ? GemningVentetid : 0); }
+
+// One byte of the lock file, waited for until frist in steps rather than
+// blocking, so that the wait is bounded; a steady clock, since tests may
+// stop the wall clock. 0, or the Windows error (ERROR_LOCK_VIOLATION when
+// another held the byte to the end).
+DWORD LaasByte(HANDLE h, DWORD byte, bool alene, Ur::time_point frist) {
+  for (;;) {
+    OVERLAPPED ov{};
+    ov.Offset = byte;
+    if (LockFileEx(h, (alene ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) return 0;
+    const DWORD fejl = GetLastError();
+    if (fejl != ERROR_LOCK_VIOLATION || Ur::now() >= frist) return fejl ? fejl : ERROR_GEN_FAILURE;
+    // A commit is short: its waiters look more often than the savers'.
+    std::this_thread::sleep_for(std::chrono::milliseconds(byte == kSkriverByte ? 20 : 2));
+  }
+}
+
+void SlipByte(HANDLE h, DWORD byte) {
+  OVERLAPPED ov{};
+  ov.Offset = byte;
+  UnlockFileEx(h, 0, 1, 0, &ov);
+}
+
+// The lock file of this thread's load while it reads (DataLaesning), its
+// commit byte held shared.
+thread_local HANDLE Laesning = INVALID_HANDLE_VALUE;
+
+// A load on this thread takes its share back after the commit of a save
+// made inside it. No other save can hold the commit's byte while this one
+// holds the savers' lock, so it comes at once.
+void GenoptagLaesning() {
+  if (Laesning == INVALID_HANDLE_VALUE) return;
+  const DWORD fejl = LaasByte(Laesning, kCommitByte, false, Frist(true));
+  if (fejl) LogPrintf("** Fejl: Hent: datamappens lås kunne ikke tages igen (%lu)\n", static_cast<unsigned long>(fejl));
+}
+
+// The commit's lock alone, for the renames of a save or of the recovery;
+// false (the busy folder noted on t) when loads keep it past
+// GemningVentetid. A load on this thread (a save inside a load: the
+// conversion of an older table) lets go of its share meanwhile: the
+// savers' lock this save holds keeps every other save out, so nothing
+// changes under that load but what its own thread writes.
+bool TagCommit(GemTilstand *t, bool besluttet) {
+  if (t->Laas == INVALID_HANDLE_VALUE) return true;
+  if (Laesning != INVALID_HANDLE_VALUE) SlipByte(Laesning, kCommitByte);
+  const auto frist = Frist(true);
+  DWORD fejl = LaasByte(t->Laas, kSluseByte, true, frist);
+  if (!fejl) {
+    fejl = LaasByte(t->Laas, kCommitByte, true, frist);
+    if (fejl) SlipByte(t->Laas, kSluseByte);
+  }
+  if (!fejl) {
+    t->Commit = true;
+    return true;
+  }
+  GenoptagLaesning();
+  char sti[kStiLaengde];
+  NoterFejl(t, GemLaasSti(sti, sizeof sti) ? sti : StiTab.szdata, fejl, besluttet);
+  return false;
+}
+
+void SlipCommit(GemTilstand *t) {
+  if (!t->Commit) return;
+  SlipByte(t->Laas, kCommitByte);
+  SlipByte(t->Laas, kSluseByte);
+  t->Commit = false;
+  GenoptagLaesning();
+}
 
 enum class Laast { Ja, Optaget, Fejl };
 
@@ -500,32 +608,23 @@ Laast TagMappeLaas(GemTilstand *t, bool vent) {
     NoterFejl(t, sti, GetLastError(), false);
     return Laast::Fejl;
   }
-  // Waited for in steps rather than blocking, so that the wait is bounded;
-  // a steady clock, since tests may stop the wall clock.
-  const auto frist = std::chrono::steady_clock::now() + std::chrono::milliseconds(vent ? GemningVentetid : 0);
-  for (;;) {
-    OVERLAPPED ov{};
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
-      t->Laas = h;
-      return Laast::Ja;
-    }
-    const DWORD fejl = GetLastError();
-    if (fejl != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= frist) {
-      CloseHandle(h);
-      if (fejl != ERROR_LOCK_VIOLATION) {
-        NoterFejl(t, sti, fejl, false);
-        return Laast::Fejl;
-      }
-      return Laast::Optaget;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const DWORD fejl = LaasByte(h, kSkriverByte, true, Frist(vent));
+  if (!fejl) {
+    t->Laas = h;
+    return Laast::Ja;
   }
+  CloseHandle(h);
+  if (fejl != ERROR_LOCK_VIOLATION) {
+    NoterFejl(t, sti, fejl, false);
+    return Laast::Fejl;
+  }
+  return Laast::Optaget;
 }
 
 void SlipMappeLaas(GemTilstand *t) {
   if (t->Laas == INVALID_HANDLE_VALUE) return;
-  OVERLAPPED ov{};
-  UnlockFileEx(t->Laas, 0, 1, 0, &ov);
+  SlipCommit(t);
+  SlipByte(t->Laas, kSkriverByte);
   CloseHandle(t->Laas);
   t->Laas = INVALID_HANDLE_VALUE;
 }
@@ -837,6 +936,51 @@ bool GemKopi(const char *fra, const char *til) {
   ok = ok && f.Aabn(til) && f.KopierFra(h, 0, static_cast<uint64_t>(stoerrelse.QuadPart)) && f.Luk();
   CloseHandle(h);
   return g.Fuldfoer() && ok;
+}
+
+// ---- Loads ----
+
+DataLaesning::DataLaesning() {
+  // Inside a load of this thread, or without a data folder that another
+  // program could share: nothing to wait for.
+  if (Laesning != INVALID_HANDLE_VALUE || !StiTab.szdata[0]) return;
+  char sti[kStiLaengde];
+  if (!GemLaasSti(sti, sizeof sti)) {
+    fejl_ = ERROR_FILENAME_EXCED_RANGE;
+    fil_ = StiTab.szdata;
+  } else {
+    fil_ = sti;
+    // Read access is enough for a shared lock: a run that may not write in
+    // the folder loads too.
+    HANDLE h = CreateFileA(sti, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    if (h == INVALID_HANDLE_VALUE) {
+      fejl_ = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
+    } else {
+      const auto frist = Frist(true);
+      fejl_ = LaasByte(h, kSluseByte, false, frist);
+      if (!fejl_) {
+        fejl_ = LaasByte(h, kCommitByte, false, frist);
+        SlipByte(h, kSluseByte);
+      }
+      if (fejl_) {
+        CloseHandle(h);
+      } else {
+        h_ = h;
+        Laesning = h;
+      }
+    }
+  }
+  if (fejl_)
+    LogPrintf("** Fejl: Hent(%s): %s (%lu)\n", fil_.c_str(), FejlTekst(fejl_).c_str(),
+              static_cast<unsigned long>(fejl_));
+}
+
+DataLaesning::~DataLaesning() {
+  if (h_ == INVALID_HANDLE_VALUE) return;
+  SlipByte(h_, kCommitByte);
+  CloseHandle(h_);
+  Laesning = INVALID_HANDLE_VALUE;
 }
 
 // ---- Start-up and messages ----

@@ -356,6 +356,17 @@ namespace {
   StopHent(hDlg, tekst, "OBS! Data fejl");
 }
 
+// The data folder's commit lock, shared, or the load stops: a save of
+// another program kept it.
+void StopHvisOptaget(HWND hDlg, const DataLaesning &laesning) {
+  if (!laesning.Fejl()) return;
+  char tekst[kStiLaengde + 512];
+  snprintf(tekst, sizeof tekst, "Data kunne ikke hentes: et andet program gemmer i datamappen.\n\n"
+           "Fil: %s\nFejl: %s (%lu)\n\nIntet er ændret. Start programmet igen, når det andet program er færdigt.",
+           laesning.Fil(), WindowsFejlTekst(laesning.Fejl()).c_str(), static_cast<unsigned long>(laesning.Fejl()));
+  StopHent(hDlg, tekst, "Hent");
+}
+
 const struct {
   int (*Hent)();
   const char *Navn;
@@ -373,6 +384,10 @@ int HentAlleData(HWND hDlg) {
   IkkeHentet.assign(TabRegisterAntal, 0);
   SideFilerIkkeHentet = false;
   GlemNulstilling();
+  // The files of one save, never half of one and half of the next: no save
+  // renames in the folder until the load has read them.
+  auto laesning = std::make_unique<DataLaesning>();
+  StopHvisOptaget(hDlg, *laesning);
   int res = 0;
   char sti[kStiLaengde] = "";
   for (size_t i = 0; i < TabRegisterAntal; ++i) {
@@ -414,9 +429,14 @@ int HentAlleData(HWND hDlg) {
   AllokerPlanTalMndTab();
   AllokerMedTal();
 
+  // The local pairs and the group files are files of the save too.
   LoadLokalElvRel();
   if (HentGemKrog.HentGruppeValgStjerne) HentGemKrog.HentGruppeValgStjerne();
+  // The import saves what it read, as a save of its own.
+  laesning.reset();
   if (HentGemKrog.ImportData) HentGemKrog.ImportData(hDlg);
+  laesning = std::make_unique<DataLaesning>();
+  StopHvisOptaget(hDlg, *laesning);
   LoadAktiPrioriteter();
   return 0;
 }
