@@ -50,8 +50,12 @@ extern std::atomic<uint32_t> DataAendret;
 
 // At start-up: the wait dialog, HentAlleData, the Elevplan import.
 void StartHentAlleData();
-// 0. Does not return when the data files have the wrong structure: the
-// program then ends with exit code kDataFejlExitKode.
+// 0. Reads the tables, the side files and the files read with them under
+// the data folder's commit lock (DataLaesning), so that it never takes half
+// of one save and half of the next. Does not return when a data file has
+// the wrong structure, is there but cannot be read, or another program's
+// save keeps the folder past the wait: the box says which, nothing has been
+// written, and the program ends with exit code kDataFejlExitKode.
 int HentAlleData(HWND hDlg);
 constexpr int kDataFejlExitKode = 2;
 

@@ -241,18 +241,31 @@ bool Spring(FILE *f, uint64_t bytes) {
   return fseeko(f, static_cast<off_t>(bytes), SEEK_CUR) == 0;
 }
 
+// 0, -1 for a file of the wrong structure, or the errno of a file that is
+// there and cannot be read (a file that is not there holds no rows).
 int Laes(const SideFil &s) {
   Tom(s);
   char sti[kStiLaengde];
   if (!DataFilSti(sti, sizeof sti, s.FilNavn, "")) return 0;
   int h = ProbeDatHeaderFil(s.pTd, sti);
   if (h == -1) return -1;
+  const auto ulaeselig = [&sti](int fejl) {
+    if (fejl == 0) fejl = EIO;
+    LogPrintf("** Fejl: Load(%s): %s (%d)\n", sti, DataFejlTekst(fejl), fejl);
+    return fejl;
+  };
   FILE *f = AabnDataFil(sti, "rb");
-  if (!f) return 0;
+  if (!f) return errno == ENOENT ? 0 : ulaeselig(errno);
   const long size = DataFilStoerrelse(f);
-  if (size < 0 || h <= 0 || fseek(f, h, SEEK_SET) != 0) {
+  if (size < 0) {
     fclose(f);
-    return size < 0 ? -1 : 0;
+    return -1;
+  }
+  if (h <= 0 || fseek(f, h, SEEK_SET) != 0) {
+    // The probe could not open what opens now, or the rows cannot be reached.
+    const int fejl = h > 0 ? errno : EIO;
+    fclose(f);
+    return ulaeselig(fejl);
   }
   const uint32_t raekke = s.pTd->RecSize;
   const uint32_t foerste = s.Uger ? SkemaPeriode.FoersteUge : SkemaPeriode.FoersteMaaned;
@@ -269,14 +282,20 @@ int Laes(const SideFil &s) {
     }
     const uint64_t bytes = static_cast<uint64_t>(antal) * raekke;
     if (vaerdi < static_cast<long>(foerste) || vaerdi > static_cast<long>(sidste)) {
-      if (!Spring(f, bytes)) break;
+      if (!Spring(f, bytes)) {
+        res = ulaeselig(errno);
+        break;
+      }
       continue;
     }
     TabVar *pTv = Bucket(s, static_cast<uint32_t>(vaerdi));
     if (!pTv) {
       LogPrintf(s.MaerkeligtFmt, static_cast<unsigned>(vaerdi % 100));
       // Its rows are passed over, so the next section is read from its line.
-      if (!Spring(f, bytes)) break;
+      if (!Spring(f, bytes)) {
+        res = ulaeselig(errno);
+        break;
+      }
       continue;
     }
     if (antal == 0) continue;
@@ -305,6 +324,10 @@ int Laes(const SideFil &s) {
     }
     pTv->wRecCnt = static_cast<uint32_t>(antal);
   }
+  // A read that failed ends the sections as the file's end would: the
+  // rows after it are not there, and a save would write the file without
+  // them.
+  if (res == 0 && ferror(f)) res = ulaeselig(errno);
   fclose(f);
   return res;
 }
