@@ -956,6 +956,14 @@ DataLaesning::DataLaesning() {
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
     if (h == INVALID_HANDLE_VALUE) {
       fejl_ = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
+      // A folder this run may not write in, where no save has made the lock
+      // file yet: there is nothing to share, and the load reads as before.
+      if ((fejl_ == ERROR_ACCESS_DENIED || fejl_ == ERROR_WRITE_PROTECT) &&
+          GetFileAttributesA(sti) == INVALID_FILE_ATTRIBUTES) {
+        LogPrintf("** Info: Hent(%s): findes ikke og kan ikke oprettes; data hentes uden l\xE5s\n", sti);
+        fejl_ = 0;
+        return;
+      }
     } else {
       const auto frist = Frist(true);
       fejl_ = LaasByte(h, kSluseByte, false, frist);

@@ -225,5 +225,36 @@ TEST_F(GemningLaeser, AWaitThatRunsOutIsReportedAndChangesNothing) {
   }
 }
 
+// A run that may not write in the folder, where no save has made the lock
+// file yet, loads as it did before there was one: there is no save to share
+// the folder with. Any other failure to open the lock file stops the load.
+TEST_F(GemningLaeser, ALockFileThatCannotBeMadeInAFolderOnlyReadIsNoHindrance) {
+  const struct {
+    DWORD fejl;
+    DWORD forventet;
+  } tabel[] = {{ERROR_ACCESS_DENIED, 0}, {ERROR_WRITE_PROTECT, 0}, {ERROR_DISK_FULL, ERROR_DISK_FULL}};
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.fejl);
+    KopierMappe(ren_, arbejde_);
+    PegPaa(arbejde_);
+    char sti[kStiLaengde];
+    ASSERT_TRUE(GemLaasSti(sti, sizeof sti));
+    DeleteFileA(sti);
+    tavo::test::FileFault f;
+    f.kinds = tavo::test::kFileOpenForWrite;
+    f.nth = 1;
+    f.error = t.fejl;
+    f.under = arbejde_.string();
+    tavo::test::SetFileFault(f);
+    {
+      DataLaesning laesning;
+      EXPECT_EQ(laesning.Fejl(), t.forventet);
+    }
+    EXPECT_TRUE(tavo::test::LastFileFaultHit().kind != 0) << "the lock file was not made";
+    tavo::test::ClearFileFault();
+    EXPECT_EQ(GetFileAttributesA(sti), INVALID_FILE_ATTRIBUTES);
+  }
+}
+
 }  // namespace
 }  // namespace nedbrud
