@@ -98,12 +98,15 @@ void PdfOverskrifter(HPDF_Page side, float y, const PdfOverskrift (&o)[N]) {
 // read) gets reports without a logo.
 void PdfLogo(PdfDokument &dok, HPDF_Page side, float y);
 
-// The report file "%sTAVO_%I64d_%lu.pdf" in the temporary folder.
-std::string PdfFilNavn(int64_t tid, uint32_t rapportNr);
+// The report file "%sTAVO_%I64d_%lu.pdf" in the temporary folder; from
+// nummer 2 on "%sTAVO_%I64d_%lu_%u.pdf", whose stamp DeleteOldPdfFiles
+// reads the same way.
+std::string PdfFilNavn(int64_t tid, uint32_t rapportNr, unsigned nummer = 0);
 
-// Saves the document under the report file name and opens it in the
-// user's viewer; 0. A libharu error or a failed write leaves no file, is
-// shown to the user and gives 1.
+// Saves the document under the report file name, or the first free one
+// after it when a report of the same number was saved in the same second,
+// and opens it in the user's viewer; 0. A libharu error or a failed write
+// leaves no file, is shown to the user and gives 1.
 int GemOgAabnPdf(PdfDokument &dok, uint32_t rapportNr);
 
 // A report that failed without a file: the message box (caption "Fejl").
