@@ -63,6 +63,17 @@ void PdfTekst(HPDF_Page side, float x, float y, const char *tekst) {
   HPDF_Page_EndText(side);
 }
 
+std::string PdfTilpasTekst(HPDF_Page side, const std::string &tekst, float plads) {
+  std::string t = tekst;
+  if (!side) return t;
+  while (!t.empty() && HPDF_Page_TextWidth(side, t.c_str()) > plads) t.pop_back();
+  return t;
+}
+
+void PdfKolonneTekst(HPDF_Page side, float x, float naeste, float y, const std::string &tekst) {
+  PdfTekst(side, x, y, PdfTilpasTekst(side, tekst, naeste - kPdfKolonneLuft - x).c_str());
+}
+
 void PdfHoejre(HPDF_Page side, float slut, float y, const char *tekst) {
   if (!side) return;
   HPDF_REAL bredde = 0;

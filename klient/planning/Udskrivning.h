@@ -69,6 +69,16 @@ std::string PdfKomma(double v);
 
 // Text at (x, y) of the page, in its current font.
 void PdfTekst(HPDF_Page side, float x, float y, const char *tekst);
+// A column's text ends this far before the next column's x, as its
+// heading's underline and a right-aligned figure do.
+constexpr float kPdfKolonneLuft = 5.0f;
+// The longest start of the text that is at most plads wide in the page's
+// current font and size.
+std::string PdfTilpasTekst(HPDF_Page side, const std::string &tekst, float plads);
+// Text at (x, y) shortened to the room of its column, which ends
+// kPdfKolonneLuft before naeste, the next column's x: a long name never
+// runs into the next column's text.
+void PdfKolonneTekst(HPDF_Page side, float x, float naeste, float y, const std::string &tekst);
 // Text right-aligned to end at slut (a column's next x less 5), measured
 // with HPDF_Page_MeasureText.
 void PdfHoejre(HPDF_Page side, float slut, float y, const char *tekst);
