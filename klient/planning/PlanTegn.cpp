@@ -239,6 +239,18 @@ void TegnHovedCelle(const Plan *p, EnsDC *dc, const Kolonne &k, int paneH, uint8
   Streg(dc, k.x + k.b, 0, k.x + k.b + 1, paneH);
   Streg(dc, k.x, paneH - 1, k.x + k.b + 1, paneH);
   if (!*t) return;
+  // A line wider than its column ("Skema" over four figures) is written in
+  // the narrow face, as a figure too wide for its cell is.
+  bool smal = false;
+  for (const char *linje = t; *linje && !smal;) {
+    const char *slut = strchr(linje, '\n');
+    const int n = slut ? static_cast<int>(slut - linje) : static_cast<int>(strlen(linje));
+    SIZE str{0, 0};
+    GetTextExtentPoint32A(dc->hdc, linje, n, &str);
+    smal = str.cx > k.b;
+    linje = slut ? slut + 1 : linje + n;
+  }
+  Skrift s(dc->hdc, smal ? SansFont : 0);
   SaetTekst(dc, tekst);
   SetBkMode(dc->hdc, TRANSPARENT);
   RECT rc{k.x + 2, paneH - h, k.x + k.b - 2, paneH - 2};

@@ -40,16 +40,18 @@ class PlanTegning : public PlanTegningFixtur {
       if (t.x >= x && t.x < x + b) v.push_back(t);
     return v;
   }
-  // What a text takes in the status line's font.
-  static int Bredde(const char *t, HFONT f) {
+  // What a text takes in a face.
+  static int TekstBredde(const char *t, HFONT f) {
     HDC dc = CreateCompatibleDC(0);
     HGDIOBJ gammel = SelectObject(dc, f);
     SIZE str{0, 0};
     GetTextExtentPoint32A(dc, t, static_cast<int>(strlen(t)), &str);
     SelectObject(dc, gammel);
     DeleteDC(dc);
-    return std::max(8 * static_cast<int>(strlen(t)), static_cast<int>(str.cx));
+    return static_cast<int>(str.cx);
   }
+  // What a text takes in the status line's font.
+  static int Bredde(const char *t, HFONT f) { return std::max(8 * static_cast<int>(strlen(t)), TekstBredde(t, f)); }
   HWND StatusRude() { return static_cast<HWND>(SendMessageA(E().hwndToolbar, ENS_TOOLBAR_RUDE, 0, 0)); }
 };
 
@@ -149,6 +151,41 @@ TEST_F(PlanTegning, WeekHeadersShowTheYearOverWeek01AndAfterAPeriodColumn) {
       ASSERT_NE(d, nullptr) << l.tekst;
       EXPECT_EQ(d->y, l.y) << l.tekst;
     }
+  }
+}
+
+// Each line of a summary header lies inside its column ("Skema" is a
+// character wider than its four), in whichever face it is drawn.
+TEST_F(PlanTegning, SummaryHeadersLieInsideTheirColumns) {
+  const struct {
+    char visning;
+    std::vector<std::string> hoveder;  // every line drawn
+  } tilfaelde[] = {
+      {'A', {"M", "A", "X", "Sum", "Plan", "Bud", "Bud", "Dif", "Skema", "Plan", "Dif"}},
+      {'M', {"M", "A", "X", "Sum", "Plan", "Sum", "Læst", "Sum", "Plan", "Opg", "Over/", "under"}},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.visning);
+    if (vindue) DestroyWindow(vindue);
+    if (t.visning == 'M') VisningM();
+    Aabn();
+    TegnPlan(&plan, PLAN_TEGN_ALT);
+    const std::vector<DrawnText> v = Tekster(E().hwndHjoerneH);
+    std::vector<std::string> skrevet;
+    for (const DrawnText &d : v) {
+      skrevet.push_back(d.text);
+      // The column is the one the line is centred on.
+      const int bredde = TekstBredde(d.text.c_str(), d.face == "Microsoft Sans Serif" ? SansFont : TxtFont);
+      uint32_t kol = 0;
+      for (uint32_t k = 1; k <= plan.HoejreAntal; ++k)
+        if (d.x + bredde / 2 >= PlanKolonneX(&plan, k, PLAN_OMR_HOEJRE)) kol = k;
+      ASSERT_NE(kol, 0u) << d.text;
+      const int x = PlanKolonneX(&plan, kol, PLAN_OMR_HOEJRE),
+                b = static_cast<int>(KolonneBreddeIOmraade(&plan, kol, PLAN_OMR_HOEJRE));
+      EXPECT_GE(d.x, x) << d.text << " in " << d.face;
+      EXPECT_LE(d.x + bredde, x + b) << d.text << " in " << d.face;
+    }
+    EXPECT_EQ(skrevet, t.hoveder);
   }
 }
 
