@@ -895,19 +895,27 @@ void TegnPlanStatusLinie(Plan *plan) {
   const int B = static_cast<int>(SendMessageA(tb, TB_RUDEBREDDE, 0, 0));
   if (B <= 0) return;
   const FfpgRec *g = plan->AktPlanGruppe ? TabRec<FfpgRec>(tvffpg, plan->AktPlanGruppe) : nullptr;
-  char t[kPlanTekstLen];
+  char t[kPlanTekstLen], datoer[32];
+  snprintf(datoer, sizeof datoer, "%u-%u", g ? g->Fradato : 0u, g ? g->Tildato : 0u);
   int x = StatusTekst(dc, 0, 0, "Plan gruppe: ", true);
   uint8_t fyld = 0;
-  if (g && g->Ejer != PlanEgenInst()) {
-    snprintf(t, sizeof t, "%d-%s ", g->Ejer, Felt(g->Navn).c_str());
-    fyld = 36;
-  } else {
-    snprintf(t, sizeof t, "%s ", g ? Felt(g->Navn).c_str() : "");
+  const bool fremmed = g && g->Ejer != PlanEgenInst();
+  if (fremmed) fyld = 36;
+  // The name gives way where the line is short of room: the period and its
+  // dates follow it in full.
+  std::string navn = g ? Felt(g->Navn) : "";
+  const int plads = B - x - (StatusBredde(dc, "Periode: ", true) + 3) - StatusBredde(dc, datoer, false);
+  for (;;) {
+    if (fremmed)
+      snprintf(t, sizeof t, "%d-%s ", g->Ejer, navn.c_str());
+    else
+      snprintf(t, sizeof t, "%s ", navn.c_str());
+    if (navn.empty() || StatusBredde(dc, t, false) <= plads) break;
+    navn.pop_back();
   }
   x = StatusTekst(dc, x, fyld, t, false);
   x = StatusTekst(dc, x, 0, "Periode: ", true);
-  snprintf(t, sizeof t, "%u-%u", g ? g->Fradato : 0u, g ? g->Tildato : 0u);
-  x = StatusTekst(dc, x, 0, t, false);
+  x = StatusTekst(dc, x, 0, datoer, false);
   Fyld(dc, 0, x, 0, B, kStatusHoejde);
   static const char kOpg[] = "Opg. periode";
   const int opgX = B - 5 - StatusBredde(dc, kOpg, true);

@@ -237,6 +237,44 @@ TEST_F(PlanTegning, TheStatusLineNamesTheGroupAndItsDates) {
   }
 }
 
+// A group name longer than the status line has room for gives way: it is
+// cut where "Periode: " and the dates still follow it in full, and a name
+// that fits is left whole.
+TEST_F(PlanTegning, ALongGroupNameLeavesRoomForThePeriod) {
+  const std::string navn = "Fagplan 2026/27 for alle erhvervsuddannelser i Nord";
+  predtest::Tekst(TabRec<FfpgRec>(tvffpg, gruppe)->Navn, navn.c_str());
+  const std::string fuld(TabRec<FfpgRec>(tvffpg, gruppe)->Navn, 50);
+  const struct {
+    int bredde;
+    bool hel;  // the whole name fits
+  } tilfaelde[] = {{1000, true}, {700, false}, {560, false}};
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.bredde);
+    if (vindue) DestroyWindow(vindue);
+    bredde = t.bredde;
+    Aabn();
+    TegnPlan(&plan, PLAN_TEGN_ALT);
+    RECT rc;
+    GetClientRect(StatusRude(), &rc);
+    const std::vector<DrawnText> v = Tekster(StatusRude());
+    const int etiket = Bredde("Plan gruppe: ", TxtFontFed) + 3;
+    const DrawnText *periode = Tekst(v, "Periode: "), *datoer = Tekst(v, "20240801-20250731");
+    ASSERT_NE(periode, nullptr);
+    ASSERT_NE(datoer, nullptr);
+    const DrawnText *skrevet = nullptr;
+    for (const DrawnText &d : v)
+      if (d.x == etiket) skrevet = &d;
+    ASSERT_NE(skrevet, nullptr);
+    // The name as far as it goes, and a blank before the label.
+    const std::string vist = skrevet->text.substr(0, skrevet->text.size() - 1);
+    EXPECT_EQ(skrevet->text.back(), ' ');
+    EXPECT_EQ(fuld.compare(0, vist.size(), vist), 0) << vist;
+    EXPECT_EQ(vist.size() == fuld.size(), t.hel) << vist;
+    EXPECT_EQ(periode->x, etiket + Bredde(skrevet->text.c_str(), TxtFont));
+    EXPECT_LE(datoer->x + Bredde(datoer->text.c_str(), TxtFont), rc.right);
+  }
+}
+
 TEST_F(PlanTegning, ColoursByCase) {
   enum Rude { RAEKKER, CELLER, SUM };
   struct Tilfaelde {
