@@ -579,7 +579,13 @@ int StatusTekst(EnsDC *dc, int x, uint8_t fyld, const char *t, bool fed) {
   const int b = StatusBredde(dc, t, fed);
   Skrift s(dc->hdc, fed ? TxtFontFed : TxtFont);
   TegnTekstCelle(dc, x, 0, fyld, 16, t, 0, 0);
-  return x + b + (fed ? 3 : 0);
+  // The piece's room beyond its text is painted too: a longer text drawn
+  // there before would show through after the label.
+  SIZE str{0, 0};
+  GetTextExtentPoint32A(dc->hdc, t, static_cast<int>(strlen(t)), &str);
+  const int slut = x + b + (fed ? 3 : 0);
+  Fyld(dc, 0, x + static_cast<int>(str.cx), 0, slut, kStatusHoejde);
+  return slut;
 }
 
 }  // namespace

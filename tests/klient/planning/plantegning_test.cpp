@@ -253,9 +253,16 @@ TEST_F(PlanTegning, ALongGroupNameLeavesRoomForThePeriod) {
     if (vindue) DestroyWindow(vindue);
     bredde = t.bredde;
     Aabn();
-    TegnPlan(&plan, PLAN_TEGN_ALT);
+    // What the line showed before (a longer name) goes.
     RECT rc;
     GetClientRect(StatusRude(), &rc);
+    const COLORREF gammel = RGB(255, 0, 255);
+    HDC sdc = GetDC(StatusRude());
+    HBRUSH b = CreateSolidBrush(gammel);
+    FillRect(sdc, &rc, b);
+    DeleteObject(b);
+    ReleaseDC(StatusRude(), sdc);
+    TegnPlan(&plan, PLAN_TEGN_ALT);
     const std::vector<DrawnText> v = Tekster(StatusRude());
     const int etiket = Bredde("Plan gruppe: ", TxtFontFed) + 3;
     const DrawnText *periode = Tekst(v, "Periode: "), *datoer = Tekst(v, "20240801-20250731");
@@ -272,6 +279,9 @@ TEST_F(PlanTegning, ALongGroupNameLeavesRoomForThePeriod) {
     EXPECT_EQ(vist.size() == fuld.size(), t.hel) << vist;
     EXPECT_EQ(periode->x, etiket + Bredde(skrevet->text.c_str(), TxtFont));
     EXPECT_LE(datoer->x + Bredde(datoer->text.c_str(), TxtFont), rc.right);
+    for (int y = 0; y < 11; ++y)
+      for (int x = 0; x < rc.right; ++x)
+        ASSERT_NE(tavo::test::WindowPixel(StatusRude(), x, y), gammel) << x << "," << y;
   }
 }
 
