@@ -149,7 +149,7 @@ void LinjeTekster(Rapport &r, const PlanTabPost &p, float y) {
   } const celler[] = {{aktivitet, true}, {kort, true}, {fag, false},    {niveau, false},
                       {betegnelse, false}, {art, false}, {fradato, true}, {tildato, true}};
   for (size_t i = 0; i < std::size(celler); ++i) {
-    PdfTekst(side, kKol[i], y, celler[i].tekst.c_str());
+    PdfKolonneTekst(side, kKol[i], kKol[i + 1], y, celler[i].tekst);
     if (celler[i].altid || !celler[i].tekst.empty()) KladdeTekstCelle(r.csv, celler[i].tekst);
     r.csv += '\t';
   }

@@ -228,7 +228,10 @@ void Aktiver(HWND hwnd, Plan *plan, UINT msg, WPARAM wParam) {
   } else {
     const bool var = e.Aktiv;
     e.Aktiv = e.CaptionAktiv = 1;
-    if (!var && msg != VINDUE_SAET_AKTIV) {
+    // The main window sends 1135 to the window it already holds active
+    // when it gets the focus back: telling it again would make it
+    // deactivate this window as the one active before.
+    if (!var && msg == VINDUE_AKTIVER) {
       VinduesListeTilTop(hwnd);
       SendMessageA(e.hwndParent, ENS_BLEV_AKTIV, wParam, static_cast<LPARAM>(hwnd));
     }
