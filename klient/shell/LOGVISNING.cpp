@@ -14,8 +14,6 @@ char NotepadWindowsMappe[MAX_PATH] = "";
 
 namespace {
 
-constexpr int kLogListe = 1119;
-constexpr int kFejlListe = 40075;
 constexpr int kMinBredde = 200;
 constexpr int kListeHoejde = 300;
 constexpr int kKnapBredde = 75;
@@ -38,7 +36,7 @@ void LaesLinjer(FILE *f, char *buf, int bufStr, Fn linje) {
 
 void LogDialogStart(HWND hwnd, const LogVisningParam *p) {
   SetWindowTextA(hwnd, p ? p->titel : "");
-  HWND liste = GetDlgItem(hwnd, kLogListe);
+  HWND liste = GetDlgItem(hwnd, IDC_LOGVISNING_LISTE);
   HFONT font = static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
   SendMessageA(liste, WM_SETFONT, static_cast<WPARAM>(font), 0);
 
@@ -102,7 +100,7 @@ INT_PTR CALLBACK FejllisteDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
         EndDialog(hwnd, IDOK);
         return TRUE;
       }
-      HWND liste = GetDlgItem(hwnd, kFejlListe);
+      HWND liste = GetDlgItem(hwnd, IDC_FEJLLISTE_LISTE);
       char buf[80];
       LaesLinjer(f, buf, sizeof buf,
                  [&](const char *l) { SendMessageA(liste, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l)); });

@@ -18,7 +18,7 @@ constexpr UINT WM_KONTAKT_SLUT = 1026;  // EPKONTAKT, KONTAKT
 constexpr UINT kGemVentende = 1027;  // EXPORT: the planning window stores its edits
 constexpr UINT WM_VENTE_CAPTION = 1028;  // HENTGEM: lParam: the caption
 // ELEMENT: the object window's width is asked again (vertical desks)
-// HENTGEM: lParam: the text of 40045
+// HENTGEM: lParam: the text of IDC_VENTE_TEKST
 constexpr UINT ELEMENT_NY_BREDDE = 1029;
 constexpr UINT ELEMENT_FRIT_AREAL = 1034;  // ELEMENT: to the desktop: lay the free middle out again
 constexpr UINT ELEMENT_OBJEKT = 1035;  // ELEMENT: to an element window: lParam = its object window
@@ -152,11 +152,14 @@ constexpr UINT VINDUE_TEGN_MED = 1118;
 // SletWnd: active, without a repaint
 // VALG: active and caption-active without a redraw
 // HOVEDVIN: Ctrl+Tab ended on the active window
+// SKEMAVIN: answers its object kind letter
 constexpr UINT VINDUE_SAET_AKTIV = 1119;
 // PLAN: the record of the current row's object
+// SKEMAVIN: answers its layout letter
 constexpr UINT GANT_AKTUEL_REC = 1120;  // GANT: the current row's record number
 // GANT: the table letter
 // STAMOPL: answer: the object kind letter
+// SKEMAVIN: answers its variant letter
 constexpr UINT OBJEKT_ART = 1121;
 // BOG: rebuild everything
 // GANT: data changed: rebuilt from the tables
@@ -175,6 +178,7 @@ constexpr UINT kGitterNye = 1123;  // GEMBEG: new events were saved
 constexpr UINT HOVED_INDTAST_LEKTION = 1124;
 constexpr UINT SKE_BLOK_AENDRET = 1126;  // SLETMARK
 constexpr UINT ELEMENT_VIDERE_1129 = 1129;  // ELEMENT
+constexpr UINT SKE_TILSTAND = 1132;  // SKEMAVIN: answers its state letter
 // ELEMENT: the object window's answer
 // GANT: the menu command that opened it
 // KALENDER: the creator's tag
@@ -206,8 +210,20 @@ constexpr UINT DATA_AENDRET2 = 1154;  // BRIKIND, BYGINFO, RETINFO, SKEMAVIN
 // ELEMENT: the cell goes without notice
 // ELEMENT: the layout was emptied
 constexpr UINT ELEMENT_FJERN = 1155;
-constexpr UINT kPartnerCelle = 1177;  // MARKBEG
-constexpr UINT kPartnerSke = 1178;  // MARKBEG
+// BRIKINDVIN: to its grid, wParam the current list's table letter
+// SKEMAVIN: answers its workspace
+constexpr UINT SKE_GITTER_ART = 1174;
+constexpr UINT SKE_RAEKKE_OBJEKT = 1175;  // SKEMAVIN: answers the object of the current row
+constexpr UINT SKE_UGE_INDEKS = 1176;  // SKEMAVIN: answers the current week's index
+// MARKBEG
+// SKEMAVIN: answers the current time position
+constexpr UINT kPartnerCelle = 1177;
+// MARKBEG
+// SKEMAVIN: answers its workspace
+constexpr UINT kPartnerSke = 1178;
+constexpr UINT SKE_RINGSYSTEM = 1179;  // SKEMAVIN: answers its ring system
+constexpr UINT SKE_OBJFILTER = 1180;  // SKEMAVIN: answers its object filter
+constexpr UINT SKE_ALLE_OBJEKTER = 1181;  // SKEMAVIN: answers 1 when it shows every object
 constexpr UINT VALG_MAERKER = 1224;  // VALG: the marks array
 // BOG: lParam id: mark added in the selection window
 // VALG: lParam: the record marked
@@ -248,9 +264,19 @@ constexpr UINT BRIKINFO_VIS = 1333;
 // STATUSBAR: broadcast after an import
 // ImpData: to all windows after an import, wParam 3
 constexpr UINT EFTER_IMPORT = 1336;
+// BRIKINDVIN: to its grid, wParam the first activity: the current week from its dates
+constexpr UINT SKE_UGE_FRA_REC = 1334;
+// BRIKINDVIN: to the schedule window: the letters of the parts an edit changes (char *)
+constexpr UINT SKE_DELE = 1338;
 constexpr UINT kGitterRettet = 1345;  // GEMBEG: an edit was saved
 constexpr UINT SKE_SAMMENLIGN = 1346;  // SKEMAVIN
 constexpr UINT RING_VIS_ID = 1352;  // RINGTID: to the strip: show the ring system wParam; lParam 1 reports 1105
+// BRIKINDVIN: to the schedule window: non-zero gives an event's only employee
+// the role kept for this case
+constexpr UINT SKE_EN_ROLLE = 1353;
+// ELEVDLG: to the student planning window: the largest number of weeks or
+// lessons a set-up dialog offers
+constexpr UINT ELEVPLAN_MAX_ANTAL = 1354;
 constexpr UINT TAST_SPOERG = 1363;  // TASTINFO
 constexpr UINT WM_ELEVPLAN_GENOPBYG = 1364;  // EPTRIN
 constexpr UINT WM_ELEVPLAN_NULSTIL = 1365;  // EPTRIN
@@ -266,13 +292,20 @@ constexpr UINT PLAN_GENOPBYG_GRUPPE = 1328;
 constexpr UINT PLAN_GENOPBYG_AKSER = 1329;
 // PLAN: wParam 1: an edit box of the plan asks to be closed
 // PLANVALG: wParam 1: the owner's gross value of employment lParam
+// BRIKINDVIN: wParam 1: the minutes of employment row lParam, a float's bits
+// OBJFELT: asks a list window the value of record lParam
 constexpr UINT PLAN_POPUP_LUK = 1951;
 constexpr UINT ELEVPLAN_HENT_WS = 1425;  // ELEVPLANVIN
 constexpr UINT ELEVLISTE_LUK = 1433;  // ELEVLISTEVIN, ELEVSTAT
 constexpr UINT ELEVLISTE_DATA_1 = 1435;  // ELEVLISTEVIN: the planning window rebuilt its workspace
 constexpr UINT ELEVLISTE_DATA_2 = 1436;  // ELEVLISTEVIN
 constexpr UINT ELEVLISTE_DATA_3 = 1438;  // ELEVLISTEVIN
+constexpr UINT ELEVLISTE_SPOERG = 1439;  // ELEVVIN: answers 0
 constexpr UINT VISNINGSBOGSTAV = 1474;  // SKEMAVIN: answers the display mode letter
+// HOVEDVIN: asks the activities' dot schedule
+// SKEMAVIN: answers its variant letter
+constexpr UINT SKE_VARIANT = 1475;
+constexpr UINT SKE_LAYOUT = 1476;  // SKEMAVIN: answers its layout letter
 constexpr UINT EDITINT_VAERDI = 1524;  // EDITBOX
 constexpr UINT STATUS_SERVER_KONTAKT = 1624;  // STATUSBAR: job-server pane: non-zero while in contact
 constexpr UINT WM_KONTAKT_LOGOFF = 1625;  // WCSERVER
@@ -309,6 +342,8 @@ constexpr UINT BRIKINFO_NU = 1930;
 constexpr UINT STATUS_DATO_HENT = 1931;  // STATUSBAR: date pane: answers the Dato shown
 constexpr UINT HOVED_IMPORTFIL = 1933;  // KONTAKT: to the main window, sent
 constexpr UINT HOVED_LUK_UDEN_GEM = 1934;  // MENUKOMMANDO: to the main window: close without saving
+constexpr UINT SKE_WS = 1935;  // SKEMAVIN: answers its workspace
+constexpr UINT BRIKIND_LAYOUT = 1936;  // BRIKINDVIN: lay the children out again
 constexpr UINT WM_EP_KONTAKT = 1937;  // EPEXPORT
 constexpr UINT HOVED_EP_IMPORT = 1938;  // EPKONTAKT, HOVEDVIN, ImpData
 constexpr UINT SKE_INDTAST_OPDATER = 1939;  // SKERAEKKE: to the event entry window: its week changed
@@ -369,8 +404,16 @@ constexpr UINT TT_DEFAULTFONT = 10026;  // TOOLTIP
 constexpr UINT SKE_LAAST_UGE = 11124;  // SKEMAVIN: the cursor entered a week (wParam its period week)
 constexpr UINT kBrikIndElevAdvarsel = 11224;  // BRIKINDVIN: posted to itself at creation
 constexpr UINT BYGINFO_WS = 11324;  // BYGINFO: answers the workspace
+// STARTTRAAD: posted to the main window once the start-up thread has set the
+// menu up; wParam 1 when the portal answered
+constexpr UINT WM_STARTTRAAD_MENU = WM_APP + 0x106;
+// HOVEDVIN: posted to itself: it got the focus back (beyond the numbers the
+// windows share)
+constexpr UINT HOVED_FOKUS_IGEN = 100000;
 
 // ---- Menu commands; a window opened by a command keeps it as its type ----
+// The menu resource, the dispatcher, the window factory and the function
+// keys all name them from here; an entry that stands for a key says which.
 
 constexpr UINT kBogAktiType = 40151;  // BOG
 constexpr UINT kBogMedaType = 40152;  // BOG
@@ -408,3 +451,4 @@ constexpr UINT kSkfaLokaRelType = 40283;  // SkfaLokaRel
 constexpr UINT kMedaSkePriorType = 40284;  // MEDSKEPRI
 constexpr UINT kAktiSkePriorType = 40292;  // AktiSkePrior
 constexpr UINT kEksportAutoSkemaKommando = 40282;  // PlanTast: Shift+Ctrl+E of the plan window
+// Ctrl+F12
