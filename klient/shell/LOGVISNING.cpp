@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BESKEDER.h"
 #include "PROGVINDUER.h"
 #include "STITAB.h"
 #include "VERSIONINFO.h"
@@ -163,19 +164,19 @@ void ShowLogFile(const char *titel, const char *fil) {
 
 bool LogKommando(HWND hwnd, UINT kommando) {
   switch (kommando) {
-    case 40101:
+    case kMenuFejlListe:
       DialogBoxParamA(hInst, MAKEINTRESOURCE(IDD_FEJLLISTE), hwnd, FejllisteDlgProc, 0);
       return true;
-    case 40210: {
+    case kMenuImportLog: {
       LogVisningParam p{};
       LogParam(&p, "log\\import.log", "Import log information");
       VisLogDialog(&p);
       return true;
     }
-    case 40286:
+    case kMenuAutoSkemaLog:
       ShowLogFile("Auto Skema import log!", "AutoSkemaIkkePlaceret.log");
       return true;
-    case 40291:
+    case kMenuBytFlytLog:
       ShowLogFile("Byt/Flyt Skema log!", "AndretSkema.log");
       return true;
   }

@@ -415,40 +415,227 @@ constexpr UINT HOVED_FOKUS_IGEN = 100000;
 // The menu resource, the dispatcher, the window factory and the function
 // keys all name them from here; an entry that stands for a key says which.
 
+// SKAERM: the separator before the saved screens; screen n is 1000 + n
+constexpr UINT kMenuSkaermSkille = 1000;
+
+// The schedules: all objects of a kind in one week, one object in all weeks.
+constexpr UINT kSkemaAktiUge = 40001;
+constexpr UINT kSkemaMedaUge = 40002;
+constexpr UINT kSkemaLokaUge = 40003;
+constexpr UINT kSkemaAktiAlleUger = 40004;
+constexpr UINT kSkemaMedaAlleUger = 40005;
+constexpr UINT kSkemaLokaAlleUger = 40006;
+constexpr UINT kBrikIndLektion = 40007;  // the event entry window by lesson ('L')
+// The schedules docked in the schedule column.
+constexpr UINT kElementAktiSkema = 40009;
+constexpr UINT kElementMedaSkema = 40011;
+constexpr UINT kElementLokaSkema = 40013;
+// The grouping and selection windows, opened by other windows.
+constexpr UINT kGrupperingAkti = 40024;
+constexpr UINT kGrupperingMeda = 40025;
+constexpr UINT kGrupperingLoka = 40026;
+constexpr UINT kValgAkti = 40027;
+constexpr UINT kValgMeda = 40028;
+constexpr UINT kValgLoka = 40029;
+constexpr UINT kValgSkfa = 40030;
+constexpr UINT kDataViewAnom = 40033;
+constexpr UINT kDataViewHontity = 40035;
+constexpr UINT kDataViewKaldag = 40037;
+constexpr UINT kMenuOm = 40078;  // "&Om"
+constexpr UINT kMenuHjaelp = 40079;  // "&Indhold"
+constexpr UINT kGruppeNavneDialog = 40100;  // the group names dialog of Alt+F8
+constexpr UINT kMenuFejlListe = 40101;  // "&Fejl-Liste"
+// The raw table viewer, one window a table.
+constexpr UINT kDataViewLektregl = 40102;
+constexpr UINT kDataViewNojt = 40103;
+constexpr UINT kDataViewEakt = 40104;
+constexpr UINT kDataViewLoty = 40105;
+constexpr UINT kDataViewAldtil = 40106;
+constexpr UINT kDataViewAfsp = 40107;
+constexpr UINT kDataViewBeltil = 40108;
+constexpr UINT kDataViewOmsdag = 40109;
+constexpr UINT kDataViewOpgkal = 40110;
+constexpr UINT kDataViewOpgper = 40111;
+constexpr UINT kDataViewAraf = 40112;
+constexpr UINT kDataViewAftalop = 40113;
+constexpr UINT kDataViewAfme = 40114;
+constexpr UINT kDataViewMeda = 40115;
+constexpr UINT kDataViewAnfo = 40116;
+constexpr UINT kDataViewAcsa = 40117;
+constexpr UINT kDataViewUdgr = 40118;
+constexpr UINT kDataViewLoka = 40119;
+constexpr UINT kDataViewRisy = 40120;
+constexpr UINT kDataViewSkka = 40121;
+constexpr UINT kDataViewKdagrel = 40122;
+constexpr UINT kDataViewAkti = 40123;
+constexpr UINT kDataViewSkfa = 40124;
+constexpr UINT kDataViewSkph = 40125;
+constexpr UINT kDataViewLokrotyp = 40126;
+constexpr UINT kDataViewLokrolle = 40127;
+constexpr UINT kDataViewSkemrtyp = 40128;
+constexpr UINT kDataViewSkemarol = 40129;
+constexpr UINT kKalenderIdag = 40130;  // the toolbar's calendar, at today's month
+constexpr UINT kDataViewPers = 40131;  // in no menu: the command alone
+// The dot schedules: all objects of a kind, one object.
+constexpr UINT kPrikAktiAlle = 40132;
+constexpr UINT kPrikMedaAlle = 40133;
+constexpr UINT kPrikLokaAlle = 40134;
+constexpr UINT kPrikAktiEn = 40135;
+constexpr UINT kPrikMedaEn = 40136;
+constexpr UINT kPrikLokaEn = 40137;
+// Window commands of the dispatcher that no window type answers: the
+// factory logs them as unknown.
+constexpr UINT kUkendtType1 = 40138;
+constexpr UINT kUkendtType2 = 40141;
+constexpr UINT kUkendtType3 = 40142;
+constexpr UINT kElementKalender = 40139;  // the calendar docked at the edge
+constexpr UINT kKalenderVindue = 40140;
+constexpr UINT kMenuRoller = 40143;  // "&Roller"
+constexpr UINT kGantAkti = 40146;
+constexpr UINT kGantMeda = 40147;
+constexpr UINT kGantLoka = 40148;
 constexpr UINT kBogAktiType = 40151;  // BOG
 constexpr UINT kBogMedaType = 40152;  // BOG
-constexpr UINT kStatusBegivenheder = 40163;  // STATUS: 'S'
-constexpr UINT kStatusPosteringer = 40164;  // STATUS: 'B'
-constexpr UINT kStatusFejl = 40167;  // STATUS: 'F'
+// The event panel and the tile panel, docked at the edge or the bottom.
+constexpr UINT kBegInfoKant = 40154;
+constexpr UINT kBegInfoBund = 40177;
+constexpr UINT kHuskBrikKant = 40176;
+constexpr UINT kHuskBrikBund = 40178;
+// "&Arranger vinduer": the active window, cascade, rows, columns.
+constexpr UINT kMenuArrangerFokus = 40155;
+constexpr UINT kMenuArrangerKaskade = 40156;
+constexpr UINT kMenuArrangerRaekker = 40157;
+constexpr UINT kMenuArrangerKolonner = 40158;
+constexpr UINT kStatusBegivenheder = 40163;  // STATUS: 'S', F10
+constexpr UINT kStatusPosteringer = 40164;  // STATUS: 'B', Shift+F10
+constexpr UINT kDataViewAakrel = 40165;
+constexpr UINT kMenuInstallation = 40166;  // "&Installations oplysning"
+constexpr UINT kStatusFejl = 40167;  // STATUS: 'F', Ctrl+F10
+constexpr UINT kMenuFortrydEksport = 40168;
+constexpr UINT kMenuGemData = 40170;  // also the toolbar's "Gem data"
+// The maintenance steps of the data store.
+constexpr UINT kMenuReetablerLaast = 40171;
+constexpr UINT kMenuReetablerFravaer = 40172;
+constexpr UINT kMenuSletEgenKonflikt = 40173;
+constexpr UINT kMenuKomprimer = 40174;
+constexpr UINT kMenuGendanAakrel = 40175;
+constexpr UINT kDataViewMiak = 40183;
+constexpr UINT kDataViewMinutfau = 40184;
+constexpr UINT kDataViewMinutud = 40185;
+constexpr UINT kDataViewAnsk = 40186;
 constexpr UINT kMedOpgArt = 40187;  // MEDOPGVIN
+constexpr UINT kDataViewPlanakt = 40188;
+constexpr UINT kDataViewMipl = 40189;
+constexpr UINT kDataViewFagfordl = 40190;
+constexpr UINT kDataViewUdlplan = 40191;
 constexpr UINT kMenuGemSkaerm = 40192;  // SKAERM
 constexpr UINT kMenuOmdoebSkaerm = 40193;  // SKAERM
 constexpr UINT kMenuSletSkaerm = 40194;  // SKAERM
+constexpr UINT kMenuFortrydElevplanEksport = 40195;  // in no menu
+constexpr UINT kBrikIndTid = 40196;  // the event entry window by time ('T')
 constexpr UINT kMenuAutoGem = 40197;  // MENUKOMMANDO
 constexpr UINT kMenuUntisImport = 40200;  // SKAERM
-constexpr UINT kMedTimeVindue = 40202;  // MEDTIME, OBJVINDUE
+constexpr UINT kMenuEksternPostImport = 40201;  // INSTINI: added when the installation has it
+constexpr UINT kMedTimeVindue = 40202;  // MEDTIME, OBJVINDUE; Shift+F2
 constexpr UINT kMedTimeBund = 40203;  // MEDTIME
-constexpr UINT kElvRelType = 40212;  // ElevRel
-constexpr UINT kStamKommando = 40213;  // HOVEDVIN, STAMOPL
+constexpr UINT kSletAkti = 40204;
+constexpr UINT kSletMeda = 40205;
+constexpr UINT kSletLoka = 40206;
+constexpr UINT kMenuSletGamle = 40207;
+constexpr UINT kBrikIndDag = 40208;  // the event entry window by day ('D')
+constexpr UINT kMenuAfslutUdenGem = 40209;
+constexpr UINT kMenuImportLog = 40210;
+constexpr UINT kMenuGensendFraDato = 40211;
+constexpr UINT kElvRelType = 40212;  // ElevRel; Alt+F9
+constexpr UINT kStamKommando = 40213;  // HOVEDVIN, STAMOPL; F2
+constexpr UINT kDataViewAnsc = 40214;
+constexpr UINT kDataViewBudt = 40215;
+constexpr UINT kDataViewBuftim = 40216;
+constexpr UINT kDataViewNormjust = 40217;
+constexpr UINT kDataViewRet = 40218;
+constexpr UINT kDataViewIns = 40219;
+constexpr UINT kDataViewPom = 40220;
+constexpr UINT kDataViewBygn = 40221;
+constexpr UINT kDataViewAmm = 40222;
+constexpr UINT kElementKalenderBund = 40223;  // the calendar docked at the bottom
 constexpr UINT kMenuNyheder = 40224;  // SKAERM
 constexpr UINT kElevPlanType = 40225;  // ELEVDLG, ELEVPLANVIN, OBJVINDUE
 constexpr UINT kElevVinType = 40226;  // ELEVVIN
 constexpr UINT kElevStatType = 40227;  // ELEVSTAT
 constexpr UINT kElevOnskType = 40228;  // ELEVONSKVIN
 constexpr UINT kElevHoldType = 40229;  // ELEVHOLDVIN
+constexpr UINT kMenuGensendFraAendring = 40230;
+// Entries that stand for a key: the schedules of F5, F6 and F7 with no
+// modifier, Shift, Ctrl and Alt.
+constexpr UINT kMenuAktiUge = 40231;
+constexpr UINT kMenuAktiAlleUger = 40232;
+constexpr UINT kMenuPrikAktiAlle = 40233;
+constexpr UINT kMenuPrikAktiEn = 40234;
+constexpr UINT kMenuMedaUge = 40235;
+constexpr UINT kMenuMedaAlleUger = 40236;
+constexpr UINT kMenuPrikMedaAlle = 40237;
+constexpr UINT kMenuPrikMedaEn = 40238;
+constexpr UINT kMenuLokaUge = 40239;
+constexpr UINT kMenuLokaAlleUger = 40240;
+constexpr UINT kMenuPrikLokaAlle = 40241;
+constexpr UINT kMenuPrikLokaEn = 40242;
+constexpr UINT kMenuPostAkti = 40243;  // F12
+constexpr UINT kMenuPostMeda = 40244;  // Shift+F12
+constexpr UINT kMenuGantAkti = 40245;  // F9
+constexpr UINT kMenuGantMeda = 40246;  // Shift+F9
+constexpr UINT kMenuGantLoka = 40247;  // Ctrl+F9
 // ELEVPLANVIN: the main window's "Elevplan": the windows laid out anew
 // ELEVVIN: the main window's "Elevplan": the windows laid out anew
+// Ctrl+F12
 constexpr UINT kMenuElevplanSkift = 40248;
+constexpr UINT kMenuEksport = 40249;  // F11
+constexpr UINT kMenuKontaktServer = 40250;  // Shift+F11
+constexpr UINT kMenuIndlaesImport = 40251;  // Ctrl+F11
+constexpr UINT kMenuGrupperingAkti = 40253;  // F8
+constexpr UINT kMenuGrupperingMeda = 40254;  // Shift+F8
+constexpr UINT kMenuGrupperingLoka = 40255;  // Ctrl+F8
+constexpr UINT kMenuGruppeNavne = 40256;  // Alt+F8
 constexpr UINT kValgVindueId = 40257;  // VALG: the window's child id
-constexpr UINT kPlanGrupperType = 40266;  // HOVEDVIN
-constexpr UINT kPlanVindueType = 40268;  // VINDUER
-constexpr UINT kPlanCsvKommando = 40290;  // PLAN: enabled while the plan window is open
+constexpr UINT kMenuSletFejl72 = 40258;
+constexpr UINT kMenuSletIkkeEjede = 40259;
+constexpr UINT kDataViewAkpl = 40260;
+constexpr UINT kDataViewEpsh = 40261;
+constexpr UINT kDataViewFfpp = 40262;
+constexpr UINT kDataViewUvfo = 40263;
+constexpr UINT kMenuSupport = 40265;
+// The planning module's windows.
+constexpr UINT kPlanGrupperType = 40266;  // HOVEDVIN; Ctrl+F2
+constexpr UINT kPlanPerioderType = 40267;
+constexpr UINT kPlanVindueType = 40268;  // VINDUER; Alt+F2
+constexpr UINT kTildelType = 40269;  // the plan group assignment
+constexpr UINT kPlanFelType = 40270;  // the common subjects and students
 constexpr UINT kPlanOpgType = 40271;  // FUNKTAST
 constexpr UINT kMenuEksternImport = 40272;  // SKAERM
-constexpr UINT kAktiLokaRelType = 40273;  // AktiLokaRel
+constexpr UINT kAktiLokaRelType = 40273;  // AktiLokaRel; Alt+F10
+constexpr UINT kMenuEksportSkema = 40275;
+constexpr UINT kMenuPortal = 40277;  // "Pelago+"
+// The planning reports.
+constexpr UINT kMenuMedaPlan = 40278;
+constexpr UINT kMenuPlanOpfPeriode = 40279;
+constexpr UINT kMenuPlanNorm = 40280;
 constexpr UINT kImportAutoSkemaKommando = 40281;  // KONTAKT
+constexpr UINT kEksportAutoSkemaKommando = 40282;  // PlanTast: Shift+Ctrl+E of the plan window
 constexpr UINT kSkfaLokaRelType = 40283;  // SkfaLokaRel
 constexpr UINT kMedaSkePriorType = 40284;  // MEDSKEPRI
-constexpr UINT kAktiSkePriorType = 40292;  // AktiSkePrior
-constexpr UINT kEksportAutoSkemaKommando = 40282;  // PlanTast: Shift+Ctrl+E of the plan window
-// Ctrl+F12
+constexpr UINT kMenuOpdatering = 40285;  // "Tjek for opdatering"
+constexpr UINT kMenuAutoSkemaLog = 40286;
+// The master data window of a kind.
+constexpr UINT kMenuStamAkti = 40287;
+constexpr UINT kMenuStamMeda = 40288;
+constexpr UINT kMenuStamLoka = 40289;
+constexpr UINT kPlanCsvKommando = 40290;  // PLAN: enabled while the plan window is open
+constexpr UINT kMenuBytFlytLog = 40291;
+constexpr UINT kAktiSkePriorType = 40292;  // AktiSkePrior; F4
+// The current week of all three kinds: Ctrl+Shift+F5, F6, F7.
+constexpr UINT kMenuAktuelUgeAkti = 40293;
+constexpr UINT kMenuAktuelUgeMeda = 40294;
+constexpr UINT kMenuAktuelUgeLoka = 40295;
+constexpr UINT kMenuTabulexImport = 40296;
+constexpr UINT kMenuPlanOpf = 40297;
+constexpr UINT kDataViewSlsKoder = 40298;
+constexpr UINT kHjaelpKommando = 65535;  // the main window's help, as "&Indhold"
