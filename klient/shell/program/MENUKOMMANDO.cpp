@@ -402,6 +402,12 @@ void MainMenuCommand(HWND hoved, UINT id, LPARAM lParam) {
   }
 }
 
+bool ErHovedvinduesKommando(UINT id) {
+  for (const auto &r : HovedTab)
+    if (id >= r.Fra && id <= r.Til) return true;
+  return false;
+}
+
 void HovedvinduesKommando(HWND hoved, UINT id, LPARAM lParam) {
   for (const auto &r : HovedTab) {
     if (id < r.Fra || id > r.Til) continue;
