@@ -19,6 +19,9 @@
 constexpr int IDD_VENTE = 128;
 constexpr int IDC_VENTE_TEKST = 40045;
 constexpr int IDC_VENTE_BAR = 1077;
+// The command a wait dialog of the resend and the plan posts itself at its
+// first paint: its work starts only once it has been drawn.
+constexpr int IDC_VENTE_START = 1161;
 
 // The caller zeroes it; the first word receives the dialog's handle once
 // the dialog exists.

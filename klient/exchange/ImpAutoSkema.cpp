@@ -37,7 +37,7 @@ namespace {
 
 constexpr char kLogNavn[] = "AutoSkemaIkkePlaceret.log";
 constexpr uint32_t kAutoSkemaStatus = SKE_AUTOSKEMA;
-constexpr UINT kAutoLogKommando = 40286;
+constexpr UINT kAutoLogKommando = kMenuAutoSkemaLog;
 
 // The members of an object: (name, value) in the file's order.
 template <class Fn>

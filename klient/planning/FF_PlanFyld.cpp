@@ -990,7 +990,7 @@ bool IngenPlanDubletter() {
 namespace {
 
 void Trin(HWND hDlg) {
-  if (hDlg) SendDlgItemMessageA(hDlg, 1077, PBM_STEPIT, 0, 0);
+  if (hDlg) SendDlgItemMessageA(hDlg, IDC_VENTE_BAR, PBM_STEPIT, 0, 0);
 }
 
 bool ValgtGruppe(const Plan *plan, uint32_t gruppe) {

@@ -88,8 +88,8 @@ void GemUge(Plan *plan, uint32_t uge, uint32_t raekke, bool gem);
 // One period entry at position `pos` for the ffpp record; `gem` saves
 // ffpertab at once.
 void GemPeriode(Plan *plan, uint32_t pos, uint32_t ffpp, uint32_t raekke, bool gem);
-// The save pass of the plan window, stepping the progress bar (control
-// 1077) of hDlg when given. The six plan tables of its step 4 are one
+// The save pass of the plan window, stepping the progress bar
+// (IDC_VENTE_BAR) of hDlg when given. The six plan tables of its step 4 are one
 // crash-safe save: false, after telling the user, when it failed.
 bool GemPlan(HWND hDlg, Plan *plan);
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BESKEDER.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
 #include "MEDPER.h"
@@ -231,4 +232,4 @@ void PrintPlanOpfolgning(HWND hoved, bool opgPeriode) {
   GemLektionsvalg(valg.Lektioner);
 }
 
-void PlanOpfKommando(HWND hoved, UINT id, LPARAM) { PrintPlanOpfolgning(hoved, id == 40279); }
+void PlanOpfKommando(HWND hoved, UINT id, LPARAM) { PrintPlanOpfolgning(hoved, id == kMenuPlanOpfPeriode); }

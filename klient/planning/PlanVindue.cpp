@@ -546,9 +546,9 @@ void Nedlaeg(HWND hwnd, Plan *plan) {
                     static_cast<LPARAM>(hPlanMutex));
   VentPaaPlanTraade(plan);
   GemPlanData(plan);
-  CloseElementsOfKind(40271);
+  CloseElementsOfKind(kPlanOpgType);
   VinduesListeFjern(hwnd);
-  if (VinduesListeAntal() == 0) CloseElementsOfKind(40187);
+  if (VinduesListeAntal() == 0) CloseElementsOfKind(kMedOpgArt);
   if (!LukkerAlleVinduer && hwndHoved) SendMessageA(hwndHoved, HOVED_VINDUE_LUKKET, 0, static_cast<LPARAM>(hwnd));
   if (hwndDesktop) SendMessageA(hwndDesktop, ELEMENT_FRIT_AREAL, 0, 0);
   SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);

@@ -12,6 +12,7 @@
 #include "FINDREC.h"
 #include "GEMNING.h"
 #include "GRUPPE.h"
+#include "HENTGEM.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
 #include "LOGFIL.h"
@@ -316,7 +317,7 @@ void HentGruppeValgStjerne() {
 }
 
 bool GemGruppeValg(HWND hDlg) {
-  if (hDlg) SetDlgItemTextA(hDlg, 40045, "GEMMER GRUPPER - ET ØJEBLIK");
+  if (hDlg) SetDlgItemTextA(hDlg, IDC_VENTE_TEKST, "GEMMER GRUPPER - ET ØJEBLIK");
   // Both files in one commit (or in the save they are part of).
   Gemning gemning;
   std::vector<uint8_t> skrevet[kGruppeArter];

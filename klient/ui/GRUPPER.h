@@ -36,10 +36,10 @@ bool GemGruppeNavne();
 
 void HentGruppeValg();
 void HentGruppeValgStjerne();
-// hDlg: a window whose control 40045 shows the progress text, or 0. Both
-// files are replaced in one crash-safe commit, part of the running save
-// (save all) or a save of their own. False when they could not be written;
-// the old files are then kept.
+// hDlg: a window whose control IDC_VENTE_TEKST shows the progress text, or
+// 0. Both files are replaced in one crash-safe commit, part of the running
+// save (save all) or a save of their own. False when they could not be
+// written; the old files are then kept.
 bool GemGruppeValg(HWND hDlg);
 // Applies the derived membership rules to one record ('A' or 'K', 'M', 'L')
 // and returns its group word; 0 for another letter or a missing record.

@@ -59,8 +59,8 @@ bool sessionSlut = false;
 
 constexpr int kHjaelpVindue = 1;  // HELPINFO's context type of a window
 constexpr int kMinBredde = 540, kMinHoejde = 430;
-constexpr int kGanttTyper[] = {40146, 40147, 40148};
-constexpr int kGrupperingsTyper[] = {40024, 40025, 40026};
+constexpr int kGanttTyper[] = {kGantAkti, kGantMeda, kGantLoka};
+constexpr int kGrupperingsTyper[] = {kGrupperingAkti, kGrupperingMeda, kGrupperingLoka};
 
 bool Findes(const char *sti) { return sti[0] && GetFileAttributesA(sti) != INVALID_FILE_ATTRIBUTES; }
 bool ServerSpaerret() { return Findes(StiTab.szdisableserver) || Findes(StiTab.szdisableserverprog); }
@@ -257,7 +257,7 @@ void KontaktServer(HWND hoved) {
     return;
   }
   if (!StatusFelter.Server) {
-    IkkeTilgaengelig(hoved, 40250);
+    IkkeTilgaengelig(hoved, kMenuKontaktServer);
     return;
   }
   SendMessageA(StatusFelter.Server, WM_KONTAKT_NU, 0, 1);
@@ -292,8 +292,8 @@ void AabnPrikSkemaAlleAktiviteter(HWND hoved) {
     SetKeyboardState(tomme);
   };
   medCtrl(VK_F5);
-  HWND prik = FindVindueType(40132);
-  if (!prik || static_cast<char>(SendMessageA(prik, 1475, 0, 0)) != 'A') medCtrl('O');
+  HWND prik = FindVindueType(kPrikAktiAlle);
+  if (!prik || static_cast<char>(SendMessageA(prik, SKE_VARIANT, 0, 0)) != 'A') medCtrl('O');
 }
 
 namespace {
@@ -403,8 +403,8 @@ void CelleLukker(HWND element) {
 }
 
 bool PickListeAaben() {
-  return FindWindowA("ShortCutWndClass", nullptr) != 0 || TypeAaben(kPlanGrupperType) || TypeAaben(40267) ||
-         TypeAaben(40269);
+  return FindWindowA("ShortCutWndClass", nullptr) != 0 || TypeAaben(kPlanGrupperType) ||
+         TypeAaben(kPlanPerioderType) || TypeAaben(kTildelType);
 }
 
 void InputAabner(HWND input, bool blink) {
@@ -497,7 +497,7 @@ LRESULT Tast(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       } else if (ctrl) {
         // Not through the menu's row: that row plays this very key.
         if (ff_plan) PlanGrupper(hwnd);
-      } else if (TypeAaben(40151) || TypeAaben(40152) || TypeAaben(kPlanGrupperType)) {
+      } else if (TypeAaben(kBogAktiType) || TypeAaben(kBogMedaType) || TypeAaben(kPlanGrupperType)) {
         Send(VinduesListeForrest(), WM_KEYDOWN, VK_F2, lParam);
       } else {
         MasterData(hwnd, lParam);
@@ -516,7 +516,7 @@ LRESULT Tast(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       return 0;
     case VK_F4:
       if (ctrl) break;
-      if (!shift && !alt) AabnVedHjoernet(hwnd, 40292, 40292);
+      if (!shift && !alt) AabnVedHjoernet(hwnd, kAktiSkePriorType, kAktiSkePriorType);
       return 0;
     case VK_F5:
     case VK_F6:
@@ -599,7 +599,7 @@ LRESULT AltTast(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       return 0;
     case VK_F5:
     case VK_F6: {
-      HWND g = FindVindueType(wParam == VK_F5 ? 40146 : 40147);
+      HWND g = FindVindueType(wParam == VK_F5 ? kGantAkti : kGantMeda);
       if (g && SendMessageA(g, TAST_SPOERG, wParam, reinterpret_cast<LPARAM>(&AktuelTast)) == 0) break;
       FunktionstastSkaerm(hwnd, t);
       return 0;
@@ -609,14 +609,14 @@ LRESULT AltTast(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       return 0;
     case VK_F8:
       for (int type : kGrupperingsTyper) LukType(type);
-      MainMenuCommand(hwnd, 40100, 0);
+      MainMenuCommand(hwnd, kGruppeNavneDialog, 0);
       return 0;
     case VK_F9:
-      VisEllerAabn(hwnd, 40212);
+      VisEllerAabn(hwnd, kElvRelType);
       return 0;
     case VK_F10:
       if (t.alt)
-        VisEllerAabn(hwnd, 40273);
+        VisEllerAabn(hwnd, kAktiLokaRelType);
       else
         FunktionstastSkaerm(hwnd, t);
       return 0;
@@ -651,7 +651,7 @@ LRESULT SysKommando(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   TagTast(WM_SYSCOMMAND, wParam, lParam);
   if ((GetAsyncKeyState(VK_F6) & 0x8000) || (wParam == VK_F6 && AktuelTast.alt)) {
     AktuelTast.wParam = VK_F6;
-    if (HWND g = FindVindueType(40147))
+    if (HWND g = FindVindueType(kGantMeda))
       if (SendMessageA(g, TAST_SPOERG, VK_F6, reinterpret_cast<LPARAM>(&AktuelTast)) == 0)
         return DefWindowProcA(hwnd, WM_SYSCOMMAND, wParam, lParam);
     FunktionstastSkaerm(hwnd, AktuelTast);
@@ -693,10 +693,10 @@ void HovedHjaelp(HWND hoved, UINT, LPARAM) { VisOnlineHjaelp(hoved); }
 void HovedArranger(HWND, UINT id, LPARAM) {
   const RECT &r = FriArealRect;
   switch (id) {
-    case 40155: TilpasAktivt(false); break;
-    case 40156: ArrangerKaskade(r.left, r.top, r.right, r.bottom); break;
-    case 40157: ArrangerFlereRaekker(r.left, r.top, r.right, r.bottom); break;
-    case 40158: ArrangerFlereKolonner(r.left, r.top, r.right, r.bottom); break;
+    case kMenuArrangerFokus: TilpasAktivt(false); break;
+    case kMenuArrangerKaskade: ArrangerKaskade(r.left, r.top, r.right, r.bottom); break;
+    case kMenuArrangerRaekker: ArrangerFlereRaekker(r.left, r.top, r.right, r.bottom); break;
+    case kMenuArrangerKolonner: ArrangerFlereKolonner(r.left, r.top, r.right, r.bottom); break;
     default: break;
   }
 }
@@ -749,8 +749,8 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       hwndEpStatus = StatusFelter.EpStatus;
       if (ServerSpaerret()) {
         if (HMENU menu = GetMenu(hwnd)) {
-          EnableMenuItem(menu, 40249, MF_BYCOMMAND | MF_GRAYED);
-          EnableMenuItem(menu, 40250, MF_BYCOMMAND | MF_GRAYED);
+          EnableMenuItem(menu, kMenuEksport, MF_BYCOMMAND | MF_GRAYED);
+          EnableMenuItem(menu, kMenuKontaktServer, MF_BYCOMMAND | MF_GRAYED);
         }
       }
       break;
@@ -799,7 +799,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if ((GetAsyncKeyState(VK_F6) & 0x8000)) {
         HWND f = VinduesListeForrest();
         const int type = f ? GetWindowLongA(f, GWL_ID) : 0;
-        if (type < 40146 || type > 40148) {
+        if (type < kGanttTyper[0] || type > kGanttTyper[2]) {
           AktuelTast.wParam = VK_F6;
           FunktionstastSkaerm(hwnd, AktuelTast);
         }

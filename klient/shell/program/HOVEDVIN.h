@@ -13,10 +13,6 @@
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Beyond the private message numbers: the main window's own note that it got
-// the focus back.
-constexpr UINT HOVED_FOKUS_IGEN = 100000;
-
 // Who has the focus. At most one of the active window and the focused
 // element is set at a time.
 struct HovedFokusRec {

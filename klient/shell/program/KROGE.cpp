@@ -228,8 +228,8 @@ void InstallerKroge() {
 
   ImportDataKrog.ResetAllData = ResetAllData;
   ImportDataKrog.CountFaellesElever = CountFaellesElever;
-  SaetKommandoHandling(40166, [](HWND hoved, UINT, LPARAM) { IndstillingerKommando(hoved); });
-  SaetKommandoHandling(40290, [](HWND hoved, UINT, LPARAM) { ExportPlanCsv(hoved); });
+  SaetKommandoHandling(kMenuInstallation, [](HWND hoved, UINT, LPARAM) { IndstillingerKommando(hoved); });
+  SaetKommandoHandling(kPlanCsvKommando, [](HWND hoved, UINT, LPARAM) { ExportPlanCsv(hoved); });
   // The schedule windows' placing keys open the entry window through the
   // main window, which shows and registers it.
   HovedKrog.AabnIndtastning = [](HWND skema, char mode) { return CreateBrikIndWnd(mode, skema); };
@@ -241,7 +241,7 @@ void InstallerKroge() {
     if (aktuelSkaerm)
       HentSkaerm(aktuelSkaerm);
     else
-      MainMenuCommand(hwndHoved, 40248, 0);
+      MainMenuCommand(hwndHoved, kMenuElevplanSkift, 0);
   };
   InstallerGemBegivenhed();
   InstallerRetTid();

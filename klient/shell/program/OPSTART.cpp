@@ -198,12 +198,12 @@ void OpretVaerktoejslinje() {
   SendMessageA(hwndMainToolbar, TB_AUTOSIZE, 0, 0);
   SetClassLongPtrA(hwndMainToolbar, GCLP_HBRBACKGROUND, static_cast<LONG_PTR>(COLOR_WINDOW + 1));
   ToolbarTilfoejSeparator();
-  ToolbarTilfoejKnap(4, 40170, "Gem data");
+  ToolbarTilfoejKnap(4, kMenuGemData, "Gem data");
   ToolbarTilfoejSeparator();
-  ToolbarTilfoejKnap(3, 40155, "Arranger vindue med fokus");
-  ToolbarTilfoejKnap(0, 40156, "Arranger i kaskade");
-  ToolbarTilfoejKnap(1, 40157, "Arranger vinduer horisontalt");
-  ToolbarTilfoejKnap(2, 40158, "Arranger vinduer vertikalt");
+  ToolbarTilfoejKnap(3, kMenuArrangerFokus, "Arranger vindue med fokus");
+  ToolbarTilfoejKnap(0, kMenuArrangerKaskade, "Arranger i kaskade");
+  ToolbarTilfoejKnap(1, kMenuArrangerRaekker, "Arranger vinduer horisontalt");
+  ToolbarTilfoejKnap(2, kMenuArrangerKolonner, "Arranger vinduer vertikalt");
 }
 
 // Step 24: the desktop in the main window, with its kept drawing context.
@@ -422,7 +422,7 @@ int Opstart(HINSTANCE inst, int visning) {
   // 35
   LaesSystemMetrik();
   // 36
-  if (GlobalIndstillinger.insnr == 0) SendMessageA(hwndHoved, WM_COMMAND, 40166, 0);
+  if (GlobalIndstillinger.insnr == 0) SendMessageA(hwndHoved, WM_COMMAND, kMenuInstallation, 0);
   // 37
   VisNyhederVedStart();
   (void)visning;  // the main window always comes up maximised
