@@ -28,6 +28,7 @@
 #include "KONTAKT.h"
 #include "LOGFIL.h"
 #include "LOGVISNING.h"
+#include "MAPPE.h"
 #include "NULSTIL.h"
 #include "PROGVINDUER.h"
 #include "SIDEFIL.h"
@@ -289,6 +290,33 @@ void RydMedaskeprior() {
   }
 }
 
+// An import that cannot begin waits: nothing is read or emptied, and the
+// file is read at the next import or start. The user is told why.
+void Venter(HWND hDlg, const char *fil, const char *hvad, DWORD fejl) {
+  SidsteImportUdfald = IMPORT_VENTER;
+  char system[256];
+  SystemFejlTekst(fejl, system, sizeof system);
+  LogPrintf("** Fejl: %s %s (%s); importen venter\n", fil, hvad, system);
+  char tekst[kStiLaengde + 512];
+  snprintf(tekst, sizeof tekst,
+           "Importen venter, fordi %s %s.\nFejl: %s (%lu)\n\n"
+           "Data er uændrede. Importfilen indlæses ved næste import eller næste start.",
+           fil, hvad, system, static_cast<unsigned long>(fejl));
+  MessageBoxA(hDlg ? hDlg : hwndHoved, tekst, "Import", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A whole data set ('G', or any file of a SuperTavo installation) replaces
+// the old one: the windows close and the tables are emptied in memory only.
+// The old files go in the commit that saves the imported data.
+void NulstilFoerImport() {
+  LukAlleVinduer();
+  UdskudtNulstilling udskudt;
+  if (ImportDataKrog.ResetAllData)
+    ImportDataKrog.ResetAllData();
+  else
+    LogPrintf("** Info: Datasættet kan ikke tømmes før importen\n");
+}
+
 // Kept files are reported the same way: the log, then a box under "Data fejl".
 void Bevaret(HWND hDlg, const char *log, const char *tekst) {
   LogPrintf("** Fejl: %s: %s\n", StiTab.szimp, log);
@@ -352,12 +380,16 @@ int ImportDriver(HWND hDlg) {
   }
 
   FILE *fil = AabnDataFil(StiTab.szimp, "r");
-  if (!fil) return 1;
+  if (!fil) {
+    const DWORD fejl = GetLastError();
+    if (FilFindes(StiTab.szimp)) Venter(hDlg, StiTab.szimp, "ikke kan læses", fejl);
+    return 1;
+  }
   char logSti[kStiLaengde];
   snprintf(logSti, sizeof logSti, "%sLOG\\IMPORT.LOG", StiTab.szdata);
   FILE *log = AabnDataFil(logSti, "w");
   if (!log) {
-    LogPrintf("** Fejl: %s kan ikke oprettes; importen venter\n", logSti);
+    Venter(hDlg, logSti, "ikke kan oprettes", GetLastError());
     fclose(fil);
     return 1;
   }
@@ -382,6 +414,10 @@ int ImportDriver(HWND hDlg) {
             "Importfilens statuslinje kan ikke læses. Filen er ikke indlæst og bevares i datakataloget.");
     return 1;
   }
+  // The file is open, its log made and its status read: from here the
+  // import runs to its save (or stops the program), so the data set may be
+  // emptied now and not before.
+  if (GlobalIndstillinger.supertavo || status.Art == 'G') NulstilFoerImport();
   Periode(status);
 
   const int ok = LaesImportAfsnit(fil, log, linje, &status);
@@ -430,23 +466,6 @@ void ImportData(HWND hDlg) {
     if (dlg) {
       SendMessageA(dlg, WM_VENTE_CAPTION, 0, reinterpret_cast<LPARAM>("Importerer data..."));
       SendMessageA(dlg, ELEMENT_NY_BREDDE, 0, reinterpret_cast<LPARAM>("REORGANISERER DATA - ET ØJEBLIK"));
-    }
-    if (FILE *f = AabnDataFil(StiTab.szimp, "r")) {
-      std::vector<char> linje(IMPORT_LINJE_LEN + 1);
-      ImportStatus st;
-      GFlag = 0;
-      const bool laest = DataFilStoerrelse(f) > 0 && LaesImportStatus(f, linje.data(), &st) == 0;
-      fclose(f);
-      if (laest && (GlobalIndstillinger.supertavo || st.Art == 'G')) {
-        LukAlleVinduer();
-        // Emptied in memory only: the old files go in the commit that
-        // saves the imported data, and stay when the import fails.
-        UdskudtNulstilling udskudt;
-        if (ImportDataKrog.ResetAllData)
-          ImportDataKrog.ResetAllData();
-        else
-          LogPrintf("** Info: Datasættet kan ikke tømmes før importen\n");
-      }
     }
     if (ImportDriver(dlg) == 0) {
       if (dlg != hDlg) LukVenteDialogTraad(&blok);

@@ -36,7 +36,9 @@ extern char *ImportBesked;
 
 // How the last ImportDriver ended.
 enum ImportUdfald {
-  IMPORT_INTET,      // no file, or it or the log could not be opened
+  IMPORT_INTET,      // no file
+  IMPORT_VENTER,     // the file or its log could not be opened: reported,
+                     // nothing read or emptied, the file waits
   IMPORT_BEVARET,    // empty, or an unreadable status line: reported, kept
   IMPORT_INDLAEST,   // read and saved; the exchange files are gone
   IMPORT_IKKE_GEMT,  // read, but the save failed: the file stays
@@ -47,7 +49,10 @@ extern ImportUdfald SidsteImportUdfald;
 // Imports data\imp.dat when it exists and the schedule is not locked, in the
 // wait dialog given or in one of its own; runs BehandlData in every case. A
 // broken file shows "Fejl i data import filen!", deletes the lock file and
-// ends the program with exit code kDataFejlExitKode.
+// ends the program with exit code kDataFejlExitKode. A whole data set ('G',
+// or a SuperTavo installation's file) is emptied only once the file is open,
+// its log made and its status line read; an import that cannot get that far
+// says why and leaves the data as they were.
 void ImportData(HWND hDlg);
 // 1 done (also when there was nothing to read), 0 the file is broken.
 int ImportDriver(HWND hDlg);
