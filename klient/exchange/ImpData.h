@@ -5,7 +5,9 @@
 //
 // The exchange files (data\imp.dat, and the export when the server queued
 // it) are removed by the commit of the first save of every table after the
-// import, so they go exactly when the imported data is saved: a save that
+// import, and the settings the file brings ([global] lasdato, a SuperTavo
+// installation's period) are written into ini\tavo.ini by that commit, so
+// both go exactly when the imported data is saved: a save that
 // fails keeps data\imp.dat, and the next start imports it again into the
 // tables as they were last saved; a kill after the commit leaves neither
 // the file nor a second import. Main thread.
@@ -78,7 +80,8 @@ void ImportKommando(HWND hovedvindue);
 // import read before into this run's tables is in them no more.
 void ImportVedHentning(HWND hDlg);
 // The save's slots (HentGemKrog.ForbrugteFiler, .EfterKompletGemning): the
-// exchange files of an import go in the commit of the save that holds its
-// data, and are forgotten once that save was decided.
+// exchange files of an import, and ini\tavo.ini with the settings it
+// brings, go in the commit of the save that holds its data, and are
+// forgotten once that save was decided.
 void Udvekslingsfiler(std::vector<std::string> *pFiler);
 void Forbrugt();
