@@ -17,6 +17,7 @@
 #include "ExtPlacer.h"
 #include "ExtSkemaImp.h"
 #include "FUNKTAST.h"
+#include "GEMNING.h"
 #include "IKKETILG.h"
 #include "INDSTIL.h"
 #include "ImpData.h"
@@ -56,6 +57,12 @@ bool lukker = false;
 // Set by the end of the Windows session: the data are saved (or left) then,
 // and a destruction that may follow does neither again.
 bool sessionSlut = false;
+// Set when the session's end was agreed to after its save (or after the
+// user chose to end without it), so that the end itself saves no more.
+bool sessionGemt = false;
+// Set once the closing saved or put the start copies back, or the user
+// chose to end without saving: the window may go.
+bool lukningKlar = false;
 
 constexpr int kHjaelpVindue = 1;  // HELPINFO's context type of a window
 constexpr int kMinBredde = 540, kMinHoejde = 430;
@@ -330,7 +337,25 @@ void SlipLaasen() {
   LaasenHoldes = false;
 }
 
-void LukHovedvindue() {
+// The save of an ending. True when the program may end: the data are
+// saved, or their save was decided and the next start finishes it, or the
+// save failed and the user chose to end without it. A failed save has said
+// that the changes are still in the program; the question lets the user
+// keep them (No, the default), free space or mend the folder, and end
+// again.
+bool GemFoerAfslutning() {
+  if (GemDataVedLukning()) return true;
+  GemFejl fejl{};
+  if (SidsteGemFejl(&fejl) && fejl.Besluttet) return true;
+  return MessageBoxA(hwndHoved, "Gemningen mislykkedes.\n\nVil du afslutte uden at gemme? Ændringerne går da tabt.",
+                     "Gemme data", MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION) == IDYES;
+}
+
+// The closing's save, or the start copies put back, before the window
+// goes. False when the program stays: its save failed and the user keeps
+// the changes.
+bool KlarTilLukning() {
+  if (lukningKlar) return true;
   lukker = true;
   // A background save still writing would rename its files over the start
   // copies put back below, or save what the user chose to throw away.
@@ -339,11 +364,21 @@ void LukHovedvindue() {
   if (!sessionSlut && DataHentet && !Laast() && !SuperTavo()) {
     bool gendan = !gemVedLukning;
     if (gemVedLukning && !GlobalIndstillinger.autogem) gendan = SpoergAfslutUdenGem() == IDYES;
-    if (gendan)
+    if (gendan) {
       GendanStartKopi();
-    else
-      GemDataVedLukning();
+    } else if (!GemFoerAfslutning()) {
+      lukker = false;
+      return false;
+    }
   }
+  lukningKlar = true;
+  return true;
+}
+
+void LukHovedvindue() {
+  // A window destroyed without the closing first (a failed start) has no
+  // choice left: it goes either way.
+  KlarTilLukning();
   FreeAlleTalTabeller();
   FreeMedPer();
   HovedFokus.Stak.clear();
@@ -353,10 +388,21 @@ void LukHovedvindue() {
   hwndTooltip = 0;
 }
 
+// The session asks whether it may end: with autogem on the data are saved
+// now, while the program can still refuse; false keeps the session (and the
+// program) going after a failed save the user did not give up.
+bool SessionMaaSlutte() {
+  if (Laast()) return true;
+  VentPaaAutoGem();
+  if (!SuperTavo() && GlobalIndstillinger.autogem && !GemFoerAfslutning()) return false;
+  sessionGemt = true;
+  return true;
+}
+
 void SessionSlutter() {
   if (Laast()) return;
   VentPaaAutoGem();
-  if (!SuperTavo() && GlobalIndstillinger.autogem) GemDataVedLukning();
+  if (!sessionGemt && !SuperTavo() && GlobalIndstillinger.autogem) GemDataVedLukning();
   SlipLaasen();
   sessionSlut = true;
 }
@@ -722,7 +768,7 @@ void HovedOpdatering(HWND hoved, UINT, LPARAM) {
     // first, and the lock and the START.LOG line are let go only when this
     // run holds them.
     VentPaaAutoGem();
-    GemDataVedLukning();
+    if (!GemFoerAfslutning()) return;
     SlipLaasen();
     if (HovedKrog.AfslutProces)
       HovedKrog.AfslutProces(0);
@@ -744,6 +790,8 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_CREATE:
       lukker = false;
       sessionSlut = false;
+      sessionGemt = false;
+      lukningKlar = false;
       gemVedLukning = true;
       OpretStatusFelter(hwnd);
       hwndEpStatus = StatusFelter.EpStatus;
@@ -786,11 +834,17 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_CLOSE:
       SendTilAlleVinduer(VINDUE_LUKKER, 0, 0, 0);
+      if (!KlarTilLukning()) return 0;
       break;
     case WM_ERASEBKGND:
       return 0;
+    case WM_QUERYENDSESSION:
+      return SessionMaaSlutte() ? TRUE : FALSE;
     case WM_ENDSESSION:
-      if (wParam) SessionSlutter();
+      if (wParam)
+        SessionSlutter();
+      else
+        sessionGemt = false;
       return 0;
     case WM_ACTIVATEAPP:
       if (wParam && GetFocus() != hwnd) PostMessageA(hwnd, HOVED_FOKUS_IGEN, 0, 0);
@@ -909,7 +963,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     case HOVED_LUK_UDEN_GEM:
       gemVedLukning = false;
-      DestroyWindow(hwnd);
+      if (KlarTilLukning()) DestroyWindow(hwnd);
       return 0;
     case HOVED_EP_IMPORT:
       if (!HovedFokus.Input) EpImportBesked();

@@ -6,6 +6,7 @@
 
 #include "OPSTART.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,7 @@
 #include "TABOPER.h"
 #include "TABREG.h"
 #include "TALTAB.h"
+#include "TAVODATA.h"
 #include "TIMOAK.h"
 #include "TOOLTIP.h"
 #include "WEBKALD.h"
@@ -248,6 +250,66 @@ void SaetPlanlaegningsLaas() {
   }
 }
 
+// The files of the data folder that the crash-safe save writes besides the
+// tables, by their names below it.
+constexpr const char *kGemteFiler[] = {
+    "data\\skemabeg.dat",     "data\\timoak.dat",          "data\\udplatim.dat",
+    "data\\hontim.dat",       "data\\skemabegkopi.dat",    "data\\timoakkopi.dat",
+    "data\\StartTid.dat",     "data\\CntLokaleBeg.dat",    "data\\aktiprioriteter.dat",
+    "ini\\tavo.ini",          "ini\\grupper.ini",          "ini\\huskgrp.ini",
+    "ini\\ElvRelLokal.dat",   "ini\\ValgtSwt.ini",         "ini\\skph.ini",
+};
+
+// The length of the longest name the save makes below the data folder: a
+// file under its temporary name, the commit record or the folder's lock
+// file.
+size_t LaengsteGemNavn() {
+  const size_t mappe = std::strlen(StiTab.szdata), tmp = std::strlen(kGemTmpEndelse);
+  size_t n = 0;
+  char sti[kStiLaengde];
+  for (size_t i = 0; i < TabRegisterAntal; ++i)
+    if (DataFilSti(sti, sizeof sti, TabRegister[i].pTabDesc->Navn, ".DAT")) n = std::max(n, std::strlen(sti) + tmp);
+  for (const char *fil : kGemteFiler) n = std::max(n, mappe + std::strlen(fil) + tmp);
+  if (GemJournalSti(sti, sizeof sti)) n = std::max(n, std::strlen(sti));
+  if (GemLaasSti(sti, sizeof sti)) n = std::max(n, std::strlen(sti));
+  return n;
+}
+
+constexpr int kMappeFejlKode = 1;
+
+// Before anything is written: a folder argument that could not be taken
+// ends the start with a box naming it, and so does a data folder too long
+// for the names the save makes (every save would fail on its first file,
+// and past that even the settings file would not be found). A -d argument
+// too long to be taken at all is such a folder.
+bool MapperBrugbare() {
+  const UtagetArgument &u = IkkeTagetArgument;
+  char tekst[2 * kStiLaengde];
+  if (u.Tekst[0] && !(u.ForLang && u.Valg == 'd')) {
+    std::snprintf(tekst, sizeof tekst,
+                  u.ForLang ? "Mappen i argumentet\n%s\nkan ikke bruges: navnet er for langt.\n\nProgrammet stopper."
+                            : "Mappen i argumentet\n%s\nkan ikke bruges: navnet har tegn, som programmet ikke kan "
+                              "bruge (vist som ?).\n\nProgrammet stopper.",
+                  u.Tekst);
+    OpstartBoks(tekst, "Fejl", MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  const size_t laengst = LaengsteGemNavn();
+  if (!u.Tekst[0] && laengst < MAX_PATH) return true;
+  // What the limit leaves for the folder's name without its closing
+  // separator, after the longest name below it.
+  const size_t graense = MAX_PATH - 2 - (laengst - std::strlen(StiTab.szdata));
+  std::string navn = u.Tekst[0] ? std::string(u.Tekst + 2) : std::string(StiTab.szdata);
+  if (!navn.empty() && (navn.back() == '\\' || navn.back() == '/')) navn.pop_back();
+  std::snprintf(tekst, sizeof tekst,
+                "Datamappens navn er for langt til, at data kan gemmes:\n%s\n\n"
+                "Navnet må højst være %u tegn langt. Flyt data til en mappe med et kortere navn.\n\n"
+                "Programmet stopper.",
+                navn.c_str(), static_cast<unsigned>(graense));
+  OpstartBoks(tekst, "Fejl", MB_OK | MB_ICONSTOP);
+  return false;
+}
+
 // A start that ends before the message loop leaves the log closed.
 int AfbrydOpstart(int kode) {
   LukTastLog();
@@ -306,6 +368,7 @@ int Opstart(HINSTANCE inst, int visning) {
 
   // 1-2
   MainCommandLine();
+  if (!MapperBrugbare()) return AfbrydOpstart(kMappeFejlKode);
   DeleteStdErrLog();
   InstallerErrSignalHandler();
   // 3
