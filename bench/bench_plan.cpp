@@ -11,6 +11,14 @@
 // the plan against one plain pass over the records it reads. Each pair is
 // measured side by side in one run; each figure is the best of several
 // rounds.
+//
+// First the employee plan report (menu command 40278, every employment of
+// the list chosen, the PDFs and the kladdeplan written as a user's run
+// writes them) on the medium and on the large school, each in a fresh
+// process of its own after one untimed run: its time per employee on the
+// large school over the medium's, meda-report-large-vs-medium-per-employee,
+// target <= 1.2 (a report whose work per employee grows with the school
+// grows it).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +32,9 @@
 #include <vector>
 
 #include "DATO.h"
+#include "MedaPlan.h"
+#include "planudskrivdlg.h"
+#include "tavo/test_dialog.h"
 #include "ENS.h"
 #include "FARVER.h"
 #include "FF_PlanUtil.h"
@@ -459,9 +470,89 @@ void MaalPlanTegning(Plan *plan, const std::string &mappe) {
   plan->StyrZ.ObjTab = grupper;
 }
 
+// ---- The employee plan report.
+
+// One run of the menu command over every employment of the list (dialog
+// 166 answered with the period of the schedule and all items chosen), its
+// PDFs into their own temporary folder; the time and the reports made.
+double MedaRapportKoersel(const std::filesystem::path &temp, uint32_t *antal) {
+  std::error_code ec;
+  std::filesystem::remove_all(temp, ec);
+  std::filesystem::create_directories(temp, ec);
+  uint32_t valgt = 0;
+  tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) -> INT_PTR {
+    HWND liste = GetDlgItem(d.hwnd, IDC_PLANUDSK_LISTE);
+    SetDlgItemInt(d.hwnd, IDC_PLANUDSK_FRA, SKOLE_FRADATO, FALSE);
+    SetDlgItemInt(d.hwnd, IDC_PLANUDSK_TIL, SKOLE_TILDATO, FALSE);
+    SendMessageA(liste, LB_SETSEL, TRUE, -1);
+    valgt = static_cast<uint32_t>(SendMessageA(liste, LB_GETSELCOUNT, 0, 0));
+    SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+    return 0;
+  });
+  const double ms = Bedst1([] { MedaPlanKommando(0, 40278, 0); });
+  uint32_t pdf = 0;
+  for (auto &e : std::filesystem::directory_iterator(temp, ec)) pdf += e.path().extension() == ".pdf";
+  if (pdf != valgt || valgt == 0) Stop("the employee plan report made another number of reports than chosen");
+  *antal = valgt;
+  return ms;
+}
+
+// The employee plan report of one school in a process of its own, so that
+// each size starts from the same state: prints the reports and the best
+// time of a run (after one untimed run).
+int MedaRapportProces(const char *stoerrelse) {
+  namespace fs = std::filesystem;
+  std::string mappe = (fs::temp_directory_path() / "benchmedaXXXXXX").string();
+  if (!mkdtemp(mappe.data())) Stop("temporary folder");
+  SkoleStoerrelse st;
+  if (!SkoleStoerrelseFraNavn(stoerrelse, &st)) Stop("school size");
+  std::string fejl;
+  if (LavSkoleData(mappe.c_str(), st, 1, &fejl) != 0) Stop(fejl.c_str());
+  OpretTalMutex();
+  BehandlData();
+  const fs::path temp = fs::path(mappe) / "temp";
+  setenv("TMPDIR", temp.c_str(), 1);
+  // No viewer is started for the reports.
+  unsetenv("DISPLAY");
+  std::snprintf(KladdeplanSti, sizeof KladdeplanSti, "%slog\\kladdeplan.csv", StiTab.szdata);
+  tavo::test::StartDialogScript(60000);
+  uint32_t antal = 0;
+  MedaRapportKoersel(temp, &antal);
+  double ms = 1e300;
+  for (int i = 0; i < 3; ++i) ms = std::min(ms, MedaRapportKoersel(temp, &antal));
+  tavo::test::StopDialogScript();
+  std::error_code ec;
+  fs::remove_all(mappe, ec);
+  std::printf("%u %.3f\n", antal, ms);
+  return 0;
+}
+
+// The report of one size run by this program in a process of its own.
+bool MedaRapport(const char *stoerrelse, uint32_t *antal, double *ms) {
+  std::string kommando = "/proc/self/exe meda-report ";
+  kommando += stoerrelse;
+  FILE *p = popen(kommando.c_str(), "r");
+  if (!p) return false;
+  const bool ok = std::fscanf(p, "%u %lf", antal, ms) == 2;
+  return pclose(p) == 0 && ok && *antal;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  if (argc == 3 && std::strcmp(argv[1], "meda-report") == 0) return MedaRapportProces(argv[2]);
+  // The employee plan report per employee, medium against large.
+  {
+    uint32_t n[2] = {0, 0};
+    double ms[2] = {0, 0};
+    if (!MedaRapport("medium", &n[0], &ms[0]) || !MedaRapport("large", &n[1], &ms[1]))
+      Stop("the employee plan report");
+    printf("meda-report-medium-employees %u reports\n", n[0]);
+    printf("meda-report-large-employees %u reports\n", n[1]);
+    printf("meda-report-medium-ms %.1f ms\n", ms[0]);
+    printf("meda-report-large-ms %.1f ms\n", ms[1]);
+    printf("meda-report-large-vs-medium-per-employee %.2f x\n", (ms[1] / n[1]) / (ms[0] / n[0]));
+  }
   std::string mappe = (std::filesystem::temp_directory_path() / "benchplanXXXXXX").string();
   if (!mkdtemp(mappe.data())) Stop("temporary folder");
   SkoleStoerrelse st;
