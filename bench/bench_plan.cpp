@@ -8,7 +8,8 @@
 // memory it adds at its peak against the data folder's size; and the plan
 // jobs' recount against the same counts called directly, against a plain
 // pass over what they read, and for ten requests in a row; and the load of
-// the plan against one plain pass over the records it reads. Each pair is
+// the plan, to the end of the jobs it starts, against one plain pass over
+// the records it reads. Each pair is
 // measured side by side in one run; each figure is the best of several
 // rounds.
 //
@@ -62,6 +63,7 @@
 #include "TALTAB.h"
 #include "TAVOTB.h"
 #include "TOOLTIP.h"
+#include "maaling.h"
 
 namespace {
 
@@ -529,12 +531,11 @@ int MedaRapportProces(const char *stoerrelse) {
 
 // The report of one size run by this program in a process of its own.
 bool MedaRapport(const char *stoerrelse, uint32_t *antal, double *ms) {
-  std::string kommando = "/proc/self/exe meda-report ";
-  kommando += stoerrelse;
-  FILE *p = popen(kommando.c_str(), "r");
-  if (!p) return false;
-  const bool ok = std::fscanf(p, "%u %lf", antal, ms) == 2;
-  return pclose(p) == 0 && ok && *antal;
+  const std::vector<double> v = maaling::IFriskProces(std::string("meda-report ") + stoerrelse);
+  if (v.size() < 2 || v[0] < 1) return false;
+  *antal = static_cast<uint32_t>(v[0]);
+  *ms = v[1];
+  return true;
 }
 
 }  // namespace
@@ -653,9 +654,10 @@ int main(int argc, char **argv) {
   CloseHandle(hPlanMutex);
   hPlanMutex = 0;
 
-  // The load of the plan as the window opens it, timed up to its return;
-  // the jobs it starts are joined after the timing. The first load stores
-  // the rows the data implies; the rounds measure the loads after it.
+  // The load of the plan as the window opens it, timed to the end of the
+  // jobs it starts (the recount, the staff figures, the row figures), and
+  // up to its return. The first load stores the rows the data implies; the
+  // rounds measure the loads after it.
   {
     Plan hent{};
     hPlanMutex = CreateMutexA(nullptr, FALSE, nullptr);
@@ -665,14 +667,19 @@ int main(int argc, char **argv) {
     if (!HentPlan(0, &hent)) Stop("the plan could not be loaded");
     VentPaaPlanTraade(&hent);
     kontrol += HentGennemgang();
-    double hentMs = 1e300, basis = 1e300;
+    double hentMs = 1e300, tilRetur = 1e300, basis = 1e300;
     for (int i = 0; i < RUNDER; ++i) {
-      hentMs = std::min(hentMs, Bedst1([&] { HentPlan(0, &hent); }));
-      VentPaaPlanTraade(&hent);
+      double retur = 0;
+      hentMs = std::min(hentMs, Bedst1([&] {
+        retur = Bedst1([&] { HentPlan(0, &hent); });
+        VentPaaPlanTraade(&hent);
+      }));
+      tilRetur = std::min(tilRetur, retur);
       basis = std::min(basis, Bedst1([&] { kontrol += HentGennemgang(); }));
     }
     printf("load-plan-rows %u rows\n", hent.GrundTabAntal);
     printf("load-plan-ms %.3f ms\n", hentMs);
+    printf("load-plan-return-ms %.3f ms\n", tilRetur);
     printf("load-plan-baseline-ms %.3f ms\n", basis);
     printf("load-plan-vs-baseline %.2f x\n", basis > 0 ? hentMs / basis : 0.0);
     VentPaaPlanTraade(&hent);
