@@ -268,6 +268,9 @@ int Laes(const SideFil &s) {
     return ulaeselig(fejl);
   }
   const uint32_t raekke = s.pTd->RecSize;
+  // The rows go straight into their buckets; the stream reads the section
+  // lines and is moved past each bucket's rows.
+  DirekteLaesning direkte(sti);
   const uint32_t foerste = s.Uger ? SkemaPeriode.FoersteUge : SkemaPeriode.FoersteMaaned;
   const uint32_t sidste = s.Uger ? SkemaPeriode.SidsteUge : SkemaPeriode.SidsteMaaned;
   int res = 0;
@@ -307,7 +310,7 @@ int Laes(const SideFil &s) {
       res = -1;
       break;
     }
-    if (AddTabBlock(s.pTd, pTv, static_cast<uint32_t>(antal)) != 0) {
+    if (AddTabBlock(s.pTd, pTv, static_cast<uint32_t>(antal), false) != 0) {
       if (s.AllokTilStdErr)
         StdErrPrintf(s.AllokFejl, static_cast<unsigned>(antal));
       else
@@ -316,7 +319,10 @@ int Laes(const SideFil &s) {
       res = -1;
       break;
     }
-    if (fread(pTv->pbTab, 1, static_cast<size_t>(bytes), f) != bytes) {
+    const size_t laest = direkte.Laes(static_cast<uint64_t>(pos), pTv->pbTab, static_cast<size_t>(bytes));
+    if (laest != bytes || fseeko(f, static_cast<off_t>(pos + bytes), SEEK_SET) != 0) {
+      // What could not be read stays zero, as in a bucket grown empty.
+      memset(pTv->pbTab + laest, 0, static_cast<size_t>(bytes) - laest);
       if (s.LaesFejlStdErr) StdErrPrintf("%s", s.LaesFejlStdErr);
       LogPrintf("%s", s.LaesFejl);
       res = -1;
