@@ -107,9 +107,13 @@ void PlanLayout(Ens *e, HWND, int bredde, int hoejde, uint8_t antalSkift) {
     int i;
   } ruder[] = {{e->hwndRaekkeHoved, ENS_RAEKKEHOVED}, {e->hwndKolHoved, ENS_KOLHOVED}, {e->hwndCeller, ENS_CELLER},
                {e->hwndHoejre, ENS_HOEJRE}};
+  // A pane left without room goes out of sight: at its old size it would
+  // keep showing its old cells over the panes, the bar and the frame.
   for (const auto &r : ruder)
     if (r.h && e->RudeB[r.i] && e->RudeH[r.i])
       MoveWindow(r.h, e->RudeX[r.i], e->RudeY[r.i], e->RudeB[r.i], e->RudeH[r.i], FALSE);
+    else
+      Skjul(r.h);
   if (e->hwndHScroll) MoveWindow(e->hwndHScroll, e->RudeX[4], e->RudeY[4], e->RudeB[4], e->RudeH[4], TRUE);
   if (e->hwndVScroll) {
     MoveWindow(e->hwndVScroll, e->RudeX[5], e->RudeY[5], e->RudeB[5], e->RudeH[5], TRUE);

@@ -484,6 +484,43 @@ TEST_F(PlanVindue, KlikFlytterCursorenOgFolderOgFokusBliverIHovedvinduet) {
   EXPECT_EQ(GetFocus(), hwndHoved);
 }
 
+// A window made narrower than its row captions and summary leave room for
+// cells, or lower than its headers leave room for rows, keeps no pane at its
+// old size over the strip of the horizontal bar: the frame paints the strip
+// beside the bar, with no old cells left there.
+TEST_F(PlanVindue, EtVindueUdenPladsTilCellerBeholderIngenRuderFraFoer) {
+  // Rows enough to fill the cell pane of the first layout to its bottom.
+  for (int i = 0; i < 60; ++i) {
+    char navn[8];
+    snprintf(navn, sizeof navn, "X%02d", i);
+    AddPgRel(gruppe, NyAkti(navn, navn), 'K');
+  }
+  for (const bool smal : {true, false}) {
+    SCOPED_TRACE(smal ? "no room for cells" : "no room for rows");
+    Aabn();
+    const Ens &e = P()->Ens;
+    RECT rc;
+    GetClientRect(h, &rc);
+    const int bredde = smal ? e.RudeX[ENS_CELLER] + static_cast<int>(e.HoejreBredde) : rc.right;
+    // Low: the bar right under the headers, where the rows began.
+    const int hoejde = smal ? rc.bottom - 100
+                            : e.RudeY[ENS_CELLER] + GetSystemMetrics(SM_CYHSCROLL) + 2 + GetSystemMetrics(SM_CYFRAME);
+    MoveWindow(h, 0, 0, bredde, hoejde, TRUE);
+    tavo::test::PumpUntilIdle();
+    ASSERT_EQ(e.RudeB[ENS_CELLER] == 0, smal);
+    ASSERT_EQ(e.RudeH[ENS_CELLER] == 0, !smal);
+    const int y0 = e.RudeY[ENS_HSCROLL], x0 = e.RudeX[ENS_HSCROLL] + e.RudeB[ENS_HSCROLL];
+    int gamle = 0;
+    std::string foerste;
+    for (int y = y0; y < y0 + e.RudeH[ENS_HSCROLL]; ++y)
+      for (int x = x0; x <= e.Areal[2] - 2; ++x)
+        if (tavo::test::WindowPixel(h, x, y) != Fylder(0) && gamle++ == 0)
+          foerste = std::to_string(x) + "," + std::to_string(y);
+    EXPECT_EQ(gamle, 0) << "first at " << foerste;
+    Luk();
+  }
+}
+
 // A saved screen that holds the plan window opens it again through the
 // factory, on the desktop as its parent and with the group's plan loaded.
 TEST_F(PlanVindue, EnGemtSkaermGenaabnerDenPaaDesktoppen) {
