@@ -266,9 +266,13 @@ void EnsOnSize(Ens *e, HWND hwnd, int bredde, int hoejde, uint8_t antalSkift) {
     int i;
   } ruder[3] = {{e->hwndRaekkeHoved, ENS_RAEKKEHOVED}, {e->hwndKolHoved, ENS_KOLHOVED},
                 {e->hwndCeller, ENS_CELLER}};
+  // A pane left without room goes out of sight: at its old size it would
+  // keep showing its old cells over the bar and the frame.
   for (auto &r : ruder)
     if (r.h && e->RudeB[r.i] && e->RudeH[r.i])
       MoveWindow(r.h, e->RudeX[r.i], e->RudeY[r.i], e->RudeB[r.i], e->RudeH[r.i], FALSE);
+    else if (r.h)
+      MoveWindow(r.h, 0, 0, 0, 0, TRUE);
   if (e->hwndCeller) {
     if (e->hwndHScroll) {
       MoveWindow(e->hwndHScroll, e->RudeX[4], e->RudeY[4], e->RudeB[4], e->RudeH[4], TRUE);

@@ -97,6 +97,29 @@ TEST_F(EnsTest, TooSmallWindowGetsEmptyPanes) {
   }
 }
 
+// A window sized too small for its panes takes them out of sight: left at
+// their old size they would keep their old cells over the frame. Sized
+// again, they stand where the layout says.
+TEST_F(EnsTest, PanesWithoutRoomGoOutOfSightAndComeBack) {
+  HWND g = Gitter(300, 200, 40);
+  Ens &e = G(g)->ens;
+  const struct {
+    int w, h;
+  } smaa[] = {{79, 200}, {300, 49}};
+  for (const auto &t : smaa) {
+    SCOPED_TRACE(std::to_string(t.w) + "x" + std::to_string(t.h));
+    MoveWindow(g, 0, 0, t.w, t.h, TRUE);
+    tavo::test::PumpUntilIdle();
+    for (HWND rude : {e.hwndRaekkeHoved, e.hwndKolHoved, e.hwndCeller})
+      EXPECT_EQ(Placering(rude), (Rekt{0, 0, 0, 0}));
+    MoveWindow(g, 0, 0, 300, 200, TRUE);
+    tavo::test::PumpUntilIdle();
+    EXPECT_EQ(Placering(e.hwndCeller), Rude(e, ENS_CELLER));
+    EXPECT_EQ(Placering(e.hwndRaekkeHoved), Rude(e, ENS_RAEKKEHOVED));
+  }
+  DestroyWindow(g);
+}
+
 TEST_F(EnsTest, NoRowHeaderPutsCellsAtTheEdgeUnlessSwitchStripIsWider) {
   HWND g = Gitter(300, 200, 40);
   Ens &e = G(g)->ens;
