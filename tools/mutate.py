@@ -538,16 +538,21 @@ def Synkroniser(billede, kopi):
 
 
 def TestMappe(projekt, fil):
-    """The mirrored test folder of a source file and its test program:
+    """The mirrored test folder of a source file and its test programs:
     klient/planning/X.cpp -> tests/klient/planning, test_klient_planning,
-    the nearest folder upwards that has one."""
+    the nearest folder upwards that has one. ctest runs the folders below
+    it too, so their programs are built with each mutant as well: left out,
+    they would test the code of whatever build they were last made in."""
     d = Path(fil).parent
     while str(d) not in ("", "."):
         cm = projekt / "tests" / d / "CMakeLists.txt"
         if cm.exists():
             m = re.search(r"\btavo_tests\(\s*(\w+)", cm.read_text(encoding="utf-8"))
             if m:
-                return "tests/" + str(d), m.group(1)
+                under = sorted(p for p in cm.parent.rglob("CMakeLists.txt") if p != cm)
+                maal = [m.group(1)] + [n for p in under
+                                       for n in re.findall(r"\btavo_tests\(\s*(\w+)", p.read_text(encoding="utf-8"))]
+                return "tests/" + str(d), " ".join(maal)
         d = d.parent
     raise SystemExit(f"{fil}: no test folder with a test program above tests/{Path(fil).parent}")
 

@@ -5,6 +5,7 @@ that the fixture's test kills one and the other survives, the result file
 with a hand-kept reason, and that neither the project nor the scratch copy
 is left changed, also when the run is ended by a signal mid-mutant."""
 
+import importlib.util
 import os
 import shlex
 import shutil
@@ -100,6 +101,18 @@ class Mutationskoersel(unittest.TestCase):
         self.assertIn("interrupted", r.stdout)
         self.assertFalse((self.resultater / "graense.txt").exists())
         self.AssertUaendret()
+
+    def test_a_folders_test_programs_include_those_of_its_subfolders(self):
+        # ctest runs the subfolders' tests as well: built without the
+        # mutant, they would test an older build of the code.
+        spec = importlib.util.spec_from_file_location("mutate", RUNNER)
+        runner = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(runner)
+        for mappe, navn in (("tests/k/a", "test_k_a"), ("tests/k/a/b", "test_k_b"), ("tests/k/a/c", "test_k_c")):
+            (self.projekt / mappe).mkdir(parents=True)
+            (self.projekt / mappe / "CMakeLists.txt").write_text(f"tavo_tests({navn} LIBS x)\n")
+        self.assertEqual(runner.TestMappe(self.projekt, "k/a/modul.cpp"), ("tests/k/a", "test_k_a test_k_b test_k_c"))
+        self.assertEqual(runner.TestMappe(self.projekt, "k/a/b/modul.cpp"), ("tests/k/a/b", "test_k_b"))
 
 
 if __name__ == "__main__":
