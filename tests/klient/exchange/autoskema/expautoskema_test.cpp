@@ -177,13 +177,32 @@ TEST_F(ExpAutoSkemaTest, EdgeCasesOfTheFormat) {
       {"empty relation and period arrays",
        [](ExpAutoSkemaTest &) {},
        "\"medaarbejdsperioder\":[\n]\n,\n\"skolefag_lokale\":[\n]\n,\n\"aktivitet_lokale\":[\n]\n,\n"},
+      {"enrolments that end or start on the event's date",
+       [](ExpAutoSkemaTest &t) {
+         const uint32_t a = t.Aktivitet(105, "5e", 0);
+         t.Tilmeld(t.Person(811), a, 20240801, 20241223);
+         t.Tilmeld(t.Person(812), a, 20240801, 20241222);
+         t.Tilmeld(t.Person(813), a, 20241223, 20250731);
+         t.Tilmeld(t.Person(814), a, 20241224, 20250731);
+         t.Begivenhed(9102, 0x50, 1, 1, 800, 845, 0, 0, {{a, 0, 0}});
+       },
+       "\"elever\":[811,813]}"},
+      {"exactly five blocks of lessons",
+       [](ExpAutoSkemaTest &t) {
+         const uint32_t g = t.Gruppe(1, "Gruppe A");
+         t.PlanRaekke(g, t.Aktivitet(106, "6f", 0), t.Fag(306, "ENG", "Engelsk"), t.AnfoMed(606, t.Meda(506, "EF")),
+                      0, 2, 100, 100);
+         t.AabnPlan(g);
+       },
+       "\"lektionsblok\":2,\"lektionsafstand\":0,\n\"undervisere\":[{\"anfo_id\":606,\"meda_id\":506}],\n"
+       "\"uger\":[{\"ugenr\":202452,\"lektioner\":10}]}"},
   };
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.navn);
     TearDown();
     SetUp();
     t.skole(*this);
-    AabnPlan(0);
+    if (!planVindue) AabnPlan(0);
     ExpAutoSkema();
     const std::string d = LaesFil(Eksport());
     EXPECT_NE(d.find(t.forventet), std::string::npos) << d;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AVSHJAELP.h"
@@ -59,6 +60,7 @@ struct Placeret {
   uint32_t status;
   std::vector<uint32_t> akti, anfo, rolle, loka, lokrolle;
   uint32_t skfa, risy;
+  uint32_t start = 0, slut = 0;
 };
 
 class ImpAutoSkemaTest : public AutoSkole {
@@ -163,7 +165,8 @@ class ImpAutoSkemaTest : public AutoSkole {
         AVS avs{};
         HentAVS(static_cast<uint8_t>(uge / 100 - SkemaPeriode.BaseAar), static_cast<uint8_t>(uge % 100), n, &avs,
                 true);
-        Placeret p{uge, avs.Dag, avs.Lektion, s.Status, {}, {}, {}, {}, {}, avs.skfa_id, avs.risy_id};
+        Placeret p{uge, avs.Dag, avs.Lektion, s.Status, {}, {}, {}, {}, {}, avs.skfa_id, avs.risy_id, s.Starttid,
+                   s.Sluttid};
         p.akti.assign(avs.aktiTab, avs.aktiTab + avs.aktiAntal);
         p.anfo.assign(avs.anfoTab, avs.anfoTab + avs.anfoAntal);
         p.rolle.assign(avs.skemarolTab, avs.skemarolTab + avs.anfoAntal);
@@ -221,6 +224,22 @@ TEST_F(ImpAutoSkemaTest, PlacedEventsReadBackWithTheirRolesAndWeeks) {
   ASSERT_EQ(b.size(), 1u);
   EXPECT_EQ(b[0].text, "Importfil er nu indlæst");
   EXPECT_EQ(b[0].caption, "Import afsluttet!");
+}
+
+// The period's first and last weeks hold events like any other, the weeks
+// just outside it none; the times are the answer's, not the ring system's.
+TEST_F(ImpAutoSkemaTest, TheFirstAndLastWeeksOfThePeriodArePlacedAtTheAnswersTimes) {
+  SkrivSvar(R"({"skemabegivenheder":[
+{"dato":20240728,"lektion":1,"start":800,"slut":845,"akti":[101]},
+{"dato":20240801,"lektion":1,"start":815,"slut":905,"akti":[101]},
+{"dato":20250731,"lektion":2,"start":1010,"slut":1055,"akti":[102]},
+{"dato":20250804,"lektion":1,"start":800,"slut":845,"akti":[101]}
+]})");
+  ImpAutoSkema();
+  std::vector<std::tuple<Uge, int, int, uint32_t, uint32_t>> placeret;
+  for (const Placeret &p : Placerede()) placeret.push_back({p.uge, p.dag, p.lektion, p.start, p.slut});
+  EXPECT_EQ(placeret, (std::vector<std::tuple<Uge, int, int, uint32_t, uint32_t>>{{202431, 4, 1, 815, 905},
+                                                                                  {202531, 4, 2, 1010, 1055}}));
 }
 
 TEST_F(ImpAutoSkemaTest, NotFoundLogsTheModulesMessages) {
