@@ -96,6 +96,7 @@ class ExpAutoSkemaTest : public AutoSkole {
     tavo::test::AnswerNextDialog([this, ok, vaelg](const ShownDialog &d) -> INT_PTR {
       EXPECT_EQ(d.caption, "Medarbejder i andre plan grupper");
       HWND liste = GetDlgItem(d.hwnd, IDC_ANDRE_GRUPPER);
+      EXPECT_EQ(GetFocus(), liste);
       const LRESULT n = SendMessageA(liste, LB_GETCOUNT, 0, 0);
       for (LRESULT i = 0; i < n; ++i) {
         char linje[300] = {};
@@ -213,6 +214,25 @@ TEST_F(ExpAutoSkemaTest, EdgeCasesOfTheFormat) {
        "{\"loka_id\":715,\"undervisningspladser\":5}\n]\n"},
       {"holidays on a Thursday and a Friday", [](ExpAutoSkemaTest &) { SaetAktuelDato(20250416); },
        "\"skolefridage\":[\n{\"dagnr\":4},\n{\"dagnr\":5}\n]\n"},
+      {"an activity's rooms in record order",
+       [](ExpAutoSkemaTest &t) {
+         const uint32_t a = t.Aktivitet(122, "12l", 0);
+         t.AktiLokale(a, t.Lokale(718, 1, ""));
+         t.AktiLokale(a, t.Lokale(717, 1, ""));
+         t.Begivenhed(9113, 0x50, 1, 1, 800, 845, 0, 0, {{a, 0, 0}});
+       },
+       "{\"akti_id\":122, \"lokaler\":[{\"loka_id\":718,\"prioritet\":1},{\"loka_id\":717,\"prioritet\":1}]}"},
+      {"working periods of a day with the same start in record order",
+       [](ExpAutoSkemaTest &t) {
+         const uint32_t g = t.Gruppe(1, "Gruppe A");
+         const uint32_t l = t.AnfoMed(610, t.Meda(510, "OP"));
+         t.PlanRaekke(g, t.Aktivitet(123, "13m", 0), t.Fag(309, "KEM", "Kemi"), l, 0, 2, 20, 20);
+         t.Prioritet(l, 1, 800, 900, 1);
+         t.Prioritet(l, 1, 800, 1000, 2);
+         t.AabnPlan(g);
+       },
+       "{\"meda_id\":510, \"perioder\":[\n{\"ugedag\":1,\"starttid\":800,\"sluttid\":900,\"prioritet\":1},\n"
+       "{\"ugedag\":1,\"starttid\":800,\"sluttid\":1000,\"prioritet\":2}]}"},
       {"a room group not selected",
        [](ExpAutoSkemaTest &t) {
          HuskGruppe[GRP_LOKA] = 2;
@@ -355,6 +375,15 @@ TEST_F(ExpAutoSkemaTest, StopsLeaveNoFileAndKeepTheAutoSkemaEvents) {
          t.SvarGrupper(false);
        },
        {}},
+      {"the group dialog closed with its close box",
+       [](ExpAutoSkemaTest &t) {
+         t.AabnPlan(t.gruppeA);
+         tavo::test::AnswerNextDialog([](const ShownDialog &d) -> INT_PTR {
+           SendMessageA(d.hwnd, WM_CLOSE, 0, 0);
+           return 0;
+         });
+       },
+       {}},
   };
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.navn);
@@ -377,6 +406,7 @@ TEST_F(ExpAutoSkemaTest, StopsLeaveNoFileAndKeepTheAutoSkemaEvents) {
     EXPECT_EQ(Statusser(), foer);
     EXPECT_EQ(Ske(kUge, autoBeg).Status, 128u);
     EXPECT_TRUE(KontaktNu().empty());
+    EXPECT_TRUE(tavo::test::DialogFailures().empty());
   }
 }
 
@@ -434,6 +464,30 @@ TEST_F(ExpAutoSkemaTest, TheGroupDialogOffersTheGroupsThatShareATeacherInTheWeek
     EXPECT_EQ(viste.size(), t.tilbydes ? 1u : 0u);
     EXPECT_TRUE(tavo::test::DialogFailures().empty());
   }
+}
+
+// Record numbers that point past the end of their tables are passed over.
+TEST_F(ExpAutoSkemaTest, NumbersPastTheEndOfATableArePassedOver) {
+  const uint32_t fag = Fag(341, "DAN", "Dansk");
+  const uint32_t x = AnfoMed(641, Meda(541, "X"));
+  const uint32_t a = Gruppe(1, "Gruppe A"), b = Gruppe(2, "Gruppe B");
+  const uint32_t akti = Aktivitet(141, "A", 0);
+  const uint32_t forbi = tvanfo.wRecCnt + 1;
+  PlanRaekke(a, akti, fag, x, forbi, 2, 20, 20);
+  PlanRaekke(b, Aktivitet(142, "B", 0), fag, forbi, 0, 2, 20, 20);
+  Prioritet(forbi, 1, 800, 900, 1);
+  FftaltabRec t{};
+  t.ffgrund_id = tvffgrund.wRecCnt + 1;
+  t.Uge = kUge;
+  t.Lektioner = 20;
+  t.Status = 10;
+  Ny(tdfftaltab, tvfftaltab, t);
+  Begivenhed(9140, 0x50, 1, 1, 800, 845, tvrisy.wRecCnt + 1, 0, {{akti, 0, 0}});
+  AabnPlan(a);
+  ExpAutoSkema();
+  const std::string d = LaesFil(Eksport());
+  EXPECT_TRUE(GyldigJson(d)) << d;
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
 }
 
 // A piece of the document as long as the writer's buffer, or longer, is
