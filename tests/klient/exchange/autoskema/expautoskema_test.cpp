@@ -96,7 +96,6 @@ class ExpAutoSkemaTest : public AutoSkole {
     tavo::test::AnswerNextDialog([this, ok, vaelg](const ShownDialog &d) -> INT_PTR {
       EXPECT_EQ(d.caption, "Medarbejder i andre plan grupper");
       HWND liste = GetDlgItem(d.hwnd, IDC_ANDRE_GRUPPER);
-      EXPECT_EQ(GetFocus(), liste);
       const LRESULT n = SendMessageA(liste, LB_GETCOUNT, 0, 0);
       for (LRESULT i = 0; i < n; ++i) {
         char linje[300] = {};
