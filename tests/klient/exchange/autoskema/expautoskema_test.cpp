@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ExpAutoSkema.h"
@@ -145,7 +148,8 @@ TEST_F(ExpAutoSkemaTest, ParametersAreReadEachTime) {
   EXPECT_NE(d.find(",\"sene_lektioner\":9,"), std::string::npos) << d;
 }
 
-// The format's edge cases, each on a fixture of its own.
+// The document's edge cases and the bounds of what it takes in, each on a
+// fixture of its own.
 TEST_F(ExpAutoSkemaTest, EdgeCasesOfTheFormat) {
   struct Tilfaelde {
     const char *navn;
@@ -161,12 +165,73 @@ TEST_F(ExpAutoSkemaTest, EdgeCasesOfTheFormat) {
          t.Begivenhed(9100, 0x50, 3, 1, 0, 845, r, 0, {{a, 0, 0}});
        },
        "\"lektioner\":[{\"lektion\":1,\"antal_std_lektioner\":1.00,\"starttid\":0,\"sluttid\":845}]}\n]\n"},
-      {"a name with a quote, a backslash and a tab",
+      {"a name with a quote, a backslash, a tab and a blank",
        [](ExpAutoSkemaTest &t) {
-         const uint32_t a = t.Aktivitet(104, "4\"d\\e\tf", 0);
+         const uint32_t a = t.Aktivitet(104, "4\"d\\e\tf g", 0);
          t.Begivenhed(9101, 0x50, 1, 2, 845, 930, 0, 0, {{a, 0, 0}});
        },
-       "\"aktivitet\":\"4\\\"d\\\\e\\u0009f\""},
+       "\"aktivitet\":\"4\\\"d\\\\e\\u0009f g\""},
+      {"a name that fills its field",
+       [](ExpAutoSkemaTest &t) {
+         const uint32_t a = t.Aktivitet(107, "", 0);
+         memcpy(reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, a))->Aktivitet, "ABCDEFGHIJKLMNOP", 16);
+         t.Begivenhed(9109, 0x50, 1, 2, 845, 930, 0, 0, {{a, 0, 0}});
+       },
+       "\"aktivitet\":\"ABCDEFGHIJKLMNOP\","},
+      {"a ring system of 48 lessons",
+       [](ExpAutoSkemaTest &t) {
+         std::vector<std::tuple<uint32_t, uint32_t, float>> lektioner;
+         for (uint32_t l = 0; l < 48; ++l) lektioner.push_back({700 + l, 730 + l, 1.0f});
+         const uint32_t r = t.Ring(403, "48", lektioner);
+         t.Begivenhed(9110, 0x50, 1, 1, 700, 730, r, 0, {{t.Aktivitet(108, "8h", r), 0, 0}});
+       },
+       "{\"lektion\":48,\"antal_std_lektioner\":1.00,\"starttid\":747,\"sluttid\":777}]}\n]\n"},
+      {"events whose first row has only a teacher or only a room",
+       [](ExpAutoSkemaTest &t) {
+         t.Begivenhed(9103, 0x50, 2, 1, 800, 845, 0, 0, {{0, t.AnfoMed(606, t.Meda(506, "EF")), 0}});
+         t.Begivenhed(9104, 0x50, 2, 2, 845, 930, 0, 0, {{0, 0, t.Lokale(716, 1, "")}});
+       },
+       "\"skemabegivenheder\":[\n"
+       "{\"skemabeg_id\":9103,\"dato\":20241224,\"lektion\":1,\"start\":800,\"slut\":845,\"risy_id\":0,\"skfa_id\":0,"
+       "\"akti\":[],\n\"undervisere\":[{\"anfo_id\":606,\"meda_id\":506}],\"loka\":[],\n\"elever\":[]},\n"
+       "{\"skemabeg_id\":9104,\"dato\":20241224,\"lektion\":2,\"start\":845,\"slut\":930,\"risy_id\":0,\"skfa_id\":0,"
+       "\"akti\":[],\n\"undervisere\":[],\"loka\":[716],\n\"elever\":[]}\n]\n"},
+      {"rooms at the ends of the live statuses and of the period",
+       [](ExpAutoSkemaTest &t) {
+         auto rum = [&t](uint32_t id, uint8_t status, Dato fra, Dato til) {
+           LokaRec *l = reinterpret_cast<LokaRec *>(GetRec(&tdloka, &tvloka, t.Lokale(id, 1, "5")));
+           l->Status = status;
+           l->Fradato = fra;
+           l->Tildato = til;
+         };
+         rum(712, 29, 20240801, 20250731);
+         rum(713, 30, 20240801, 20250731);
+         rum(714, 10, 20250731, 20251231);
+         rum(715, 10, 20240101, 20240801);
+       },
+       "\"lokaler\":[\n{\"loka_id\":712,\"undervisningspladser\":5},\n{\"loka_id\":714,\"undervisningspladser\":5},\n"
+       "{\"loka_id\":715,\"undervisningspladser\":5}\n]\n"},
+      {"holidays on a Thursday and a Friday", [](ExpAutoSkemaTest &) { SaetAktuelDato(20250416); },
+       "\"skolefridage\":[\n{\"dagnr\":4},\n{\"dagnr\":5}\n]\n"},
+      {"an activity's rooms in record order",
+       [](ExpAutoSkemaTest &t) {
+         const uint32_t a = t.Aktivitet(122, "12l", 0);
+         t.AktiLokale(a, t.Lokale(718, 1, ""));
+         t.AktiLokale(a, t.Lokale(717, 1, ""));
+         t.Begivenhed(9113, 0x50, 1, 1, 800, 845, 0, 0, {{a, 0, 0}});
+       },
+       "{\"akti_id\":122, \"lokaler\":[{\"loka_id\":718,\"prioritet\":1},{\"loka_id\":717,\"prioritet\":1}]}"},
+      {"working periods of a day with the same start in record order",
+       [](ExpAutoSkemaTest &t) {
+         const uint32_t g = t.Gruppe(1, "Gruppe A");
+         const uint32_t l = t.AnfoMed(610, t.Meda(510, "OP"));
+         t.PlanRaekke(g, t.Aktivitet(123, "13m", 0), t.Fag(309, "KEM", "Kemi"), l, 0, 2, 20, 20);
+         t.Prioritet(l, 1, 800, 900, 1);
+         t.Prioritet(l, 1, 800, 1000, 2);
+         t.AabnPlan(g);
+       },
+       "{\"meda_id\":510, \"perioder\":[\n{\"ugedag\":1,\"starttid\":800,\"sluttid\":900,\"prioritet\":1},\n"
+       "{\"ugedag\":1,\"starttid\":800,\"sluttid\":1000,\"prioritet\":2}]}"},
       {"a room group not selected",
        [](ExpAutoSkemaTest &t) {
          HuskGruppe[GRP_LOKA] = 2;
@@ -177,13 +242,60 @@ TEST_F(ExpAutoSkemaTest, EdgeCasesOfTheFormat) {
       {"empty relation and period arrays",
        [](ExpAutoSkemaTest &) {},
        "\"medaarbejdsperioder\":[\n]\n,\n\"skolefag_lokale\":[\n]\n,\n\"aktivitet_lokale\":[\n]\n,\n"},
+      {"enrolments that end or start on the event's date",
+       [](ExpAutoSkemaTest &t) {
+         const uint32_t a = t.Aktivitet(105, "5e", 0);
+         t.Tilmeld(t.Person(811), a, 20240801, 20241223);
+         t.Tilmeld(t.Person(812), a, 20240801, 20241222);
+         t.Tilmeld(t.Person(813), a, 20241223, 20250731);
+         t.Tilmeld(t.Person(814), a, 20241224, 20250731);
+         t.Begivenhed(9102, 0x50, 1, 1, 800, 845, 0, 0, {{a, 0, 0}});
+       },
+       "\"elever\":[811,813]}"},
+      {"exactly five blocks of lessons",
+       [](ExpAutoSkemaTest &t) {
+         const uint32_t g = t.Gruppe(1, "Gruppe A");
+         t.PlanRaekke(g, t.Aktivitet(106, "6f", 0), t.Fag(306, "ENG", "Engelsk"), t.AnfoMed(606, t.Meda(506, "EF")),
+                      0, 2, 100, 100);
+         t.AabnPlan(g);
+       },
+       "\"lektionsblok\":2,\"lektionsafstand\":0,\n\"undervisere\":[{\"anfo_id\":606,\"meda_id\":506}],\n"
+       "\"uger\":[{\"ugenr\":202452,\"lektioner\":10}]}"},
+      {"a plan row with only a second teacher, of an activity of this week alone",
+       [](ExpAutoSkemaTest &t) {
+         const uint32_t g = t.Gruppe(1, "Gruppe A");
+         const uint32_t a = t.Aktivitet(109, "9i", 0);
+         AktiRec *r = reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, a));
+         r->StartUge = r->SlutUge = kUge;
+         t.PlanRaekke(g, a, t.Fag(307, "TYS", "Tysk"), 0, t.AnfoMed(607, t.Meda(507, "GH")), 2, 20, 20);
+         t.AabnPlan(g);
+       },
+       "{\"akti_id\":109,\"skfa_id\":307,\"loka_id\":0,\"antalelever\":0,\"lektionerialt\":2,\"lektionsblok\":2,"
+       "\"lektionsafstand\":0,\n\"undervisere\":[{\"anfo_id\":607,\"meda_id\":507}],\n"},
+      // The lessons scheduled count those of the first teacher: a row they
+      // fill is left out, another gives what is left.
+      {"lessons already scheduled for the first teacher",
+       [](ExpAutoSkemaTest &t) {
+         const uint32_t g = t.Gruppe(1, "Gruppe A");
+         const uint32_t fag = t.Fag(308, "FYS", "Fysik");
+         const uint32_t a = t.AnfoMed(608, t.Meda(508, "IJ")), b = t.AnfoMed(609, t.Meda(509, "KL"));
+         const uint32_t fyldt = t.Aktivitet(110, "10j", 0), rest = t.Aktivitet(111, "11k", 0);
+         t.PlanRaekke(g, fyldt, fag, a, b, 2, 10, 10);
+         t.PlanRaekke(g, rest, fag, a, b, 2, 30, 30);
+         t.Begivenhed(9111, 0x50, 1, 1, 800, 845, 0, fag, {{fyldt, a, 0}});
+         t.Begivenhed(9112, 0x50, 1, 2, 845, 930, 0, fag, {{rest, a, 0}});
+         t.AabnPlan(g);
+       },
+       "\"planbegivenheder\":[\n{\"akti_id\":111,\"skfa_id\":308,\"loka_id\":0,\"antalelever\":0,\"lektionerialt\":3,"
+       "\"lektionsblok\":2,\"lektionsafstand\":0,\n\"undervisere\":[{\"anfo_id\":608,\"meda_id\":508},"
+       "{\"anfo_id\":609,\"meda_id\":509}],\n\"uger\":[{\"ugenr\":202452,\"lektioner\":2}]}]\n"},
   };
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.navn);
     TearDown();
     SetUp();
     t.skole(*this);
-    AabnPlan(0);
+    if (!planVindue) AabnPlan(0);
     ExpAutoSkema();
     const std::string d = LaesFil(Eksport());
     EXPECT_NE(d.find(t.forventet), std::string::npos) << d;
@@ -262,6 +374,15 @@ TEST_F(ExpAutoSkemaTest, StopsLeaveNoFileAndKeepTheAutoSkemaEvents) {
          t.SvarGrupper(false);
        },
        {}},
+      {"the group dialog closed with its close box",
+       [](ExpAutoSkemaTest &t) {
+         t.AabnPlan(t.gruppeA);
+         tavo::test::AnswerNextDialog([](const ShownDialog &d) -> INT_PTR {
+           SendMessageA(d.hwnd, WM_CLOSE, 0, 0);
+           return 0;
+         });
+       },
+       {}},
   };
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.navn);
@@ -284,7 +405,120 @@ TEST_F(ExpAutoSkemaTest, StopsLeaveNoFileAndKeepTheAutoSkemaEvents) {
     EXPECT_EQ(Statusser(), foer);
     EXPECT_EQ(Ske(kUge, autoBeg).Status, 128u);
     EXPECT_TRUE(KontaktNu().empty());
+    EXPECT_TRUE(tavo::test::DialogFailures().empty());
   }
+}
+
+// An event with another installation's rows of an OVAK activity is left out
+// unless one of those rows brings a teacher in use; our own OVAK events and
+// their other activities are written.
+TEST_F(ExpAutoSkemaTest, AnotherInstallationsOvakEventsNeedOneOfItsTeachers) {
+  AabnPlan(0);
+  const uint32_t ovak = Aktivitet(120, "OV", 0), andet = Aktivitet(121, "AN", 0);
+  Tekst(reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, ovak))->Type, "OVAK");
+  const uint32_t laerer = AnfoMed(620, Meda(520, "MN"));
+  Begivenhed(9120, 0x50, 1, 1, 800, 845, 0, 0, {{ovak, 0, 0, kAnden}});
+  Begivenhed(9121, 0x50, 1, 2, 845, 930, 0, 0, {{ovak, 0, 0, kAnden}, {0, laerer, 0, kAnden}});
+  Begivenhed(9122, 0x50, 2, 1, 800, 845, 0, 0, {{ovak, 0, 0, kEgen}});
+  Begivenhed(9123, 0x50, 2, 2, 845, 930, 0, 0, {{andet, 0, 0, kAnden}});
+  ExpAutoSkema();
+  const std::string d = LaesFil(Eksport());
+  std::vector<std::string> skrevet;
+  const std::regex id("\"skemabeg_id\":(\\d+)");
+  for (auto m = std::sregex_iterator(d.begin(), d.end(), id); m != std::sregex_iterator(); ++m)
+    skrevet.push_back((*m)[1]);
+  EXPECT_EQ(skrevet, (std::vector<std::string>{"9121", "9122", "9123"})) << d;
+}
+
+// Another group is offered when one of its rows with lessons in the week
+// shares a teacher, first or second, with a row of the current group that
+// has lessons in the week.
+TEST_F(ExpAutoSkemaTest, TheGroupDialogOffersTheGroupsThatShareATeacherInTheWeek) {
+  struct Tilfaelde {
+    const char *navn;
+    uint32_t andenLaerer1, andenLaerer2, andenLektioner;  // the other group's row
+    bool tilbydes;
+  };
+  // The current group's row has teachers x and y; z is the other group's own.
+  enum { x = 1, y, z };
+  const Tilfaelde tabel[] = {
+      {"y as the other's second teacher", z, y, 10, true},
+      {"x, but the other has no lessons in the week", x, 0, 0, false},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    SetUp();
+    viste.clear();
+    const uint32_t laerer[] = {0, AnfoMed(631, Meda(531, "X")), AnfoMed(632, Meda(532, "Y")),
+                               AnfoMed(633, Meda(533, "Z"))};
+    const uint32_t fag = Fag(331, "DAN", "Dansk");
+    const uint32_t a = Gruppe(1, "Gruppe A"), b = Gruppe(2, "Gruppe B");
+    PlanRaekke(a, Aktivitet(131, "A", 0), fag, laerer[x], laerer[y], 2, 20, 20);
+    PlanRaekke(b, Aktivitet(132, "B", 0), fag, laerer[t.andenLaerer1], laerer[t.andenLaerer2], 2, 20,
+               t.andenLektioner);
+    AabnPlan(a);
+    if (t.tilbydes) SvarGrupper(true);
+    ExpAutoSkema();
+    EXPECT_EQ(viste.size(), t.tilbydes ? 1u : 0u);
+    EXPECT_TRUE(tavo::test::DialogFailures().empty());
+  }
+}
+
+// Record numbers that point past the end of their tables are passed over.
+TEST_F(ExpAutoSkemaTest, NumbersPastTheEndOfATableArePassedOver) {
+  const uint32_t fag = Fag(341, "DAN", "Dansk");
+  const uint32_t x = AnfoMed(641, Meda(541, "X"));
+  const uint32_t a = Gruppe(1, "Gruppe A"), b = Gruppe(2, "Gruppe B");
+  const uint32_t akti = Aktivitet(141, "A", 0);
+  const uint32_t forbi = tvanfo.wRecCnt + 1;
+  PlanRaekke(a, akti, fag, x, forbi, 2, 20, 20);
+  PlanRaekke(b, Aktivitet(142, "B", 0), fag, forbi, 0, 2, 20, 20);
+  Prioritet(forbi, 1, 800, 900, 1);
+  FftaltabRec t{};
+  t.ffgrund_id = tvffgrund.wRecCnt + 1;
+  t.Uge = kUge;
+  t.Lektioner = 20;
+  t.Status = 10;
+  Ny(tdfftaltab, tvfftaltab, t);
+  Begivenhed(9140, 0x50, 1, 1, 800, 845, tvrisy.wRecCnt + 1, 0, {{akti, 0, 0}});
+  AabnPlan(a);
+  ExpAutoSkema();
+  const std::string d = LaesFil(Eksport());
+  EXPECT_TRUE(GyldigJson(d)) << d;
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// A piece of the document as long as the writer's buffer, or longer, is
+// written whole.
+TEST(AutoSkemaDokTest, PiecesAroundTheBuffersLengthAreWrittenWhole) {
+  for (size_t n : {511u, 512u, 513u, 5000u}) {
+    SCOPED_TRACE(n);
+    AutoSkemaDok dok;
+    const std::string s(n, 'x');
+    dok.Printf("<%s>", s.c_str() + 2);
+    EXPECT_EQ(dok.tekst, "<" + s.substr(2) + ">");
+  }
+}
+
+// A document that cannot be written leaves no file, says why, and asks the
+// server for nothing.
+TEST_F(ExpAutoSkemaTest, ADocumentThatCannotBeWrittenLeavesNoFileAndNoContact) {
+  AabnPlan(0);
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileFlush;
+  f.nth = 1;
+  f.error = ERROR_DISK_FULL;
+  f.under = (rod / "data").string();
+  tavo::test::SetFileFault(f);
+  ExpAutoSkema();
+  tavo::test::ClearFileFault();
+  EXPECT_FALSE(fs::exists(Eksport()));
+  EXPECT_TRUE(KontaktNu().empty());
+  const auto b = Bokse();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].titel, "Gem");
+  EXPECT_NE(b[0].tekst.find("as_exp.json"), std::string::npos) << b[0].tekst;
 }
 
 TEST_F(ExpAutoSkemaTest, WithoutMemoryForTheSelectionNothingIsWritten) {

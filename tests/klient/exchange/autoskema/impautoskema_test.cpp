@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "AVSHJAELP.h"
@@ -59,6 +62,7 @@ struct Placeret {
   uint32_t status;
   std::vector<uint32_t> akti, anfo, rolle, loka, lokrolle;
   uint32_t skfa, risy;
+  uint32_t start = 0, slut = 0;
 };
 
 class ImpAutoSkemaTest : public AutoSkole {
@@ -163,7 +167,8 @@ class ImpAutoSkemaTest : public AutoSkole {
         AVS avs{};
         HentAVS(static_cast<uint8_t>(uge / 100 - SkemaPeriode.BaseAar), static_cast<uint8_t>(uge % 100), n, &avs,
                 true);
-        Placeret p{uge, avs.Dag, avs.Lektion, s.Status, {}, {}, {}, {}, {}, avs.skfa_id, avs.risy_id};
+        Placeret p{uge, avs.Dag, avs.Lektion, s.Status, {}, {}, {}, {}, {}, avs.skfa_id, avs.risy_id, s.Starttid,
+                   s.Sluttid};
         p.akti.assign(avs.aktiTab, avs.aktiTab + avs.aktiAntal);
         p.anfo.assign(avs.anfoTab, avs.anfoTab + avs.anfoAntal);
         p.rolle.assign(avs.skemarolTab, avs.skemarolTab + avs.anfoAntal);
@@ -223,6 +228,55 @@ TEST_F(ImpAutoSkemaTest, PlacedEventsReadBackWithTheirRolesAndWeeks) {
   EXPECT_EQ(b[0].caption, "Import afsluttet!");
 }
 
+// The period's first and last weeks hold events like any other, the weeks
+// just outside it none; the times are the answer's, not the ring system's.
+TEST_F(ImpAutoSkemaTest, TheFirstAndLastWeeksOfThePeriodArePlacedAtTheAnswersTimes) {
+  SkrivSvar(R"({"skemabegivenheder":[
+{"dato":20240728,"lektion":1,"start":800,"slut":845,"akti":[101]},
+{"dato":20240801,"lektion":1,"start":815,"slut":905,"akti":[101]},
+{"dato":20250731,"lektion":2,"start":1010,"slut":1055,"akti":[102]},
+{"dato":20250804,"lektion":1,"start":800,"slut":845,"akti":[101]}
+]})");
+  ImpAutoSkema();
+  std::vector<std::tuple<Uge, int, int, uint32_t, uint32_t>> placeret;
+  for (const Placeret &p : Placerede()) placeret.push_back({p.uge, p.dag, p.lektion, p.start, p.slut});
+  EXPECT_EQ(placeret, (std::vector<std::tuple<Uge, int, int, uint32_t, uint32_t>>{{202431, 4, 1, 815, 905},
+                                                                                  {202531, 4, 2, 1010, 1055}}));
+}
+
+// An employment is named by its member anfo_id, a number or a text, and by
+// the object's first member when it has none of that name.
+TEST_F(ImpAutoSkemaTest, AnEmploymentIsReadFromItsAnfoIdOrTheFirstMember) {
+  SkrivSvar(R"({"skemabegivenheder":[
+{"dato":20241223,"lektion":1,"start":800,"slut":845,"akti":[101],"undervisere":[{"anfo_id":601}]},
+{"dato":20241223,"lektion":2,"start":845,"slut":930,"akti":[101],"undervisere":[{"meda_id":501,"anfo_id":"601"}]},
+{"dato":20241224,"lektion":1,"start":800,"slut":845,"akti":[101],"undervisere":[{"id":601}]}
+]})");
+  ImpAutoSkema();
+  const auto p = Placerede();
+  ASSERT_EQ(p.size(), 3u);
+  for (const Placeret &e : p) EXPECT_EQ(e.anfo, std::vector<uint32_t>{anfo1}) << int(e.dag) << "/" << int(e.lektion);
+}
+
+// Whether the answer holds a timetable: JSON true or false, or the same as a
+// text; an answer without the member holds one.
+TEST(SkemaFundetTest, TrueAndFalseAsValuesOrTexts) {
+  const std::pair<std::string, bool> tabel[] = {
+      {R"({"skema_fundet":true})", true},   {R"({"skema_fundet":"true"})", true}, {R"({"skema_fundet":false})", false},
+      {R"({"skema_fundet":"false"})", false}, {R"({"fejlmeddelelser":[]})", true},
+  };
+  for (const auto &[tekst, fundet] : tabel) {
+    SCOPED_TRACE(tekst);
+    FILE *f = fmemopen(const_cast<char *>(tekst.data()), tekst.size(), "r");
+    ASSERT_NE(f, nullptr);
+    json_node *rod = nullptr;
+    ASSERT_EQ(json_laes_fil(f, &rod), JSON_FAERDIG);
+    fclose(f);
+    EXPECT_EQ(SkemaFundet(rod), fundet);
+    json_frigiv(rod);
+  }
+}
+
 TEST_F(ImpAutoSkemaTest, NotFoundLogsTheModulesMessages) {
   SkrivSvar(R"({"skema_fundet":false,"fejlmeddelelser":["Ingen plads til 1a","Lærer AB er optaget"]})");
   VisLogSvar();
@@ -246,17 +300,19 @@ TEST_F(ImpAutoSkemaTest, FoundWithNoEventsAddsNothingAndOpensNoDotSchedule) {
 
 TEST_F(ImpAutoSkemaTest, ConsecutiveUnplacedElementsOfOneActivityShareALine) {
   SkrivSvar(R"({"skema_fundet":true,"ikke_placerede_planbegivenheder":[
-{"akti_id":101,"skfa_id":301,"undervisere":[{"anfo_id":601}],"uger":[{"ugenr":202451,"lektioner":"9"},{"ugenr":202452,"lektioner":4}]},
+{"akti_id":101,"skfa_id":301,"undervisere":[{"anfo_id":601}],"uger":[{"ugenr":202451,"lektioner":9},{"ugenr":202452,"lektioner":"4"}]},
 {"akti_id":101,"skfa_id":301,"undervisere":[{"anfo_id":601}],"uger":[{"ugenr":202452,"lektioner":2}]},
 {"akti_id":101,"skfa_id":301,"undervisere":[{"anfo_id":601}],"uger":[{"ugenr":202452,"lektioner":2}]},
-{"akti_id":102,"undervisere":[{"anfo_id":601},{"anfo_id":602}],"uger":[{"ugenr":202452,"lektioner":1}]}
+{"akti_id":102,"undervisere":[{"anfo_id":601},{"anfo_id":602}],"uger":[{"ugenr":202452,"lektioner":1}]},
+{"akti_id":101,"uger":[{"ugenr":202452,"lektioner":null}]}
 ]})");
   VisLogSvar();
   ImpAutoSkema();
   EXPECT_EQ(Log(),
             "Planlagte skemabegivenheder, som ikke kunne placeres!\r\n\r\n"
             "Aktivitet: 1a; Skolefag: DAN - Dansk; Underviser: AB;  Antal ikke placerede: 3 ud af 4.\r\n"
-            "Aktivitet: 2b; Underviser: AB, CD;  Antal ikke placerede: 1 ud af 1.\r\n");
+            "Aktivitet: 2b; Underviser: AB, CD;  Antal ikke placerede: 1 ud af 1.\r\n"
+            "Aktivitet: 1a;  Antal ikke placerede: 1 ud af 0.\r\n");
   EXPECT_FALSE(Graa(40286));
   EXPECT_EQ(logTitel, "Auto Skema import log!");
 }
@@ -295,6 +351,7 @@ TEST_F(ImpAutoSkemaTest, AFailedSaveKeepsTheAnswer) {
   bool gem = false;
   for (const auto &b : tavo::test::MessageBoxesShown()) gem = gem || b.caption == "Gem";
   EXPECT_TRUE(gem);
+  EXPECT_NE(HovedLog().find("de placerede lektioner kunne ikke gemmes"), std::string::npos);
   ASSERT_EQ(Placerede().size(), 1u);
 
   // Read once: asked again, the import places nothing more.
@@ -375,6 +432,23 @@ TEST_F(ImpAutoSkemaTest, AnswersThatCannotBeReadChangeNothing) {
     EXPECT_EQ(Linjer(), std::vector<std::string>{""});
     EXPECT_EQ(Lytter(), std::vector<UINT>{DATA_AENDRET});
   }
+}
+
+// An answer that cannot be read and cannot be moved aside either stays,
+// and the log says so.
+TEST_F(ImpAutoSkemaTest, AnUnreadableAnswerThatCannotBeMovedStays) {
+  SkrivSvar("skema fundet");
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileFlush;
+  f.nth = 1;
+  f.error = ERROR_DISK_FULL;
+  f.under = (rod / "data").string();
+  tavo::test::SetFileFault(f);
+  ImpAutoSkema();
+  tavo::test::ClearFileFault();
+  EXPECT_EQ(LaesFil(Svar()), "skema fundet");
+  EXPECT_FALSE(fs::exists(rod / "data" / "as_imp.fejl"));
+  EXPECT_NE(HovedLog().find("er ikke indlæst, og filen kunne ikke flyttes"), std::string::npos);
 }
 
 }  // namespace

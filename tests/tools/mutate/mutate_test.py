@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""tools/mutate.py on a fixture project of its own (fixture/: one module and
+its test program, built by a plain compiler call): which mutants it makes,
+that the fixture's test kills one and the other survives, the result file
+with a hand-kept reason, and that neither the project nor the scratch copy
+is left changed, also when the run is ended by a signal mid-mutant."""
+
+import importlib.util
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+HER = Path(__file__).resolve().parent
+RUNNER = HER.parents[2] / "tools" / "mutate.py"
+CXX = os.environ.get("CXX") or shutil.which("c++") or "g++"
+
+
+def Filer(rod):
+    """Every file under the folder with its bytes (git's own folder aside)."""
+    return {str(p.relative_to(rod)): p.read_bytes()
+            for p in sorted(rod.rglob("*")) if p.is_file() and ".git" not in p.parts}
+
+
+class Mutationskoersel(unittest.TestCase):
+    def setUp(self):
+        self.tmp = Path(tempfile.mkdtemp(prefix="mutate_test_"))
+        self.addCleanup(shutil.rmtree, self.tmp, ignore_errors=True)
+        self.projekt = self.tmp / "projekt"
+        shutil.copytree(HER / "fixture", self.projekt)
+        self.git = shutil.which("git")
+        if self.git:
+            for kmd in (["init", "-q"], ["add", "."],
+                        ["-c", "user.name=t", "-c", "user.email=t@t", "commit", "-qm", "fixture"]):
+                subprocess.run([self.git, "-C", str(self.projekt)] + kmd, check=True)
+        self.foer = Filer(self.projekt)
+        self.build = self.tmp / "bygning"
+        self.resultater = self.tmp / "resultater"
+
+    def Koer(self, *ekstra, test="{build}/t"):
+        byg = (f"{shlex.quote(CXX)} -std=c++17 -I{{src}} -o {{build}}/t {{src}}/graense.cpp"
+               " {src}/graense_test.cpp")
+        return subprocess.run(
+            [sys.executable, str(RUNNER), "--project", str(self.projekt), "--build-root", str(self.build),
+             "--results", str(self.resultater), "--build-cmd", byg, "--test-cmd", test,
+             *ekstra, str(self.projekt / "graense.cpp")],
+            capture_output=True, text=True, timeout=120)
+
+    def AssertUaendret(self):
+        self.assertEqual(Filer(self.projekt), self.foer)
+        if self.git:
+            status = subprocess.run([self.git, "-C", str(self.projekt), "status", "--porcelain"],
+                                    capture_output=True, text=True, check=True).stdout
+            self.assertEqual(status, "")
+        # The scratch copy is as the project is.
+        self.assertEqual((self.build / "w0" / "src" / "graense.cpp").read_bytes(), self.foer["graense.cpp"])
+
+    def test_comments_strings_and_templates_make_no_mutants(self):
+        r = self.Koer("--list")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout.splitlines(), [
+            "graense.cpp:8: boundary `<` -> `<=`: bool UnderGraense(int v, int graense) { return v <= graense; }",
+            "graense.cpp:11: boundary `>` -> `>=`: int Stoerst(int a, int b) { return a >= b ? a : b; }",
+            "2 mutants",
+        ])
+
+    def test_one_killed_one_survives_and_the_tree_is_unchanged(self):
+        r = self.Koer()
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        self.assertIn("graense.cpp:8 boundary `<` -> `<=`: killed", r.stdout)
+        self.assertIn("graense.cpp:11 boundary `>` -> `>=`: survived", r.stdout)
+        self.assertIn("  graense.cpp:11: boundary `>` -> `>=`: int Stoerst(int a, int b) { return a >= b ? a : b; }",
+                      r.stdout)
+        self.assertIn("killed 1 of 2 non-equivalent mutants (50.0 %)", r.stdout)
+        self.assertEqual((self.resultater / "graense.txt").read_text().splitlines()[0],
+                         "mutants 2 killed 1 equivalent 0")
+        self.AssertUaendret()
+
+        # With its reason kept by hand the survivor counts as equivalent.
+        (self.resultater / "graense.ekvivalente").write_text(
+            "line: int Stoerst(int a, int b) { return a > b ? a : b; }\n"
+            "mutant: int Stoerst(int a, int b) { return a >= b ? a : b; }\n"
+            "reason: equal values\n  give the same\n")
+        r = self.Koer()
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        resultat = (self.resultater / "graense.txt").read_text()
+        self.assertEqual(resultat.splitlines()[0], "mutants 2 killed 1 equivalent 1")
+        self.assertIn("why: equal values give the same", resultat)
+        self.AssertUaendret()
+
+    def test_a_signal_mid_mutant_leaves_the_scratch_copy_as_the_project(self):
+        # The surviving mutant's test run ends the runner while it is in.
+        original = shlex.quote(str(self.projekt / "graense.cpp"))
+        r = self.Koer(test="{build}/t && if ! cmp -s {src}/graense.cpp " + original
+                      + "; then kill -TERM $PPID; sleep 60; fi")
+        self.assertEqual(r.returncode, 130, r.stdout + r.stderr)
+        self.assertIn("interrupted", r.stdout)
+        self.assertFalse((self.resultater / "graense.txt").exists())
+        self.AssertUaendret()
+
+    def test_a_folders_test_programs_include_those_of_its_subfolders(self):
+        # ctest runs the subfolders' tests as well: built without the
+        # mutant, they would test an older build of the code.
+        spec = importlib.util.spec_from_file_location("mutate", RUNNER)
+        runner = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(runner)
+        for mappe, navn in (("tests/k/a", "test_k_a"), ("tests/k/a/b", "test_k_b"), ("tests/k/a/c", "test_k_c")):
+            (self.projekt / mappe).mkdir(parents=True)
+            (self.projekt / mappe / "CMakeLists.txt").write_text(f"tavo_tests({navn} LIBS x)\n")
+        self.assertEqual(runner.TestMappe(self.projekt, "k/a/modul.cpp"), ("tests/k/a", "test_k_a test_k_b test_k_c"))
+        self.assertEqual(runner.TestMappe(self.projekt, "k/a/b/modul.cpp"), ("tests/k/a/b", "test_k_b"))
+
+
+if __name__ == "__main__":
+    unittest.main()

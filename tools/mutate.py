@@ -1,0 +1,971 @@
+#!/usr/bin/env python3
+"""Mutation runner: small plausible faults put into a module one at a time,
+each built and tested, to find the behaviours that no test holds.
+
+The developer's tree is never touched: each worker copies the project into
+a scratch folder of its own (<build root>/w<N>/src) and builds there
+(<build root>/w<N>/build: RelWithDebInfo without sanitizers, but with the
+standard library's checked indexes). A mutant is written into the scratch
+copy, the test program of the file's folder is rebuilt and that folder's
+suites are run, and the file is put back; it is put back on every way out
+(errors, Ctrl+C, SIGTERM, SIGHUP), and a run after a hard kill mends the
+copy when it syncs it. The suites that killed earlier mutants of the file
+run first, the others only when those pass.
+
+Mutants, in code only (comments, string and character literals and
+preprocessor lines are skipped):
+  boundary   < and <=, > and >=, == and != swapped (a lone < or > only with
+             blanks on both sides, so template brackets are left alone)
+  return     a refusal or error returned as success and the reverse:
+             false/true, FALSE/TRUE, 0 and -1 (or 1 where the function
+             never returns -1), ERROR_... and ERROR_SUCCESS
+  neighbour  in the value of an assignment, a name ending in 1 read as its
+             2 and the reverse (m1_, Timer2 ...), an index [n] read as
+             [n-1] or [n+1]; only where the neighbour occurs in the file
+  call       a flush, commit, close, save or check whose result is tested
+             replaced by its success (true, or 0 where it is compared)
+
+Usage: tools/mutate.py [options] FILE[:FROM-TO[,FROM-TO...]] ...
+
+  --full             run the whole suite but the gui tests, not only the
+                     folder's
+  --jobs N           parallel workers, each with its own copy and build
+                     folder (default 1)
+  --list             print the mutants and stop
+  --build-root DIR   the scratch folders (default <project>/build/mutate)
+  --project DIR      the project whose files are mutated (default the one
+                     this script lies in)
+  --results DIR      where <module>.txt is written and <module>.ekvivalente
+                     read (default <project>/tests/mutation)
+  --no-write         write no result file
+  --build-jobs N     build jobs of each worker (default 4 / workers)
+  --test-jobs N      ctest jobs of each worker (default 2)
+  --timeout S        seconds a test run may take (default three times the
+                     unmutated run, plus 30)
+  --configure-cmd, --build-cmd, --test-cmd CMD
+                     the commands for another project; in them {src},
+                     {build}, {target}, {testdir} and {jobs} are replaced
+  --calls REGEX      the names of calls that the call mutants drop
+
+The result file of a module (written only when the whole file was run)
+starts with `mutants <n> killed <k> equivalent <e>`, n counting the mutants
+that compiled; then the date, and each equivalent mutant with its reason,
+each survivor, and the mutants that did not compile. The reasons are kept
+by hand in <module>.ekvivalente, in blocks of
+
+  line: <the line as it stands>
+  mutant: <the line as the mutant has it>
+  occurrence: <n>   (only where the same two lines occur more than once:
+                     the n-th of them in the file)
+  reason: <why no input can tell them apart; may go on over indented lines>
+
+keyed by the text, not the line number, so that they survive line moves.
+Exit status: 0 when every non-equivalent mutant was killed, 1 when some
+survived, 2 on errors, 130 when interrupted.
+"""
+
+import argparse
+import datetime
+import fcntl
+import os
+import queue
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+import time
+from dataclasses import dataclass, field
+from pathlib import Path
+
+STANDARD_KALD = (r"(?i)flush|fsync|sync|commit|fuldfoer|besluttet|close|luk|check|tjek|kontrol"
+                 r"|gem|save|allowed|tilladt")
+
+
+# ---- Code and its masks ------------------------------------------------------
+
+def Maskeret(tekst):
+    """The text with comments, string and character literals and
+    preprocessor lines blanked out (newlines kept), so offsets match."""
+    ud = list(tekst)
+    n = len(tekst)
+    i = 0
+    linjestart = True
+
+    def blank(fra, til):
+        for k in range(fra, til):
+            if ud[k] != "\n":
+                ud[k] = " "
+
+    while i < n:
+        c = tekst[i]
+        if c == "\n":
+            linjestart = True
+            i += 1
+            continue
+        if linjestart and c in " \t":
+            i += 1
+            continue
+        if linjestart and c == "#":
+            j = i
+            while j < n:
+                if tekst[j] == "\n" and tekst[j - 1] != "\\":
+                    break
+                j += 1
+            blank(i, j)
+            i = j
+            continue
+        linjestart = False
+        if tekst.startswith("//", i):
+            j = tekst.find("\n", i)
+            j = n if j < 0 else j
+            blank(i, j)
+            i = j
+        elif tekst.startswith("/*", i):
+            j = tekst.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            blank(i, j)
+            i = j
+        elif c == '"' and re.search(r"(?<![\w])(u8|u|U|L)?R$", tekst[max(0, i - 3):i]):
+            m = re.match(r'"([^()\\\s]{0,16})\(', tekst[i:])
+            if not m:
+                i += 1
+                continue
+            slut = ")" + m.group(1) + '"'
+            j = tekst.find(slut, i + m.end())
+            j = n if j < 0 else j + len(slut)
+            blank(i, j)
+            i = j
+        elif c == '"' or (c == "'" and not (i > 0 and tekst[i - 1].isalnum() and i + 1 < n and tekst[i + 1].isalnum()
+                                            and re.match(r"[0-9]", NummerStart(tekst, i)))):
+            j = i + 1
+            while j < n and tekst[j] != c and tekst[j] != "\n":
+                j += 2 if tekst[j] == "\\" else 1
+            j = min(j + 1, n)
+            blank(i, j)
+            i = j
+        else:
+            i += 1
+    return "".join(ud)
+
+
+def NummerStart(tekst, i):
+    """The token before position i, to tell a digit separator (1'000) from
+    a character literal."""
+    j = i
+    while j > 0 and (tekst[j - 1].isalnum() or tekst[j - 1] in "'."):
+        j -= 1
+    return tekst[j:i]
+
+
+def ParSlut(kode, aaben):
+    """The offset just past the bracket that closes the one at `aaben`."""
+    par = {"(": ")", "[": "]", "{": "}"}
+    stak = []
+    for i in range(aaben, len(kode)):
+        c = kode[i]
+        if c in par:
+            stak.append(par[c])
+        elif c in ")]}":
+            if not stak or stak.pop() != c:
+                return -1
+            if not stak:
+                return i + 1
+    return -1
+
+
+def ParStart(kode, luk):
+    """The offset of the bracket that opens the one closed at `luk`."""
+    par = {")": "(", "]": "[", "}": "{"}
+    stak = []
+    for i in range(luk, -1, -1):
+        c = kode[i]
+        if c in par:
+            stak.append(par[c])
+        elif c in "([{":
+            if not stak or stak.pop() != c:
+                return -1
+            if not stak:
+                return i
+    return -1
+
+
+def Funktioner(kode):
+    """The bodies of functions and lambdas as (start, end) offsets, by the
+    header before each brace: ')' closing a parameter list, not a
+    condition."""
+    kroppe = []
+    stak = []
+    for i, c in enumerate(kode):
+        if c == "{":
+            j = i - 1
+            while j >= 0 and kode[j].isspace():
+                j -= 1
+            fra = max(0, j - 300)
+            # Qualifiers after the parameter list, and a trailing return type.
+            hoved = re.sub(r"(\s*(const|noexcept|override|final|mutable)\b|\s*->\s*[\w:<>*&\s,]+)*$", "",
+                           kode[fra:j + 1])
+            funktion = False
+            if hoved.endswith(")"):
+                start = ParStart(kode, fra + len(hoved) - 1)
+                if start > 0:
+                    foer = kode[:start].rstrip()
+                    m = re.search(r"(\w+|\])$", foer)
+                    if m and m.group(1) not in ("if", "for", "while", "switch", "catch", "return", "sizeof",
+                                                 "alignof", "decltype"):
+                        funktion = True
+            stak.append((i, funktion))
+        elif c == "}" and stak:
+            start, funktion = stak.pop()
+            if funktion:
+                kroppe.append((start, i + 1))
+    return kroppe
+
+
+IKKE_KALD = ("if", "while", "for", "switch", "return", "sizeof", "catch", "alignof", "decltype", "static_assert")
+
+
+def VaerdiSlut(kode, start):
+    """The end of the value that starts at `start`: the first ';' or ','
+    outside brackets, or the bracket that closes around it."""
+    dybde = 0
+    slut = start
+    while slut < len(kode):
+        c = kode[slut]
+        if c in "([{":
+            dybde += 1
+        elif c in ")]}":
+            if dybde == 0:
+                break
+            dybde -= 1
+        elif c in ";," and dybde == 0:
+            break
+        slut += 1
+    return slut
+
+
+def Linjenr(tekst, offset):
+    return tekst.count("\n", 0, offset) + 1
+
+
+@dataclass
+class Mutant:
+    fil: str          # relative to the project
+    start: int
+    slut: int
+    ny: str
+    art: str
+    linje: int = 0
+    original: str = ""   # the line(s) as they stand, stripped
+    mutant: str = ""     # the same as the mutant has them
+    nr: int = 0
+    gang: int = 1        # which of the file's mutants with these two texts
+
+    def Aendring(self, tekst):
+        return f"`{tekst[self.start:self.slut]}` -> `{self.ny}`"
+
+
+def LavMutanter(fil, tekst, kaldRegex, linjer=None):
+    kode = Maskeret(tekst)
+    fundet = []
+
+    def tilfoej(start, slut, ny, art):
+        fundet.append(Mutant(fil, start, slut, ny, art))
+
+    # Comparison boundaries.
+    bytt = {"<": "<=", "<=": "<", ">": ">=", ">=": ">", "==": "!=", "!=": "=="}
+    for m in re.finditer(r"(?<![<>=!+\-*/%&|^])(<=|>=|==|!=|<|>)(?![<>=])", kode):
+        op = m.group(1)
+        if re.search(r"\boperator\s*$", kode[:m.start()]):
+            continue
+        if op in ("<", ">"):
+            foer = kode[m.start() - 1] if m.start() > 0 else ""
+            efter = kode[m.end()] if m.end() < len(kode) else ""
+            if not (foer.isspace() and efter.isspace()):
+                continue
+        tilfoej(m.start(1), m.end(1), bytt[op], "boundary")
+
+    # Returned refusals and successes.
+    kroppe = Funktioner(kode)
+
+    def krop(offset):
+        inde = [k for k in kroppe if k[0] < offset < k[1]]
+        return max(inde, key=lambda k: k[0]) if inde else (0, len(kode))
+
+    for m in re.finditer(r"\breturn\s+(false|true|FALSE|TRUE|-\s*1|0|1|NO_ERROR|ERROR_\w+)\s*;", kode):
+        v = re.sub(r"\s", "", m.group(1))
+        if v == "0":
+            k = krop(m.start())
+            ny = "-1" if re.search(r"\breturn\s+-\s*1\s*;", kode[k[0]:k[1]]) else "1"
+        else:
+            ny = {"false": "true", "true": "false", "FALSE": "TRUE", "TRUE": "FALSE", "-1": "0", "1": "0",
+                  "NO_ERROR": "ERROR_GEN_FAILURE", "ERROR_SUCCESS": "ERROR_GEN_FAILURE"}.get(v, "ERROR_SUCCESS")
+        tilfoej(m.start(1), m.end(1), ny, "return")
+
+    # Values read from the neighbouring field or index: in the value of an
+    # assignment or initialiser, a returned value or a call's arguments, but
+    # never the target of an assignment.
+    ord_ = set(re.findall(r"\b\w+\b", kode))
+    vaerdier = []
+    for m in re.finditer(r"(?<![<>=!])(?:[+\-*/%&|^]|<<|>>)?=(?!=)", kode):
+        vaerdier.append((m.end(), VaerdiSlut(kode, m.end())))
+    for m in re.finditer(r"\breturn\b", kode):
+        vaerdier.append((m.end(), VaerdiSlut(kode, m.end())))
+    for m in re.finditer(r"\b(\w+)\s*\(", kode):
+        if m.group(1) not in IKKE_KALD:
+            slut = ParSlut(kode, m.end() - 1)
+            if slut > 0:
+                vaerdier.append((m.end(), slut - 1))
+    vaerdier.sort()
+
+    def ivaerdi(offset):
+        return any(a <= offset < b for a, b in vaerdier)
+
+    def maal(slut):
+        """Whether what ends at `slut` (with its member and index chain) is
+        assigned to."""
+        k = re.match(r"(\s*(\.|->)\s*\w+|\s*\[[^\]\[]*\])*\s*(?:[+\-*/%&|^]|<<|>>)?=(?!=)", kode[slut:])
+        return k is not None
+
+    for n in re.finditer(r"\b([A-Za-z_](?:\w*[A-Za-z_])?)([12])(_?)\b", kode):
+        nabo = n.group(1) + ("2" if n.group(2) == "1" else "1") + n.group(3)
+        if nabo in ord_ and ivaerdi(n.start()) and not maal(n.end()):
+            tilfoej(n.start(), n.end(), nabo, "neighbour")
+    for n in re.finditer(r"\b(\w+)\s*\[\s*(\d+)\s*\]", kode):
+        if not ivaerdi(n.start()) or maal(n.end()):
+            continue
+        tal = int(n.group(2))
+        for nabotal in (tal - 1, tal + 1):
+            if nabotal >= 0 and re.search(r"\b%s\s*\[\s*%d\s*\]" % (re.escape(n.group(1)), nabotal), kode):
+                tilfoej(n.start(2), n.end(2), str(nabotal), "neighbour")
+
+    # Calls whose result is tested, dropped for their success.
+    kald = re.compile(kaldRegex)
+    for m in re.finditer(r"\b(\w+)\s*\(", kode):
+        navn = m.group(1)
+        if not kald.search(navn) or navn in IKKE_KALD:
+            continue
+        # The receiver: a.b.c(, p->q(, f()->g(.
+        start = m.start()
+        while True:
+            foer = kode[:start].rstrip()
+            mm = re.search(r"(\.|->)$", foer)
+            if not mm:
+                break
+            forrige = foer[:mm.start()].rstrip()
+            if forrige.endswith(")") or forrige.endswith("]"):
+                p = ParStart(kode, len(forrige) - 1)
+                if p < 0:
+                    break
+                w = re.search(r"\w+$", kode[:p].rstrip())
+                start = w.start() if w else p
+            else:
+                w = re.search(r"\w+$", forrige)
+                if not w:
+                    break
+                start = w.start()
+        # A scope before it: ::close(, std::fflush(, tavo::Gem(.
+        kval = re.search(r"(?:\b\w+\s*)?::\s*$", kode[:start])
+        while kval:
+            start = kval.start()
+            kval = re.search(r"(?:\b\w+\s*)?::\s*$", kode[:start])
+        slut = ParSlut(kode, m.end() - 1)
+        if slut < 0:
+            continue
+        foer = kode[:start].rstrip()
+        efter = kode[slut:].lstrip()
+        sammenlignet = re.match(r"(==|!=|<=|>=|<(?!<)|>(?!>))", efter)
+        testet = (re.search(r"(!|&&|\|\||\?|(?<![=!<>])=|==|!=|\breturn)$", foer)
+                  or re.match(r"(&&|\|\||\?)", efter) or sammenlignet)
+        if not testet:
+            testet = re.search(r"\b(if|while)\s*\($", foer)
+        if testet:
+            tilfoej(start, slut, "0" if sammenlignet else "true", "call")
+
+    # Lines, texts and order; no two mutants with the same outcome.
+    ud = []
+    set_ = set()
+    for mu in sorted(fundet, key=lambda x: (x.start, x.slut, x.ny)):
+        if (mu.start, mu.slut, mu.ny) in set_:
+            continue
+        set_.add((mu.start, mu.slut, mu.ny))
+        mu.linje = Linjenr(tekst, mu.start)
+        if linjer and not any(a <= mu.linje <= b for a, b in linjer):
+            continue
+        ls = tekst.rfind("\n", 0, mu.start) + 1
+        le = tekst.find("\n", mu.slut)
+        le = len(tekst) if le < 0 else le
+        mu.original = " ".join(l.strip() for l in tekst[ls:le].split("\n"))
+        mu.mutant = " ".join(l.strip() for l in (tekst[ls:mu.start] + mu.ny + tekst[mu.slut:le]).split("\n"))
+        ud.append(mu)
+    set_ = {}
+    for i, mu in enumerate(ud, 1):
+        mu.nr = i
+        mu.gang = set_[(mu.original, mu.mutant)] = set_.get((mu.original, mu.mutant), 0) + 1
+    return ud
+
+
+# ---- Equivalent mutants -----------------------------------------------------
+
+def LaesEkvivalente(sti):
+    """{(line, mutant, occurrence): reason} of a hand-kept file; occurrence
+    0 stands for every mutant with those texts."""
+    ekv = {}
+    if not sti.exists():
+        return ekv
+    blok = {}
+    sidste = None
+
+    def gem():
+        if blok.get("line") is not None and blok.get("mutant") is not None:
+            ekv[(blok["line"], blok["mutant"], int(blok.get("occurrence") or 0))] = blok.get("reason", "").strip()
+
+    for raa in sti.read_text(encoding="utf-8").split("\n"):
+        if raa.startswith("#"):
+            continue
+        if not raa.strip():
+            gem()
+            blok, sidste = {}, None
+            continue
+        m = re.match(r"(line|mutant|occurrence|reason):\s?(.*)$", raa)
+        if m and not raa[0].isspace():
+            sidste = m.group(1)
+            blok[sidste] = m.group(2).strip()
+        elif sidste == "reason":
+            blok["reason"] += " " + raa.strip()
+        else:
+            raise SystemExit(f"{sti}: cannot read the line {raa!r}")
+    gem()
+    return ekv
+
+
+def Grund(ekv, mu):
+    """The reason a mutant is equivalent, or None."""
+    return ekv.get((mu.original, mu.mutant, mu.gang), ekv.get((mu.original, mu.mutant, 0)))
+
+
+# ---- Projects, workers and runs ---------------------------------------------
+
+class Afbrudt(Exception):
+    pass
+
+
+@dataclass
+class Udfald:
+    mutant: Mutant
+    resultat: str = ""      # killed, survived, timeout, uncompiled
+    sekunder: float = 0.0
+
+
+@dataclass
+class Opsaetning:
+    projekt: Path
+    rod: Path
+    configure: str
+    build: str
+    test: str
+    tavo: bool
+    full: bool
+    jobs_build: int
+    jobs_test: int
+    timeout: float = 0.0
+    stop: threading.Event = field(default_factory=threading.Event)
+    # The suites that have killed mutants of the file, with how many: a
+    # mutant meets the likeliest first (Tavo's ctest only).
+    draebere: dict = field(default_factory=dict)
+    draeberlaas: threading.Lock = field(default_factory=threading.Lock)
+
+
+def ProjektFiler(projekt, rod):
+    """The files of the project as a developer's build sees them: in a git
+    tree the tracked ones and the new ones not ignored."""
+    try:
+        ud = subprocess.run(["git", "-C", str(projekt), "ls-files", "-z", "--cached", "--others",
+                             "--exclude-standard"], check=True, capture_output=True).stdout
+        navne = sorted(set(n for n in ud.decode("utf-8", "surrogateescape").split("\0") if n))
+        return [n for n in navne if os.path.lexists(projekt / n)]
+    except (subprocess.CalledProcessError, FileNotFoundError):
+        pass
+    navne = []
+    for mappe, undermapper, filer in os.walk(projekt):
+        m = Path(mappe)
+        undermapper[:] = [u for u in undermapper if u != ".git" and (m / u).resolve() != rod.resolve()]
+        navne += [str((m / f).relative_to(projekt)) for f in filer]
+    return sorted(navne)
+
+
+def Oejeblik(projekt, navne):
+    """The project's files as they are now: {name: (bytes or link target,
+    mode, is a link)}. Every worker copies this one picture, so that all
+    test the same tree however the developer's changes meanwhile."""
+    billede = {}
+    for navn in navne:
+        sti = projekt / navn
+        if os.path.islink(sti):
+            billede[navn] = (os.readlink(sti), 0, True)
+        else:
+            billede[navn] = (sti.read_bytes(), os.stat(sti).st_mode & 0o777, False)
+    return billede
+
+
+def Synkroniser(billede, kopi):
+    """Makes the scratch copy hold the picture's files byte for byte. A
+    changed file is written anew (a fresh time, so the build sees it)."""
+    kopi.mkdir(parents=True, exist_ok=True)
+    liste = kopi / ".mutate-filer"
+    gamle = set(liste.read_text(encoding="utf-8", errors="surrogateescape").split("\n")) if liste.exists() else set()
+    for navn, (data, tilstand, link) in billede.items():
+        maal = kopi / navn
+        if link:
+            if not os.path.islink(maal) or os.readlink(maal) != data:
+                if os.path.lexists(maal):
+                    maal.unlink()
+                maal.parent.mkdir(parents=True, exist_ok=True)
+                os.symlink(data, maal)
+            continue
+        if os.path.islink(maal) or not maal.exists() or maal.read_bytes() != data:
+            if os.path.lexists(maal):
+                maal.unlink()
+            maal.parent.mkdir(parents=True, exist_ok=True)
+            maal.write_bytes(data)
+            os.chmod(maal, tilstand)
+    for navn in gamle - set(billede) - {""}:
+        if os.path.lexists(kopi / navn):
+            (kopi / navn).unlink()
+    liste.write_text("\n".join(billede), encoding="utf-8", errors="surrogateescape")
+
+
+def TestMappe(projekt, fil):
+    """The mirrored test folder of a source file and its test programs:
+    klient/planning/X.cpp -> tests/klient/planning, test_klient_planning,
+    the nearest folder upwards that has one. ctest runs the folders below
+    it too, so their programs are built with each mutant as well: left out,
+    they would test the code of whatever build they were last made in."""
+    d = Path(fil).parent
+    while str(d) not in ("", "."):
+        cm = projekt / "tests" / d / "CMakeLists.txt"
+        if cm.exists():
+            m = re.search(r"\btavo_tests\(\s*(\w+)", cm.read_text(encoding="utf-8"))
+            if m:
+                under = sorted(p for p in cm.parent.rglob("CMakeLists.txt") if p != cm)
+                maal = [m.group(1)] + [n for p in under
+                                       for n in re.findall(r"\btavo_tests\(\s*(\w+)", p.read_text(encoding="utf-8"))]
+                return "tests/" + str(d), " ".join(maal)
+        d = d.parent
+    raise SystemExit(f"{fil}: no test folder with a test program above tests/{Path(fil).parent}")
+
+
+def Programmer(projekt):
+    """The programs tests start by their build paths (the generated path
+    header): built beside the test program."""
+    t = projekt / "cmake" / "Tavo.cmake"
+    return sorted(set(re.findall(r"\$<TARGET_FILE:(\w+)>", t.read_text(encoding="utf-8")))) if t.exists() else []
+
+
+class Arbejder:
+    def __init__(self, nr, ops, aktive):
+        self.nr = nr
+        self.ops = ops
+        self.aktive = aktive  # running processes, for the interrupt
+        self.mappe = ops.rod / f"w{nr}"
+        self.src = self.mappe / "src"
+        self.build = self.mappe / "build"
+        self.aendret = None   # (path, original bytes) while a mutant is in
+        self.skrivelaas = threading.Lock()
+        self.laas = None
+
+    def Laas(self):
+        self.mappe.mkdir(parents=True, exist_ok=True)
+        self.laas = open(self.mappe / "lock", "w")
+        try:
+            fcntl.flock(self.laas, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            raise SystemExit(f"{self.mappe} is in use by another run")
+
+    def Koer(self, kommando, timeout=None, fanget=True):
+        """Runs a shell command in a session of its own; (rc, output, timed out)."""
+        if self.ops.stop.is_set():
+            return -1, "", False
+        env = dict(os.environ)
+        if self.ops.tavo:
+            env["CCACHE_BASEDIR"] = str(self.mappe)
+            env["CCACHE_NOHASHDIR"] = "1"
+        p = subprocess.Popen(kommando, shell=True, cwd=self.mappe, env=env, start_new_session=True,
+                             stdout=subprocess.PIPE if fanget else None, stderr=subprocess.STDOUT if fanget else None)
+        self.aktive.add(p)
+        try:
+            ud, _ = p.communicate(timeout=timeout)
+            return p.returncode, (ud or b"").decode("utf-8", "replace"), False
+        except subprocess.TimeoutExpired:
+            Draeb(p)
+            ud, _ = p.communicate()
+            return -1, (ud or b"").decode("utf-8", "replace"), True
+        finally:
+            self.aktive.discard(p)
+            if p.poll() is None:
+                Draeb(p)
+
+    def Kommando(self, skabelon, maal, testmappe, jobs=None, udvalg="-E '_NOT_BUILT$'"):
+        jobs = jobs or self.ops.jobs_build
+        return skabelon.format(src=shlex.quote(str(self.src)), build=shlex.quote(str(self.build)),
+                               target=maal, testdir=shlex.quote(testmappe), jobs=jobs, select=udvalg)
+
+    def Test(self, maal, testmappe):
+        """Runs the tests of a mutant: (killed, timed out). With ctest the
+        suites that killed earlier mutants of the file run first, and the
+        rest only when they all pass; the verdict is that of the whole
+        selection either way."""
+        foerst = []
+        if self.ops.tavo:
+            with self.ops.draeberlaas:
+                foerst = sorted(self.ops.draebere, key=lambda k: -self.ops.draebere[k])[:3]
+        if foerst:
+            navne = "^(" + "|".join(re.escape(n) for n in foerst) + ")(/windowsform)?$"
+            rc, ud, ude = self.Koer(self.Kommando(self.ops.test, maal, testmappe, self.ops.jobs_test,
+                                                  f"-R {shlex.quote(navne)} -E '_NOT_BUILT$'"),
+                                    timeout=self.ops.timeout)
+            if ude or (rc != 0 and "No tests were found" not in ud):
+                self.Draeber(ud)
+                return True, ude
+            udvalg = "-E " + shlex.quote("_NOT_BUILT$|" + navne)
+        else:
+            udvalg = "-E '_NOT_BUILT$'"
+        rc, ud, ude = self.Koer(self.Kommando(self.ops.test, maal, testmappe, self.ops.jobs_test, udvalg),
+                                timeout=self.ops.timeout)
+        if rc != 0 and not ude:
+            self.Draeber(ud)
+        return rc != 0 or ude, ude
+
+    def Draeber(self, ud):
+        if not self.ops.tavo:
+            return
+        fejlede = ud.partition("The following tests FAILED:")[2]
+        with self.ops.draeberlaas:
+            for m in re.finditer(r"^\s*\d+ - (\S+?)(?:/windowsform)? \(", fejlede, re.M):
+                self.ops.draebere[m.group(1)] = self.ops.draebere.get(m.group(1), 0) + 1
+
+    def Forbered(self, billede, maal, testmappe):
+        """The copy synced and built, and its tests passing unmutated;
+        the seconds the tests took."""
+        Synkroniser(billede, self.src)
+        konfigureret = self.build / ".mutate-konfigureret"
+        kommando = self.Kommando(self.ops.configure, maal, testmappe) if self.ops.configure else ""
+        if kommando and (not konfigureret.exists() or konfigureret.read_text() != kommando):
+            rc, ud, _ = self.Koer(kommando)
+            if rc != 0:
+                raise SystemExit(f"configuring {self.build} failed:\n{ud[-4000:]}")
+            self.build.mkdir(parents=True, exist_ok=True)
+            konfigureret.write_text(kommando)
+        self.build.mkdir(parents=True, exist_ok=True)
+        rc, ud, _ = self.Koer(self.Kommando(self.ops.build, maal, testmappe))
+        if rc != 0:
+            raise SystemExit(f"the unmutated build in {self.build} failed:\n{ud[-4000:]}")
+        t0 = time.monotonic()
+        rc, ud, _ = self.Koer(self.Kommando(self.ops.test, maal, testmappe, self.ops.jobs_test))
+        if rc != 0:
+            raise SystemExit(f"the tests fail without a mutant ({self.mappe}):\n{ud[-4000:]}")
+        return time.monotonic() - t0
+
+    def Proev(self, mu, tekst, maal, testmappe):
+        sti = self.src / mu.fil
+        original = sti.read_bytes()
+        if original != tekst.encode("utf-8", "surrogateescape"):
+            raise SystemExit(f"{sti} differs from {mu.fil} of the project")
+        u = Udfald(mu)
+        t0 = time.monotonic()
+        try:
+            # Under the lock, so that an interrupt either finds the mutant
+            # in and puts the file back, or keeps it from going in.
+            with self.skrivelaas:
+                if self.ops.stop.is_set():
+                    return None
+                self.aendret = (sti, original)
+                sti.write_bytes((tekst[:mu.start] + mu.ny + tekst[mu.slut:]).encode("utf-8", "surrogateescape"))
+            rc, _, _ = self.Koer(self.Kommando(self.ops.build, maal, testmappe))
+            if self.ops.stop.is_set():
+                return None
+            if rc != 0:
+                u.resultat = "uncompiled"
+            else:
+                draebt, ude = self.Test(maal, testmappe)
+                if self.ops.stop.is_set():
+                    return None
+                u.resultat = "timeout" if ude else "killed" if draebt else "survived"
+        finally:
+            self.TilbageFoer()
+        u.sekunder = time.monotonic() - t0
+        return u
+
+    def TilbageFoer(self):
+        with self.skrivelaas:
+            if self.aendret:
+                sti, original = self.aendret
+                sti.write_bytes(original)
+                self.aendret = None
+
+
+def Draeb(p):
+    try:
+        os.killpg(p.pid, signal.SIGKILL)
+    except (ProcessLookupError, PermissionError):
+        pass
+
+
+def LaesFilArgument(arg, projekt):
+    m = re.match(r"^(.*?)(?::(\d+(?:-\d+)?(?:,\d+(?:-\d+)?)*))?$", arg)
+    sti, omraader = m.group(1), m.group(2)
+    p = Path(sti)
+    p = (Path.cwd() / p).resolve() if not p.is_absolute() else p.resolve()
+    try:
+        rel = str(p.relative_to(projekt.resolve()))
+    except ValueError:
+        raise SystemExit(f"{sti} lies outside the project {projekt}")
+    if not (projekt / rel).is_file():
+        raise SystemExit(f"{sti}: no such file")
+    linjer = None
+    if omraader:
+        linjer = []
+        for o in omraader.split(","):
+            a, _, b = o.partition("-")
+            linjer.append((int(a), int(b or a)))
+    return rel, linjer
+
+
+def Skriv(*a):
+    print(*a, flush=True)
+
+
+def SkrivResultat(sti, fil, udfald, ekv, varighed, jobs):
+    kompileret = [u for u in udfald if u.resultat != "uncompiled"]
+    draebt = [u for u in kompileret if u.resultat in ("killed", "timeout")]
+    overlevere = [u for u in kompileret if u.resultat == "survived"]
+    ekvivalente = [u for u in overlevere if Grund(ekv, u.mutant) is not None]
+    rigtige = [u for u in overlevere if Grund(ekv, u.mutant) is None]
+    ikke = [u for u in udfald if u.resultat == "uncompiled"]
+    ikkeEkv = len(kompileret) - len(ekvivalente)
+    linjer = [f"mutants {len(kompileret)} killed {len(draebt)} equivalent {len(ekvivalente)}",
+              f"date {datetime.date.today().isoformat()}",
+              f"file {fil}",
+              f"killed {len(draebt)} of {ikkeEkv} non-equivalent mutants"
+              + (f" ({100.0 * len(draebt) / ikkeEkv:.1f} %)" if ikkeEkv else ""),
+              f"run {varighed / 60:.1f} minutes with {jobs} worker(s)", ""]
+
+    flere = {(u.mutant.original, u.mutant.mutant) for u in udfald if u.mutant.gang > 1}
+
+    def linje(u):
+        mu = u.mutant
+        gang = f" (occurrence {mu.gang})" if (mu.original, mu.mutant) in flere else ""
+        return f"  line {mu.linje} {mu.art}{gang}: {mu.original}\n      -> {mu.mutant}"
+
+    linjer.append(f"equivalent ({len(ekvivalente)}):")
+    for u in ekvivalente:
+        linjer += [linje(u), "      why: " + Grund(ekv, u.mutant)]
+    linjer += ["", f"survived ({len(rigtige)}):"] + [linje(u) for u in rigtige]
+    linjer += ["", f"did not compile, not counted ({len(ikke)}):"] + [linje(u) for u in ikke]
+    sti.parent.mkdir(parents=True, exist_ok=True)
+    sti.write_text("\n".join(linjer) + "\n", encoding="utf-8")
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("filer", nargs="+", metavar="FILE[:FROM-TO]")
+    ap.add_argument("--full", action="store_true")
+    ap.add_argument("--jobs", type=int, default=1)
+    ap.add_argument("--list", action="store_true")
+    ap.add_argument("--project", type=Path, default=Path(__file__).resolve().parent.parent)
+    ap.add_argument("--build-root", type=Path)
+    ap.add_argument("--results", type=Path)
+    ap.add_argument("--no-write", action="store_true")
+    ap.add_argument("--timeout", type=float)
+    ap.add_argument("--configure-cmd")
+    ap.add_argument("--build-cmd")
+    ap.add_argument("--test-cmd")
+    ap.add_argument("--build-jobs", type=int, default=0, help="build jobs of each worker (default 4 / workers)")
+    ap.add_argument("--test-jobs", type=int, default=2, help="ctest jobs of each worker")
+    ap.add_argument("--calls", default=STANDARD_KALD)
+    a = ap.parse_args(argv)
+
+    projekt = a.project.resolve()
+    rod = (a.build_root or projekt / "build" / "mutate").resolve()
+    resultater = (a.results or projekt / "tests" / "mutation").resolve()
+    egne = a.build_cmd or a.test_cmd
+    if egne and not (a.build_cmd and a.test_cmd):
+        ap.error("--build-cmd and --test-cmd go together")
+    jobs = max(1, a.jobs)
+    build_jobs = a.build_jobs or max(1, 4 // jobs)
+    if egne:
+        ops = Opsaetning(projekt, rod, a.configure_cmd or "", a.build_cmd, a.test_cmd, False, a.full,
+                         build_jobs, a.test_jobs)
+    else:
+        udenfor = "-LE gui {select} --no-tests=error --stop-on-failure -j {jobs}"
+        ops = Opsaetning(
+            projekt, rod,
+            # The standard library's checked indexes stand in for the
+            # sanitizers: a mutant that reads or writes one past a vector or
+            # string ends the test as the sanitizer build would.
+            "cmake -S {src} -B {build} -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_SANITIZE=OFF"
+            " -DTAVO_BENCH=OFF -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS > /dev/null",
+            "cmake --build {build} -j {jobs}" + ("" if a.full else " --target {target} "
+                                                 + " ".join(Programmer(projekt))),
+            "ctest --test-dir {build}" + ("" if a.full else "/{testdir}") + " " + udenfor,
+            True, a.full, build_jobs, a.test_jobs)
+
+    # The mutants of each file, from one picture of the project.
+    billede = Oejeblik(projekt, ProjektFiler(projekt, rod))
+    planer = []
+    for arg in a.filer:
+        rel, linjer = LaesFilArgument(arg, projekt)
+        if rel not in billede:
+            raise SystemExit(f"{arg}: not a file of the project")
+        tekst = billede[rel][0].decode("utf-8", "surrogateescape")
+        mutanter = LavMutanter(rel, tekst, a.calls, linjer)
+        testmappe, maal = ("", "") if egne or a.full else TestMappe(projekt, rel)
+        planer.append((rel, linjer, tekst, mutanter, testmappe, maal))
+
+    if a.list:
+        i = 0
+        for rel, _, tekst, mutanter, _, _ in planer:
+            for mu in mutanter:
+                i += 1
+                Skriv(f"{rel}:{mu.linje}: {mu.art} {Kort(mu.Aendring(tekst))}: {mu.mutant}")
+        Skriv(f"{i} mutants")
+        return 0
+
+    aktive = set()
+    arbejdere = [Arbejder(n, ops, aktive) for n in range(jobs)]
+    for w in arbejdere:
+        w.Laas()
+    traade = []
+
+    def afbryd(signum, frame):
+        if not ops.stop.is_set():
+            ops.stop.set()
+            raise Afbrudt(signum)
+
+    def ryd():
+        """Stops the workers and puts every scratch file back. A second
+        signal meanwhile is ignored: the handler raises only once."""
+        ops.stop.set()
+        for _ in range(600):
+            for p in list(aktive):
+                Draeb(p)
+            if not any(t.is_alive() for t in traade):
+                break
+            time.sleep(0.1)
+        for w in arbejdere:
+            w.TilbageFoer()
+
+    gamle = {s: signal.signal(s, afbryd) for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)}
+    start = time.monotonic()
+    overlevende = 0
+    try:
+        for rel, linjer, tekst, mutanter, testmappe, maal in planer:
+            Skriv(f"{rel}: {len(mutanter)} mutants; test program {maal or '(given command)'}"
+                  + (" with the whole suite" if a.full else ""))
+            filstart = time.monotonic()
+            fejl = []
+            ops.timeout = 0.0
+            ops.draebere.clear()
+            klar = threading.Event()
+
+            opgaver = queue.Queue()
+            for mu in mutanter:
+                opgaver.put(mu)
+            udfald = []
+            laas = threading.Lock()
+
+            def arbejd(w):
+                try:
+                    # Worker 0 builds first, so that the others find its
+                    # objects in the compiler cache.
+                    if w.nr > 0:
+                        while not klar.wait(0.2):
+                            if fejl or ops.stop.is_set():
+                                return
+                    sek = w.Forbered(billede, maal, testmappe)
+                    if w.nr == 0:
+                        ops.timeout = a.timeout or 3 * sek + 30
+                        Skriv(f"  unmutated tests pass in {sek:.1f} s; a run may take {ops.timeout:.0f} s")
+                        klar.set()
+                    while not fejl and not ops.stop.is_set():
+                        try:
+                            mu = opgaver.get_nowait()
+                        except queue.Empty:
+                            return
+                        u = w.Proev(mu, tekst, maal, testmappe)
+                        if u is None:
+                            return
+                        with laas:
+                            udfald.append(u)
+                            Skriv(f"  [{len(udfald)}/{len(mutanter)}] {rel}:{mu.linje} {mu.art} "
+                                  f"{Kort(mu.Aendring(tekst))}: {u.resultat} ({u.sekunder:.1f} s)")
+                except BaseException as e:  # noqa: B902 - passed on to the main thread
+                    if not ops.stop.is_set():
+                        fejl.append(e)
+
+            traade[:] = [threading.Thread(target=arbejd, args=(w,), daemon=True) for w in arbejdere]
+            for t in traade:
+                t.start()
+            for t in traade:
+                while t.is_alive():
+                    t.join(0.2)
+            if fejl:
+                raise fejl[0]
+
+            udfald.sort(key=lambda u: u.mutant.nr)
+            ekv = LaesEkvivalente(resultater / (Path(rel).stem + ".ekvivalente"))
+            brugt = {(u.mutant.original, u.mutant.mutant, g) for u in udfald for g in (0, u.mutant.gang)}
+            for noegle in ekv:
+                if noegle not in brugt:
+                    Skriv(f"  note: no mutant of {rel} matches the equivalent entry {noegle[0]!r} -> {noegle[1]!r}")
+            for u in udfald:
+                if u.resultat in ("killed", "timeout") and Grund(ekv, u.mutant) is not None:
+                    Skriv(f"  note: {rel}:{u.mutant.linje} is marked equivalent but was killed")
+            varighed = time.monotonic() - filstart
+            if not linjer and not a.no_write:
+                SkrivResultat(resultater / (Path(rel).stem + ".txt"), rel, udfald, ekv, varighed, jobs)
+            kompileret = [u for u in udfald if u.resultat != "uncompiled"]
+            draebt = [u for u in kompileret if u.resultat in ("killed", "timeout")]
+            rigtige = [u for u in kompileret if u.resultat == "survived" and Grund(ekv, u.mutant) is None]
+            ekvn = len(kompileret) - len(draebt) - len(rigtige)
+            overlevende += len(rigtige)
+            Skriv(f"{rel}: survivors")
+            for u in rigtige:
+                Skriv(f"  {rel}:{u.mutant.linje}: {u.mutant.art} {Kort(u.mutant.Aendring(tekst))}: {u.mutant.mutant}")
+            for u in udfald:
+                if u.resultat == "uncompiled":
+                    Skriv(f"  did not compile: {rel}:{u.mutant.linje}: {Kort(u.mutant.Aendring(tekst))}")
+            ikkeEkv = len(kompileret) - ekvn
+            rate = f"{100.0 * len(draebt) / ikkeEkv:.1f} %" if ikkeEkv else "-"
+            Skriv(f"{rel}: killed {len(draebt)} of {ikkeEkv} non-equivalent mutants ({rate}); "
+                  f"equivalent {ekvn}; did not compile {len(udfald) - len(kompileret)}; "
+                  f"{varighed / 60:.1f} minutes")
+    except Afbrudt:
+        ryd()
+        Skriv("interrupted; the scratch copies are as the project is")
+        return 130
+    except SystemExit as e:
+        ryd()
+        if isinstance(e.code, str):
+            print(e.code, file=sys.stderr)
+            return 2
+        raise
+    finally:
+        ryd()
+        for s, h in gamle.items():
+            signal.signal(s, h)
+    if len(planer) > 1:
+        Skriv(f"all files: {time.monotonic() - start:.0f} s")
+    return 1 if overlevende else 0
+
+
+def Kort(t, n=160):
+    t = " ".join(t.split())
+    return t if len(t) <= n else t[:n - 3] + "..."
+
+
+if __name__ == "__main__":
+    sys.exit(main())
