@@ -62,12 +62,21 @@ function(tavo_use_stier target)
     $<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_BINARY_DIR}/generated/tavo/stier.h>)
 endfunction()
 
-# tavo_library(<name> [LIBS <libs>...] [EXCLUDE <files>...])
+# The folders of the platform's areas: their headers are the platform's
+# own, for its other areas and the tests; a program reaches the platform
+# through platform/include only.
+add_library(tavo_platform_intern INTERFACE)
+
+# tavo_library(<name> [INTERN] [LIBS <libs>...] [EXCLUDE <files>...])
 # A static library of every .cpp in the calling folder but the excluded
-# ones (a program's own main); the folder is its include path for modules
-# elsewhere.
+# ones (a program's own main); the folder is its include path for the
+# libraries that link it. The layers hold through LIBS: a library names only
+# the libraries of its own layer and those below, so a header of a higher
+# layer is not on its include path and an upward include does not compile.
+# INTERN (the platform's areas): the folder is on the include path of
+# tavo_platform_intern only.
 function(tavo_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "INTERN" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(fil ${ARG_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${fil})
@@ -80,7 +89,12 @@ function(tavo_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_INTERN)
+    target_include_directories(tavo_platform_intern INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE tavo_platform_intern)
+  else()
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   target_link_libraries(${name} PUBLIC tavo_options ${ARG_LIBS})
 endfunction()
 
@@ -96,7 +110,8 @@ function(tavo_tests name)
     return()
   endif()
   add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/tekstlog.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavo_options GTest::gtest GTest::gtest_main)
+  # A test may include whatever it needs, the platform's own headers too.
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavo_options tavo_platform_intern GTest::gtest GTest::gtest_main)
   # Test bodies are large macro expansions that the optimiser spends most
   # of the build on; the code under test keeps its own optimisation.
   target_compile_options(${name} PRIVATE -O0 -g1)

@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
-"""Prints the include lines of the main program that point up a layer.
+"""Checks that no include line of the main program points up a layer.
 
 The layers, bottom to top, as the architecture notes give them:
-  1  klient/shell/grund, klient/shell/faelles   (the base libraries)
-  2  klient/data
-  3  klient/ui
-  4  the subsystems 4 to 9 and the shell's services (klient/shell)
-  5  klient/shell/program                        (start-up and wiring)
+  1    klient/shell/grund, klient/shell/faelles   (the base libraries)
+  2    klient/data                                (the store)
+  2.3  klient/stafftime/perioder                  (the period chains)
+  2.6  klient/data/tal                            (the figures)
+  3    klient/ui
+  4    the subsystems 4 to 9 and the shell's services (klient/shell)
+  5    klient/shell/program                        (start-up and wiring)
 A line in a module of one layer that names a header of a higher layer is
-upward; modules of one layer may include each other. A header is found by
-its file name among the headers of klient/ (the include path of every
-library is its own folder).
+upward; modules of one layer may include each other. A line that names a
+header of the platform's own folders (anything of platform/ outside
+platform/include) is upward as well: the platform is reached through its
+public headers only. A header is found by its file name among the headers
+of klient/ (the include path of every library is its own folder), then
+among those of the platform's folders. A folder of klient/ that the table
+below does not place fails the check too: its lines would go unchecked.
 
 Usage: opadinclude.py [--rev REV] [--list]
-  --rev REV  count in a git revision instead of the working tree
+  --rev REV  check a git revision instead of the working tree
   --list     print every upward line, not only the count per folder pair
-Prints "<from> -> <to> <count>" per folder pair and a closing "total <n>".
+Prints "<from> -> <to> <count>" per folder pair and a closing "total <n>";
+the exit status is 1 when the total is not 0.
 """
 
 import argparse
@@ -29,6 +36,8 @@ LAG = {
     'klient/shell/grund': 1,
     'klient/shell/faelles': 1,
     'klient/data': 2,
+    'klient/stafftime/perioder': 2.3,
+    'klient/data/tal': 2.6,
     'klient/ui': 3,
     'klient/shell': 4,
     'klient/schedule': 4,
@@ -43,10 +52,10 @@ LAG = {
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
-def filer(rev, rod):
-    """(path, text) of every .h and .cpp under klient/."""
+def filer(rev, rod, top):
+    """(path, text) of every .h and .cpp under top."""
     if rev:
-        navne = subprocess.run(['git', 'ls-tree', '-r', '--name-only', rev, 'klient'], cwd=rod, check=True,
+        navne = subprocess.run(['git', 'ls-tree', '-r', '--name-only', rev, top], cwd=rod, check=True,
                                capture_output=True, text=True).stdout.split()
         for n in navne:
             if n.endswith(('.h', '.cpp')):
@@ -54,7 +63,7 @@ def filer(rev, rod):
                                        capture_output=True).stdout.decode('utf-8', 'replace')
                 yield n, tekst
         return
-    for mappe, _, navne in os.walk(os.path.join(rod, 'klient')):
+    for mappe, _, navne in os.walk(os.path.join(rod, top)):
         for n in navne:
             if n.endswith(('.h', '.cpp')):
                 sti = os.path.join(mappe, n)
@@ -67,25 +76,35 @@ def main():
     p.add_argument('--rev')
     p.add_argument('--list', action='store_true')
     a = p.parse_args()
-    rod = subprocess.run(['git', 'rev-parse', '--show-toplevel'], cwd=os.path.dirname(os.path.abspath(__file__)),
-                         check=True, capture_output=True, text=True).stdout.strip()
-    alle = list(filer(a.rev, rod))
+    # The tree this script lies in; the test command runs it without git.
+    rod = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    alle = list(filer(a.rev, rod, 'klient'))
     hjem = {}
     for sti, _ in alle:
         if sti.endswith('.h'):
             hjem.setdefault(os.path.basename(sti), os.path.dirname(sti))
+    platform = {}
+    for sti, _ in filer(a.rev, rod, 'platform'):
+        if sti.endswith('.h') and not sti.startswith('platform/include/'):
+            platform.setdefault(os.path.basename(sti), os.path.dirname(sti))
     par = collections.Counter()
     linjer = []
+    uplacerede = sorted({os.path.dirname(sti) for sti, _ in alle} - LAG.keys())
+    for mappe in uplacerede:
+        print(f'{mappe}: not placed in a layer')
     for sti, tekst in alle:
         fra = os.path.dirname(sti)
-        if fra not in LAG:
+        if fra in uplacerede:
             continue
         for nr, linje in enumerate(tekst.split('\n'), 1):
             m = INCLUDE.match(linje)
             if not m:
                 continue
-            til = hjem.get(os.path.basename(m.group(1)))
-            if til in LAG and LAG[til] > LAG[fra]:
+            navn = m.group(1)
+            til = hjem.get(os.path.basename(navn))
+            if til is None and '/' not in navn:
+                til = platform.get(navn)
+            if til is not None and til.startswith('platform/') or til in LAG and LAG[til] > LAG[fra]:
                 par[(fra, til)] += 1
                 linjer.append(f'{sti}:{nr}: {linje.strip()}')
     if a.list:
@@ -93,7 +112,7 @@ def main():
     for (fra, til), n in sorted(par.items()):
         print(f'{fra} -> {til} {n}')
     print(f'total {sum(par.values())}')
-    return 0
+    return 1 if par or uplacerede else 0
 
 
 if __name__ == '__main__':

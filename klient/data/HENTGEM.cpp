@@ -26,9 +26,9 @@
 #include "TABREG.h"
 #include "TALTAB.h"
 #include "TAVODATA.h"
-#include "pathmap.h"
-#include "win/controls.h"
 #include "tavo/assert.h"
+#include "tavo/linuxpath.h"
+#include "win/controls.h"
 #include "win/dlg.h"
 
 std::atomic<uint32_t> DataAendret{0};

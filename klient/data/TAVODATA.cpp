@@ -18,7 +18,7 @@
 #include "NULSTIL.h"
 #include "STITAB.h"
 #include "TABOPER.h"
-#include "pathmap.h"
+#include "tavo/linuxpath.h"
 #include "windows.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "PROGVINDUER.h"
 #include "RAMME.h"
 #include "RELAY.h"
-#include "RINGTID.h"
+#include "RINGTAB.h"
 #include "TOOLTIP.h"
 
 namespace {

@@ -11,21 +11,14 @@
 #include <sys/stat.h>
 
 #include "tavo/cp1252.h"
+#include "tavo/linuxpath.h"
 #include "win/kerror.h"
 #include "win/types.h"
 
 namespace tavo {
 
-// Maps a Windows-style path (Windows-1252) to a Linux path (UTF-8). Each
-// component that exists in some spelling of case is given its existing
-// spelling; the first one that does not exist, and everything after it,
-// keeps the name as given, so new files get the name the program chose.
-// A relative path is taken against the current directory. On failure returns
-// false with the last error set: ERROR_PATH_NOT_FOUND for an empty path or
-// one that climbs above its drive's root, ERROR_INVALID_DRIVE for a drive
-// letter that is not mapped, ERROR_FILENAME_EXCED_RANGE beyond MAX_PATH,
-// ERROR_INVALID_NAME for characters no Windows name may hold.
-bool MapPath(const char *path, std::string &out);
+// MapPath, WinErrorFromErrno and ErrnoFromWinError are public
+// (tavo/linuxpath.h).
 
 // The Windows form (Windows-1252, "\" separators, "X:\..." ) of an absolute
 // Linux path, through the drive whose folder holds it most closely. False
@@ -83,12 +76,8 @@ std::string DriveLetters();
 // every drive.
 char CurrentDriveLetter();
 
-// The Windows error for a C library errno (ENOENT -> ERROR_FILE_NOT_FOUND,
-// EACCES -> ERROR_ACCESS_DENIED ...), and SetLastError of it.
-DWORD WinErrorFromErrno(int e);
+// SetLastError of the Windows error for a C library errno.
 void SetLastErrorFromErrno(int e);
-// The errno the Windows run-time reports for a Windows error.
-int ErrnoFromWinError(DWORD err);
 
 // ERROR_PATH_NOT_FOUND when the folder of linuxPath is missing, else
 // ERROR_FILE_NOT_FOUND: the two answers Windows gives for a missing name.

@@ -1,8 +1,6 @@
 // The program and data folders from the command line and the file paths formed from them once.
 #include "STITAB.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -10,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "pathmap.h"
 #include "tavo/cp1252.h"
 #include "windows.h"
 
@@ -167,8 +164,7 @@ void MainCommandLine() {
   }
   LaesArgumenter(args);
 
-  std::string mappe;
-  if (StiTab.szprog[0] && tavo::MapPath(StiTab.szprog, mappe) && chdir(mappe.c_str()) != 0) {
+  if (StiTab.szprog[0] && !SetCurrentDirectoryA(StiTab.szprog)) {
     // Not fatal: every path of the table is formed from the folders anyway.
   }
 }

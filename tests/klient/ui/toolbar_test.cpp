@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ENS.h"
-#include "RINGTID.h"
+#include "RINGTAB.h"
 #include "TOOLTIP.h"
 #include "gruppe_support.h"
 #include "skrivebord_support.h"

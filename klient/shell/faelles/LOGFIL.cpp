@@ -17,7 +17,7 @@
 
 #include "KOPIDIR.h"
 #include "STITAB.h"
-#include "pathmap.h"
+#include "tavo/linuxpath.h"
 #include "tavo/version.h"
 #include "windows.h"
 
