@@ -206,6 +206,13 @@ TEST_F(PlanIndtastFordeling, PeriodeTabel) {
        -200,
        16,
        ""},
+      {"a maximum equal to the fixed lessons is taken and spreads nothing",
+       {{kUge37, 12}, {kPeriode, -12}},
+       true,
+       {{120, 4}, {0, 16}, {0, 16}, {0, 0}},
+       -120,
+       16,
+       ""},
       {"a maximum below the fixed lessons is refused",
        {{kUge37, 12}, {kPeriode, -10}},
        false,
@@ -485,12 +492,15 @@ TEST_F(PlanIndtastRette, RettefaktorerFraFoersteGyldigeTif) {
   tif(5, 20240901, 0, 7.0f, 70.0f);
   tif(6, 20250801, 0, 2.0f, 20.0f);         // begins after the group
   tif(7, 20240801, 20250101, 0.0f, 45.0f);  // no count: the caller's stays
+  tif(9, 20230801, 20240801, 3.0f, 33.0f);  // ends on the group's first day
+  tif(10, 20250731, 0, 6.0f, 60.0f);        // begins on its last day
   struct Tilfaelde {
     uint32_t fag;
     int resultat;
     float antal, minutter;
   };
-  const Tilfaelde tabel[] = {{5, 1, 4.0f, 30.0f}, {6, 0, -1.0f, -1.0f}, {7, 1, -1.0f, 45.0f}, {8, 0, -1.0f, -1.0f}};
+  const Tilfaelde tabel[] = {{5, 1, 4.0f, 30.0f}, {6, 0, -1.0f, -1.0f}, {7, 1, -1.0f, 45.0f},
+                             {8, 0, -1.0f, -1.0f}, {9, 1, 3.0f, 33.0f}, {10, 1, 6.0f, 60.0f}};
   for (const Tilfaelde &t : tabel) {
     SCOPED_TRACE(t.fag);
     float antal = -1.0f, minutter = -1.0f;
