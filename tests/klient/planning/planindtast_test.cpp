@@ -19,6 +19,9 @@
 #include "FF_GRUPPE.h"
 #include "FF_PlanIndtast.h"
 #include "FF_PlanRec.h"
+#include "MEDPER.h"
+#include "TABREG.h"
+#include "TALTAB.h"
 #include "TAVODATA.h"
 #include "TIMOAK.h"
 #include "plan_fixtur.h"
@@ -927,6 +930,43 @@ TEST_F(PlanIndtastFjern, AndenMedarbejderRykkerOpMedMinutnormOgTimer) {
   TjekSummer();
   // An employment not on the row changes nothing.
   EXPECT_FALSE(FjernMedarbejderFraRaekke(&plan, anfo, fag));
+}
+
+// An employee taken off a row has the employment's plan totals worked out
+// again without the row: the first employee, and the second alike.
+TEST_F(PlanIndtastFjern, FjernetMedarbejdersTotalerRegnesIgen) {
+  const uint32_t gemtM = MedTalM;
+  const TalDimRec gemtDim = TalDim;
+  MedTalArbejdstidCelle *gemtArb = MedTalArbejdstidTab;
+  MedTalM = TalDim.M = SkemaPeriode.AntalMaaneder;
+  TalDim.E = tvmeda.wRecCnt;
+  std::vector<MedTalArbejdstidCelle> arbejdstid(size_t(TalDim.E) * (TalDim.M + 1));
+  MedTalArbejdstidTab = arbejdstid.data();
+  for (uint32_t a : {anfo, anfo2}) SetRunPtr(&tvanfo, a, calloc(MedTalM + 1, sizeof(MedTalMaaned)));
+  BuildMedPer();
+  const uint32_t u = UgeTilIndeks(202437);
+  for (const uint32_t fjernes : {anfo, anfo2}) {
+    SCOPED_TRACE(fjernes);
+    AddPlanRaekkeTilSum(&plan, fag, -1, 3);
+    R(fag).Medarbejder1 = anfo;
+    R(fag).Medarbejder2 = anfo2;
+    R(fag).TalTab[u].Timer1 = 3.0f;
+    R(fag).TalTab[u].Timer2 = 3.0f;
+    AddPlanRaekkeTilSum(&plan, fag, +1, 3);
+    Gemt(fag);
+    for (uint32_t a : {anfo, anfo2}) {
+      BeregnMedarbejderTal(&plan, a);
+      ASSERT_FLOAT_EQ(plan.PlanAnfoTab[a].PlanMedTal[8], 3000.0f) << a;
+    }
+    ASSERT_TRUE(FjernMedarbejderFraRaekke(&plan, fjernes, fag));
+    EXPECT_FLOAT_EQ(plan.PlanAnfoTab[fjernes].PlanMedTal[8], 0.0f);
+    EXPECT_FLOAT_EQ(plan.PlanAnfoTab[anfo + anfo2 - fjernes].PlanMedTal[8], 3000.0f);
+  }
+  FreeMedPer();
+  for (uint32_t a : {anfo, anfo2}) SetRunPtr(&tvanfo, a, nullptr);
+  MedTalArbejdstidTab = gemtArb;
+  TalDim = gemtDim;
+  MedTalM = gemtM;
 }
 
 TEST_F(PlanIndtastFjern, SkjultRaekkeVisesIgen) {
