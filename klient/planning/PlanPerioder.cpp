@@ -402,10 +402,12 @@ bool GemPlanPerioder(HWND ejer) {
   ok = ok && GemTabelNu(&tdffpertab, &tvffpertab) == 0;
   ok = ok && GemTabelNu(&tdffgrund, &tvffgrund) == 0;
   ok = ok && GemTabelNu(&tdffpp, &tvffpp) == 0;
-  ok = gemning.Fuldfoer() && ok;
-  if (!ok) {
+  // A table the load never read is refused without failing the save: there
+  // is nothing to tell, and the last failure on record is another save's.
+  if (!gemning.Fuldfoer()) {
     GemFejl fejl{};
     if (SidsteGemFejl(&fejl)) VisGemFejl(ejer ? ejer : hwndHoved, fejl);
+    return false;
   }
   return ok;
 }

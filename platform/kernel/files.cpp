@@ -726,10 +726,9 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
   int e = errno;
   if (e == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) && S_ISREG(sst.st_mode)) {
     if (!CopyLinuxFile(src, dst, false)) return FALSE;
-    if (unlink(src.c_str()) != 0) {
-      SetLastErrorFromErrno(errno);
-      return FALSE;
-    }
+    // A source that cannot be removed once copied stays, and the move has
+    // still succeeded, as Windows has it: the caller removes it when it can.
+    unlink(src.c_str());
     return TRUE;
   }
   if (e == ENOENT)

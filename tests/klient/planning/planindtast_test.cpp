@@ -19,6 +19,9 @@
 #include "FF_GRUPPE.h"
 #include "FF_PlanIndtast.h"
 #include "FF_PlanRec.h"
+#include "MEDPER.h"
+#include "TABREG.h"
+#include "TALTAB.h"
 #include "TAVODATA.h"
 #include "TIMOAK.h"
 #include "plan_fixtur.h"
@@ -204,6 +207,13 @@ TEST_F(PlanIndtastFordeling, PeriodeTabel) {
        true,
        {{120, 4}, {20, 16}, {10, 16 | 0x100}, {0, 0}},
        -200,
+       16,
+       ""},
+      {"a maximum equal to the fixed lessons is taken and spreads nothing",
+       {{kUge37, 12}, {kPeriode, -12}},
+       true,
+       {{120, 4}, {0, 16}, {0, 16}, {0, 0}},
+       -120,
        16,
        ""},
       {"a maximum below the fixed lessons is refused",
@@ -405,6 +415,172 @@ TEST_F(PlanIndtastTotal, KopienFoelgerKildenOgRedigeresGennemDen) {
   TjekSummer();
 }
 
+// ---- Columns, rows and numbers an edit refuses, and the edges it takes ----
+
+class PlanIndtastGraenser : public PlanIndtast {};
+
+TEST_F(PlanIndtastGraenser, AfvisteOgTagneIndtastninger) {
+  // Past the fixture's columns: a week column without a week, one after the
+  // plan, a column of another kind, the plan's first and last weeks, and the
+  // period again as the last column.
+  constexpr uint32_t kIngenUge = 8, kEfterPlanen = 9, kAndenArt = 10, kFoersteUge = 11, kSidsteUge = 12,
+                     kPeriodeSidst = 13;
+  const Uge sidste = IndeksTilUge(plan.UgeAntal);
+  Kolonner({{31}, {32, 1, 202437}, {33, 1, 202437}, {33, 1, 202438}, {33, 1, 202439}, {33, 1, 202440},
+            {33, 0, 202433}, {33, 0, 0}, {33, 0, (sidste / 100 + 1) * 100 + 10}, {99}, {33, 0, IndeksTilUge(1)},
+            {33, 0, sidste}, {32, 1, 202437}});
+  const uint32_t opg = Gemt(Raekke(PLAN_OPG_TIMER, akti, 0, anfo));
+  const uint32_t stor = Gemt(Raekke(PLAN_FAG, akti, NySkfa("Stor", 'B', "x"), anfo2));
+  const uint32_t maks = Gemt(Raekke(PLAN_FAG, akti, NySkfa("Maks", 'B', "x"), anfo2));
+  plan.UnderVisning = 1;
+  const struct {
+    const char *navn;
+    std::function<bool()> kald;
+    bool ok;
+  } tabel[] = {
+      // Lessons are kept in tenths in 32 bits; the sums are only safe while
+      // the plan holds little else.
+      {"the most lessons a week takes", [&] { return SaetLektioner(&plan, kUge33, stor, INT32_MAX / 10); }, true},
+      {"one lesson more", [&] { return SaetLektioner(&plan, kUge38, stor, INT32_MAX / 10 + 1); }, false},
+      {"clearing them", [&] { return SletLektioner(&plan, kUge33, stor); }, true},
+      {"the largest maximum", [&] { return SaetLektioner(&plan, kTotal, maks, -(INT32_MAX / 10)); }, true},
+      {"one lesson more of it", [&] { return SaetLektioner(&plan, kPeriode, maks, -(INT32_MAX / 10) - 1); }, false},
+      {"lessons into column 0", [&] { return SaetLektioner(&plan, 0, fag, 3); }, false},
+      {"lessons past the last column", [&] { return SaetLektioner(&plan, kPeriodeSidst + 1, fag, 3); }, false},
+      {"lessons into a week column without a week", [&] { return SaetLektioner(&plan, kIngenUge, fag, 3); }, false},
+      {"lessons into a week after the plan", [&] { return SaetLektioner(&plan, kEfterPlanen, fag, 3); }, false},
+      {"lessons into a column of another kind", [&] { return SaetLektioner(&plan, kAndenArt, fag, 3); }, false},
+      {"lessons into the plan's first week", [&] { return SaetLektioner(&plan, kFoersteUge, fag, 2); }, true},
+      {"clearing column 0", [&] { return SletLektioner(&plan, 0, fag); }, false},
+      {"clearing a heading's week", [&] { return SletLektioner(&plan, kUge37, hoved); }, false},
+      {"clearing the plan's last week", [&] { return SletLektioner(&plan, kSidsteUge, fag); }, true},
+      {"period lessons into a week column", [&] { return SaetPeriodeLektioner(&plan, kUge37, fag, 20); }, false},
+      {"period lessons on an hours row", [&] { return SaetPeriodeLektioner(&plan, kPeriode, opg, 20); }, false},
+      {"period lessons into the last column", [&] { return SaetPeriodeLektioner(&plan, kPeriodeSidst, fag, 20); },
+       true},
+      {"hours without a text", [&] { return SaetTimer(&plan, kUge37, opg, nullptr); }, false},
+      {"hours at the largest number", [&] { return SaetTimer(&plan, kUge38, opg, "10000000"); }, true},
+      {"hours past it", [&] { return SaetTimer(&plan, kUge38, opg, "10000001"); }, false},
+      {"marking work of nothing", [&] { return SaetRetteEksamen(&plan, kUge37, fag, "0"); }, true},
+      {"marking work on an hours row", [&] { return SaetRetteEksamen(&plan, kUge37, opg, "1"); }, false},
+  };
+  NyeBokse();
+  for (const auto &t : tabel) EXPECT_EQ(t.kald(), t.ok) << t.navn;
+  EXPECT_TRUE(NyeBokse().empty());
+  // The refusals left the subject row as the rows taken made it.
+  EXPECT_EQ(R(fag).Lektioner, 0);
+  EXPECT_EQ(R(fag).TalTab[1].Lektioner, 20);
+  EXPECT_EQ(R(fag).PerTab[1].Lektioner, 20);
+  EXPECT_EQ(T(stor, 202438).PlanStatus, 0u);
+  EXPECT_EQ(R(maks).Lektioner, -(INT32_MAX / 10) * 10);
+  EXPECT_FLOAT_EQ(T(opg, 202438).Timer, 1e7f);
+}
+
+// A week column that names no period finds the one its week lies in, at the
+// period's first and last weeks too; a maximum counts every week the
+// activity teaches, the last one too; clearing the total clears the
+// group's last week.
+TEST_F(PlanIndtastGraenser, UgerVedPeriodensOgGruppensKanter) {
+  Rec<AktiRec>(tvakti, akti)->Tildato = 20250731;  // teaches the whole group
+  constexpr uint32_t k37 = 8, k40 = 9;
+  const Uge sidste = IndeksTilUge(std::min(PlanUgeIndeks(20250731), plan.UgeAntal));
+  Kolonner({{31}, {32, 1, 202437}, {33, 1, 202437}, {33, 1, 202438}, {33, 1, 202439}, {33, 1, 202440},
+            {33, 0, 202433}, {33, 0, 202437}, {33, 0, 202440}});
+  // Forty lessons at most over the period's four weeks.
+  ASSERT_TRUE(SaetLektioner(&plan, kPeriode, fag, -40));
+  ForventUger(fag, {{100, 16}, {100, 16}, {100, 16}, {100, 16}});
+  for (uint32_t k : {k37, k40}) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(SaetLektioner(&plan, k, fag, 4));
+    ASSERT_TRUE(SletLektioner(&plan, k, fag));
+    ForventUger(fag, {{100, 16}, {100, 16}, {100, 16}, {100, 16}});
+  }
+  // A week by hand at the period's end is fixed: the maximum leaves it.
+  ASSERT_TRUE(SaetLektioner(&plan, kUge40, fag, 12));
+  ASSERT_TRUE(SaetLektioner(&plan, kPeriode, fag, -40));
+  ForventUger(fag, {{70, 16}, {70, 16}, {70, 16}, {120, 4}});
+  ASSERT_TRUE(SaetLektioner(&plan, kTotal, fag, 2));
+  EXPECT_EQ(U(fag, sidste).lek, 20);
+  ASSERT_TRUE(SletLektioner(&plan, kTotal, fag));
+  EXPECT_EQ(U(fag, sidste).lek, 0);
+  EXPECT_EQ(U(fag, sidste).status, 0u);
+  TjekSummer();
+}
+
+// What a cleared week takes back: its period's spread, else the group's,
+// else nothing; for lessons and for hours.
+TEST_F(PlanIndtastGraenser, RyddetUgeFaarSinSpredningTilbage) {
+  const uint32_t opg = Gemt(Raekke(PLAN_OPG_TIMER, akti, 0, anfo));
+  const uint32_t opgHoved = Gemt(Raekke(PLAN_OPG_AKTI, akti, 0, 0));
+  Orden({hoved, fag, opgHoved, opg});
+  // Nothing typed for the group or the period: the week is empty again.
+  ASSERT_TRUE(SaetLektioner(&plan, kUge38, fag, 2));
+  ASSERT_TRUE(SletLektioner(&plan, kUge38, fag));
+  EXPECT_EQ(U(fag, 202438).lek, 0);
+  EXPECT_EQ(U(fag, 202438).status, 0u);
+  // Hours for the group: one Wednesday a week.
+  ASSERT_TRUE(SaetTimer(&plan, kTotal, opg, "1,5"));
+  ASSERT_TRUE(SaetTimer(&plan, kUge38, opg, "4"));
+  ASSERT_TRUE(SletLektioner(&plan, kUge38, opg));
+  EXPECT_FLOAT_EQ(T(opg, 202438).Timer, 1.5f);
+  EXPECT_EQ(T(opg, 202438).PlanStatus, 8u);
+  // A period maximum is spread again over what the fixed weeks leave.
+  ASSERT_TRUE(SaetLektioner(&plan, kUge37, fag, 12));
+  ASSERT_TRUE(SaetLektioner(&plan, kPeriode, fag, -20));
+  ASSERT_TRUE(SaetLektioner(&plan, kUge38, fag, 1));
+  ASSERT_TRUE(SletLektioner(&plan, kUge38, fag));
+  ForventUger(fag, {{120, 4}, {20, 16}, {10, 16 | 0x100}, {0, 0}});
+  // Zero for the period is a number, not a maximum: it clears the spread
+  // weeks and leaves the week by hand.
+  NyeBokse();
+  ASSERT_TRUE(SaetLektioner(&plan, kPeriode, fag, 0));
+  EXPECT_TRUE(NyeBokse().empty());
+  ForventUger(fag, {{120, 4}, {0, 16}, {0, 16}, {0, 0}});
+  TjekSummer();
+}
+
+// A record in use but not live (read from the central system) is made live
+// when it is written again, keeping the mark of a record the central system
+// knows; a locked one is not.
+TEST_F(PlanIndtastGraenser, SkrevneRecordsGoresLevende) {
+  ASSERT_TRUE(SaetLektioner(&plan, kUge38, fag, 2));
+  ASSERT_TRUE(SaetLektioner(&plan, kPeriode, fag, 3));
+  const uint32_t uge = T(fag, 202438).TalRec, periode = R(fag).PerTab[1].PerRec, grund = R(fag).GrundRec;
+  ASSERT_NE(uge, 0u);
+  ASSERT_NE(periode, 0u);
+  Rec<FftaltabRec>(tvfftaltab, uge)->Status = 0x2A;
+  Rec<FfpertabRec>(tvffpertab, periode)->Status = 0x0A;
+  Rec<FfgrundRec>(tvffgrund, grund)->Status = 0x2A;
+  ASSERT_TRUE(SaetLektioner(&plan, kUge38, fag, 5));
+  ASSERT_TRUE(SaetLektioner(&plan, kPeriode, fag, 4));
+  ASSERT_TRUE(SaetLektioner(&plan, kTotal, fag, 1));
+  EXPECT_EQ(Rec<FftaltabRec>(tvfftaltab, uge)->Status, 0x60);
+  EXPECT_EQ(Rec<FfpertabRec>(tvffpertab, periode)->Status, 0x40);
+  EXPECT_EQ(Rec<FfgrundRec>(tvffgrund, grund)->Status, 0x60);
+  EXPECT_EQ(UgerPaaDisk(grund)[202438].lek, 50);
+}
+
+// The days a subject row teaches are its first employee's too.
+TEST_F(PlanIndtastGraenser, FoersteMedarbejdersDageBegraenserSpredningen) {
+  Rec<AnfoRec>(tvanfo, anfo)->Tildato = 20240917;  // the Tuesday of week 38
+  ASSERT_TRUE(SaetLektioner(&plan, kPeriode, fag, 7));
+  ForventUger(fag, {{70, 16}, {30, 16 | 0x100}, {0, 0}, {0, 0}});
+  TjekSummer();
+}
+
+// The spread the plan threads call takes subject rows, the other school's
+// too, and nothing else.
+TEST_F(PlanIndtastGraenser, FordelLektionerKunPaaFagraekker) {
+  const uint32_t opg = Gemt(Raekke(PLAN_OPG_TIMER, akti, 0, anfo));
+  const uint32_t fremmed = Gemt(Raekke(PLAN_FREMMED_FAG, akti, skfa, anfo2));
+  const uint32_t u37 = UgeTilIndeks(202437);
+  for (uint32_t r : {fag, fremmed, opg, hoved}) FordelLektioner(&plan, u37, u37, r, 30, PS_UGE, false);
+  EXPECT_EQ(U(fag, 202437).lek, 30);
+  EXPECT_EQ(U(fremmed, 202437).lek, 30);
+  EXPECT_EQ(U(opg, 202437).lek, 0);
+  EXPECT_EQ(U(hoved, 202437).status, 0u);
+}
+
 // ---- Marking work and exam time ----
 
 class PlanIndtastRette : public PlanIndtast {};
@@ -485,12 +661,15 @@ TEST_F(PlanIndtastRette, RettefaktorerFraFoersteGyldigeTif) {
   tif(5, 20240901, 0, 7.0f, 70.0f);
   tif(6, 20250801, 0, 2.0f, 20.0f);         // begins after the group
   tif(7, 20240801, 20250101, 0.0f, 45.0f);  // no count: the caller's stays
+  tif(9, 20230801, 20240801, 3.0f, 33.0f);  // ends on the group's first day
+  tif(10, 20250731, 0, 6.0f, 60.0f);        // begins on its last day
   struct Tilfaelde {
     uint32_t fag;
     int resultat;
     float antal, minutter;
   };
-  const Tilfaelde tabel[] = {{5, 1, 4.0f, 30.0f}, {6, 0, -1.0f, -1.0f}, {7, 1, -1.0f, 45.0f}, {8, 0, -1.0f, -1.0f}};
+  const Tilfaelde tabel[] = {{5, 1, 4.0f, 30.0f}, {6, 0, -1.0f, -1.0f}, {7, 1, -1.0f, 45.0f},
+                             {8, 0, -1.0f, -1.0f}, {9, 1, 3.0f, 33.0f}, {10, 1, 6.0f, 60.0f}};
   for (const Tilfaelde &t : tabel) {
     SCOPED_TRACE(t.fag);
     float antal = -1.0f, minutter = -1.0f;
@@ -751,6 +930,43 @@ TEST_F(PlanIndtastFjern, AndenMedarbejderRykkerOpMedMinutnormOgTimer) {
   TjekSummer();
   // An employment not on the row changes nothing.
   EXPECT_FALSE(FjernMedarbejderFraRaekke(&plan, anfo, fag));
+}
+
+// An employee taken off a row has the employment's plan totals worked out
+// again without the row: the first employee, and the second alike.
+TEST_F(PlanIndtastFjern, FjernetMedarbejdersTotalerRegnesIgen) {
+  const uint32_t gemtM = MedTalM;
+  const TalDimRec gemtDim = TalDim;
+  MedTalArbejdstidCelle *gemtArb = MedTalArbejdstidTab;
+  MedTalM = TalDim.M = SkemaPeriode.AntalMaaneder;
+  TalDim.E = tvmeda.wRecCnt;
+  std::vector<MedTalArbejdstidCelle> arbejdstid(size_t(TalDim.E) * (TalDim.M + 1));
+  MedTalArbejdstidTab = arbejdstid.data();
+  for (uint32_t a : {anfo, anfo2}) SetRunPtr(&tvanfo, a, calloc(MedTalM + 1, sizeof(MedTalMaaned)));
+  BuildMedPer();
+  const uint32_t u = UgeTilIndeks(202437);
+  for (const uint32_t fjernes : {anfo, anfo2}) {
+    SCOPED_TRACE(fjernes);
+    AddPlanRaekkeTilSum(&plan, fag, -1, 3);
+    R(fag).Medarbejder1 = anfo;
+    R(fag).Medarbejder2 = anfo2;
+    R(fag).TalTab[u].Timer1 = 3.0f;
+    R(fag).TalTab[u].Timer2 = 3.0f;
+    AddPlanRaekkeTilSum(&plan, fag, +1, 3);
+    Gemt(fag);
+    for (uint32_t a : {anfo, anfo2}) {
+      BeregnMedarbejderTal(&plan, a);
+      ASSERT_FLOAT_EQ(plan.PlanAnfoTab[a].PlanMedTal[8], 3000.0f) << a;
+    }
+    ASSERT_TRUE(FjernMedarbejderFraRaekke(&plan, fjernes, fag));
+    EXPECT_FLOAT_EQ(plan.PlanAnfoTab[fjernes].PlanMedTal[8], 0.0f);
+    EXPECT_FLOAT_EQ(plan.PlanAnfoTab[anfo + anfo2 - fjernes].PlanMedTal[8], 3000.0f);
+  }
+  FreeMedPer();
+  for (uint32_t a : {anfo, anfo2}) SetRunPtr(&tvanfo, a, nullptr);
+  MedTalArbejdstidTab = gemtArb;
+  TalDim = gemtDim;
+  MedTalM = gemtM;
 }
 
 TEST_F(PlanIndtastFjern, SkjultRaekkeVisesIgen) {

@@ -15,6 +15,8 @@
 #include "../data/pred_tabeller.h"
 #include "../data/store_fixture.h"
 #include "FF_PlanRec.h"
+#include "GEMNING.h"
+#include "HENTGEM.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
 #include "PlanPerioder.h"
@@ -22,6 +24,7 @@
 #include "TABOPER.h"
 #include "TAVODATA.h"
 #include "tavo/test_dialog.h"
+#include "tavo/test_file.h"
 
 namespace {
 
@@ -169,6 +172,7 @@ struct NormCase {
   // A lone period's follower makes a pair that the next run mends: the
   // first run left the period where the user put it.
   bool fastEfterIgen = true;
+  Dato fra = kFra;  // the group's first day
 };
 
 TEST_F(PlanPerioderTest, NormaliseringTilfaelde) {
@@ -181,6 +185,9 @@ TEST_F(PlanPerioderTest, NormaliseringTilfaelde) {
        {{202333, 202345}, {202346, 202426}}},
       {"a period inside another is swallowed", {{{202333, 202426}, 64}, {{202410, 202420}, 64}}, 0,
        {{202333, 202426}}},
+      // Periods that start in the same week keep the order they were made in.
+      {"of two periods starting together the first made comes first",
+       {{{202333, 202340}, 64}, {{202333, 202426}, 64}}, 0, {{202333, 202340}, {202341, 202426}}},
       {"keep stretches the last period", {{{202333, 202410}, 64}, {{202411, 202420}, 64}}, 1,
        {{202333, 202410}, {202411, 202426}}},
       {"without keep the rest gets a period", {{{202333, 202410}, 64}, {{202411, 202420}, 64}}, 0,
@@ -202,6 +209,10 @@ TEST_F(PlanPerioderTest, NormaliseringTilfaelde) {
       {"a lone period is followed without keep", {{{202336, 202340}, 64}}, 0, {{202336, 202340}, {202341, 202426}},
        false},
       {"a lone period to the end stays", {{{202336, 202426}, 64}}, 0, {{202336, 202426}}},
+      // The group starts on the Sunday of week 32.
+      {"a lone period ending on the group's first day is left", {{{202332, 202332}, 64}}, 0, {{202332, 202332}},
+       true, 20230813},
+      {"a group of one week gets its period", {}, 0, {{202426, 202426}}, true, 20240624},
       {"pairs swallowed to one are stretched with keep", {{{202336, 202426}, 64}, {{202340, 202420}, 64}}, 1,
        {{202333, 202426}}},
       {"three periods in a muddle", {{{202350, 202410}, 64}, {{202333, 202345}, 64}, {{202340, 202352}, 64}}, 0,
@@ -210,7 +221,7 @@ TEST_F(PlanPerioderTest, NormaliseringTilfaelde) {
   for (const NormCase &c : cases) {
     SCOPED_TRACE(c.navn);
     predtest::TommeTabeller();
-    gruppe = NyGruppe(kFra, kTil);
+    gruppe = NyGruppe(c.fra, kTil);
     for (const auto &[p, status] : c.foer) Per(p.first, p.second, status);
     NormaliserPlanPerioder(gruppe, c.keep);
     EXPECT_EQ(Perioder(), c.efter);
@@ -220,6 +231,31 @@ TEST_F(PlanPerioderTest, NormaliseringTilfaelde) {
     NormaliserPlanPerioder(gruppe, c.keep);
     EXPECT_EQ(Perioder(), c.efter);
   }
+}
+
+// A lone period whose last week runs past the group's last day is a change
+// (the clean-up runs: a figure after the group goes); one whose last week
+// ends on that day is none.
+TEST_F(PlanPerioderTest, EnPeriodeTilGruppensSidsteDag) {
+  for (const Dato til : {kTil, Dato{20240630}}) {
+    SCOPED_TRACE(til);
+    predtest::TommeTabeller();
+    gruppe = NyGruppe(kFra, til);
+    Per(202336, 202426);
+    const uint32_t efter = Tal(Raekke(2, 0, 0), 202427, 10);
+    EXPECT_EQ(NormaliserPlanPerioder(gruppe, 0), til == kTil);
+    EXPECT_EQ(Perioder(), (std::vector<Par>{{202336, 202426}}));
+    EXPECT_EQ(Lever<FftaltabRec>(tvfftaltab, efter), til != kTil);
+  }
+}
+
+TEST_F(PlanPerioderTest, UgyldigGruppeNormaliseresOgBekraeftesIkke) {
+  EXPECT_FALSE(NormaliserPlanPerioder(0, 0));
+  const uint32_t baglaens = NyGruppe(kTil, kFra);  // ends before it starts
+  EXPECT_FALSE(NormaliserPlanPerioder(baglaens, 0));
+  EXPECT_TRUE(PlanPeriodeListe(baglaens).empty());
+  EXPECT_TRUE(BekraeftSletPerioder(0, 0));
+  EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
 }
 
 TEST_F(PlanPerioderTest, NormaliseringMaerkerAendredeOgNyeLever) {
@@ -315,8 +351,10 @@ TEST_F(PlanPerioderTest, NormaliseringStopperNaarIngenPeriodeKanLaves) {
     TabRec<FfppRec>(tvffpp, n)->Status = 64;
     TabRec<FfppRec>(tvffpp, n)->ffpg_id = 999;
   }
-  NormaliserPlanPerioder(gruppe, 0);
+  // The period that could not be made counts as a change.
+  const bool aendret = NormaliserPlanPerioder(gruppe, 0);
   TabAlloc = gemt;
+  EXPECT_TRUE(aendret);
   EXPECT_EQ(Perioder(), (std::vector<Par>{{202333, 202410}, {202411, 202420}}));
 }
 
@@ -338,6 +376,58 @@ TEST_F(PlanPerioderTest, NyPeriodeIEnFjernetsPladsFaarIngenGamleTal) {
   }
 }
 
+// One save holds the week figures, the period figures, the rows and the
+// periods: each table reads back from the disk as it was saved.
+TEST_F(PlanPerioderTest, GemningenSkriverAlleFireTabeller) {
+  const uint32_t r = Raekke(2, 0, 0);
+  const uint32_t p = Per(202333, 202426);
+  const uint32_t pt = PerTal(r, p, 40, 1.5f);
+  const uint32_t t = Tal(r, 202340, 30);
+  ASSERT_TRUE(GemPlanPerioder(0));
+  const struct {
+    const char *navn;
+    const TabDesc *td;
+    TabVar *tv;
+    uint32_t nr;
+  } tabeller[] = {{"fftaltab", &tdfftaltab, &tvfftaltab, t},
+                  {"ffpertab", &tdffpertab, &tvffpertab, pt},
+                  {"ffgrund", &tdffgrund, &tvffgrund, r},
+                  {"ffpp", &tdffpp, &tvffpp, p}};
+  for (const auto &tab : tabeller) {
+    SCOPED_TRACE(tab.navn);
+    const uint8_t *rec = GetRec(tab.td, tab.tv, tab.nr);
+    const std::vector<uint8_t> gemt(rec, rec + tab.td->RecSize);
+    ResetTab(tab.td, tab.tv, 1);
+    ASSERT_EQ(LoadTab(tab.td, tab.tv), 0);
+    ASSERT_LT(tab.nr, tab.tv->wRecCnt);
+    rec = GetRec(tab.td, tab.tv, tab.nr);
+    EXPECT_EQ(std::vector<uint8_t>(rec, rec + tab.td->RecSize), gemt);
+  }
+}
+
+// A save refused because the tables were never loaded is no failed save:
+// it shows nothing, least of all an earlier save's failure.
+TEST_F(PlanPerioderTest, IkkeHentedeTabellerViserIngenGammelFejl) {
+  Per(202333, 202426);
+  tavo::test::StartFileFaults(1, ERROR_DISK_FULL);
+  EXPECT_FALSE(GemPlanPerioder(0));
+  tavo::test::StopFileFaults();
+  ASSERT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
+  EXPECT_EQ(tavo::test::MessageBoxesShown()[0].caption, "Gem");
+  // The first table's file cannot be opened (a link to itself): the load
+  // stops there, and no table after it is saved.
+  const std::string forste = std::string(TabRegister[0].Navn) + ".DAT";
+  std::filesystem::create_symlink(forste, Fil(forste));
+  ASSERT_EQ(HentAlleData(0), 0);
+  ASSERT_FALSE(AlleDataHentet());
+  EXPECT_FALSE(GemPlanPerioder(0));
+  EXPECT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
+  // A whole load again, for the tests after this one.
+  std::filesystem::remove(Fil(forste));
+  ASSERT_EQ(HentAlleData(0), 0);
+  EXPECT_TRUE(AlleDataHentet());
+}
+
 // ---- clean-up of what lies outside the group
 
 TEST_F(PlanPerioderTest, RydPlanGruppeEfterKortereDatoer) {
@@ -349,6 +439,12 @@ TEST_F(PlanPerioderTest, RydPlanGruppeEfterKortereDatoer) {
   const uint32_t time = Raekke(14, aktiInde, ude);
   const uint32_t aktiRaekke = Raekke(1, aktiUde, 0);
   const uint32_t fagUdeAkti = Raekke(2, aktiUde, inde);
+  // An employment ending on the group's first day and an activity starting
+  // on its last day still overlap it.
+  const uint32_t kantAnfo = Anfo(20230801, kFra), kantAkti = Akti(kTil, 20240731);
+  const uint32_t fagKant = Raekke(2, kantAkti, kantAnfo);
+  // Kind 13 goes with its activity; other kinds are not looked at.
+  const uint32_t art13 = Raekke(13, aktiUde, ude), art5 = Raekke(5, aktiUde, ude);
   const uint32_t talMedarb = Tal(medarb, 202340, 10);
   const uint32_t talAkti = Tal(aktiRaekke, 202340, 10);
   const uint32_t udenfor = Tal(fagInde, 202430, 10), indenfor = Tal(fagInde, 202340, 10);
@@ -357,7 +453,11 @@ TEST_F(PlanPerioderTest, RydPlanGruppeEfterKortereDatoer) {
   EXPECT_TRUE(PlanRecIBrug(f->Status));
   EXPECT_EQ(f->Medarbejder1, 0u);
   EXPECT_EQ(TabRec<FfgrundRec>(tvffgrund, fagInde)->Medarbejder1, inde);
-  for (uint32_t g : {medarb, time, aktiRaekke, fagUdeAkti}) EXPECT_FALSE(Lever<FfgrundRec>(tvffgrund, g)) << g;
+  EXPECT_TRUE(Lever<FfgrundRec>(tvffgrund, fagKant));
+  EXPECT_EQ(TabRec<FfgrundRec>(tvffgrund, fagKant)->Medarbejder1, kantAnfo);
+  for (uint32_t g : {medarb, time, aktiRaekke, fagUdeAkti, art13}) EXPECT_FALSE(Lever<FfgrundRec>(tvffgrund, g)) << g;
+  EXPECT_TRUE(Lever<FfgrundRec>(tvffgrund, art5));
+  EXPECT_EQ(TabRec<FfgrundRec>(tvffgrund, art5)->Medarbejder1, ude);
   // A row that goes takes its figures along.
   EXPECT_FALSE(Lever<FftaltabRec>(tvfftaltab, talMedarb));
   EXPECT_FALSE(Lever<FftaltabRec>(tvfftaltab, talAkti));
@@ -369,20 +469,59 @@ TEST_F(PlanPerioderTest, RydPlanGruppeEfterKortereDatoer) {
 TEST_F(PlanPerioderTest, PeriodetalUdenforGruppenSlettesKunMedRigtigTilstand) {
   const uint32_t r = Raekke(2, 0, 0);
   const uint32_t inde = Per(202333, 202426), ude = Per(202430, 202440);
+  // Periods that end in the group's first week or start in its last lie
+  // inside it.
+  const uint32_t foer = Per(202320, 202333), efter = Per(202426, 202430);
   const uint32_t ptInde = PerTal(r, inde, 10), ptUde = PerTal(r, ude, 10);
+  const uint32_t ptFoer = PerTal(r, foer, 10), ptEfter = PerTal(r, efter, 10);
   struct Case {
     uint32_t periode;
     int mode;
-    bool indeLever, udeLever;
+    bool indeLever, udeLever, kantLever;
   };
-  for (const Case &c : {Case{inde, 0, true, true}, Case{ude, 1, true, true}, Case{ude, 0, true, false},
-                        Case{inde, 1, false, false}}) {
+  for (const Case &c : {Case{inde, 0, true, true, true}, Case{ude, 1, true, true, true},
+                        Case{ude, 0, true, false, true}, Case{inde, 1, false, false, true},
+                        Case{foer, 0, false, false, true}, Case{efter, 0, false, false, true},
+                        Case{foer, 1, false, false, false}, Case{efter, 1, false, false, false}}) {
     EXPECT_EQ(SletPerTabForPeriode(gruppe, c.periode, c.mode), 1);
     EXPECT_EQ(Lever<FfpertabRec>(tvffpertab, ptInde), c.indeLever) << c.periode << " " << c.mode;
     EXPECT_EQ(Lever<FfpertabRec>(tvffpertab, ptUde), c.udeLever) << c.periode << " " << c.mode;
+    const uint32_t kant = c.periode == efter ? ptEfter : ptFoer;
+    EXPECT_EQ(Lever<FfpertabRec>(tvffpertab, kant), c.kantLever) << c.periode << " " << c.mode;
   }
   EXPECT_EQ(SletPerTabForPeriode(gruppe, 0, 1), 0);
   EXPECT_EQ(SletPerTabForPeriode(0, inde, 1), 0);
+}
+
+TEST_F(PlanPerioderTest, UgetalIPlanenOgOprydningen) {
+  const uint32_t r = Raekke(2, 0, 0);
+  const uint32_t slettet = Tal(r, 202330, 10);
+  TabRec<FftaltabRec>(tvfftaltab, slettet)->Status = 0x48;
+  const struct {
+    const char *navn;
+    uint32_t gruppe, tal;
+    bool iPlan;
+  } cases[] = {
+      {"the group's first week", gruppe, Tal(r, 202333, 10), true},
+      {"its last week", gruppe, Tal(r, 202426, 10), true},
+      {"the week before", gruppe, Tal(r, 202332, 10), false},
+      {"the week after", gruppe, Tal(r, 202427, 10), false},
+      {"a deleted record outside the weeks", gruppe, slettet, true},
+      {"no record", gruppe, 0, false},
+      {"no group", 0, Tal(r, 202340, 10), false},
+  };
+  for (const auto &c : cases) EXPECT_EQ(TalTabIPlan(c.gruppe, c.tal), c.iPlan) << c.navn;
+  // The clean-up takes the live records outside the weeks, and nothing
+  // without a group.
+  EXPECT_EQ(SletTalTabUdenforPlan(0), 0);
+  for (const auto &c : cases) EXPECT_TRUE(c.tal == 0 || c.tal == slettet || Lever<FftaltabRec>(tvfftaltab, c.tal));
+  EXPECT_EQ(SletTalTabUdenforPlan(gruppe), 1);
+  for (const auto &c : cases) {
+    if (c.gruppe && c.tal && c.tal != slettet) {
+      EXPECT_EQ(Lever<FftaltabRec>(tvfftaltab, c.tal), c.iPlan) << c.navn;
+    }
+  }
+  EXPECT_EQ(TabRec<FftaltabRec>(tvfftaltab, slettet)->Status, 0x48);
 }
 
 TEST_F(PlanPerioderTest, UgerIPlanOgGyldigeUger) {
@@ -410,15 +549,19 @@ TEST_F(PlanPerioderTest, UgerIPlanOgGyldigeUger) {
 
 TEST_F(PlanPerioderTest, BekraeftSletPerioderSpoergerMedSummerne) {
   const uint32_t r = Raekke(2, 0, 0);
-  const uint32_t a = Per(202333, 202340), b = Per(202341, 202426);
+  // The first and the last period are the group's first and last weeks:
+  // a period's figures count up to its edges, and so does a period at the
+  // group's.
+  const uint32_t a = Per(202333, 202333), b = Per(202334, 202425), c = Per(202426, 202426);
   EXPECT_TRUE(BekraeftSletPerioder(gruppe, a));
   EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
-  Tal(r, 202335, 25, 1.5f);
+  Tal(r, 202333, 25, 1.5f);
   Tal(r, 202345, 10, 2.0f);  // another period's week
-  const uint32_t slettet = Tal(r, 202336, 100, 9.0f);
+  const uint32_t slettet = Tal(r, 202333, 100, 9.0f);
   TabRec<FftaltabRec>(tvfftaltab, slettet)->Status = 0x48;
   PerTal(r, a, 15, 0.5f, 0.25f, 1.0f);
   PerTal(r, b, 70, 3.0f, 3.0f, 3.0f);
+  PerTal(r, c, 10, 1.0f, 1.0f, 1.0f);
   tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) { return IDCANCEL; });
   EXPECT_FALSE(BekraeftSletPerioder(gruppe, a));
   tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) { return IDOK; });
@@ -432,8 +575,8 @@ TEST_F(PlanPerioderTest, BekraeftSletPerioderSpoergerMedSummerne) {
             "Vil du fortsætte?");
   EXPECT_EQ(vist[0].type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
   EXPECT_EQ(vist[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
-  // Every period: 2.5 + 1 + 1.5 + 7 lessons.
-  EXPECT_NE(vist[1].text.find("Lektioner: \t\t  12.00\nTimer: \t\t3.50\nEksame Tid.: \t4.00"), std::string::npos)
+  // Every period: 2.5 + 1 + 1.5 + 7 + 1 lessons.
+  EXPECT_NE(vist[1].text.find("Lektioner: \t\t  13.00\nTimer: \t\t3.50\nEksame Tid.: \t5.00"), std::string::npos)
       << vist[1].text;
 }
 
@@ -442,9 +585,19 @@ TEST_F(PlanPerioderTest, FjernPlanPeriodeTagerUgeOgPeriodetal) {
   const uint32_t a = Per(202333, 202340), b = Per(202341, 202410), c = Per(202411, 202426);
   const uint32_t iB = Tal(r, 202345, 10), iA = Tal(r, 202335, 10), iC = Tal(r, 202420, 10);
   const uint32_t pB = PerTal(r, b, 10), pA = PerTal(r, a, 10);
+  // The period's first and last weeks go with it, the weeks beside it stay.
+  const uint32_t bFoerste = Tal(r, 202341, 10), bSidste = Tal(r, 202410, 10);
+  const uint32_t aSidste = Tal(r, 202340, 10), cFoerste = Tal(r, 202411, 10);
+  // A figure naming a row past the table is no row's of the group.
+  const uint32_t fremmed = Tal(tvffgrund.wRecCnt, 202345, 10);
   EXPECT_TRUE(FjernPlanPeriode(gruppe, b));
   EXPECT_FALSE(Lever<FfppRec>(tvffpp, b));
   EXPECT_FALSE(Lever<FftaltabRec>(tvfftaltab, iB));
+  EXPECT_FALSE(Lever<FftaltabRec>(tvfftaltab, bFoerste));
+  EXPECT_FALSE(Lever<FftaltabRec>(tvfftaltab, bSidste));
+  EXPECT_TRUE(Lever<FftaltabRec>(tvfftaltab, aSidste));
+  EXPECT_TRUE(Lever<FftaltabRec>(tvfftaltab, cFoerste));
+  EXPECT_TRUE(Lever<FftaltabRec>(tvfftaltab, fremmed));
   EXPECT_FALSE(Lever<FfpertabRec>(tvffpertab, pB));
   EXPECT_TRUE(Lever<FftaltabRec>(tvfftaltab, iA));
   EXPECT_TRUE(Lever<FftaltabRec>(tvfftaltab, iC));

@@ -1,14 +1,17 @@
 // ini\pp.ini and ini\lap.ini: the writer byte for byte, the readers over a
 // table of file contents, the group defaults and the ids of new slots and
 // placements, all through the real record parser and re-sort.
+#include <cstring>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "FINDREC.h"
+#include "GEMNING.h"
 #include "PPLAPINI.h"
 #include "elev_fixture.h"
+#include "tavo/test_file.h"
 
 using namespace eleventest;
 
@@ -95,6 +98,58 @@ TEST_F(PlaceringsFiler, WriterThatCannotWriteSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(LaesIni("lap.ini"), "");
 }
 
+TEST_F(PlaceringsFiler, GroupTenIsTheLastTestGroup) {
+  // Group 10 alone writes neither file.
+  SkrivIni("pp.ini", "gammel pp\r\n");
+  SkrivIni("lap.ini", "gammel lap\r\n");
+  const uint32_t ti = NyTg(10, 'U');
+  const uint32_t laTi = NyLa(ti, 7010, "Prøve");
+  LaRecNr(laTi)->uge_deletal = 1;
+  NyLap(ti, 1, laTi, NyPp(ti, 9001, 202634, 0, 0), 1);
+  EXPECT_EQ(GemPpLapIni(), 0);
+  EXPECT_EQ(LaesIni("pp.ini"), "gammel pp\r\n");
+  EXPECT_EQ(LaesIni("lap.ini"), "gammel lap\r\n");
+  // Group 11 is a real one: both files are written, and group 10's slot
+  // goes with the slots while its placement stays out.
+  const uint32_t elleve = NyTg(11, 'U');
+  const uint32_t laElleve = NyLa(elleve, 7011, "Tømrer H1");
+  LaRecNr(laElleve)->uge_deletal = 2;
+  NyLap(elleve, 2, laElleve, NyPp(elleve, 9002, 202635, 0, 0), 2);
+  EXPECT_EQ(GemPpLapIni(), 0);
+  EXPECT_EQ(LaesIni("pp.ini"), "10;0;0;202634\r\n11;0;0;202635\r\n");
+  EXPECT_EQ(LaesIni("lap.ini"), "11;7011;0;0;202635;2\r\n");
+}
+
+// A save that fails at any file call says so, unless both files are in:
+// now, or once the next start finishes the save's renames.
+TEST_F(PlaceringsFiler, WriterFailingAtAnyFileCallSaysSoOrHasWritten) {
+  LavSkole();
+  for (uint64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    SkrivIni("pp.ini", "gammel pp\r\n");
+    SkrivIni("lap.ini", "gammel lap\r\n");
+    tavo::test::FileFault fejl;
+    fejl.nth = n;
+    fejl.error = ERROR_DISK_FULL;
+    fejl.under = rod.string();
+    tavo::test::SetFileFault(fejl);
+    const int resultat = GemPpLapIni();
+    const bool ramt = tavo::test::LastFileFaultHit().kind != 0;
+    tavo::test::ClearFileFault();
+    ASSERT_TRUE(GendanAfbrudtGemning());
+    const bool nyPp = LaesIni("pp.ini") == LaesFixtur("pp.ini");
+    EXPECT_EQ(nyPp, LaesIni("lap.ini") == LaesFixtur("lap.ini"));
+    if (resultat == 0) {
+      EXPECT_TRUE(nyPp);
+    }
+    if (!ramt) {
+      EXPECT_EQ(resultat, 0);
+      break;
+    }
+    ASSERT_LT(n, 100u);
+  }
+}
+
 // What the readers make of file contents, one row per case.
 struct LaesTilfaelde {
   const char *Navn;
@@ -118,6 +173,18 @@ TEST_F(PlaceringsFilerLaes, FileContentsAsCases) {
   halelinje.replace(0, 21, "501;7001;0;0;202634;2");
   halelinje += "501;7001;0;0;202634;2\r\n";
   const std::string langtFelt = "501;0;0;" + std::string(94, ' ') + "202634\r\n";  // 100 chars
+  // A lap line of n characters before its newline, each field at most 85.
+  auto lapLinje = [](size_t n) {
+    const char *felt[] = {"501", "7001", "0", "0", "202634", "2"};
+    std::string l;
+    size_t rest = n - 5;
+    for (int i = 0; i < 6; ++i) {
+      const size_t bredde = rest / (6 - i);
+      l += (i ? ";" : "") + std::string(bredde - strlen(felt[i]), ' ') + felt[i];
+      rest -= bredde;
+    }
+    return l + "\r\n";
+  };
 
   const LaesTilfaelde tilfaelde[] = {
       {"a group with a live slot gets none from pp.ini",
@@ -146,6 +213,9 @@ TEST_F(PlaceringsFilerLaes, FileContentsAsCases) {
       {"an unknown activity", "", "501;7999;0;0;202634;2\r\n", nullptr, 0, 0, 0, 0, 0},
       {"an over-long line, and its tail", halelinje, langLap + halelinje, nullptr, 0, 0, 0, 0, 0},
       {"a field over 99 characters", langtFelt, "", nullptr, 0, 0, 0, 0, 0},
+      // 511 characters leave no room for the newline in the line buffer.
+      {"a line of 510 characters and its newline", "", lapLinje(510), nullptr, 1, 0, 1, 0, 'U'},
+      {"a line of 511 characters and its newline is too long", "", lapLinje(511), nullptr, 0, 0, 0, 0, 0},
       {"a zero byte in a line", std::string("501;0;0;2026\0" "34\r\n", 17), "", nullptr, 0, 0, 0,
        0, 0},
       {"a day that no slot can hold", "501;300;0;0\r\n", "501;7001;300;1;0;2\r\n", nullptr, 0, 0,
@@ -160,6 +230,11 @@ TEST_F(PlaceringsFilerLaes, FileContentsAsCases) {
        0, 0, 0, 0, 0},
       {"blanks, signs and trailing text as atol reads them",
        " 501; +0;0;202634x\r\n", "", nullptr, 1, 0, 0, 0, 0},
+      {"tabs and carriage returns before a number as atol skips them",
+       "\t501;0;0;202634\r\n\r502;2;3;0\r\n", "", nullptr, 1, 1, 0, 0, 0},
+      {"a live slot naming a group record past the table marks no group",
+       "501;0;0;202634\r\n", "",
+       [](uint32_t, uint32_t, uint32_t) { NyPp(tvtg.wRecCnt, 9000, 202640, 0, 0); }, 1, 0, 0, 0, 0},
       // The newline stays in the line, so a ';' before it is no last ';'.
       {"a ';' before the line end makes a fifth field", "502;2;3;0;\r\n", "", nullptr, 0, 0, 0,
        0, 0},
@@ -208,7 +283,7 @@ TEST_F(PlaceringsFilerLaes, WeekAndLessonLinesAddToTheActivity) {
   LaRecNr(la)->lek_antal = 10;
   SortTab(&tdla, &tvla);
   tvla.pfSave[la / tdla.RecPrBlok] = 0;
-  SkrivIni("lap.ini", "501;7001;0;0;202634;2\r\n501;7001;0;0;202636;3\r\n501;7001;1;3;0;4\r\n");
+  SkrivIni("lap.ini", "501;7001;0;0;202634;2\r\n501;7001;0;0;202639;3\r\n501;7001;1;3;0;4\r\n");
   LoadPpIni();
   LoadLapIni();
   const LaRec *l = LaRecNr(la);
@@ -226,7 +301,7 @@ TEST_F(PlaceringsFilerLaes, WeekAndLessonLinesAddToTheActivity) {
     fundet.insert({+s->ugenr, +s->dag, +s->lektion, +p->lengde});
   }
   const std::set<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>> forventet = {
-      {202634, 0, 0, 2}, {202636, 0, 0, 3}, {0, 1, 3, 4}};
+      {202634, 0, 0, 2}, {202639, 0, 0, 3}, {0, 1, 3, 4}};
   EXPECT_EQ(fundet, forventet);
 }
 
@@ -335,6 +410,17 @@ TEST_F(PlaceringsFiler, NewRecordsNeverTakeAnIdThatAnElevplanRecordHas) {
   SortTab(&tdpp, &tvpp);
   EXPECT_EQ(AntalPp(tgA), 1u);
   EXPECT_EQ(AntalLap(tgA), 1u);
+}
+
+TEST_F(PlaceringsFiler, NoIdLeftGivesNoRecord) {
+  // The free record number is an id already, and no id follows the
+  // highest.
+  const uint32_t tg = NyTg(501, 'U');
+  NyPp(tg, 3, 202640, 0, 0);
+  NyPp(tg, UINT32_MAX, 202641, 0, 0);
+  EXPECT_EQ(AddPpRec(501, 202642, 0, 0), 0u);
+  SortTab(&tdpp, &tvpp);
+  EXPECT_EQ(AntalPp(tg), 2u);
 }
 
 TEST_F(PlaceringsFiler, GroupDefaultsAsCases) {

@@ -440,6 +440,64 @@ TEST_F(FilesTest, CurrentFolderFullNamesAndTempPath) {
 
 namespace {
 
+// A buffer exactly as long as the name has no room for its zero: each call
+// answers the size it needs and writes nothing; one byte more takes the
+// name.
+TEST_F(FilesTest, NamesIntoABufferAtItsEdge) {
+  Mkdir("prog");
+  Put("prog/10413.exe", "x");
+  ASSERT_TRUE(SetCurrentDirectory("prog"));
+  const char *old = getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", dir_.c_str(), 1);
+  const struct {
+    const char *navn;
+    DWORD (*kald)(DWORD n, char *buf, char **del);
+    const char *del;  // the file part a call with room points at
+  } tilfaelde[] = {
+      {"GetCurrentDirectory", [](DWORD n, char *b, char **) { return GetCurrentDirectory(n, b); }, nullptr},
+      {"GetTempPath", [](DWORD n, char *b, char **) { return GetTempPath(n, b); }, nullptr},
+      {"GetFullPathName", [](DWORD n, char *b, char **d) { return GetFullPathName("ini\\tavo.ini", n, b, d); },
+       "tavo.ini"},
+      {"GetWindowsDirectory", [](DWORD n, char *b, char **) { return (DWORD)GetWindowsDirectory(b, n); }, nullptr},
+      {"SearchPath", [](DWORD n, char *b, char **d) { return SearchPath(NULL, "10413.exe", NULL, n, b, d); },
+       "10413.exe"},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    char stor[MAX_PATH];
+    const DWORD len = t.kald(sizeof stor, stor, nullptr);
+    ASSERT_GT(len, 0u);
+    ASSERT_EQ(strlen(stor), len);
+    char buf[MAX_PATH];
+    memset(buf, '#', sizeof buf);
+    char *del = buf;
+    EXPECT_EQ(t.kald(len, buf, &del), len + 1);
+    EXPECT_EQ(std::string(buf, sizeof buf), std::string(sizeof buf, '#'));
+    if (t.del) {
+      EXPECT_EQ(del, nullptr);
+    }
+    EXPECT_EQ(t.kald(len + 1, buf, &del), len);
+    EXPECT_STREQ(buf, stor);
+    EXPECT_EQ(buf[len + 1], '#');
+    if (t.del) {
+      EXPECT_STREQ(del, t.del);
+    }
+  }
+  if (old)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+
+  // A full name takes at most MAX_PATH - 1 characters.
+  char buf[MAX_PATH + 8];
+  const std::string stoerst = "C:\\" + std::string(MAX_PATH - 4, 'a');
+  EXPECT_EQ(GetFullPathName(stoerst.c_str(), sizeof buf, buf, nullptr), (DWORD)MAX_PATH - 1);
+  SetLastError(0);
+  EXPECT_EQ(GetFullPathName((stoerst + "a").c_str(), sizeof buf, buf, nullptr), 0u);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILENAME_EXCED_RANGE);
+}
+
 TEST_F(FilesTest, EveryFopenModeTheProgramsUse) {
   struct Case {
     const char *mode;

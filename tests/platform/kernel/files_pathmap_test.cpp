@@ -135,6 +135,59 @@ TEST_F(PathMap, BadPathsFailWithWindowsErrors) {
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_PATH_NOT_FOUND);
 }
 
+// An error is never reported as success either way, and success is no
+// error: every errno the C library has, and every Windows error below
+// 2000.
+TEST(FileErrors, NoErrorBecomesSuccess) {
+  EXPECT_EQ(tavo::WinErrorFromErrno(0), (DWORD)ERROR_SUCCESS);
+  EXPECT_EQ(tavo::ErrnoFromWinError(ERROR_SUCCESS), 0);
+  for (int e = 1; e < 134; ++e) EXPECT_NE(tavo::WinErrorFromErrno(e), (DWORD)ERROR_SUCCESS) << strerror(e);
+  for (DWORD w = 1; w < 2000; ++w) EXPECT_NE(tavo::ErrnoFromWinError(w), 0) << w;
+  tavo::SetLastErrorFromErrno(ENOENT);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(PathMap, MissingNamesAndAttributes) {
+  Mkdir("mappe");
+  const struct {
+    std::string linux;
+    DWORD fejl;
+  } mangler[] = {
+      {"fil", ERROR_FILE_NOT_FOUND},
+      {"/fil", ERROR_FILE_NOT_FOUND},
+      {dir_ + "/fil", ERROR_FILE_NOT_FOUND},
+      {dir_ + "/mappe/fil", ERROR_FILE_NOT_FOUND},
+      {dir_ + "/ingen/fil", ERROR_PATH_NOT_FOUND},
+  };
+  for (const auto &m : mangler) EXPECT_EQ(tavo::MissingError(m.linux), m.fejl) << m.linux;
+
+  // A dot name is hidden, but not the folder's own entries "." and "..".
+  const mode_t mappe = S_IFDIR | 0755, fil = S_IFREG | 0644, skrivebeskyttet = S_IFREG | 0444;
+  const struct {
+    mode_t mode;
+    const char *navn;
+    DWORD attributter;
+  } tilfaelde[] = {
+      {mappe, "mappe", FILE_ATTRIBUTE_DIRECTORY},
+      {mappe, ".", FILE_ATTRIBUTE_DIRECTORY},
+      {mappe, "..", FILE_ATTRIBUTE_DIRECTORY},
+      {mappe, ".git", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN},
+      {fil, "fil.dat", FILE_ATTRIBUTE_ARCHIVE},
+      {fil, ".skjult", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN},
+      {fil, nullptr, FILE_ATTRIBUTE_ARCHIVE},
+      {skrivebeskyttet, "fil.dat", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY},
+  };
+  for (const auto &t : tilfaelde) {
+    struct stat st {};
+    st.st_mode = t.mode;
+    EXPECT_EQ(tavo::AttributesOf(st, t.navn), t.attributter) << (t.navn ? t.navn : "(none)");
+  }
+  // Through the file's full name: the last component decides.
+  Touch("mappe/.skjult");
+  EXPECT_EQ(GetFileAttributes("mappe\\.skjult"), (DWORD)(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_EQ(GetFileAttributes("mappe"), (DWORD)FILE_ATTRIBUTE_DIRECTORY);
+}
+
 TEST(Cp1252, ConvertsBothWays) {
   // Every byte survives a round trip, the 0x80-0x9F block included.
   std::string all;
