@@ -18,10 +18,28 @@
 // is timed in rounds side by side with one without it, so that what the
 // group adds is told apart from the machine's load.
 //
+// recount-vs-increments: the recount and the increments pass in turns, five
+// rounds each, best over best (target <= 1.5).
+//
+// The plan group's cost, against the recount without it:
+// recount-with-plan-vs-recount-cold is the first recount after a load, as
+// at start-up, each side in a fresh process that loads the school and runs
+// the data step up to the recount (target <= 1.3 in wall time; -cold-cpu in
+// CPU time); recount-with-plan-vs-recount-warm and -warm-cpu are the rounds
+// after it in this process, where each recount finds the answers the one
+// before kept (target <= 1.2 in CPU time).
+//
 // Start-up as a whole: load all and BehandlData on the large school,
-// against a raw read of the same files in the same run; and each step's
-// growth per row from the medium to the large school, over the growth per
-// row of the increments pass (what the memory bound alone gives).
+// against a raw read of the same files, the least a load must do: every
+// record and side file read whole with read(2) into one block malloc'd for
+// it, as the loaders allocate a table for its file. Both sides meet the
+// same memory: startup-large-data-vs-raw-read-cold runs each in a fresh
+// process (target <= 3), -warm runs both in this process on memory it has
+// touched (the process keeps what it frees), the raw read into the blocks
+// of the read before and the start-up after one before it (target <= 6);
+// the page faults of each side are printed beside them. And each step's growth per row from the medium to
+// the large school, over the growth per row of the increments pass (what
+// the memory bound alone gives).
 //
 // Each timed figure is the best of several rounds; the spread figures give
 // the worst round over the best, to show how noisy the run was.
@@ -52,6 +70,7 @@
 #include "TABREG.h"
 #include "TALTAB.h"
 #include "TAVODATA.h"
+#include "maaling.h"
 
 namespace {
 
@@ -72,8 +91,12 @@ double Tid(F f) {
 }
 
 constexpr int RUNDER = 9;
+// Rounds of the recount and the increments pass in turns.
+constexpr int TILVAEKST_RUNDER = 5;
 // Rounds of the recount with and without the plan group side by side.
 constexpr int PAR_RUNDER = 15;
+// Fresh processes per side of a cold figure.
+constexpr int KOLDE_RUNDER = 3;
 
 struct Maaling {
   double bedst = 1e300, vaerst = 0;
@@ -364,38 +387,72 @@ size_t Forskellige(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
 
 // ---- Start-up against a raw read ----
 
-// The files a load reads: every file of the data folder, each read whole
-// into fresh memory, as the loaders read into freshly grown tables.
-double RaaLaesning(const std::string &mappe) {
-  std::vector<std::filesystem::path> filer;
-  for (auto &e : std::filesystem::directory_iterator(std::filesystem::path(mappe) / "data"))
-    if (e.is_regular_file()) filer.push_back(e.path());
-  std::vector<char *> ind;
-  const auto t0 = Klok::now();
-  for (const auto &f : filer) {
-    const size_t n = std::filesystem::file_size(f);
-    FILE *h = ::fopen(f.c_str(), "rb");
-    char *data = static_cast<char *>(malloc(n ? n : 1));
-    if (!h || !data || fread(data, 1, n, h) != n) Stop("raw read");
-    ::fclose(h);
-    ind.push_back(data);
-  }
-  const double ms = Ms(t0, Klok::now());
-  for (char *d : ind) free(d);
-  return ms;
-}
-
 // Load all and the data step, as the program starts on the folder.
-double StartOp(const std::string &mappe) {
+maaling::Tid StartOp(const std::string &mappe) {
   FrigivAlt();
   if (!SaetSkoleMappe(mappe.c_str())) Stop("folder");
   LaesIndstillinger();
-  const double ms = Tid([] {
+  const maaling::Tid t = maaling::Tag([] {
     HentAlleData(0);
     BehandlData();
   });
   if (!AlleDataHentet()) Stop("load all");
-  return ms;
+  return t;
+}
+
+// The data step up to the recount after a load, as BehandlData runs it,
+// with the plan group live or not.
+void TilOptaelling(bool medPlan) {
+  LinkAnfoFagfordl();
+  OpbygDatoKaeder();
+  LinkAktiMiakBudt();
+  BuildMedPer();
+  RydFftaltab();
+  HarEgenPlan = medPlan ? EgenPlan() : 0;
+  if (medPlan && !HarEgenPlan) Stop("the school has no plan group");
+  CountPlanTal();
+  AllokerTalTabeller();
+}
+
+// The cold sides, each run by this program in a fresh process on the
+// folder: the raw read, the start-up, and the first recount after a load
+// with the plan group and without it.
+int KoldSide(const std::string &side, const char *mappe) {
+  if (side == "cold-raw-read") {
+    std::vector<maaling::RaaFil> ind;
+    const auto filer = maaling::DataFiler(std::filesystem::path(mappe) / "data");
+    const maaling::Tid t = maaling::Tag([&] {
+      if (!maaling::RaaLaes(filer, ind)) Stop("raw read");
+    });
+    maaling::SkrivTid(t);
+    maaling::FrigivRaa(ind);
+    return 0;
+  }
+  OpretTalMutex();
+  if (side == "cold-startup") {
+    maaling::SkrivTid(StartOp(mappe));
+    return 0;
+  }
+  const bool medPlan = side == "cold-recount-with-plan";
+  if (!medPlan && side != "cold-recount") Stop("side");
+  if (!SaetSkoleMappe(mappe)) Stop("folder");
+  LaesIndstillinger();
+  HentAlleData(0);
+  if (!AlleDataHentet()) Stop("load all");
+  TilOptaelling(medPlan);
+  maaling::SkrivTid(maaling::Tag(GenoptaelTalTab));
+  return 0;
+}
+
+// The sides of a cold figure, each in fresh processes, turn about.
+void KoldePar(const char *a, const char *b, const std::string &mappe, maaling::Bedst *pA, maaling::Bedst *pB) {
+  const char *const sider[2] = {a, b};
+  for (int runde = 0; runde < 2 * KOLDE_RUNDER; ++runde) {
+    const int i = (runde + runde / 2) % 2;
+    const std::vector<double> v = maaling::IFriskProces(std::string(sider[i]) + " " + mappe);
+    if (v.size() < 3) Stop(sider[i]);
+    (i ? pB : pA)->Tag(maaling::LaesTid(v));
+  }
 }
 
 // ---- One school ----
@@ -405,16 +462,20 @@ struct Resultat {
   uint32_t planPoster = 0;
   double hent = 0, kaeder = 0, behandlData = 0, countPlanTal = 0, allokering = 0, genoptael = 0, countPlanTalMnd = 0, countSkemaTal = 0;
   Maaling pass, optael, tilvaekst, optaelPlan;
+  // The recount in the rounds beside the increments pass.
+  Maaling optaelTilvaekst;
   size_t afvigelser = 0;
   // The recount without the plan group in the rounds beside it, each
   // round's ratio of the two, and the bytes where its cells differ from
-  // the recount's above (0: the same figures).
+  // the recount's above (0: the same figures); the best CPU times of both.
   Maaling optaelPar;
   std::vector<double> planForhold;
   size_t parAfvigelser = 0;
-  // Load all with the data step, and a raw read of the same files, turn
-  // about (large school only).
-  Maaling startOp, raaLaes;
+  double optaelPlanCpu = 1e300, optaelParCpu = 1e300;
+  // Large school only: the first recount after a load in fresh processes,
+  // with the plan group and without; load all with the data step, and a raw
+  // read of the same files, warm in turns here and cold in fresh processes.
+  maaling::Bedst koldPlan, koldUden, startOp, raaLaes, startOpKold, raaLaesKold;
 };
 
 Resultat Skole(const char *stoerrelse, bool medPlan) {
@@ -470,11 +531,16 @@ Resultat Skole(const char *stoerrelse, bool medPlan) {
     res.optael.Tag(Tid(GenoptaelTalTab));
   }
   (void)sink;
-  // The cells of the last recount stay where they are from here on.
+  // The recount and the increments pass in turns, so that both meet the
+  // same load of the machine. The increments pass adds into the cells of
+  // the recount before it, worked out afresh after each recount (whose
+  // tables may lie elsewhere each time).
   const std::vector<uint8_t> optalt = Celler();
   Tilvaekster T;
-  ForberedTilvaekster(&T);
-  for (int i = 0; i < RUNDER; ++i) {
+  for (int i = 0; i < TILVAEKST_RUNDER; ++i) {
+    AllokerTalTabeller();
+    res.optaelTilvaekst.Tag(Tid(GenoptaelTalTab));
+    ForberedTilvaekster(&T);
     NulstilCeller();
     res.tilvaekst.Tag(Tid([&] { Tilvaekstgennemgang(T); }));
     if (i == 0) res.afvigelser = Forskellige(Celler(), optalt);
@@ -490,20 +556,37 @@ Resultat Skole(const char *stoerrelse, bool medPlan) {
     CountPlanTal();
     HarEgenPlan = 1;
     AllokerTalTabeller();
-    const double medPlanMs = Tid(GenoptaelTalTab);
+    const maaling::Tid medPlanT = maaling::Tag(GenoptaelTalTab);
     HarEgenPlan = 0;
     BegyndPlanTab();
     AllokerTalTabeller();
-    const double udenMs = Tid(GenoptaelTalTab);
+    const maaling::Tid udenT = maaling::Tag(GenoptaelTalTab);
     if (i == 0) res.parAfvigelser = Forskellige(Celler(), optalt);
-    res.optaelPlan.Tag(medPlanMs);
-    res.optaelPar.Tag(udenMs);
-    res.planForhold.push_back(medPlanMs / udenMs);
+    res.optaelPlan.Tag(medPlanT.ms);
+    res.optaelPar.Tag(udenT.ms);
+    res.optaelPlanCpu = std::min(res.optaelPlanCpu, medPlanT.cpuMs);
+    res.optaelParCpu = std::min(res.optaelParCpu, udenT.cpuMs);
+    res.planForhold.push_back(medPlanT.ms / udenT.ms);
   }
   HarEgenPlan = 0;
-  for (int i = 0; medPlan && i < 3; ++i) {
-    res.raaLaes.Tag(RaaLaesning(skabelon));
-    res.startOp.Tag(StartOp(skabelon));
+  if (medPlan) {
+    // Warm: the raw read into the blocks of a first read, each start-up
+    // after the one before it.
+    const auto filer = maaling::DataFiler(std::filesystem::path(skabelon) / "data");
+    std::vector<maaling::RaaFil> ind;
+    if (!maaling::RaaLaes(filer, ind)) Stop("raw read");
+    StartOp(skabelon);
+    for (int i = 0; i < 3; ++i) {
+      res.raaLaes.Tag(maaling::Tag([&] {
+        if (!maaling::RaaLaes(filer, ind)) Stop("raw read");
+      }));
+      res.startOp.Tag(StartOp(skabelon));
+    }
+    maaling::FrigivRaa(ind);
+    HarEgenPlan = 0;
+    FrigivAlt();
+    KoldePar("cold-recount-with-plan", "cold-recount", skabelon, &res.koldPlan, &res.koldUden);
+    KoldePar("cold-raw-read", "cold-startup", skabelon, &res.raaLaesKold, &res.startOpKold);
   }
   HarEgenPlan = 0;
   FrigivAlt();
@@ -537,6 +620,8 @@ void Skriv(const char *navn, const Resultat &r) {
   if (r.planForhold.empty()) return;
   printf("%s-recount-beside-plan-ms %.1f ms\n", navn, r.optaelPar.bedst);
   printf("%s-recount-beside-plan-differing-bytes %zu bytes\n", navn, r.parAfvigelser);
+  printf("%s-recount-with-plan-cold-ms %.1f ms\n", navn, r.koldPlan.bedst.ms);
+  printf("%s-recount-cold-ms %.1f ms\n", navn, r.koldUden.bedst.ms);
 }
 
 double Median(std::vector<double> v) {
@@ -546,7 +631,9 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  if (argc == 3) return KoldSide(argv[1], argv[2]);
+  maaling::BeholdFrigivet();
   OpretTalMutex();
   const Resultat mellem = Skole("medium", false);
   const Resultat stor = Skole("large", true);
@@ -554,12 +641,16 @@ int main() {
   Skriv("large", stor);
   const double pass = stor.pass.bedst, optael = stor.optael.bedst;
   printf("recount-vs-pass %.2f x\n", optael / pass);
-  printf("recount-vs-increments %.2f x\n", optael / stor.tilvaekst.bedst);
+  printf("recount-vs-increments %.2f x\n", stor.optaelTilvaekst.bedst / stor.tilvaekst.bedst);
   printf("recount-with-plan-vs-pass %.2f x\n", stor.optaelPlan.bedst / pass);
-  // What the plan group adds to the recount: the best round of each, and
-  // the median of the rounds' own ratios.
-  printf("recount-with-plan-vs-recount %.2f x\n", stor.optaelPlan.bedst / stor.optaelPar.bedst);
-  printf("recount-with-plan-vs-recount-median %.2f x\n", Median(stor.planForhold));
+  // What the plan group adds to the recount: cold, the best fresh process
+  // of each; warm, the best round of each in wall and in CPU time, and the
+  // median of the rounds' own ratios.
+  printf("recount-with-plan-vs-recount-cold %.2f x\n", stor.koldPlan.bedst.ms / stor.koldUden.bedst.ms);
+  printf("recount-with-plan-vs-recount-cold-cpu %.2f x\n", stor.koldPlan.bedstCpu / stor.koldUden.bedstCpu);
+  printf("recount-with-plan-vs-recount-warm %.2f x\n", stor.optaelPlan.bedst / stor.optaelPar.bedst);
+  printf("recount-with-plan-vs-recount-warm-cpu %.2f x\n", stor.optaelPlanCpu / stor.optaelParCpu);
+  printf("recount-with-plan-vs-recount-warm-median %.2f x\n", Median(stor.planForhold));
   auto PrRaekke = [](double ms, const Resultat &r) { return ms / static_cast<double>(r.raekker); };
   printf("recount-large-vs-medium-per-row %.2f x\n",
          PrRaekke(stor.optael.bedst, stor) / PrRaekke(mellem.optael.bedst, mellem));
@@ -579,9 +670,14 @@ int main() {
   for (const auto &t : trin)
     printf("startup-%s-growth-vs-increments %.2f x\n", t.navn,
            PrRaekke(stor.*t.felt, stor) / PrRaekke(mellem.*t.felt, mellem) / tilvaekstVaekst);
-  printf("startup-large-data-ms %.1f ms\n", stor.startOp.bedst);
-  printf("startup-large-raw-read-ms %.1f ms\n", stor.raaLaes.bedst);
-  printf("startup-large-data-vs-raw-read %.2f x\n", stor.startOp.bedst / stor.raaLaes.bedst);
+  printf("startup-large-data-warm-ms %.1f ms\n", stor.startOp.bedst.ms);
+  printf("startup-large-raw-read-warm-ms %.1f ms\n", stor.raaLaes.bedst.ms);
+  printf("startup-large-data-warm-page-faults %ld faults\n", stor.startOp.bedst.fejl);
+  printf("startup-large-raw-read-warm-page-faults %ld faults\n", stor.raaLaes.bedst.fejl);
+  printf("startup-large-data-vs-raw-read-warm %.2f x\n", stor.startOp.bedst.ms / stor.raaLaes.bedst.ms);
+  printf("startup-large-data-cold-ms %.1f ms\n", stor.startOpKold.bedst.ms);
+  printf("startup-large-raw-read-cold-ms %.1f ms\n", stor.raaLaesKold.bedst.ms);
+  printf("startup-large-data-vs-raw-read-cold %.2f x\n", stor.startOpKold.bedst.ms / stor.raaLaesKold.bedst.ms);
   LukTalMutex();
   return 0;
 }

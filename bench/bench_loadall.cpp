@@ -5,6 +5,14 @@
 // is made durable the same way (every file flushed to the disk, then the
 // folder), and both are also timed without the flushes, to show what
 // durability costs. Prints "<figure> <value> <unit>" lines.
+//
+// The read baseline reads every record and side file whole with read(2) into
+// one block per file malloc'd for it, as the loaders allocate a table for
+// its file. Both sides meet the same memory: load-all-vs-raw-read-cold runs
+// each in a fresh process of its own (target <= 1.5), -warm runs both in
+// this process on memory it has touched (the process keeps what it frees),
+// the raw read into the blocks of the read before and the load after a
+// load (target <= 2); the page faults of each side are printed beside them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +34,7 @@
 #include "TABREG.h"
 #include "TALTAB.h"
 #include "TAVODATA.h"
+#include "maaling.h"
 
 namespace {
 
@@ -73,40 +82,7 @@ void NulstilTop() {
   f << "5";
 }
 
-std::vector<std::filesystem::path> Filer(const std::filesystem::path &data) {
-  std::vector<std::filesystem::path> v;
-  for (auto &e : std::filesystem::directory_iterator(data)) {
-    const auto ext = e.path().extension().string();
-    if (e.is_regular_file() && (ext == ".DAT" || ext == ".dat")) v.push_back(e.path());
-  }
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
-struct RaaFil {
-  char *Data = nullptr;
-  size_t Stoerrelse = 0;
-};
-
-void FrigivRaa(std::vector<RaaFil> &ind) {
-  for (auto &f : ind) free(f.Data);
-  ind.clear();
-}
-
-double RaaLaes(const std::vector<std::filesystem::path> &filer, std::vector<RaaFil> &ind) {
-  FrigivRaa(ind);
-  auto t0 = Klok::now();
-  for (const auto &f : filer) {
-    FILE *h = ::fopen(f.c_str(), "rb");
-    RaaFil r;
-    r.Stoerrelse = std::filesystem::file_size(f);
-    r.Data = static_cast<char *>(malloc(r.Stoerrelse ? r.Stoerrelse : 1));
-    if (!h || !r.Data || fread(r.Data, 1, r.Stoerrelse, h) != r.Stoerrelse) Stop("raw read");
-    ::fclose(h);
-    ind.push_back(r);
-  }
-  return Sekunder(t0, Klok::now());
-}
+using maaling::RaaFil;
 
 // Plain writes of the same bytes beside the files, each into a new file;
 // durable: each file flushed to the disk, then the folder.
@@ -133,13 +109,30 @@ double RaaSkriv(const std::vector<std::filesystem::path> &filer, const std::vect
   return Sekunder(t0, Klok::now());
 }
 
-double HentAlt() {
+maaling::Tid HentAlt() {
   FrigivAlt();
-  auto t0 = Klok::now();
-  HentAlleData(0);
-  const double s = Sekunder(t0, Klok::now());
+  const maaling::Tid t = maaling::Tag([] { HentAlleData(0); });
   if (!AlleDataHentet()) Stop("load all");
-  return s;
+  return t;
+}
+
+// The cold sides, each run by this program in a fresh process on the
+// folder: the raw read and load all.
+int KoldSide(const char *side, const char *rod) {
+  if (std::strcmp(side, "cold-raw-read") == 0) {
+    std::vector<RaaFil> ind;
+    const auto filer = maaling::DataFiler(std::filesystem::path(rod) / "data");
+    const maaling::Tid t = maaling::Tag([&] {
+      if (!maaling::RaaLaes(filer, ind)) Stop("raw read");
+    });
+    maaling::SkrivTid(t);
+    maaling::FrigivRaa(ind);
+    return 0;
+  }
+  OpretTalMutex();
+  if (!SaetSkoleMappe(rod)) Stop("folder");
+  maaling::SkrivTid(HentAlt());
+  return 0;
 }
 
 // A whole save: every block of every table marked changed, as after a
@@ -162,7 +155,8 @@ double GemAlt(bool fsyncs) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  if (argc == 3) return KoldSide(argv[1], argv[2]);
   std::string skabelon = (std::filesystem::temp_directory_path() / "benchloadallXXXXXX").string();
   if (!mkdtemp(skabelon.data())) return 1;
   const std::filesystem::path rod = skabelon;
@@ -171,7 +165,7 @@ int main() {
   std::string fejl;
   if (LavSkoleData(rod.c_str(), st, 1, &fejl) != 0) Stop(fejl.c_str());
   OpretTalMutex();
-  const auto filer = Filer(rod / "data");
+  const auto filer = maaling::DataFiler(rod / "data");
   uint64_t bytes = 0;
   for (const auto &f : filer) bytes += std::filesystem::file_size(f);
 
@@ -184,12 +178,19 @@ int main() {
   GemAlt(true);
   const long top = Status("VmHWM:");
 
-  double hent = 1e9, raaLaes = 1e9;
+  // Warm: the blocks of the raw read touched by a first read, each load
+  // after a load, in memory the process keeps.
+  maaling::BeholdFrigivet();
+  HentAlt();
+  maaling::Bedst raaLaes, hent;
   double gem[2] = {1e9, 1e9}, raaSkriv[2] = {1e9, 1e9};  // [0] without, [1] with the flushes
   std::vector<RaaFil> ind;
+  if (!maaling::RaaLaes(filer, ind)) Stop("raw read");
   for (int runde = 0; runde < 7; ++runde) {
-    raaLaes = std::min(raaLaes, RaaLaes(filer, ind));
-    hent = std::min(hent, HentAlt());
+    raaLaes.Tag(maaling::Tag([&] {
+      if (!maaling::RaaLaes(filer, ind)) Stop("raw read");
+    }));
+    hent.Tag(HentAlt());
     sync();
     for (int f : {1, 0}) {
       if (runde % 2) {
@@ -201,21 +202,39 @@ int main() {
       }
     }
   }
-  FrigivRaa(ind);
+  maaling::FrigivRaa(ind);
+  FrigivAlt();
+
+  // Cold: each side in a fresh process, turn about.
+  maaling::Bedst raaKold, hentKold;
+  const char *const sider[2] = {"cold-raw-read", "cold-load"};
+  for (int runde = 0; runde < 6; ++runde) {
+    const int i = (runde + runde / 2) % 2;
+    const std::vector<double> v = maaling::IFriskProces(std::string(sider[i]) + " " + rod.string());
+    if (v.size() < 3) Stop(sider[i]);
+    (i ? hentKold : raaKold).Tag(maaling::LaesTid(v));
+  }
+
   printf("data-bytes %llu bytes\n", static_cast<unsigned long long>(bytes));
-  printf("load-all-ms %.2f ms\n", hent * 1000);
+  printf("load-all-warm-ms %.2f ms\n", hent.bedst.ms);
+  printf("raw-read-warm-ms %.2f ms\n", raaLaes.bedst.ms);
+  printf("load-all-warm-page-faults %ld faults\n", hent.bedst.fejl);
+  printf("raw-read-warm-page-faults %ld faults\n", raaLaes.bedst.fejl);
+  printf("load-all-vs-raw-read-warm %.2f ratio\n", hent.bedst.ms / raaLaes.bedst.ms);
+  printf("load-all-cold-ms %.2f ms\n", hentKold.bedst.ms);
+  printf("raw-read-cold-ms %.2f ms\n", raaKold.bedst.ms);
+  printf("load-all-cold-page-faults %ld faults\n", hentKold.bedst.fejl);
+  printf("raw-read-cold-page-faults %ld faults\n", raaKold.bedst.fejl);
+  printf("load-all-vs-raw-read-cold %.2f ratio\n", hentKold.bedst.ms / raaKold.bedst.ms);
   printf("save-all-ms %.2f ms\n", gem[1] * 1000);
   printf("save-all-nofsync-ms %.2f ms\n", gem[0] * 1000);
-  printf("raw-read-ms %.2f ms\n", raaLaes * 1000);
   printf("raw-write-ms %.2f ms\n", raaSkriv[1] * 1000);
   printf("raw-write-nofsync-ms %.2f ms\n", raaSkriv[0] * 1000);
-  printf("load-all-vs-raw-read %.2f ratio\n", hent / raaLaes);
   printf("save-all-vs-raw-write %.2f ratio\n", gem[1] / raaSkriv[1]);
   printf("save-all-nofsync-vs-raw-write-nofsync %.2f ratio\n", gem[0] / raaSkriv[0]);
   printf("fsync-cost-save-all %.2f ratio\n", gem[1] / gem[0]);
   if (foer > 0 && top > 0)
     printf("peak-memory-vs-data %.2f ratio\n", (top - foer) * 1024.0 / static_cast<double>(bytes));
-  FrigivAlt();
   std::filesystem::remove_all(rod);
   return 0;
 }

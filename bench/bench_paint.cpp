@@ -1,6 +1,10 @@
 // Paints a 1280 x 1024 grid of 60 rows x 40 text cells with fills, lines
 // and text through the drawing calls, as the schedule grid does, and
-// compares it with a bare cairo fill of the same area.
+// compares it with a bare cairo fill of the same area: one solid rectangle
+// over a surface of the same size and format. Both surfaces are made at
+// the start and both sides get one untimed call on them first, so the
+// timed rounds of each run on memory they have touched and on what their
+// libraries set up at a first call (full-paint-vs-fill-warm, target <= 5).
 
 #include <cairo.h>
 
@@ -47,39 +51,52 @@ void Paint(HDC dc, HBRUSH *brushes, HPEN pen, HFONT font) {
   SelectObject(dc, old_font);
 }
 
+template <class F>
+double Rund(F f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return Ms(std::chrono::steady_clock::now() - t0);
+}
+
 }  // namespace
 
 int main() {
   HDC dc = CreateCompatibleDC(0);
-  HBITMAP bm = CreateCompatibleBitmap(dc, kW, kH);
-  HGDIOBJ old_bm = SelectObject(dc, bm);
   HBRUSH brushes[4] = {CreateSolidBrush(RGB(255, 255, 255)), CreateSolidBrush(RGB(255, 251, 240)),
                        CreateSolidBrush(RGB(196, 215, 155)), CreateSolidBrush(RGB(242, 220, 219))};
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
   HFONT font = CreateFont(-11, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
 
-  const int rounds = 40;
-  Paint(dc, brushes, pen, font);  // warm the glyph cache
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) Paint(dc, brushes, pen, font);
-  double paint = Ms(std::chrono::steady_clock::now() - t0) / rounds;
-
+  HBITMAP bm = CreateCompatibleBitmap(dc, kW, kH);
+  HGDIOBJ old_bm = SelectObject(dc, bm);
   cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
   cairo_t *cr = cairo_create(s);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  auto t1 = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) {
-    cairo_set_source_rgb(cr, (i & 1) ? 1.0 : 0.9, 1.0, 1.0);
+  int i = 0;
+  auto Fill = [&] {
+    cairo_set_source_rgb(cr, (i++ & 1) ? 1.0 : 0.9, 1.0, 1.0);
     cairo_rectangle(cr, 0, 0, kW, kH);
     cairo_fill(cr);
-  }
-  cairo_surface_flush(s);
-  double fill = Ms(std::chrono::steady_clock::now() - t1) / rounds;
+    cairo_surface_flush(s);
+  };
+  auto Tegn = [&] { Paint(dc, brushes, pen, font); };
+
+  // The warm-up of each: the glyph cache, the surface's first touch.
+  Tegn();
+  Fill();
+  const int rounds = 40;
+  const double paint = Rund([&] {
+    for (int r = 0; r < rounds; ++r) Tegn();
+  }) / rounds;
+  const double fill = Rund([&] {
+    for (int r = 0; r < rounds; ++r) Fill();
+  }) / rounds;
   cairo_destroy(cr);
   cairo_surface_destroy(s);
 
-  std::printf("full-paint-ms %.2f ms\n", paint);
-  std::printf("full-paint-vs-fill %.2f ratio\n", fill > 0 ? paint / fill : 0.0);
+  std::printf("full-paint-ms %.3f ms\n", paint);
+  std::printf("fill-ms %.3f ms\n", fill);
+  std::printf("full-paint-vs-fill-warm %.2f ratio\n", fill > 0 ? paint / fill : 0.0);
 
   SelectObject(dc, old_bm);
   DeleteObject(bm);

@@ -8,9 +8,18 @@
 // memory it adds at its peak against the data folder's size; and the plan
 // jobs' recount against the same counts called directly, against a plain
 // pass over what they read, and for ten requests in a row; and the load of
-// the plan against one plain pass over the records it reads. Each pair is
+// the plan, to the end of the jobs it starts, against one plain pass over
+// the records it reads. Each pair is
 // measured side by side in one run; each figure is the best of several
 // rounds.
+//
+// First the employee plan report (menu command 40278, every employment of
+// the list chosen, the PDFs and the kladdeplan written as a user's run
+// writes them) on the medium and on the large school, each in a fresh
+// process of its own after one untimed run: its time per employee on the
+// large school over the medium's, meda-report-large-vs-medium-per-employee,
+// target <= 1.2 (a report whose work per employee grows with the school
+// grows it).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +33,9 @@
 #include <vector>
 
 #include "DATO.h"
+#include "MedaPlan.h"
+#include "planudskrivdlg.h"
+#include "tavo/test_dialog.h"
 #include "ENS.h"
 #include "FARVER.h"
 #include "FF_PlanUtil.h"
@@ -51,6 +63,7 @@
 #include "TALTAB.h"
 #include "TAVOTB.h"
 #include "TOOLTIP.h"
+#include "maaling.h"
 
 namespace {
 
@@ -459,9 +472,88 @@ void MaalPlanTegning(Plan *plan, const std::string &mappe) {
   plan->StyrZ.ObjTab = grupper;
 }
 
+// ---- The employee plan report.
+
+// One run of the menu command over every employment of the list (dialog
+// 166 answered with the period of the schedule and all items chosen), its
+// PDFs into their own temporary folder; the time and the reports made.
+double MedaRapportKoersel(const std::filesystem::path &temp, uint32_t *antal) {
+  std::error_code ec;
+  std::filesystem::remove_all(temp, ec);
+  std::filesystem::create_directories(temp, ec);
+  uint32_t valgt = 0;
+  tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) -> INT_PTR {
+    HWND liste = GetDlgItem(d.hwnd, IDC_PLANUDSK_LISTE);
+    SetDlgItemInt(d.hwnd, IDC_PLANUDSK_FRA, SKOLE_FRADATO, FALSE);
+    SetDlgItemInt(d.hwnd, IDC_PLANUDSK_TIL, SKOLE_TILDATO, FALSE);
+    SendMessageA(liste, LB_SETSEL, TRUE, -1);
+    valgt = static_cast<uint32_t>(SendMessageA(liste, LB_GETSELCOUNT, 0, 0));
+    SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+    return 0;
+  });
+  const double ms = Bedst1([] { MedaPlanKommando(0, 40278, 0); });
+  uint32_t pdf = 0;
+  for (auto &e : std::filesystem::directory_iterator(temp, ec)) pdf += e.path().extension() == ".pdf";
+  if (pdf != valgt || valgt == 0) Stop("the employee plan report made another number of reports than chosen");
+  *antal = valgt;
+  return ms;
+}
+
+// The employee plan report of one school in a process of its own, so that
+// each size starts from the same state: prints the reports and the best
+// time of a run (after one untimed run).
+int MedaRapportProces(const char *stoerrelse) {
+  namespace fs = std::filesystem;
+  std::string mappe = (fs::temp_directory_path() / "benchmedaXXXXXX").string();
+  if (!mkdtemp(mappe.data())) Stop("temporary folder");
+  SkoleStoerrelse st;
+  if (!SkoleStoerrelseFraNavn(stoerrelse, &st)) Stop("school size");
+  std::string fejl;
+  if (LavSkoleData(mappe.c_str(), st, 1, &fejl) != 0) Stop(fejl.c_str());
+  OpretTalMutex();
+  BehandlData();
+  const fs::path temp = fs::path(mappe) / "temp";
+  setenv("TMPDIR", temp.c_str(), 1);
+  // No viewer is started for the reports.
+  unsetenv("DISPLAY");
+  std::snprintf(KladdeplanSti, sizeof KladdeplanSti, "%slog\\kladdeplan.csv", StiTab.szdata);
+  tavo::test::StartDialogScript(60000);
+  uint32_t antal = 0;
+  MedaRapportKoersel(temp, &antal);
+  double ms = 1e300;
+  for (int i = 0; i < 3; ++i) ms = std::min(ms, MedaRapportKoersel(temp, &antal));
+  tavo::test::StopDialogScript();
+  std::error_code ec;
+  fs::remove_all(mappe, ec);
+  std::printf("%u %.3f\n", antal, ms);
+  return 0;
+}
+
+// The report of one size run by this program in a process of its own.
+bool MedaRapport(const char *stoerrelse, uint32_t *antal, double *ms) {
+  const std::vector<double> v = maaling::IFriskProces(std::string("meda-report ") + stoerrelse);
+  if (v.size() < 2 || v[0] < 1) return false;
+  *antal = static_cast<uint32_t>(v[0]);
+  *ms = v[1];
+  return true;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  if (argc == 3 && std::strcmp(argv[1], "meda-report") == 0) return MedaRapportProces(argv[2]);
+  // The employee plan report per employee, medium against large.
+  {
+    uint32_t n[2] = {0, 0};
+    double ms[2] = {0, 0};
+    if (!MedaRapport("medium", &n[0], &ms[0]) || !MedaRapport("large", &n[1], &ms[1]))
+      Stop("the employee plan report");
+    printf("meda-report-medium-employees %u reports\n", n[0]);
+    printf("meda-report-large-employees %u reports\n", n[1]);
+    printf("meda-report-medium-ms %.1f ms\n", ms[0]);
+    printf("meda-report-large-ms %.1f ms\n", ms[1]);
+    printf("meda-report-large-vs-medium-per-employee %.2f x\n", (ms[1] / n[1]) / (ms[0] / n[0]));
+  }
   std::string mappe = (std::filesystem::temp_directory_path() / "benchplanXXXXXX").string();
   if (!mkdtemp(mappe.data())) Stop("temporary folder");
   SkoleStoerrelse st;
@@ -562,9 +654,10 @@ int main() {
   CloseHandle(hPlanMutex);
   hPlanMutex = 0;
 
-  // The load of the plan as the window opens it, timed up to its return;
-  // the jobs it starts are joined after the timing. The first load stores
-  // the rows the data implies; the rounds measure the loads after it.
+  // The load of the plan as the window opens it, timed to the end of the
+  // jobs it starts (the recount, the staff figures, the row figures), and
+  // up to its return. The first load stores the rows the data implies; the
+  // rounds measure the loads after it.
   {
     Plan hent{};
     hPlanMutex = CreateMutexA(nullptr, FALSE, nullptr);
@@ -574,14 +667,19 @@ int main() {
     if (!HentPlan(0, &hent)) Stop("the plan could not be loaded");
     VentPaaPlanTraade(&hent);
     kontrol += HentGennemgang();
-    double hentMs = 1e300, basis = 1e300;
+    double hentMs = 1e300, tilRetur = 1e300, basis = 1e300;
     for (int i = 0; i < RUNDER; ++i) {
-      hentMs = std::min(hentMs, Bedst1([&] { HentPlan(0, &hent); }));
-      VentPaaPlanTraade(&hent);
+      double retur = 0;
+      hentMs = std::min(hentMs, Bedst1([&] {
+        retur = Bedst1([&] { HentPlan(0, &hent); });
+        VentPaaPlanTraade(&hent);
+      }));
+      tilRetur = std::min(tilRetur, retur);
       basis = std::min(basis, Bedst1([&] { kontrol += HentGennemgang(); }));
     }
     printf("load-plan-rows %u rows\n", hent.GrundTabAntal);
     printf("load-plan-ms %.3f ms\n", hentMs);
+    printf("load-plan-return-ms %.3f ms\n", tilRetur);
     printf("load-plan-baseline-ms %.3f ms\n", basis);
     printf("load-plan-vs-baseline %.2f x\n", basis > 0 ? hentMs / basis : 0.0);
     VentPaaPlanTraade(&hent);

@@ -14,7 +14,7 @@
 // And the entry window's marks for a block of one day's lessons in that
 // week (one activity, one employee and one room chosen) against one pass
 // over the bucket plus one over the activity records and the five mark
-// arrays.
+// arrays (entry-marks-vs-bucket-scan, target <= 3).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

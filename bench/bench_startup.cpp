@@ -1,11 +1,16 @@
 // The main program's start-up on the large made-up school, headless: the
 // time from the entry point to the first idle message loop, against the
-// data steps alone (load all, start copy, derived data) measured in the same
-// run, both with the wait dialog's closing pause at 0. Prints
+// data steps alone (load all with the derived data, the start copies),
+// both with the wait dialog's closing pause at 0 and both cold: each in a
+// fresh process of its own. The data steps' process starts the program on
+// the folder with its data files moved aside, so that it holds what a
+// start-up holds before its data steps, then puts the files back and runs
+// those steps on memory it has hardly touched. Prints
 // "<figure> <value> <unit>" lines.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +20,7 @@
 #include "PROGVINDUER.h"
 #include "SKOLEDATA.h"
 #include "TIMOAK.h"
+#include "maaling.h"
 #include "ressourcer.h"
 #include "windows.h"
 
@@ -39,41 +45,74 @@ void TilTomgang() {
   }
 }
 
-}  // namespace
-
-int main() {
-  char skabelon[] = "/tmp/bench_startup_XXXXXX";
-  if (!mkdtemp(skabelon)) Stop("temporary folder");
-  const fs::path rod = skabelon, prog = rod / "prog", data = rod / "data";
-  fs::create_directories(prog);
-  SkoleStoerrelse st;
-  std::string fejl;
-  if (!SkoleStoerrelseFraNavn("large", &st) || LavSkoleData(data.c_str(), st, 1, &fejl) != 0) Stop(fejl.c_str());
-
-  std::vector<std::string> args = {"/opt/tavo/10413.exe", "-p" + prog.string(), "-d" + data.string()};
-  std::vector<char *> argv;
+void Start(const fs::path &rod) {
+  const fs::path prog = rod / "prog", data = rod / "data";
+  static std::vector<std::string> args;
+  args = {"/opt/tavo/10413.exe", "-p" + prog.string(), "-d" + data.string()};
+  static std::vector<char *> argv;
+  argv.clear();
   for (std::string &a : args) argv.push_back(a.data());
   tavo::SetCommandLine(static_cast<int>(argv.size()), argv.data());
   VenteDialogLukPause = 0;
-
-  const auto t0 = Klok::now();
   if (Opstart(kOrvaneInstans, SW_SHOWNORMAL) != kOpstartFortsaet) Stop("the start-up ended");
   TilTomgang();
-  const double opstart = Sekunder(t0, Klok::now());
+}
 
-  // The same steps again in the running program, on the same folder.
+void Luk() {
+  PostMessageA(hwndHoved, WM_CLOSE, 0, 0);
+  if (Nedluk(KoerBeskedLoekke()) != 0) Stop("the shutdown");
+}
+
+// One side in this fresh process; prints its seconds.
+int Side(const char *side, const fs::path &rod) {
+  if (std::strcmp(side, "startup") == 0) {
+    const auto t0 = Klok::now();
+    Start(rod);
+    const double s = Sekunder(t0, Klok::now());
+    Luk();
+    std::printf("%.4f\n", s);
+    return 0;
+  }
+  const fs::path filer = rod / "data" / "data", gemt = rod / "data" / "data.gemt";
+  fs::rename(filer, gemt);
+  fs::create_directories(filer);
+  Start(rod);
+  fs::remove_all(filer);
+  fs::rename(gemt, filer);
   VenteDialogLukPause = 0;
-  const auto t1 = Klok::now();
+  const auto t0 = Klok::now();
   if (!HentDataVedStart()) Stop("load all");
   GemStartKopi();
-  const double data_ = Sekunder(t1, Klok::now());
+  const double s = Sekunder(t0, Klok::now());
+  Luk();
+  std::printf("%.4f\n", s);
+  return 0;
+}
 
-  PostMessageA(hwndHoved, WM_CLOSE, 0, 0);
-  const int kode = Nedluk(KoerBeskedLoekke());
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc == 3) return Side(argv[1], argv[2]);
+  char skabelon[] = "/tmp/bench_startup_XXXXXX";
+  if (!mkdtemp(skabelon)) Stop("temporary folder");
+  const fs::path rod = skabelon;
+  fs::create_directories(rod / "prog");
+  SkoleStoerrelse st;
+  std::string fejl;
+  if (!SkoleStoerrelseFraNavn("large", &st) || LavSkoleData((rod / "data").c_str(), st, 1, &fejl) != 0)
+    Stop(fejl.c_str());
+
+  double opstart = 1e300, data_ = 1e300;
+  const char *const sider[2] = {"startup", "dataload"};
+  for (int runde = 0; runde < 6; ++runde) {
+    const int i = (runde + runde / 2) % 2;
+    const std::vector<double> v = maaling::IFriskProces(std::string(sider[i]) + " " + rod.string());
+    if (v.empty()) Stop(sider[i]);
+    (i ? data_ : opstart) = std::min(i ? data_ : opstart, v[0]);
+  }
   fs::remove_all(rod);
-  if (kode != 0) Stop("the shutdown");
-  std::printf("startup %.3f s\n", opstart);
-  std::printf("dataload %.3f s\n", data_);
-  std::printf("startup-vs-dataload %.3f ratio\n", data_ > 0 ? opstart / data_ : 0.0);
+  std::printf("startup-cold %.3f s\n", opstart);
+  std::printf("dataload-cold %.3f s\n", data_);
+  std::printf("startup-vs-dataload-cold %.3f ratio\n", data_ > 0 ? opstart / data_ : 0.0);
   return 0;
 }

@@ -1,6 +1,15 @@
 // Loading and saving the large made-up school against plain reads and
 // writes of the same files in the same run. Prints "<figure> <value> <unit>"
 // lines.
+//
+// The read baseline reads every record and side file whole with read(2)
+// into one block per file malloc'd for it, as the loaders allocate a table
+// for its file. Both sides meet the same memory: load-vs-raw-read-cold runs
+// each in a fresh process of its own, -warm runs both in this process on
+// memory it has touched (the process keeps what it frees), the raw read
+// into the blocks of the read before and the load after a load; the page
+// faults of each side are printed beside them. (The targets of load all are bench_loadall's: <= 1.5 cold,
+// <= 2 warm.)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +28,7 @@
 #include "TABOPER.h"
 #include "TABREG.h"
 #include "TAVODATA.h"
+#include "maaling.h"
 
 namespace {
 
@@ -49,43 +59,7 @@ void FrigivAlt() {
   exit(1);
 }
 
-// The files the store reads: every record file and the side files.
-std::vector<std::filesystem::path> Filer(const std::filesystem::path &data) {
-  std::vector<std::filesystem::path> v;
-  for (auto &e : std::filesystem::directory_iterator(data)) {
-    const auto ext = e.path().extension().string();
-    if (e.is_regular_file() && (ext == ".DAT" || ext == ".dat")) v.push_back(e.path());
-  }
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
-// The baseline reads each file whole into fresh memory, as the loaders read
-// into freshly grown tables.
-struct RaaFil {
-  char *Data = nullptr;
-  size_t Stoerrelse = 0;
-};
-
-void FrigivRaa(std::vector<RaaFil> &ind) {
-  for (auto &f : ind) free(f.Data);
-  ind.clear();
-}
-
-double RaaLaes(const std::vector<std::filesystem::path> &filer, std::vector<RaaFil> &ind) {
-  FrigivRaa(ind);
-  auto t0 = Klok::now();
-  for (const auto &f : filer) {
-    FILE *h = ::fopen(f.c_str(), "rb");
-    RaaFil r;
-    r.Stoerrelse = std::filesystem::file_size(f);
-    r.Data = static_cast<char *>(malloc(r.Stoerrelse ? r.Stoerrelse : 1));
-    if (!h || !r.Data || fread(r.Data, 1, r.Stoerrelse, h) != r.Stoerrelse) Stop("raw read");
-    ::fclose(h);
-    ind.push_back(r);
-  }
-  return Sekunder(t0, Klok::now());
-}
+using maaling::RaaFil;
 
 // Plain writes of the same bytes into new files; with fErstat each is
 // written beside a file that exists and renamed over it, as the side files
@@ -145,13 +119,31 @@ double RaaSkrivVarigt(const std::vector<std::filesystem::path> &filer, const std
   return Sekunder(t0, Klok::now());
 }
 
-double LoadAlt() {
-  auto t0 = Klok::now();
-  for (const TabRegEntry *e = TabRegister; e->Navn; ++e)
-    if (LoadTab(e->pTabDesc, e->pTabVar) != 0) Stop(e->Navn);
-  if (LoadSkemabeg() != 0 || LoadTimoak() != 0 || LoadUdplatim() != 0 || LoadHontim() != 0)
-    Stop("side files");
-  return Sekunder(t0, Klok::now());
+maaling::Tid LoadAlt() {
+  return maaling::Tag([] {
+    for (const TabRegEntry *e = TabRegister; e->Navn; ++e)
+      if (LoadTab(e->pTabDesc, e->pTabVar) != 0) Stop(e->Navn);
+    if (LoadSkemabeg() != 0 || LoadTimoak() != 0 || LoadUdplatim() != 0 || LoadHontim() != 0)
+      Stop("side files");
+  });
+}
+
+// The cold sides, each run by this program in a fresh process on the
+// folder: the raw read and the load.
+int KoldSide(const char *side, const char *rod) {
+  if (std::strcmp(side, "cold-raw-read") == 0) {
+    std::vector<RaaFil> ind;
+    const auto filer = maaling::DataFiler(std::filesystem::path(rod) / "data");
+    const maaling::Tid t = maaling::Tag([&] {
+      if (!maaling::RaaLaes(filer, ind)) Stop("raw read");
+    });
+    maaling::SkrivTid(t);
+    maaling::FrigivRaa(ind);
+    return 0;
+  }
+  if (!SaetSkoleMappe(rod)) Stop("folder");
+  maaling::SkrivTid(LoadAlt());
+  return 0;
 }
 
 // A whole save: every block of every table marked changed.
@@ -171,7 +163,9 @@ double SaveAlt() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  if (argc == 3) return KoldSide(argv[1], argv[2]);
+  maaling::BeholdFrigivet();
   std::string skabelon = (std::filesystem::temp_directory_path() / "benchstoreXXXXXX").string();
   if (!mkdtemp(skabelon.data())) return 1;
   const std::filesystem::path rod = skabelon;
@@ -181,14 +175,22 @@ int main() {
   auto t0 = Klok::now();
   if (LavSkoleData(rod.c_str(), st, 1, &fejl) != 0) Stop(fejl.c_str());
   const double lav = Sekunder(t0, Klok::now());
-  const auto filer = Filer(rod / "data");
+  const auto filer = maaling::DataFiler(rod / "data");
 
-  double load = 1e9, raaLaes = 1e9, save = 1e9, raaSkriv = 1e9, raaErstat = 1e9, raaVarig = 1e9;
+  // Warm: the blocks of the raw read touched by a first read, each load
+  // after the one before.
+  maaling::Bedst raaLaes, load;
+  double save = 1e9, raaSkriv = 1e9, raaErstat = 1e9, raaVarig = 1e9;
   std::vector<RaaFil> ind;
+  if (!maaling::RaaLaes(filer, ind)) Stop("raw read");
+  FrigivAlt();
+  LoadAlt();
   for (int runde = 0; runde < 9; ++runde) {
-    raaLaes = std::min(raaLaes, RaaLaes(filer, ind));
+    raaLaes.Tag(maaling::Tag([&] {
+      if (!maaling::RaaLaes(filer, ind)) Stop("raw read");
+    }));
     FrigivAlt();
-    load = std::min(load, LoadAlt());
+    load.Tag(LoadAlt());
     // Each write starts with no dirty pages left by the one before, so
     // none pays for another's writeback; the order turns every round.
     for (int i = 0; i < 4; ++i) {
@@ -203,20 +205,36 @@ int main() {
   }
   uint64_t bytes = 0;
   for (auto &b : ind) bytes += b.Stoerrelse;
-  FrigivRaa(ind);
+  maaling::FrigivRaa(ind);
+  FrigivAlt();
+
+  // Cold: each side in a fresh process, turn about.
+  maaling::Bedst raaKold, loadKold;
+  const char *const sider[2] = {"cold-raw-read", "cold-load"};
+  for (int runde = 0; runde < 6; ++runde) {
+    const int i = (runde + runde / 2) % 2;
+    const std::vector<double> v = maaling::IFriskProces(std::string(sider[i]) + " " + rod.string());
+    if (v.size() < 3) Stop(sider[i]);
+    (i ? loadKold : raaKold).Tag(maaling::LaesTid(v));
+  }
+
   printf("data-bytes %llu bytes\n", static_cast<unsigned long long>(bytes));
   printf("make-large-ms %.2f ms\n", lav * 1000);
-  printf("load-ms %.2f ms\n", load * 1000);
+  printf("load-warm-ms %.2f ms\n", load.bedst.ms);
+  printf("raw-read-warm-ms %.2f ms\n", raaLaes.bedst.ms);
+  printf("load-warm-page-faults %ld faults\n", load.bedst.fejl);
+  printf("raw-read-warm-page-faults %ld faults\n", raaLaes.bedst.fejl);
+  printf("load-vs-raw-read-warm %.2f ratio\n", load.bedst.ms / raaLaes.bedst.ms);
+  printf("load-cold-ms %.2f ms\n", loadKold.bedst.ms);
+  printf("raw-read-cold-ms %.2f ms\n", raaKold.bedst.ms);
+  printf("load-vs-raw-read-cold %.2f ratio\n", loadKold.bedst.ms / raaKold.bedst.ms);
   printf("save-ms %.2f ms\n", save * 1000);
-  printf("raw-read-ms %.2f ms\n", raaLaes * 1000);
   printf("raw-write-ms %.2f ms\n", raaSkriv * 1000);
   printf("raw-write-rename-ms %.2f ms\n", raaErstat * 1000);
   printf("durable-raw-write-ms %.2f ms\n", raaVarig * 1000);
-  printf("load-vs-raw-read %.2f ratio\n", load / raaLaes);
   printf("save-vs-raw-write %.2f ratio\n", save / raaSkriv);
   printf("save-vs-raw-write-rename %.2f ratio\n", save / raaErstat);
   printf("save-vs-durable-raw-write %.2f ratio\n", save / raaVarig);
-  FrigivAlt();
   std::filesystem::remove_all(rod);
   return 0;
 }

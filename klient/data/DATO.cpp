@@ -206,12 +206,6 @@ int Helligdag(Dato dato) {
   }
 }
 
-Klokkeslaet LaegMinutterTil(Klokkeslaet tid, int32_t minutter) {
-  int64_t m = static_cast<int64_t>(tid / 100) * 60 + tid % 100 + minutter;
-  if (m < 0) m = 0;
-  return static_cast<Klokkeslaet>(m / 60 * 100 + m % 60);
-}
-
 // ---- Schedule period ----
 
 namespace {

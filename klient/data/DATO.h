@@ -57,8 +57,13 @@ const char *HelligdagNavn(int kode);
 // Easter Sunday of a year (anonymous Gregorian algorithm).
 Dato PaaskeDag(uint32_t aar);
 
-// Adds minutes to a clock time HHMM; the minutes carry into the hour.
-Klokkeslaet LaegMinutterTil(Klokkeslaet tid, int32_t minutter);
+// Adds minutes to a clock time HHMM; the minutes carry into the hour. Inline:
+// the overlap checks ask it for every row of a week.
+inline Klokkeslaet LaegMinutterTil(Klokkeslaet tid, int32_t minutter) {
+  int64_t m = static_cast<int64_t>(tid / 100) * 60 + tid % 100 + minutter;
+  if (m < 0) m = 0;
+  return static_cast<Klokkeslaet>(m / 60 * 100 + m % 60);
+}
 
 // ---- Schedule period ----
 constexpr uint32_t kMaxAarIPeriode = 256;

@@ -26,8 +26,10 @@ struct GemTilstand {
   std::vector<Fil> Filer;
   bool Fejlet = false;
   GemFejl Fejl{};
-  // The data folder's lock file, locked while the save runs.
+  // The data folder's lock file, locked while the save runs, and whether
+  // the save holds its commit's lock too.
   HANDLE Laas = INVALID_HANDLE_VALUE;
+  bool Commit = false;
 };
 
 namespace {
@@ -60,24 +62,41 @@ std::string FejlTekst(DWORD fejl) {
 
 // Keeps the first failure of a save, and the last of the process for the
 // message box; the log gets its line when the log's disk takes it.
-void NoterFejl(GemTilstand *t, const std::string &fil, DWORD fejl, bool besluttet) {
-  if (fejl == 0) fejl = ERROR_GEN_FAILURE;
-  if (t && t->Fejlet) return;
-  GemFejl f{};
-  snprintf(f.Fil, sizeof f.Fil, "%s", fil.c_str());
-  f.Fejl = fejl;
-  f.Besluttet = besluttet;
+bool NoterFejl(GemTilstand *t, const GemFejl &f) {
+  if (t && t->Fejlet) return false;
   if (t) {
     t->Fejlet = true;
     t->Fejl = f;
   }
-  {
-    std::lock_guard<std::mutex> g(SidsteLaas);
-    Sidste = f;
-    HarSidste = true;
-  }
+  std::lock_guard<std::mutex> g(SidsteLaas);
+  Sidste = f;
+  HarSidste = true;
+  return true;
+}
+
+void NoterFejl(GemTilstand *t, const std::string &fil, DWORD fejl, bool besluttet) {
+  if (fejl == 0) fejl = ERROR_GEN_FAILURE;
+  GemFejl f{};
+  snprintf(f.Fil, sizeof f.Fil, "%s", fil.c_str());
+  f.Fejl = fejl;
+  f.Besluttet = besluttet;
+  if (!NoterFejl(t, f)) return;
   LogPrintf("** Fejl: Gem(%s): %s (%lu)\n", f.Fil, FejlTekst(fejl).c_str(),
             static_cast<unsigned long>(fejl));
+}
+
+// A commit record that names what no save writes: nothing is done after it
+// (the files and the record stay as they are), so it is told as it is.
+void NoterAfvist(GemTilstand *t, const char *jnl, const std::string &linje) {
+  GemFejl f{};
+  snprintf(f.Fil, sizeof f.Fil, "%s", jnl);
+  snprintf(f.Navn, sizeof f.Navn, "%s", linje.c_str());
+  f.Fejl = ERROR_BAD_PATHNAME;
+  f.Afvist = true;
+  NoterFejl(t, f);
+  LogPrintf("** Fejl: Gem(%s): linjen \"%s\" nævner en fil uden for datamappen eller en omdøbning fra et "
+            "fremmed navn; intet er ændret, og filen er ladt, hvor den er\n",
+            f.Fil, f.Navn);
 }
 
 bool Findes(const std::string &sti) { return GetFileAttributesA(sti.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -126,14 +145,23 @@ bool FlushMapper(GemTilstand *t, const std::vector<GemTilstand::Fil> &filer, boo
   return true;
 }
 
+// The commit's lock of the data folder (below).
+bool TagCommit(GemTilstand *t, bool besluttet);
+void SlipCommit(GemTilstand *t);
+
 // ---- The commit record ----
 //
 // "TAVOGEMNING 1", one line "R<tab><temporary><tab><file>" per file written
 // and "S<tab><file>" per file removed, then "SLUT <hash>" over everything
-// before it. Paths inside the data folder are
-// kept relative to it ("D" + rest), so a folder moved after a crash is still
-// recovered; others whole ("A" + path). Windows names hold no tab or line
-// break.
+// before it. The names are those below the data folder ("D" + the rest), so
+// a folder moved after a crash is still recovered. Windows names hold no
+// tab or line break.
+//
+// The hash only tells a record cut short from a whole one: anybody can
+// compute it. So the recovery acts on nothing a save could not have
+// written: names below the data folder, each file renamed only from its
+// own temporary name. A record that names anything else is left where it
+// is, with every file.
 
 uint64_t Fnv(const char *p, size_t n) {
   uint64_t h = 1469598103934665603ull;
@@ -144,23 +172,39 @@ uint64_t Fnv(const char *p, size_t n) {
   return h;
 }
 
-std::string Kod(const std::string &sti) {
+// Whether a name relative to the data folder stays inside it: no absolute
+// or drive form, no step up, no empty step (which would name a folder).
+bool IMappen(const std::string &rel) {
+  if (rel.empty() || rel.find(':') != std::string::npos) return false;
+  size_t start = 0;
+  for (;;) {
+    const size_t k = rel.find_first_of("\\/", start);
+    const std::string trin = rel.substr(start, k == std::string::npos ? std::string::npos : k - start);
+    if (trin.empty() || trin == "..") return false;
+    if (k == std::string::npos) return true;
+    start = k + 1;
+  }
+}
+
+// A file of a save as the record names it: its path below the data folder,
+// or false for a file outside it.
+bool Relativ(const std::string &sti, std::string *pRel) {
   const size_t n = strlen(StiTab.szdata);
-  if (n && sti.compare(0, n, StiTab.szdata) == 0) return "D" + sti.substr(n);
-  return "A" + sti;
+  if (sti.compare(0, n, StiTab.szdata) != 0 || !IMappen(sti.substr(n))) return false;
+  *pRel = sti.substr(n);
+  return true;
+}
+
+std::string Kod(const std::string &sti) {
+  std::string rel;
+  Relativ(sti, &rel);
+  return "D" + rel;
 }
 
 bool Afkod(const std::string &s, std::string *pSti) {
-  if (s.size() < 2) return false;
-  if (s[0] == 'D') {
-    *pSti = std::string(StiTab.szdata) + s.substr(1);
-    return true;
-  }
-  if (s[0] == 'A') {
-    *pSti = s.substr(1);
-    return true;
-  }
-  return false;
+  if (s.size() < 2 || s[0] != 'D' || !IMappen(s.substr(1))) return false;
+  *pSti = std::string(StiTab.szdata) + s.substr(1);
+  return true;
 }
 
 std::string JournalTekst(const std::vector<GemTilstand::Fil> &filer) {
@@ -172,12 +216,13 @@ std::string JournalTekst(const std::vector<GemTilstand::Fil> &filer) {
   return t + slut;
 }
 
-enum class Journal { Hel, Afkortet, Ulaeselig };
+enum class Journal { Hel, Afkortet, Ulaeselig, Afvist };
 
 // The files of a whole record. A record cut short or damaged means that no
 // rename was done. One that cannot be opened (held by a writer that this
-// process does not know of) is neither: it must be left alone.
-Journal LaesJournal(const char *sti, std::vector<GemTilstand::Fil> *pFiler, DWORD *pFejl) {
+// process does not know of) is neither: it must be left alone. A whole one
+// that names what no save writes is refused (*pAfvist: the line).
+Journal LaesJournal(const char *sti, std::vector<GemTilstand::Fil> *pFiler, DWORD *pFejl, std::string *pAfvist) {
   HANDLE h = CreateFileA(sti, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
   if (h == INVALID_HANDLE_VALUE) {
     *pFejl = GetLastError();
@@ -207,19 +252,26 @@ Journal LaesJournal(const char *sti, std::vector<GemTilstand::Fil> *pFiler, DWOR
     pos = nl + 1;
     const size_t a = linje.find('\t'), b = linje.find('\t', a + 1);
     GemTilstand::Fil f;
+    bool god;
     if (linje.compare(0, 2, "S\t") == 0) {
-      if (b != std::string::npos || !Afkod(linje.substr(2), &f.Endelig)) return Journal::Afkortet;
-    } else if (linje.compare(0, 2, "R\t") != 0 || b == std::string::npos ||
-               !Afkod(linje.substr(a + 1, b - a - 1), &f.Tmp) || !Afkod(linje.substr(b + 1), &f.Endelig)) {
-      return Journal::Afkortet;
+      god = b == std::string::npos && Afkod(linje.substr(2), &f.Endelig);
+    } else {
+      god = linje.compare(0, 2, "R\t") == 0 && b != std::string::npos &&
+            linje.find('\t', b + 1) == std::string::npos && Afkod(linje.substr(a + 1, b - a - 1), &f.Tmp) &&
+            Afkod(linje.substr(b + 1), &f.Endelig) && f.Tmp == f.Endelig + kGemTmpEndelse;
+    }
+    if (!god) {
+      *pAfvist = linje;
+      pFiler->clear();
+      return Journal::Afvist;
     }
     pFiler->push_back(f);
   }
   return Journal::Hel;
 }
 
-bool SkrivJournal(GemTilstand *t, const char *sti) {
-  const std::string tekst = JournalTekst(t->Filer);
+bool SkrivJournal(GemTilstand *t, const std::vector<GemTilstand::Fil> &filer, const char *sti) {
+  const std::string tekst = JournalTekst(filer);
   HANDLE h = CreateFileA(sti, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
   if (h == INVALID_HANDLE_VALUE) {
     NoterFejl(t, sti, GetLastError(), false);
@@ -335,15 +387,42 @@ bool Gendan(GemTilstand *t, bool ryd) {
     std::vector<GemTilstand::Fil> filer;
     DWORD fejl = 0;
     bool ok = false;
-    switch (LaesJournal(jnl, &filer, &fejl)) {
-      case Journal::Hel: ok = FuldfoerBesluttet(t, filer, jnl, true); break;
+    std::string afvist;
+    switch (LaesJournal(jnl, &filer, &fejl, &afvist)) {
+      case Journal::Hel:
+        // The renames change the data set that loads read: alone on it.
+        if (TagCommit(t, true)) {
+          ok = FuldfoerBesluttet(t, filer, jnl, true);
+          SlipCommit(t);
+        }
+        break;
       case Journal::Afkortet: ok = SletJournal(t, jnl); break;
       case Journal::Ulaeselig: NoterFejl(t, jnl, fejl, true); break;
+      case Journal::Afvist: NoterAfvist(t, jnl, afvist); break;
     }
     if (!ok) return false;
   }
   if (ryd) SletRester();
   return true;
+}
+
+// Files outside the data folder, each replaced or removed on its own.
+bool ErstatUdenfor(GemTilstand *t, const std::vector<GemTilstand::Fil> &filer) {
+  if (!FlushMapper(t, filer, false)) return false;
+  for (const auto &f : filer) {
+    bool ok;
+    if (f.Fjernes()) {
+      ok = DeleteFileA(f.Endelig.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
+           GetLastError() == ERROR_PATH_NOT_FOUND;
+    } else {
+      ok = MoveFileExA(f.Tmp.c_str(), f.Endelig.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    if (!ok) {
+      NoterFejl(t, f.Endelig, GetLastError(), false);
+      return false;
+    }
+  }
+  return FlushMapper(t, filer, false);
 }
 
 void Afbryd(GemTilstand *t) {
@@ -370,38 +449,148 @@ bool Beslut(GemTilstand *t) {
       return false;
     }
   }
+  // A file outside the data folder (an export where the user chose) is
+  // none of its data set, and the record names nothing outside the folder:
+  // such a file is replaced on its own, before the commit.
+  std::vector<GemTilstand::Fil> inde, ude;
+  std::string rel;
+  for (const auto &f : t->Filer) (Relativ(f.Endelig, &rel) ? inde : ude).push_back(f);
+  if (!ude.empty() && !ErstatUdenfor(t, ude)) {
+    Afbryd(t);
+    return false;
+  }
+  if (inde.empty()) {
+    t->Filer.clear();
+    return true;
+  }
   char jnl[kStiLaengde];
   if (!GemJournalSti(jnl, sizeof jnl)) {
     NoterFejl(t, StiTab.szdata, ERROR_FILENAME_EXCED_RANGE, false);
     Afbryd(t);
     return false;
   }
-  DWORD fejl = 0;
-  if (!FlushMapper(t, t->Filer, false) || !SkrivJournal(t, jnl)) {
-    DeleteFileA(jnl);
+  // No load reads the data set from the record on to the last rename.
+  if (!TagCommit(t, false)) {
     Afbryd(t);
     return false;
   }
-  if (!FlushMappe(Mappe(jnl), &fejl)) {
+  DWORD fejl = 0;
+  bool skrevet = FlushMapper(t, inde, false) && SkrivJournal(t, inde, jnl);
+  if (skrevet && !FlushMappe(Mappe(jnl), &fejl)) {
     NoterFejl(t, Mappe(jnl), fejl, false);
+    skrevet = false;
+  }
+  if (!skrevet) {
     DeleteFileA(jnl);
+    SlipCommit(t);
     Afbryd(t);
     return false;
   }
   // Decided: from here on a failure leaves the record, so the next start or
   // save finishes the renames.
-  if (!FuldfoerBesluttet(t, t->Filer, jnl, false)) return false;
+  const bool ok = FuldfoerBesluttet(t, inde, jnl, false);
+  SlipCommit(t);
+  if (!ok) return false;
   t->Filer.clear();
   return true;
 }
 
-// ---- One saver per data folder ----
+// ---- One saver per data folder, and its loads ----
 //
 // Another program on the same data folder (a second instance, a read-only
 // run writing its group names, the start menu moving the folder) saves
 // through this module too: while one holds the lock file's lock, no other
 // writes a temporary file, reads the commit record or cleans up. The lock
 // ends with the process, so a killed saver never blocks the next.
+//
+// The lock file holds three locks, a byte each:
+//   byte 0  the savers': held alone by a save or a recovery from its start
+//           to its end;
+//   byte 1  the commit's: held shared by a load while it reads the data
+//           set, and alone by a save from its commit record to its last
+//           rename, so that a load never reads a set half renamed and a
+//           save never meets a file that a load holds open (a file open
+//           for reading cannot be renamed over, as on Windows);
+//   byte 2  the gate: held alone by a save from before it asks for byte 1
+//           to its end, and passed (taken shared and let go) by a load
+//           before it asks for byte 1, so that loads one after another
+//           cannot keep a save out.
+// A load never asks for the savers' lock, so a save waiting for loads
+// while it holds that lock waits for nothing that waits for it.
+
+constexpr DWORD kSkriverByte = 0, kCommitByte = 1, kSluseByte = 2;
+
+using Ur = std::chrono::steady_clock;
+
+Ur::time_point Frist(bool vent) { return Ur::now() + std::chrono::milliseconds(vent ? GemningVentetid : 0); }
+
+// One byte of the lock file, waited for until frist in steps rather than
+// blocking, so that the wait is bounded; a steady clock, since tests may
+// stop the wall clock. 0, or the Windows error (ERROR_LOCK_VIOLATION when
+// another held the byte to the end).
+DWORD LaasByte(HANDLE h, DWORD byte, bool alene, Ur::time_point frist) {
+  for (;;) {
+    OVERLAPPED ov{};
+    ov.Offset = byte;
+    if (LockFileEx(h, (alene ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) return 0;
+    const DWORD fejl = GetLastError();
+    if (fejl != ERROR_LOCK_VIOLATION || Ur::now() >= frist) return fejl ? fejl : ERROR_GEN_FAILURE;
+    // A commit is short: its waiters look more often than the savers'.
+    std::this_thread::sleep_for(std::chrono::milliseconds(byte == kSkriverByte ? 20 : 2));
+  }
+}
+
+void SlipByte(HANDLE h, DWORD byte) {
+  OVERLAPPED ov{};
+  ov.Offset = byte;
+  UnlockFileEx(h, 0, 1, 0, &ov);
+}
+
+// The lock file of this thread's load while it reads (DataLaesning), its
+// commit byte held shared.
+thread_local HANDLE Laesning = INVALID_HANDLE_VALUE;
+
+// A load on this thread takes its share back after the commit of a save
+// made inside it. No other save can hold the commit's byte while this one
+// holds the savers' lock, so it comes at once.
+void GenoptagLaesning() {
+  if (Laesning == INVALID_HANDLE_VALUE) return;
+  const DWORD fejl = LaasByte(Laesning, kCommitByte, false, Frist(true));
+  if (fejl) LogPrintf("** Fejl: Hent: datamappens lås kunne ikke tages igen (%lu)\n", static_cast<unsigned long>(fejl));
+}
+
+// The commit's lock alone, for the renames of a save or of the recovery;
+// false (the busy folder noted on t) when loads keep it past
+// GemningVentetid. A load on this thread (a save inside a load: the
+// conversion of an older table) lets go of its share meanwhile: the
+// savers' lock this save holds keeps every other save out, so nothing
+// changes under that load but what its own thread writes.
+bool TagCommit(GemTilstand *t, bool besluttet) {
+  if (t->Laas == INVALID_HANDLE_VALUE) return true;
+  if (Laesning != INVALID_HANDLE_VALUE) SlipByte(Laesning, kCommitByte);
+  const auto frist = Frist(true);
+  DWORD fejl = LaasByte(t->Laas, kSluseByte, true, frist);
+  if (!fejl) {
+    fejl = LaasByte(t->Laas, kCommitByte, true, frist);
+    if (fejl) SlipByte(t->Laas, kSluseByte);
+  }
+  if (!fejl) {
+    t->Commit = true;
+    return true;
+  }
+  GenoptagLaesning();
+  char sti[kStiLaengde];
+  NoterFejl(t, GemLaasSti(sti, sizeof sti) ? sti : StiTab.szdata, fejl, besluttet);
+  return false;
+}
+
+void SlipCommit(GemTilstand *t) {
+  if (!t->Commit) return;
+  SlipByte(t->Laas, kCommitByte);
+  SlipByte(t->Laas, kSluseByte);
+  t->Commit = false;
+  GenoptagLaesning();
+}
 
 enum class Laast { Ja, Optaget, Fejl };
 
@@ -419,32 +608,23 @@ Laast TagMappeLaas(GemTilstand *t, bool vent) {
     NoterFejl(t, sti, GetLastError(), false);
     return Laast::Fejl;
   }
-  // Waited for in steps rather than blocking, so that the wait is bounded;
-  // a steady clock, since tests may stop the wall clock.
-  const auto frist = std::chrono::steady_clock::now() + std::chrono::milliseconds(vent ? GemningVentetid : 0);
-  for (;;) {
-    OVERLAPPED ov{};
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
-      t->Laas = h;
-      return Laast::Ja;
-    }
-    const DWORD fejl = GetLastError();
-    if (fejl != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= frist) {
-      CloseHandle(h);
-      if (fejl != ERROR_LOCK_VIOLATION) {
-        NoterFejl(t, sti, fejl, false);
-        return Laast::Fejl;
-      }
-      return Laast::Optaget;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const DWORD fejl = LaasByte(h, kSkriverByte, true, Frist(vent));
+  if (!fejl) {
+    t->Laas = h;
+    return Laast::Ja;
   }
+  CloseHandle(h);
+  if (fejl != ERROR_LOCK_VIOLATION) {
+    NoterFejl(t, sti, fejl, false);
+    return Laast::Fejl;
+  }
+  return Laast::Optaget;
 }
 
 void SlipMappeLaas(GemTilstand *t) {
   if (t->Laas == INVALID_HANDLE_VALUE) return;
-  OVERLAPPED ov{};
-  UnlockFileEx(t->Laas, 0, 1, 0, &ov);
+  SlipCommit(t);
+  SlipByte(t->Laas, kSkriverByte);
   CloseHandle(t->Laas);
   t->Laas = INVALID_HANDLE_VALUE;
 }
@@ -758,7 +938,62 @@ bool GemKopi(const char *fra, const char *til) {
   return g.Fuldfoer() && ok;
 }
 
+// ---- Loads ----
+
+DataLaesning::DataLaesning() {
+  // Inside a load of this thread, or without a data folder that another
+  // program could share: nothing to wait for.
+  if (Laesning != INVALID_HANDLE_VALUE || !StiTab.szdata[0]) return;
+  char sti[kStiLaengde];
+  if (!GemLaasSti(sti, sizeof sti)) {
+    fejl_ = ERROR_FILENAME_EXCED_RANGE;
+    fil_ = StiTab.szdata;
+  } else {
+    fil_ = sti;
+    // Read access is enough for a shared lock: a run that may not write in
+    // the folder loads too.
+    HANDLE h = CreateFileA(sti, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    if (h == INVALID_HANDLE_VALUE) {
+      fejl_ = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
+      // A folder this run may not write in, where no save has made the lock
+      // file yet: there is nothing to share, and the load reads as before.
+      if ((fejl_ == ERROR_ACCESS_DENIED || fejl_ == ERROR_WRITE_PROTECT) &&
+          GetFileAttributesA(sti) == INVALID_FILE_ATTRIBUTES) {
+        LogPrintf("** Info: Hent(%s): findes ikke og kan ikke oprettes; data hentes uden l\xE5s\n", sti);
+        fejl_ = 0;
+        return;
+      }
+    } else {
+      const auto frist = Frist(true);
+      fejl_ = LaasByte(h, kSluseByte, false, frist);
+      if (!fejl_) {
+        fejl_ = LaasByte(h, kCommitByte, false, frist);
+        SlipByte(h, kSluseByte);
+      }
+      if (fejl_) {
+        CloseHandle(h);
+      } else {
+        h_ = h;
+        Laesning = h;
+      }
+    }
+  }
+  if (fejl_)
+    LogPrintf("** Fejl: Hent(%s): %s (%lu)\n", fil_.c_str(), FejlTekst(fejl_).c_str(),
+              static_cast<unsigned long>(fejl_));
+}
+
+DataLaesning::~DataLaesning() {
+  if (h_ == INVALID_HANDLE_VALUE) return;
+  SlipByte(h_, kCommitByte);
+  CloseHandle(h_);
+  Laesning = INVALID_HANDLE_VALUE;
+}
+
 // ---- Start-up and messages ----
+
+std::string WindowsFejlTekst(DWORD fejl) { return FejlTekst(fejl); }
 
 bool GendanAfbrudtGemning() {
   GemTilstand t;
@@ -777,9 +1012,15 @@ bool SidsteGemFejl(GemFejl *pFejl) {
 }
 
 void VisGemFejl(HWND hEjer, const GemFejl &fejl) {
-  char tekst[kStiLaengde + 512];
+  char tekst[2 * kStiLaengde + 512];
   const std::string fejlTekst = FejlTekst(fejl.Fejl);
-  if (fejl.Fejl == ERROR_LOCK_VIOLATION) {
+  if (fejl.Afvist) {
+    snprintf(tekst, sizeof tekst,
+             "Datamappen har en journal over en afbrudt gemning, som programmet ikke kan have skrevet: "
+             "den nævner en fil uden for datamappen eller en omdøbning fra et fremmed navn.\n\n"
+             "Fil: %s\nLinje: %s\n\nIntet er ændret, og journalen er ladt, hvor den er. Kontakt TAVO-support!",
+             fejl.Fil, fejl.Navn);
+  } else if (fejl.Fejl == ERROR_LOCK_VIOLATION) {
     snprintf(tekst, sizeof tekst,
              "Data blev ikke gemt: et andet program gemmer i datamappen.\n\nFil: %s\nFejl: %s (%lu)\n\n"
              "De sidst gemte data er uændrede. Ændringerne er stadig i programmet "

@@ -17,7 +17,16 @@
 // for its one file. One save runs at a time in the process, and one per
 // data folder across processes: a save (and the recovery) holds the lock of
 // the folder's lock file (gemning.laas) from its start to its end, and
-// another program's save waits for it, at most GemningVentetid.
+// another program's save waits for it, at most GemningVentetid. A load
+// holds the folder's commit lock shared while it reads (DataLaesning), and
+// a save holds it alone from its commit record to its last rename, each
+// waiting for the other at most GemningVentetid.
+//
+// The recovery acts only on what a save writes: names below the data
+// folder, each file renamed only from its own temporary name. A record that
+// names anything else is reported and left where it is, with every file.
+// A file outside the data folder (an export where the user chose) is
+// replaced on its own before the commit, and never named in the record.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +48,10 @@ struct GemFejl {
   // folder's when the next start (or the next save) finishes the renames.
   // Otherwise the folder is exactly as before the save.
   bool Besluttet;
+  // A commit record naming what no save writes (Fil: the record, Navn: its
+  // line) was refused: nothing was done after it.
+  bool Afvist;
+  char Navn[kStiLaengde];
 };
 
 struct GemTilstand;
@@ -136,6 +149,29 @@ bool GemFindes(const char *sti);
 // file already gone is no failure.
 bool GemSlet(const char *sti);
 
+// A load of the data set: while it lives, no save renames a file of the
+// folder and none of its files is renamed under an open of the load. Waits
+// for a save's commit at most GemningVentetid; a load on a thread that
+// already holds one joins it. A save made on the thread of a load (the
+// conversion of an older table) commits inside it.
+class DataLaesning {
+ public:
+  DataLaesning();
+  ~DataLaesning();
+  DataLaesning(const DataLaesning &) = delete;
+  DataLaesning &operator=(const DataLaesning &) = delete;
+
+  // 0, or the Windows error (ERROR_LOCK_VIOLATION when a save kept the
+  // folder) on the lock file Fil: the load must not read.
+  DWORD Fejl() const { return fejl_; }
+  const char *Fil() const { return fil_.c_str(); }
+
+ private:
+  HANDLE h_ = INVALID_HANDLE_VALUE;
+  DWORD fejl_ = 0;
+  std::string fil_;
+};
+
 // At start-up, before the load, in a run that holds the data folder's lock
 // file: finishes or undoes an interrupted save and removes every temporary
 // file it left, under the save's folder lock (waiting for another
@@ -150,6 +186,8 @@ bool SidsteGemFejl(GemFejl *pFejl);
 // The message box of a failed save: caption "Gem", the file, the Windows
 // error text, and what became of the data.
 void VisGemFejl(HWND hEjer, const GemFejl &fejl);
+// The system's text of a Windows error, without its line break.
+std::string WindowsFejlTekst(DWORD fejl);
 
 // The temporary name of a file the save writes, and the commit record.
 extern const char kGemTmpEndelse[];  // ".gemny"

@@ -14,6 +14,7 @@
 #include "BESKEDER.h"
 #include "DATO.h"
 #include "ELVRELLOKAL.h"
+#include "FOELGEFIL.h"
 #include "GEMNING.h"
 #include "INDSTIL.h"
 #include "LOGFIL.h"
@@ -25,6 +26,7 @@
 #include "TABREG.h"
 #include "TALTAB.h"
 #include "TAVODATA.h"
+#include "pathmap.h"
 #include "win/controls.h"
 #include "tavo/assert.h"
 #include "win/dlg.h"
@@ -100,6 +102,7 @@ struct GemSnapshot {
   bool fSideFiler = false;
   // The files the data has consumed (HentGemKrog.ForbrugteFiler).
   std::vector<std::string> Forbrugt;
+  std::vector<FoelgeFil> Foelge;
 
   ~GemSnapshot() {
     for (auto &t : Tabeller) {
@@ -334,6 +337,47 @@ bool AlleDataHentet() {
   return !SideFilerIkkeHentet;
 }
 
+namespace {
+
+// The load cannot go on: the box, the wait dialog closed, the lock file of
+// this run gone and the program ended, before anything is written.
+[[noreturn]] void StopHent(HWND hDlg, const char *tekst, const char *titel) {
+  MessageBoxA(hDlg, tekst, titel, MB_OK | MB_ICONERROR);
+  if (hDlg) LukVenteDialog(hDlg);
+  SletLaasefilVedStop();
+  ExitProcess(kDataFejlExitKode);
+}
+
+// A file that is there and cannot be read: the tables that would follow it
+// would stay empty, and a save would write them so.
+[[noreturn]] void StopUlaeselig(HWND hDlg, const char *sti, int fejl) {
+  const DWORD win = tavo::WinErrorFromErrno(fejl);
+  char tekst[kStiLaengde + 512];
+  snprintf(tekst, sizeof tekst, "Fejl i data filerne. Filen kan ikke læses.\n\nFil: %s\nFejl: %s (%lu)\n\n"
+           "Kontakt TAVO-support!", sti, WindowsFejlTekst(win).c_str(), static_cast<unsigned long>(win));
+  StopHent(hDlg, tekst, "OBS! Data fejl");
+}
+
+// The data folder's commit lock, shared, or the load stops: a save of
+// another program kept it.
+void StopHvisOptaget(HWND hDlg, const DataLaesning &laesning) {
+  if (!laesning.Fejl()) return;
+  char tekst[kStiLaengde + 512];
+  snprintf(tekst, sizeof tekst, "Data kunne ikke hentes: et andet program gemmer i datamappen.\n\n"
+           "Fil: %s\nFejl: %s (%lu)\n\nIntet er ændret. Start programmet igen, når det andet program er færdigt.",
+           laesning.Fil(), WindowsFejlTekst(laesning.Fejl()).c_str(), static_cast<unsigned long>(laesning.Fejl()));
+  StopHent(hDlg, tekst, "Hent");
+}
+
+const struct {
+  int (*Hent)();
+  const char *Navn;
+} kSideFiler[] = {
+    {LoadSkemabeg, "skemabeg.dat"}, {LoadTimoak, "timoak.dat"}, {LoadUdplatim, "udplatim.dat"},
+    {LoadHontim, "hontim.dat"}};
+
+}  // namespace
+
 int HentAlleData(HWND hDlg) {
   if (hDlg) ShowWindow(hDlg, SW_SHOW);
   Tekst(hDlg, WM_VENTE_CAPTION, "HENTER");
@@ -342,41 +386,35 @@ int HentAlleData(HWND hDlg) {
   IkkeHentet.assign(TabRegisterAntal, 0);
   SideFilerIkkeHentet = false;
   GlemNulstilling();
+  GlemFoelgeFiler();
+  // The files of one save, never half of one and half of the next: no save
+  // renames in the folder until the load has read them.
+  auto laesning = std::make_unique<DataLaesning>();
+  StopHvisOptaget(hDlg, *laesning);
   int res = 0;
-  size_t i = 0;
-  for (; i < TabRegisterAntal; ++i) {
+  char sti[kStiLaengde] = "";
+  for (size_t i = 0; i < TabRegisterAntal; ++i) {
     const TabRegEntry &e = TabRegister[i];
     res = LoadTab(e.pTabDesc, e.pTabVar);
-    if (res != 0) break;
+    if (res != 0) {
+      DataFilSti(sti, sizeof sti, e.pTabDesc->Navn, ".DAT");
+      break;
+    }
     e.pTabVar->fSorter = 1;
     e.pTabVar->LoadMaerke = LOADMAERKE_START;
   }
-  if (res == 0) {
-    res = LoadSkemabeg();
-    if (res == 0) res = LoadTimoak();
-    if (res == 0) res = LoadUdplatim();
-    if (res == 0) res = LoadHontim();
+  for (const auto &s : kSideFiler) {
+    if (res != 0) break;
+    res = s.Hent();
+    if (res != 0) DataFilSti(sti, sizeof sti, s.Navn, "");
   }
   if (res < 0) {
-    MessageBoxA(hDlg,
-                "Fejl i data filerne. Datastrukturen har en forkert størrelse.\n"
-                "Kontakt TAVO-support!",
-                "OBS! Data fejl", MB_OK | MB_ICONERROR);
-    if (hDlg) LukVenteDialog(hDlg);
-    SletLaasefilVedStop();
-    ExitProcess(kDataFejlExitKode);
+    StopHent(hDlg,
+             "Fejl i data filerne. Datastrukturen har en forkert størrelse.\n"
+             "Kontakt TAVO-support!",
+             "OBS! Data fejl");
   }
-  if (res > 0) {
-    // A file that could not be read: the loading stops there, and neither
-    // that table, the ones after it nor the side files are ever saved over.
-    for (size_t j = i; j < TabRegisterAntal; ++j) {
-      IkkeHentet[j] = 1;
-      const TabRegEntry &e = TabRegister[j];
-      if (j > i || !e.pTabVar->pbTab) ResetTab(e.pTabDesc, e.pTabVar, 1);
-      e.pTabVar->fSorter = 1;
-    }
-    SideFilerIkkeHentet = true;
-  }
+  if (res > 0) StopUlaeselig(hDlg, sti, res);
 
   const uint32_t programVersion = version;
   UINT versionskift = GetPrivateProfileIntA("global", "versionskift", static_cast<INT>(programVersion),
@@ -394,9 +432,14 @@ int HentAlleData(HWND hDlg) {
   AllokerPlanTalMndTab();
   AllokerMedTal();
 
+  // The local pairs and the group files are files of the save too.
   LoadLokalElvRel();
   if (HentGemKrog.HentGruppeValgStjerne) HentGemKrog.HentGruppeValgStjerne();
+  // The import saves what it read, as a save of its own.
+  laesning.reset();
   if (HentGemKrog.ImportData) HentGemKrog.ImportData(hDlg);
+  laesning = std::make_unique<DataLaesning>();
+  StopHvisOptaget(hDlg, *laesning);
   LoadAktiPrioriteter();
   return 0;
 }
@@ -423,14 +466,19 @@ bool GemAlleData(HWND hDlg, uint8_t fGemGrupper) {
     Gemning g;
     std::vector<std::string> forbrugt;
     if (HentGemKrog.ForbrugteFiler) HentGemKrog.ForbrugteFiler(&forbrugt);
+    const std::vector<FoelgeFil> foelge = FoelgeFiler();
     NulstillingIGemning();
     GemFoerTabeller();
     const bool komplet = GemTabellerOgSidefiler(nullptr);
     GemEfterTabeller(fGemGrupper);
     if (komplet && HentGemKrog.GemStartKopi) HentGemKrog.GemStartKopi();
     const bool fjerner = komplet && FjernForbrugte(forbrugt);
+    if (komplet) FoelgeFilerIGemning(foelge);
     ok = g.Fuldfoer();
-    if (komplet && g.Besluttet()) NulstillingGemt();
+    if (komplet && g.Besluttet()) {
+      NulstillingGemt();
+      FoelgeFilerGemt(foelge);
+    }
     if (fjerner && g.Besluttet() && HentGemKrog.EfterKompletGemning) HentGemKrog.EfterKompletGemning();
   }
   if (ok) DataAendret.store(0);
@@ -470,6 +518,7 @@ HANDLE StartAutoGemAlleData(AutoGemBlok *blok) {
   if (!gemning->Aktiv()) return 0;
   auto *snap = new GemSnapshot;
   if (HentGemKrog.ForbrugteFiler) HentGemKrog.ForbrugteFiler(&snap->Forbrugt);
+  snap->Foelge = FoelgeFiler();
   NulstillingIGemning();
   GemFoerTabeller();
   for (size_t i = 0; i < TabRegisterAntal; ++i) {
@@ -513,8 +562,12 @@ DWORD WINAPI AutoGemAlleData(LPVOID arg) {
     const bool komplet = GemTabellerOgSidefiler(snap);
     if (komplet && HentGemKrog.GemStartKopi) HentGemKrog.GemStartKopi();
     const bool fjerner = komplet && FjernForbrugte(snap->Forbrugt);
+    if (komplet) FoelgeFilerIGemning(snap->Foelge);
     ok = snap->Gem->Fuldfoer();
-    if (komplet && snap->Gem->Besluttet()) NulstillingGemt();
+    if (komplet && snap->Gem->Besluttet()) {
+      NulstillingGemt();
+      FoelgeFilerGemt(snap->Foelge);
+    }
     if (fjerner && snap->Gem->Besluttet() && HentGemKrog.EfterKompletGemning) HentGemKrog.EfterKompletGemning();
     delete snap;
   }

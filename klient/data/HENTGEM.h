@@ -19,6 +19,9 @@
 constexpr int IDD_VENTE = 128;
 constexpr int IDC_VENTE_TEKST = 40045;
 constexpr int IDC_VENTE_BAR = 1077;
+// The command a wait dialog of the resend and the plan posts itself at its
+// first paint: its work starts only once it has been drawn.
+constexpr int IDC_VENTE_START = 1161;
 
 // The caller zeroes it; the first word receives the dialog's handle once
 // the dialog exists.
@@ -50,8 +53,12 @@ extern std::atomic<uint32_t> DataAendret;
 
 // At start-up: the wait dialog, HentAlleData, the Elevplan import.
 void StartHentAlleData();
-// 0. Does not return when the data files have the wrong structure: the
-// program then ends with exit code kDataFejlExitKode.
+// 0. Reads the tables, the side files and the files read with them under
+// the data folder's commit lock (DataLaesning), so that it never takes half
+// of one save and half of the next. Does not return when a data file has
+// the wrong structure, is there but cannot be read, or another program's
+// save keeps the folder past the wait: the box says which, nothing has been
+// written, and the program ends with exit code kDataFejlExitKode.
 int HentAlleData(HWND hDlg);
 constexpr int kDataFejlExitKode = 2;
 
@@ -68,7 +75,9 @@ bool StartGemAlleData(HWND hDlg, uint8_t fGemGrupper);
 // its line, the dirty word is set again so the next save tries again, and
 // the folder holds the last saved data unchanged (or, when only the renames
 // of a committed save failed, GendanAfbrudtGemning finishes them at the
-// next start). The caller need do nothing more.
+// next start). The caller need do nothing more. A save of every table and
+// side file also writes and removes the files that go with the data
+// (FOELGEFIL.h).
 bool GemAlleData(HWND hDlg, uint8_t fGemGrupper);
 
 // One table saved at once, apart from the save of all data (the student

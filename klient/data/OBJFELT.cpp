@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "AKTICHK.h"
+#include "BESKEDER.h"
 #include "DATO.h"
 #include "FELTTEKST.h"
 #include "FINDREC.h"
@@ -668,8 +669,8 @@ void Cellen(HWND hwnd, uint32_t felt, uint32_t n, int32_t v1, int32_t v2, int32_
     }
     case 353: case 354: {
       int32_t v = v1;
-      // The list window counts for the record itself (its private 1951).
-      if (v == 0) v = static_cast<int32_t>(TalSpoerg(hwnd, 1951, 1, static_cast<LPARAM>(n)));
+      // The list window counts for the record itself (its private PLAN_POPUP_LUK).
+      if (v == 0) v = static_cast<int32_t>(TalSpoerg(hwnd, PLAN_POPUP_LUK, 1, static_cast<LPARAM>(n)));
       if (v == 0) return;
       return c.Skriv("%*i", static_cast<int>(c.bredde), v);
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -120,7 +121,8 @@ constexpr uint32_t PLAN_NY = 0x80000000u;
 template <class T>
 struct Tilfoejelser {
   static_assert(sizeof(T) % 4 == 0 && std::is_trivially_copyable_v<T>);
-  std::vector<T> lager;
+  std::unique_ptr<T[]> lager;
+  size_t pladser = 0;
   T *nu = nullptr, *slut = nullptr;
 
   [[gnu::always_inline]] void Tilfoej(const T &x) {
@@ -131,24 +133,39 @@ struct Tilfoejelser {
     for (size_t i = 0; i < sizeof(T) / 4; ++i) tavo::StreamStore(reinterpret_cast<uint32_t *>(nu) + i, ord[i]);
     ++nu;
   }
-  size_t size() const { return nu ? static_cast<size_t>(nu - lager.data()) : 0; }
-  const T *data() const { return lager.data(); }
+  // Room for n in all before the first addition, in one store: a store
+  // grown step by step writes fresh memory over and over.
+  void Reserver(size_t n) {
+    if (size() == 0 && n > pladser) {
+      lager.reset(new T[n]);
+      pladser = n;
+      clear();
+    }
+  }
+  size_t size() const { return nu ? static_cast<size_t>(nu - lager.get()) : 0; }
+  const T *data() const { return lager.get(); }
   void clear() {
-    nu = lager.data();
-    slut = nu + lager.size();
+    nu = lager.get();
+    slut = nu + pladser;
   }
   void swap(Tilfoejelser &o) {
     lager.swap(o.lager);
+    std::swap(pladser, o.pladser);
     std::swap(nu, o.nu);
     std::swap(slut, o.slut);
   }
 
  private:
+  // The additions so far copied into a store twice the size; the rest of
+  // it is left as it comes, to be written once by the stores above.
   [[gnu::noinline]] void Voks() {
-    const size_t n = size();
-    lager.resize(std::max<size_t>(4096, lager.size() * 2));
-    nu = lager.data() + n;
-    slut = lager.data() + lager.size();
+    const size_t n = size(), ny = std::max<size_t>(4096, pladser * 2);
+    std::unique_ptr<T[]> stoerre(new T[ny]);
+    if (n) std::memcpy(stoerre.get(), lager.get(), n * sizeof(T));
+    lager = std::move(stoerre);
+    pladser = ny;
+    nu = lager.get() + n;
+    slut = lager.get() + ny;
   }
 };
 
@@ -2572,6 +2589,17 @@ void BegyndPlanSvar(Samler &s) {
   s.planEns = s.planHusk && husket == s.planN0;
   s.planGraense = s.planHusk ? husket : 0;
   if (s.planHusk) return;
+  // Without kept answers every question's figures are held for after the
+  // walk: at most one per row of the weeks and months.
+  size_t raekker = 0;
+  for (UgeIndeks w = 1; w <= SkemaPeriode.AntalUger; ++w) {
+    const Uge U = IndeksTilUge(w);
+    if (const TabVar *b = UgeBucket(static_cast<uint8_t>(U / 100 - SkemaPeriode.BaseAar), static_cast<uint8_t>(U % 100)))
+      raekker += b->wRecCnt;
+  }
+  for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m)
+    if (const TabVar *t = TimoakBucket(IndeksTilMaaned(m))) raekker += t->wRecCnt;
+  s.plan.Reserver(raekker);
   // Kept anew from the questions of this recount.
   gPlanSvar.liste = 0;
   gPlanSvar.skema.resize(W);
@@ -2656,6 +2684,9 @@ void UdfoerPlanKald() {
       PlanForhaandSkema(c.akti, c.anfo, c.skfa, c.w);
   };
   for (size_t i = 0; i < n && i < FORUD; ++i) Forhaand(i);
+  // The answers kept take their room at once: grown step by step, the log
+  // would be written over fresh memory two or three times.
+  if (s->planLog) s->planLog->reserve(s->planLog->size() + n);
   for (size_t i = 0; i < n; ++i) {
     if (i + FORUD < n) Forhaand(i + FORUD);
     const Samler::PlanKald &c = s->planKald[i];

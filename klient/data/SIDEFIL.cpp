@@ -241,20 +241,36 @@ bool Spring(FILE *f, uint64_t bytes) {
   return fseeko(f, static_cast<off_t>(bytes), SEEK_CUR) == 0;
 }
 
+// 0, -1 for a file of the wrong structure, or the errno of a file that is
+// there and cannot be read (a file that is not there holds no rows).
 int Laes(const SideFil &s) {
   Tom(s);
   char sti[kStiLaengde];
   if (!DataFilSti(sti, sizeof sti, s.FilNavn, "")) return 0;
   int h = ProbeDatHeaderFil(s.pTd, sti);
   if (h == -1) return -1;
+  const auto ulaeselig = [&sti](int fejl) {
+    if (fejl == 0) fejl = EIO;
+    LogPrintf("** Fejl: Load(%s): %s (%d)\n", sti, DataFejlTekst(fejl), fejl);
+    return fejl;
+  };
   FILE *f = AabnDataFil(sti, "rb");
-  if (!f) return 0;
+  if (!f) return errno == ENOENT ? 0 : ulaeselig(errno);
   const long size = DataFilStoerrelse(f);
-  if (size < 0 || h <= 0 || fseek(f, h, SEEK_SET) != 0) {
+  if (size < 0) {
     fclose(f);
-    return size < 0 ? -1 : 0;
+    return -1;
+  }
+  if (h <= 0 || fseek(f, h, SEEK_SET) != 0) {
+    // The probe could not open what opens now, or the rows cannot be reached.
+    const int fejl = h > 0 ? errno : EIO;
+    fclose(f);
+    return ulaeselig(fejl);
   }
   const uint32_t raekke = s.pTd->RecSize;
+  // The rows go straight into their buckets; the stream reads the section
+  // lines and is moved past each bucket's rows.
+  DirekteLaesning direkte(sti);
   const uint32_t foerste = s.Uger ? SkemaPeriode.FoersteUge : SkemaPeriode.FoersteMaaned;
   const uint32_t sidste = s.Uger ? SkemaPeriode.SidsteUge : SkemaPeriode.SidsteMaaned;
   int res = 0;
@@ -269,14 +285,20 @@ int Laes(const SideFil &s) {
     }
     const uint64_t bytes = static_cast<uint64_t>(antal) * raekke;
     if (vaerdi < static_cast<long>(foerste) || vaerdi > static_cast<long>(sidste)) {
-      if (!Spring(f, bytes)) break;
+      if (!Spring(f, bytes)) {
+        res = ulaeselig(errno);
+        break;
+      }
       continue;
     }
     TabVar *pTv = Bucket(s, static_cast<uint32_t>(vaerdi));
     if (!pTv) {
       LogPrintf(s.MaerkeligtFmt, static_cast<unsigned>(vaerdi % 100));
       // Its rows are passed over, so the next section is read from its line.
-      if (!Spring(f, bytes)) break;
+      if (!Spring(f, bytes)) {
+        res = ulaeselig(errno);
+        break;
+      }
       continue;
     }
     if (antal == 0) continue;
@@ -288,7 +310,7 @@ int Laes(const SideFil &s) {
       res = -1;
       break;
     }
-    if (AddTabBlock(s.pTd, pTv, static_cast<uint32_t>(antal)) != 0) {
+    if (AddTabBlock(s.pTd, pTv, static_cast<uint32_t>(antal), false) != 0) {
       if (s.AllokTilStdErr)
         StdErrPrintf(s.AllokFejl, static_cast<unsigned>(antal));
       else
@@ -297,7 +319,10 @@ int Laes(const SideFil &s) {
       res = -1;
       break;
     }
-    if (fread(pTv->pbTab, 1, static_cast<size_t>(bytes), f) != bytes) {
+    const size_t laest = direkte.Laes(static_cast<uint64_t>(pos), pTv->pbTab, static_cast<size_t>(bytes));
+    if (laest != bytes || fseeko(f, static_cast<off_t>(pos + bytes), SEEK_SET) != 0) {
+      // What could not be read stays zero, as in a bucket grown empty.
+      memset(pTv->pbTab + laest, 0, static_cast<size_t>(bytes) - laest);
       if (s.LaesFejlStdErr) StdErrPrintf("%s", s.LaesFejlStdErr);
       LogPrintf("%s", s.LaesFejl);
       res = -1;
@@ -305,6 +330,10 @@ int Laes(const SideFil &s) {
     }
     pTv->wRecCnt = static_cast<uint32_t>(antal);
   }
+  // A read that failed ends the sections as the file's end would: the
+  // rows after it are not there, and a save would write the file without
+  // them.
+  if (res == 0 && ferror(f)) res = ulaeselig(errno);
   fclose(f);
   return res;
 }

@@ -90,12 +90,15 @@ int TabFromNr(uint8_t nr, const TabDesc **ppTd, TabVar **ppTv) {
   return TabFind([nr](const TabRegEntry &e) { return e.TabNr == nr; }, ppTd, ppTv);
 }
 
-int AddTabBlock(const TabDesc *pTd, TabVar *pTv, uint32_t n) {
+int AddTabBlock(const TabDesc *pTd, TabVar *pTv, uint32_t n, bool nulstil) {
   if (n == 0) return 0;
   if (pTv->pbTab == nullptr) {
     // A first allocation that fails leaves nothing behind, so a later try
-    // starts again from a clean table.
-    uint8_t *pb = static_cast<uint8_t *>(TabAlloc.Calloc(n, pTd->RecSize));
+    // starts again from a clean table. A loader's records are not zeroed
+    // first: on memory the process used before, that would be a pass over
+    // the whole table before the read's own.
+    uint8_t *pb = static_cast<uint8_t *>(nulstil ? TabAlloc.Calloc(n, pTd->RecSize)
+                                                 : TabAlloc.Realloc(nullptr, size_t(n) * pTd->RecSize));
     uint32_t *pw = static_cast<uint32_t *>(TabAlloc.Calloc(n, sizeof(uint32_t)));
     uint8_t *pf = static_cast<uint8_t *>(TabAlloc.Calloc(FlagAntal(pTd, n), 1));
     if (pb == nullptr || pw == nullptr || pf == nullptr) {

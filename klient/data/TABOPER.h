@@ -13,8 +13,11 @@ int TabFromName(const char *navn, const TabDesc **ppTd, TabVar **ppTv);
 int TabFromNr(uint8_t nr, const TabDesc **ppTd, TabVar **ppTv);
 
 // Grows the record array, the sort index and the block flags by n records.
-// 0 on success; -1 on failure, the table keeping its old size.
-int AddTabBlock(const TabDesc *pTd, TabVar *pTv, uint32_t n);
+// 0 on success; -1 on failure, the table keeping its old size. The new
+// records are zero; with nulstil false the records of a first allocation
+// are left as the memory had them, for a loader that reads over them at
+// once (and zeroes what it could not).
+int AddTabBlock(const TabDesc *pTd, TabVar *pTv, uint32_t n, bool nulstil = true);
 
 // Frees the table's arrays and zeroes its TabVar; then initialises it again
 // when fInit is set or the table is one that must always have its reserved

@@ -1,6 +1,7 @@
 // The tables in memory: their files, blocks, first content, reserved records and clean-up.
 #include "TAVODATA.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +128,33 @@ long DataFilStoerrelse(FILE *f) {
   return n;
 }
 
+DirekteLaesning::DirekteLaesning(const char *sti)
+    : h_(CreateFileA(sti, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, 0)) {}
+
+DirekteLaesning::~DirekteLaesning() {
+  if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+}
+
+size_t DirekteLaesning::Laes(uint64_t pos, void *buf, size_t n) {
+  LARGE_INTEGER p;
+  p.QuadPart = static_cast<LONGLONG>(pos);
+  if (h_ == INVALID_HANDLE_VALUE || !SetFilePointerEx(h_, p, nullptr, FILE_BEGIN)) return 0;
+  // One byte of every page written first: fresh memory that the system's
+  // read fills before the program has touched it costs again, on the
+  // virtual machines the program runs on, when the program first reads it,
+  // and the recount after a load then pays for the whole table.
+  for (size_t i = 0; i < n; i += 4096) static_cast<volatile uint8_t *>(buf)[i] = 0;
+  size_t laest = 0;
+  while (laest < n) {
+    const DWORD del = static_cast<DWORD>(std::min<size_t>(n - laest, 1u << 30));
+    DWORD fik = 0;
+    if (!ReadFile(h_, static_cast<uint8_t *>(buf) + laest, del, &fik, nullptr) || fik == 0) break;
+    laest += fik;
+  }
+  return laest;
+}
+
 void SletDataFil(const char *sti) { DeleteFileA(sti); }
 
 int ErstatDataFil(const char *ny, const char *fil) {
@@ -208,7 +236,7 @@ int LoadTab(const TabDesc *pTd, TabVar *pTv) {
         TomTabel(pTd, pTv);
         return 0;
       }
-      if (n > 0xFFFFFFF0u || AddTabBlock(pTd, pTv, static_cast<uint32_t>(n)) != 0) {
+      if (n > 0xFFFFFFF0u || AddTabBlock(pTd, pTv, static_cast<uint32_t>(n), false) != 0) {
         fejl = ENOMEM;
         fclose(f);
       } else {
@@ -219,8 +247,13 @@ int LoadTab(const TabDesc *pTd, TabVar *pTv) {
         LogPrintf("   LoadTab(%s): Data hentes (type %c): %5u records %6u bytes\n", sti,
                   pTd->TypeBogstav, antal, antal * pTd->RecSize);
         size_t bytes = static_cast<size_t>(antal) * pTd->RecSize;
-        if (fseek(f, h, SEEK_SET) != 0 || fread(pTv->pbTab, 1, bytes, f) != bytes)
+        errno = 0;
+        const size_t laest = DirekteLaesning(sti).Laes(static_cast<uint64_t>(h), pTv->pbTab, bytes);
+        // What could not be read stays zero, as in a table grown empty.
+        if (laest != bytes) {
+          memset(pTv->pbTab + laest, 0, bytes - laest);
           fejl = errno ? errno : EIO;
+        }
         if (fclose(f) != 0 && fejl == 0) fejl = errno ? errno : EIO;
         if (fejl == 0) return 0;
       }

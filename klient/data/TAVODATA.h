@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "TABREG.h"
+#include "win/types.h"
 
 // The header of a record file. Files of older versions carry only the first
 // two words; their records follow at offset 8.
@@ -99,6 +100,21 @@ bool DataFilSti(char *buf, size_t n, const char *navn, const char *endelse);
 FILE *AabnDataFil(const char *sti, const char *mode);
 // Size of an open file, -1 on error.
 long DataFilStoerrelse(FILE *f);
+// A data file read straight into the tables: a stream copies what it reads
+// through its buffer first, a second pass over every record of a load.
+class DirekteLaesning {
+ public:
+  explicit DirekteLaesning(const char *sti);
+  ~DirekteLaesning();
+  DirekteLaesning(const DirekteLaesning &) = delete;
+  DirekteLaesning &operator=(const DirekteLaesning &) = delete;
+  // n bytes from offset pos into buf: the bytes read, n when all were
+  // (0 when the file did not open).
+  size_t Laes(uint64_t pos, void *buf, size_t n);
+
+ private:
+  HANDLE h_;  // INVALID_HANDLE_VALUE when the file did not open
+};
 // Deletes a file; missing is fine.
 void SletDataFil(const char *sti);
 // Replaces fil by ny (both Windows-style paths) through the crash-safe save

@@ -13,6 +13,7 @@
 #include "BESKEDER.h"
 #include "DATO.h"
 #include "GEMNING.h"
+#include "HENTGEM.h"
 #include "KATALOG.h"
 #include "SIDEFIL.h"
 #include "OPTAEL.h"
@@ -67,9 +68,6 @@ GensendKroge GensendKrog = {};
 namespace {
 
 constexpr int kLektioner = 48;
-constexpr UINT kGensendStart = 1161;
-constexpr int kTekstKontrol = 40045;
-constexpr int kFremdriftKontrol = 1077;
 
 struct Gensendelse {
   uint32_t forste;
@@ -148,7 +146,7 @@ INT_PTR GensendDlg(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam, int mode) 
       RECT rc;
       GetClientRect(hDlg, &rc);
       int bredde = rc.right - rc.left - 20;
-      const int kontroller[2] = {kTekstKontrol, kFremdriftKontrol};
+      const int kontroller[2] = {IDC_VENTE_TEKST, IDC_VENTE_BAR};
       for (int k = 0; k < 2; ++k) {
         HWND h = GetDlgItem(hDlg, kontroller[k]);
         if (!h) continue;
@@ -162,12 +160,12 @@ INT_PTR GensendDlg(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam, int mode) 
     case WM_PAINT:
       if (GetPropA(hDlg, "GensendStart")) {
         RemovePropA(hDlg, "GensendStart");
-        PostMessageA(hDlg, WM_COMMAND, kGensendStart, 0);
+        PostMessageA(hDlg, WM_COMMAND, IDC_VENTE_START, 0);
       }
       return FALSE;
     case WM_COMMAND:
-      if (LOWORD(wParam) == kGensendStart) {
-        SetDlgItemTextA(hDlg, kTekstKontrol, "RETTER SKEMA FOR GENSEND - ET ØJEBLIK");
+      if (LOWORD(wParam) == IDC_VENTE_START) {
+        SetDlgItemTextA(hDlg, IDC_VENTE_TEKST, "RETTER SKEMA FOR GENSEND - ET ØJEBLIK");
         auto dato = static_cast<uint32_t>(GetWindowLongPtrA(hDlg, GWLP_USERDATA));
         int antal = RetSkemaForGensend(dato, mode);
         EndDialog(hDlg, antal);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BESKEDER.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
 #include "SIDEFIL.h"
@@ -266,24 +267,24 @@ void AflystAktiSkemaCheck(HWND hwnd) {
 bool VedligeholdKommando(HWND hwnd, int id, bool *udfoert) {
   bool ud = false;
   switch (id) {
-    case 40171:
+    case kMenuReetablerLaast:
       if ((ud = Spoerg(hwnd, "Vil du reetablere låst periode ?", "Låst periode"))) {
         ReetablerLaastPeriode();
         CountExportChanges();
       }
       break;
-    case 40172:
+    case kMenuReetablerFravaer:
       if ((ud = Spoerg(hwnd, "Vil du reetablere sletninger med fraværsregistreringer ?", "Fravær"))) {
         ReetablerFravaersSletninger();
         CountExportChanges();
       }
       break;
-    case 40173:
+    case kMenuSletEgenKonflikt:
       if ((ud = Spoerg(hwnd, "Vil du slette begivenheder og posteringer hvor du har konflikt med dig selv ?",
                        "Egen konflikt")))
         SletEgenKonflikt();
       break;
-    case 40174:
+    case kMenuKomprimer:
       if (HasUnexportedRows()) {
         MessageBoxA(hwnd, "Du kan ikke komprimere når du har udestående begivenheder eller posteringer !",
                     "Fejl", MB_OK | MB_ICONEXCLAMATION);
@@ -294,7 +295,7 @@ bool VedligeholdKommando(HWND hwnd, int id, bool *udfoert) {
         KomprimerTimoak();
       }
       break;
-    case 40175:
+    case kMenuGendanAakrel:
       if ((ud = Spoerg(hwnd,
                        "Vil du gendanne alle medarbejder/aktivitets relationerne?\nBemærk at kun de relationer der "
                        "findes timer på vil blive gendannet !",

@@ -1,7 +1,9 @@
 // The AutoSkema export. The document is built in memory and written whole
 // through the crash-safe save; nothing in the tables changes before it is
 // complete, so a stop at any point leaves the schedule and the folder as
-// they were.
+// they were. The week's earlier AutoSkema events are deleted in the commit
+// that writes it: on the disk there is never the document beside those
+// events, nor the deletion without the document.
 #include "ExpAutoSkema.h"
 
 #include <algorithm>
@@ -12,8 +14,10 @@
 
 #include "BESKEDER.h"
 #include "FF_PlanFyld.h"
+#include "FOELGEFIL.h"
 #include "GEMNING.h"
 #include "GRUPPER.h"
+#include "HENTGEM.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
 #include "LOGFIL.h"
@@ -687,17 +691,29 @@ void ExpAutoSkema() {
   SkrivSkolefridage(&dok, e);
   dok.Printf("}\n");
 
-  GemFil fil;
-  if (!fil.Aabn(StiTab.szasexp) || !fil.Skriv(dok.tekst.data(), dok.tekst.size()) || !fil.Luk()) {
-    GemFejl fejl{};
-    if (SidsteGemFejl(&fejl)) VisGemFejl(hwndHoved, fejl);
-    LogPrintf("** Fejl: ExpAutoSkema(): %s kunne ikke skrives\n", StiTab.szasexp);
-    return;
+  if (e.gamleAuto.empty()) {
+    GemFil fil;
+    if (!fil.Aabn(StiTab.szasexp) || !fil.Skriv(dok.tekst.data(), dok.tekst.size()) || !fil.Luk()) {
+      GemFejl fejl{};
+      if (SidsteGemFejl(&fejl)) VisGemFejl(hwndHoved, fejl);
+      LogPrintf("** Fejl: ExpAutoSkema(): %s kunne ikke skrives\n", StiTab.szasexp);
+      return;
+    }
+  } else {
+    // The module books the week's lessons anew, so its earlier results go,
+    // and they go on the disk only with the document: the save that writes
+    // the deletion writes the document (a failed one leaves both to the
+    // next complete save).
+    const uint8_t aarIdx = static_cast<uint8_t>(e.uge / 100 - SkemaPeriode.BaseAar);
+    for (uint32_t forste : e.gamleAuto) SletBegivenhed(aarIdx, static_cast<uint8_t>(e.uge % 100), forste);
+    SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
+    FoelgeFilSkriv(StiTab.szasexp, std::move(dok.tekst));
+    if (!GemAlleData(hwndHoved, 0) || FoelgeFilVenter(StiTab.szasexp)) {
+      LogPrintf("** Fejl: ExpAutoSkema(): %s kunne ikke skrives; den skrives med næste gemning af data\n",
+                StiTab.szasexp);
+      return;
+    }
   }
-  // Only now that the module has the week do its earlier results go.
-  const uint8_t aarIdx = static_cast<uint8_t>(e.uge / 100 - SkemaPeriode.BaseAar);
-  for (uint32_t forste : e.gamleAuto) SletBegivenhed(aarIdx, static_cast<uint8_t>(e.uge % 100), forste);
-  if (!e.gamleAuto.empty()) SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
 
   char tekst[kStiLaengde + 80];
   snprintf(tekst, sizeof tekst, "Data for uge %u er nu eksporteret til %s.", static_cast<unsigned>(e.uge),

@@ -3,8 +3,9 @@
 // as the JSON document data/as_exp.json, for the server contact to hand to
 // the automatic timetabling module. The document is built whole in memory
 // and written through the crash-safe save only when it is complete, so an
-// export that stops leaves no file, and the week's earlier AutoSkema
-// events are deleted only then. Main thread only.
+// export that stops leaves no file; the week's earlier AutoSkema events are
+// deleted only then, and in the same commit as the document (a save of
+// every table, FOELGEFIL.h). Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -49,8 +50,8 @@ struct AutoSkemaEksport {
   // The lessons already scheduled per (activity, subject, employment)
   // record numbers.
   std::vector<std::pair<uint64_t, uint32_t>> skemalagt;
-  // The week's earlier AutoSkema events (first rows), deleted once the
-  // document is written.
+  // The week's earlier AutoSkema events (first rows), deleted in the commit
+  // that writes the document.
   std::vector<uint32_t> gamleAuto;
   uint32_t Skemalagt(uint32_t akti, uint32_t skfa, uint32_t anfo) const;
 };

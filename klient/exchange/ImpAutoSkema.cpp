@@ -1,7 +1,9 @@
 // The AutoSkema import. Every element of the answer is placed from an empty
 // property set, so a member one element lacks never carries over from the
 // element before; events outside the schedule period are logged and passed
-// over. The exchange files go only with the save that holds the events.
+// over, and one whose lesson lies outside the ring system is counted as
+// unplaced. The exchange files go only with the save that holds the events,
+// whichever save that is; an answer that cannot be read is moved aside.
 #include "ImpAutoSkema.h"
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "BESKEDER.h"
 #include "BRIKIND.h"
 #include "DATO.h"
+#include "FOELGEFIL.h"
 #include "GEMNING.h"
 #include "HENTGEM.h"
 #include "INDSTIL.h"
@@ -21,6 +24,7 @@
 #include "KATALOG.h"
 #include "LOGFIL.h"
 #include "LOGVISNING.h"
+#include "OPTAEL.h"
 #include "PROGVINDUER.h"
 #include "SKEREC.h"
 #include "STATUSBAR.h"
@@ -33,7 +37,7 @@ namespace {
 
 constexpr char kLogNavn[] = "AutoSkemaIkkePlaceret.log";
 constexpr uint32_t kAutoSkemaStatus = SKE_AUTOSKEMA;
-constexpr UINT kAutoLogKommando = 40286;
+constexpr UINT kAutoLogKommando = kMenuAutoSkemaLog;
 
 // The members of an object: (name, value) in the file's order.
 template <class Fn>
@@ -129,13 +133,14 @@ void TilfoejLoka(AVS *avs, const char *id) {
   LaesLokaleFelt(felt, avs);
 }
 
-// One placed element into the set; false for nothing to write.
-void LaesBegivenhed(const json_node *element, AVS *avs, Dato *dato) {
+// One placed element into the set, with its date and its lesson as the
+// answer gives them.
+void LaesBegivenhed(const json_node *element, AVS *avs, Dato *dato, uint32_t *lektion) {
   ForHvertMedlem(element, [&](const char *navn, const json_node *v) {
     if (strcmp(navn, "dato") == 0 && ErTal(v)) {
       *dato = Tal(v);
     } else if (strcmp(navn, "lektion") == 0 && ErTal(v)) {
-      avs->Lektion = static_cast<uint8_t>(std::min<uint32_t>(Tal(v), 255));
+      *lektion = Tal(v);
     } else if (strcmp(navn, "start") == 0 && ErTal(v)) {
       avs->Starttid = Tal(v);
     } else if (strcmp(navn, "slut") == 0 && ErTal(v)) {
@@ -162,6 +167,27 @@ void LaesBegivenhed(const json_node *element, AVS *avs, Dato *dato) {
       Ukendt(navn, v);
     }
   });
+}
+
+// A placed element that cannot be placed, as the module's own unplaced
+// elements are counted: one lesson.
+IkkePlaceret SomIkkePlaceret(const AVS &avs) {
+  IkkePlaceret ip;
+  ip.akti.assign(avs.aktiTab, avs.aktiTab + avs.aktiAntal);
+  ip.skfa = avs.skfa_id;
+  ip.anfo.assign(avs.anfoTab, avs.anfoTab + avs.anfoAntal);
+  ip.lektioner = 1;
+  return ip;
+}
+
+// A run of unplaced elements with the same activities shares one entry.
+void TilfoejIkkePlaceret(std::vector<IkkePlaceret> *ikkePlaceret, IkkePlaceret ip) {
+  if (!ikkePlaceret->empty() && ikkePlaceret->back().akti == ip.akti) {
+    ++ikkePlaceret->back().antal;
+  } else {
+    ip.antal = 1;
+    ikkePlaceret->push_back(std::move(ip));
+  }
 }
 
 IkkePlaceret LaesIkkePlaceret(const json_node *element) {
@@ -200,6 +226,31 @@ std::string Felt(const char (&f)[N]) {
   return std::string(f, strnlen(f, N));
 }
 
+// data/as_exp.json.gz; false when the name does not fit.
+bool PakketEksport(char *buf, size_t n) {
+  const int k = snprintf(buf, n, "%s.gz", StiTab.szasexp);
+  return k > 0 && static_cast<size_t>(k) < n;
+}
+
+// An answer that cannot be read would block every later export and answer
+// while it lies there: it is moved aside (data\as_imp.fejl, for the
+// support, replacing an older one) in one commit with the export it
+// answered, whose job at the server is done.
+void SaetSvarTilSide() {
+  char fejl[kStiLaengde], gz[kStiLaengde + 4];
+  const int n = snprintf(fejl, sizeof fejl, "%sdata\\as_imp.fejl", StiTab.szdata);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof fejl || !PakketEksport(gz, sizeof gz)) return;
+  Gemning g;
+  GemKopi(StiTab.szasimp, fejl);
+  GemSlet(StiTab.szasimp);
+  GemSlet(StiTab.szasexp);
+  GemSlet(gz);
+  if (g.Fuldfoer())
+    LogPrintf("** Fejl: %s er ikke indlæst; filen er flyttet til %s\n", StiTab.szasimp, fejl);
+  else
+    LogPrintf("** Fejl: %s er ikke indlæst, og filen kunne ikke flyttes\n", StiTab.szasimp);
+}
+
 }  // namespace
 
 bool SkemaFundet(const json_node *rod) {
@@ -224,7 +275,8 @@ int json_behandl_input(const json_node *rod, std::vector<IkkePlaceret> *ikkePlac
       avs.Art = 'S';
       avs.Placering = 'L';
       Dato dato = 0;
-      LaesBegivenhed(e, &avs, &dato);
+      uint32_t lektion = 0;
+      LaesBegivenhed(e, &avs, &dato, &lektion);
       Uge uge = 0;
       uint8_t dag = 0;
       DatoTilUge(dato, &uge, &dag);
@@ -236,6 +288,15 @@ int json_behandl_input(const json_node *rod, std::vector<IkkePlaceret> *ikkePlac
         CleanupAVS(&avs);
         continue;
       }
+      // The lesson indexes the ring system's 48 lessons.
+      if (lektion < 1 || lektion > MAX_LEKTION) {
+        LogPrintf("** Fejl: json_behandl_input(): skemabegivenhed den %lu har lektion %lu uden for ringesystemet\n",
+                  static_cast<unsigned long>(dato), static_cast<unsigned long>(lektion));
+        TilfoejIkkePlaceret(ikkePlaceret, SomIkkePlaceret(avs));
+        CleanupAVS(&avs);
+        continue;
+      }
+      avs.Lektion = static_cast<uint8_t>(lektion);
       avs.Dag = dag;
       const uint8_t aarIdx = static_cast<uint8_t>(uge / 100 - SkemaPeriode.BaseAar);
       if (AddBegivenhed(&avs, 0, aarIdx, static_cast<uint8_t>(uge % 100), kAutoSkemaStatus, true, nullptr, 0, 0))
@@ -245,15 +306,9 @@ int json_behandl_input(const json_node *rod, std::vector<IkkePlaceret> *ikkePlac
     LogPrintf("      %d skemabegivenheder er indlæst\n", antal);
   }
   if (uplacerede) {
-    for (const json_node *e = uplacerede; e; e = e->next) {
-      IkkePlaceret ip = LaesIkkePlaceret(e);
-      if (!ikkePlaceret->empty() && ikkePlaceret->back().akti == ip.akti) {
-        ++ikkePlaceret->back().antal;
-      } else {
-        ip.antal = 1;
-        ikkePlaceret->push_back(std::move(ip));
-      }
-    }
+    for (const json_node *e = uplacerede; e; e = e->next) TilfoejIkkePlaceret(ikkePlaceret, LaesIkkePlaceret(e));
+  }
+  if (!ikkePlaceret->empty()) {
     LogPrintf("      %d skemabegivenheder der ikke kunne placeres\n", static_cast<int>(ikkePlaceret->size()));
   }
   return antal;
@@ -290,6 +345,14 @@ void SkrivIkkePlaceretLog(const std::vector<IkkePlaceret> &ikkePlaceret) {
 
 void ImpAutoSkema() {
   LogPrintf("   ImpAutoSkema(): Starter import\n");
+  // Read in this run already, its lessons wait for a save: a second reading
+  // would place them twice.
+  if (FoelgeFilVenter(StiTab.szasimp)) {
+    LogPrintf("** Info: %s er allerede indlæst og venter på at blive gemt\n", StiTab.szasimp);
+    MessageBoxA(hwndHoved, "Svaret fra AutoSkema er allerede indlæst.\nDet gemmes sammen med de øvrige data.",
+                "Import afsluttet!", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   DeleteFileA(LogSti().c_str());
 
   FILE *fil = fopen(StiTab.szasimp, "r");
@@ -308,7 +371,9 @@ void ImpAutoSkema() {
   if (rc != JSON_FAERDIG || !rod) {
     const char *tekst = "Importfilen indeholder ugyldige data. Kontakt TAVO support for hjælp";
     LogPrintf("** FEJL: %s\n", tekst);
+    SaetSvarTilSide();
     MessageBoxA(hwndHoved, tekst, "Fejl i input-data!", MB_OK | MB_ICONEXCLAMATION);
+    Menu(kImportAutoSkemaKommando, false);
     Fremskridt("");
     SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
     return;
@@ -343,22 +408,17 @@ void ImpAutoSkema() {
   json_frigiv(rod);
   if (visLog) ShowLogFile("Auto Skema import log!", kLogNavn);
 
-  // The answer goes with the save that holds its events: a failed save
-  // keeps both files, so nothing is lost.
-  bool gemt = false;
-  {
-    Gemning g;
-    // The export the answer belongs to goes in either form: a packed one
-    // left behind would be sent again in place of the next export.
-    char gz[kStiLaengde + 4];
-    snprintf(gz, sizeof gz, "%s.gz", StiTab.szasexp);
-    GemSlet(StiTab.szasexp);
-    GemSlet(gz);
-    GemSlet(StiTab.szasimp);
-    gemt = GemAlleData(hwndHoved, 0) && g.Fuldfoer();
-  }
-  if (!gemt) {
-    LogPrintf("** Fejl: ImpAutoSkema(): de placerede lektioner kunne ikke gemmes; %s er bevaret\n",
+  // The answer goes with the save that holds its events, this one or, when
+  // it fails, the next complete one: until then it stays, so nothing is
+  // lost, and after it the events are never placed a second time. The
+  // export the answer belongs to goes in either form: a packed one left
+  // behind would be sent again in place of the next export.
+  char gz[kStiLaengde + 4];
+  if (PakketEksport(gz, sizeof gz)) FoelgeFilSlet(gz);
+  FoelgeFilSlet(StiTab.szasexp);
+  FoelgeFilSlet(StiTab.szasimp);
+  if (!GemAlleData(hwndHoved, 0)) {
+    LogPrintf("** Fejl: ImpAutoSkema(): de placerede lektioner kunne ikke gemmes; %s er bevaret til de gemmes\n",
               StiTab.szasimp);
   }
   Menu(kImportAutoSkemaKommando, false);

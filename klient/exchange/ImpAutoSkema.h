@@ -2,8 +2,10 @@
 // The AutoSkema import: the answer data/as_imp.json placed as new events of
 // the AutoSkema kind (status 128), the plan lessons that found no place
 // listed in log\AutoSkemaIkkePlaceret.log, and both exchange files removed
-// in the same crash-safe save that holds the placed events. Main thread
-// only.
+// in the commit of the save that holds the placed events, the import's own
+// or, when that fails, the next complete one (FOELGEFIL.h). An answer that
+// cannot be read is moved aside to data\as_imp.fejl with the export it
+// answered. Main thread only.
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +25,8 @@ struct IkkePlaceret {
 void ImpAutoSkema();
 
 // Places the events of the answer's root object when the timetable was
-// found and collects its unplaced elements; the number of events added.
+// found and collects its unplaced elements, with the placed elements whose
+// lesson lies outside the ring system's 48; the number of events added.
 int json_behandl_input(const json_node *rod, std::vector<IkkePlaceret> *ikkePlaceret);
 
 // Writes log\AutoSkemaIkkePlaceret.log of the data folder anew.

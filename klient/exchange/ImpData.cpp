@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "KONTAKT.h"
 #include "LOGFIL.h"
 #include "LOGVISNING.h"
+#include "MAPPE.h"
 #include "NULSTIL.h"
 #include "PROGVINDUER.h"
 #include "SIDEFIL.h"
@@ -56,6 +58,52 @@ constexpr char kDataFejl[] = "Data fejl";
 // the next complete save removes the exchange files in its own commit.
 std::atomic<bool> SletterVedGemning{false};
 
+// The settings the import changes in ini\tavo.ini ([global] lasdato, and a
+// SuperTavo installation's period), held until the save that holds the
+// imported data writes them in its commit: an import that fails, or is
+// never saved, leaves the file as it was, and the next start reads the
+// import again. The save thread forgets them.
+struct ImportIndstilling {
+  std::string sektion, noegle, vaerdi;
+};
+std::mutex IndstillingLaas;
+std::vector<ImportIndstilling> VentendeIndstillinger;
+
+void GlemIndstillinger() {
+  std::lock_guard<std::mutex> g(IndstillingLaas);
+  VentendeIndstillinger.clear();
+}
+
+// ini\tavo.ini with the import's settings, into the running save. The
+// profile functions set them on a copy outside the data folder, so the file
+// keeps the form they give it and every other setting it holds now.
+void GemIndstillinger() {
+  std::vector<ImportIndstilling> v;
+  {
+    std::lock_guard<std::mutex> g(IndstillingLaas);
+    v = VentendeIndstillinger;
+  }
+  if (v.empty()) return;
+  char mappe[kMappeLaengde], kopi[kStiLaengde];
+  const DWORD n = GetTempPathA(sizeof mappe, mappe);
+  const int k = snprintf(kopi, sizeof kopi, "%stavo-import-%lu.ini", mappe,
+                         static_cast<unsigned long>(GetCurrentProcessId()));
+  bool ok = n > 0 && n < sizeof mappe && k > 0 && static_cast<size_t>(k) < sizeof kopi;
+  if (ok && !CopyFileA(StiTab.szini, kopi, FALSE)) {
+    // Without a settings file the profile functions make one.
+    ok = GetLastError() == ERROR_FILE_NOT_FOUND;
+    DeleteFileA(kopi);
+  }
+  for (const ImportIndstilling &i : v)
+    ok = ok && WritePrivateProfileStringA(i.sektion.c_str(), i.noegle.c_str(), i.vaerdi.c_str(), kopi);
+  // Without its settings the imported data is not saved either.
+  if (!ok)
+    GemMislykket(StiTab.szini, GetLastError());
+  else
+    GemKopi(kopi, StiTab.szini);
+  DeleteFileA(kopi);
+}
+
 bool FilFindes(const char *sti) { return sti[0] && GetFileAttributesA(sti) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
@@ -67,15 +115,20 @@ void Udvekslingsfiler(std::vector<std::string> *pFiler) {
   pFiler->push_back(StiTab.szimp);
   // Only an export the server queued; one still waiting goes next time.
   SendtEksportFiler(pFiler);
+  GemIndstillinger();
 }
 
 // The save's slot once a save that removed them was decided.
-void Forbrugt() { SletterVedGemning.store(false); }
+void Forbrugt() {
+  SletterVedGemning.store(false);
+  GlemIndstillinger();
+}
 
 // The load-all slot: the tables are as their files left them, so an import
 // read before into the tables of this run is in them no more.
 void ImportVedHentning(HWND hDlg) {
   SletterVedGemning.store(false);
+  GlemIndstillinger();
   ImportData(hDlg);
 }
 
@@ -256,9 +309,17 @@ void SkrivDato(const char *sektion, const char *noegle, uint32_t dato) {
   WritePrivateProfileStringA(sektion, noegle, tal, StiTab.szini);
 }
 
+// A setting of the import, for the commit that saves its data.
+void GemmesMedImport(const char *sektion, const char *noegle, uint32_t dato) {
+  char tal[16];
+  snprintf(tal, sizeof tal, "%d", static_cast<int>(dato));
+  std::lock_guard<std::mutex> g(IndstillingLaas);
+  VentendeIndstillinger.push_back({sektion, noegle, tal});
+}
+
 // Step 2.4: the lock date, and a SuperTavo installation's period.
 void Periode(const ImportStatus &st) {
-  SkrivDato("global", "lasdato", st.lasdato);
+  GemmesMedImport("global", "lasdato", st.lasdato);
   SkemaPeriode.LaasDato = st.lasdato;
   DatoTilUge(st.lasdato, &SkemaPeriode.LaasUge, nullptr);
   if (!GlobalIndstillinger.supertavo) return;
@@ -266,8 +327,8 @@ void Periode(const ImportStatus &st) {
   const uint32_t iAar = IDag() / 10000;
   if (fra / 10000 < iAar) fra = (iAar - 1) * 10000 + 101;
   if (fra > SkemaPeriode.FraDato && fra < st.tildato) {
-    SkrivDato("global", "fradato", fra);
-    SkrivDato("global", "tildato", st.tildato);
+    GemmesMedImport("global", "fradato", fra);
+    GemmesMedImport("global", "tildato", st.tildato);
     InitPeriode(fra, st.tildato, st.lasdato);
   }
 }
@@ -287,6 +348,33 @@ void RydMedaskeprior() {
     if (blok < tvmedaskeprior.wRecCnt) tvmedaskeprior.pfSave[blok] = 1;
     if (r < tvmedaskeprior.FoersteLedige) tvmedaskeprior.FoersteLedige = r;
   }
+}
+
+// An import that cannot begin waits: nothing is read or emptied, and the
+// file is read at the next import or start. The user is told why.
+void Venter(HWND hDlg, const char *fil, const char *hvad, DWORD fejl) {
+  SidsteImportUdfald = IMPORT_VENTER;
+  char system[256];
+  SystemFejlTekst(fejl, system, sizeof system);
+  LogPrintf("** Fejl: %s %s (%s); importen venter\n", fil, hvad, system);
+  char tekst[kStiLaengde + 512];
+  snprintf(tekst, sizeof tekst,
+           "Importen venter, fordi %s %s.\nFejl: %s (%lu)\n\n"
+           "Data er uændrede. Importfilen indlæses ved næste import eller næste start.",
+           fil, hvad, system, static_cast<unsigned long>(fejl));
+  MessageBoxA(hDlg ? hDlg : hwndHoved, tekst, "Import", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A whole data set ('G', or any file of a SuperTavo installation) replaces
+// the old one: the windows close and the tables are emptied in memory only.
+// The old files go in the commit that saves the imported data.
+void NulstilFoerImport() {
+  LukAlleVinduer();
+  UdskudtNulstilling udskudt;
+  if (ImportDataKrog.ResetAllData)
+    ImportDataKrog.ResetAllData();
+  else
+    LogPrintf("** Info: Datasættet kan ikke tømmes før importen\n");
 }
 
 // Kept files are reported the same way: the log, then a box under "Data fejl".
@@ -352,12 +440,16 @@ int ImportDriver(HWND hDlg) {
   }
 
   FILE *fil = AabnDataFil(StiTab.szimp, "r");
-  if (!fil) return 1;
+  if (!fil) {
+    const DWORD fejl = GetLastError();
+    if (FilFindes(StiTab.szimp)) Venter(hDlg, StiTab.szimp, "ikke kan læses", fejl);
+    return 1;
+  }
   char logSti[kStiLaengde];
   snprintf(logSti, sizeof logSti, "%sLOG\\IMPORT.LOG", StiTab.szdata);
   FILE *log = AabnDataFil(logSti, "w");
   if (!log) {
-    LogPrintf("** Fejl: %s kan ikke oprettes; importen venter\n", logSti);
+    Venter(hDlg, logSti, "ikke kan oprettes", GetLastError());
     fclose(fil);
     return 1;
   }
@@ -382,6 +474,10 @@ int ImportDriver(HWND hDlg) {
             "Importfilens statuslinje kan ikke læses. Filen er ikke indlæst og bevares i datakataloget.");
     return 1;
   }
+  // The file is open, its log made and its status read: from here the
+  // import runs to its save (or stops the program), so the data set may be
+  // emptied now and not before.
+  if (GlobalIndstillinger.supertavo || status.Art == 'G') NulstilFoerImport();
   Periode(status);
 
   const int ok = LaesImportAfsnit(fil, log, linje, &status);
@@ -430,23 +526,6 @@ void ImportData(HWND hDlg) {
     if (dlg) {
       SendMessageA(dlg, WM_VENTE_CAPTION, 0, reinterpret_cast<LPARAM>("Importerer data..."));
       SendMessageA(dlg, ELEMENT_NY_BREDDE, 0, reinterpret_cast<LPARAM>("REORGANISERER DATA - ET ØJEBLIK"));
-    }
-    if (FILE *f = AabnDataFil(StiTab.szimp, "r")) {
-      std::vector<char> linje(IMPORT_LINJE_LEN + 1);
-      ImportStatus st;
-      GFlag = 0;
-      const bool laest = DataFilStoerrelse(f) > 0 && LaesImportStatus(f, linje.data(), &st) == 0;
-      fclose(f);
-      if (laest && (GlobalIndstillinger.supertavo || st.Art == 'G')) {
-        LukAlleVinduer();
-        // Emptied in memory only: the old files go in the commit that
-        // saves the imported data, and stay when the import fails.
-        UdskudtNulstilling udskudt;
-        if (ImportDataKrog.ResetAllData)
-          ImportDataKrog.ResetAllData();
-        else
-          LogPrintf("** Info: Datasættet kan ikke tømmes før importen\n");
-      }
     }
     if (ImportDriver(dlg) == 0) {
       if (dlg != hDlg) LukVenteDialogTraad(&blok);

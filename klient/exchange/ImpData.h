@@ -5,7 +5,9 @@
 //
 // The exchange files (data\imp.dat, and the export when the server queued
 // it) are removed by the commit of the first save of every table after the
-// import, so they go exactly when the imported data is saved: a save that
+// import, and the settings the file brings ([global] lasdato, a SuperTavo
+// installation's period) are written into ini\tavo.ini by that commit, so
+// both go exactly when the imported data is saved: a save that
 // fails keeps data\imp.dat, and the next start imports it again into the
 // tables as they were last saved; a kill after the commit leaves neither
 // the file nor a second import. Main thread.
@@ -36,7 +38,9 @@ extern char *ImportBesked;
 
 // How the last ImportDriver ended.
 enum ImportUdfald {
-  IMPORT_INTET,      // no file, or it or the log could not be opened
+  IMPORT_INTET,      // no file
+  IMPORT_VENTER,     // the file or its log could not be opened: reported,
+                     // nothing read or emptied, the file waits
   IMPORT_BEVARET,    // empty, or an unreadable status line: reported, kept
   IMPORT_INDLAEST,   // read and saved; the exchange files are gone
   IMPORT_IKKE_GEMT,  // read, but the save failed: the file stays
@@ -47,7 +51,10 @@ extern ImportUdfald SidsteImportUdfald;
 // Imports data\imp.dat when it exists and the schedule is not locked, in the
 // wait dialog given or in one of its own; runs BehandlData in every case. A
 // broken file shows "Fejl i data import filen!", deletes the lock file and
-// ends the program with exit code kDataFejlExitKode.
+// ends the program with exit code kDataFejlExitKode. A whole data set ('G',
+// or a SuperTavo installation's file) is emptied only once the file is open,
+// its log made and its status line read; an import that cannot get that far
+// says why and leaves the data as they were.
 void ImportData(HWND hDlg);
 // 1 done (also when there was nothing to read), 0 the file is broken.
 int ImportDriver(HWND hDlg);
@@ -73,7 +80,8 @@ void ImportKommando(HWND hovedvindue);
 // import read before into this run's tables is in them no more.
 void ImportVedHentning(HWND hDlg);
 // The save's slots (HentGemKrog.ForbrugteFiler, .EfterKompletGemning): the
-// exchange files of an import go in the commit of the save that holds its
-// data, and are forgotten once that save was decided.
+// exchange files of an import, and ini\tavo.ini with the settings it
+// brings, go in the commit of the save that holds its data, and are
+// forgotten once that save was decided.
 void Udvekslingsfiler(std::vector<std::string> *pFiler);
 void Forbrugt();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BESKEDER.h"
 #include "DATO.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr uint32_t kLever = 64;
-constexpr int kPlanVinduer[] = {40266, 40267, 40268, 40269};
+constexpr int kPlanVinduer[] = {kPlanGrupperType, kPlanPerioderType, kPlanVindueType, kTildelType};
 
 bool LaesLinje(FILE *fil, char *linje) { return LaesImportLinje(fil, linje, IMPORT_LINJE_LEN); }
 

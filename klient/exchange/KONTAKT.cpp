@@ -1,7 +1,8 @@
 // A lost connection is closed at once and the contact ends: nothing more is
 // sent on it, and the next contact logs in again. An import is taken as
 // arrived only after its stream unpacked whole; until then the server keeps
-// its file and hears no "done".
+// its file and hears no "done". An AutoSkema document the module refuses is
+// withdrawn, so it is neither sent again nor in the way of a new export.
 #include "KONTAKT.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "EKSPKMD.h"
 #include "EXPORT.h"
+#include "FOELGEFIL.h"
 #include "GEMNING.h"
 #include "GZIP.h"
 #include "INDSTIL.h"
@@ -206,6 +208,27 @@ void MarkerSendt() {
     LogPrintf("** Fejl: %s kan ikke skrives; eksporten slettes ikke af importen\n", sti);
 }
 
+// The module refused the AutoSkema document ("-ERR autojob afvist", its
+// reason after it): both forms of it go in one commit, and the pane tells
+// the user when the contact ends.
+void TrukketTilbage(KontaktState *st, const Job &j) {
+  constexpr char kAfvist[] = "-ERR autojob afvist";
+  const char *grund = ServerSvar + sizeof kAfvist - 1;
+  while (*grund == ':' || *grund == ' ') ++grund;
+  snprintf(st->afvisning, sizeof st->afvisning, "%.*s", static_cast<int>(sizeof st->afvisning - 1), grund);
+  st->autoAfvist = 1;
+  Gemning g;
+  GemSlet(j.lokalUdGz);
+  GemSlet(j.lokalUd);
+  if (g.Fuldfoer())
+    LogPrintf("** Fejl: AutoSkema afviste %s (%s); den er trukket tilbage\n", j.lokalUd, ServerSvar);
+  else
+    LogPrintf("** Fejl: AutoSkema afviste %s (%s), og den kunne ikke trækkes tilbage\n", j.lokalUd, ServerSvar);
+  Fejl(st, "Fejl: Autoskemafil afvist af AutoSkema");
+}
+
+bool AutoJobAfvist() { return strncmp(ServerSvar, "-ERR autojob afvist", 19) == 0; }
+
 int HentJob(KontaktState *st, SOCKET *s, const ServerLoginRec &l, const Job &j) {
   if (Findes(j.lokalInd)) return 0;
   char ud[200], udGz[210];
@@ -262,6 +285,9 @@ long SendJob(KontaktState *st, SOCKET *s, const ServerLoginRec &l, const Job &j)
   ServerStatFilRec plain{}, gz{};
   int beholdt = 0;
   bool sendt = false;
+  // The reply that refused the upload or its unpacking: the questions
+  // after it would leave only their own "findes ikke" to show.
+  char afvist[sizeof ServerSvar] = "";
   int r = Stat(st, s, ind, &plain);
   if (r == -1) return -1;
   if (r != 0) {
@@ -279,24 +305,29 @@ long SendJob(KontaktState *st, SOCKET *s, const ServerLoginRec &l, const Job &j)
       beholdt = ServerSendFil(*s, j.lokalUdGz, indGz);
       sendt = true;
       if (beholdt == -1) EfterOverfoersel(st, s);
+      // The connection broke inside the file or before its reply: the
+      // step is named, whether or not the transfer left a text of its own.
       if (*s == INVALID_SOCKET) {
-        VisSvar(st, j.senderFejl);
+        Fejl(st, j.senderFejl);
         return -1;
       }
+      if (beholdt != 0) snprintf(afvist, sizeof afvist, "%s", ServerSvar);
       gzRc = Stat(st, s, indGz, &gz);
     }
     if (gzRc == 0) {
       beholdt = KmdArg(st, s, "unzip", ind);
       sendt = true;
+      snprintf(afvist, sizeof afvist, "%s", beholdt != 0 ? ServerSvar : "");
     }
   }
   r = Stat(st, s, ind, &plain);
   if (r != 0) {
-    if (sendt && beholdt != 0) VisSvar(st, j.senderFejl);
+    if (sendt && beholdt != 0) Fejl(st, afvist[0] ? afvist : j.senderFejl);
     return -1;
   }
   if (Kmd(st, s, j.queue) != 0) {
     VisSvar(st);
+    if (j.autoskema && AutoJobAfvist()) TrukketTilbage(st, j);
     return -1;
   }
   if (j.autoskema) {
@@ -498,8 +529,10 @@ long SendEksportJob(KontaktState *st) { return SendJob(st, &st->s, st->login, Ek
 int HentAutoJob(KontaktState *st) {
   const Job j = AutoJob();
   const int rc = HentJob(st, &st->autoS, st->autoLogin, j);
-  // Only an answer that has come may be imported.
-  if (Findes(StiTab.szasimp) && hwndHoved) PostMessageA(hwndHoved, WM_AUTOSKEMA_KOMMET, 0, 0);
+  // Only an answer that has come may be imported, and one read already
+  // (it goes with the save of its lessons) no more.
+  if (Findes(StiTab.szasimp) && !FoelgeFilVenter(StiTab.szasimp) && hwndHoved)
+    PostMessageA(hwndHoved, WM_AUTOSKEMA_KOMMET, 0, 0);
   return rc;
 }
 

@@ -33,6 +33,10 @@ struct KontaktState {
   uint8_t autoMode;
   DWORD timer;               // the delay timer 1 was last set to; 0 none
   uint8_t fejlet;            // a step of this contact failed: its line stays
+  // The module refused the AutoSkema document, and the contact withdrew
+  // it; the pane tells the user when the contact ends.
+  uint8_t autoAfvist;
+  char afvisning[65];        // the module's reason as the server gave it
 };
 
 // Zeroed, with both connections closed.

@@ -1,7 +1,9 @@
 // The server-contact pane. The window and its state belong to the main
 // thread; the worker reaches them only by sent messages, and its end (1026)
 // is the only thing that clears the worker mark, so one worker runs at a
-// time and the state lives until the last worker has said so.
+// time and the state lives until the last worker has said so. An AutoSkema
+// document that waits to be sent makes any contact an AutoSkema contact
+// first, so a failed upload is sent again by the next one.
 #include "WCSERVER.h"
 
 #include <cstdio>
@@ -30,11 +32,22 @@ constexpr char kTip[] = "Kontakt beskeder";
 struct ServerRude {
   KontaktState st;
   bool lukker;  // log off waits for the worker: no contact starts
+  bool efterAuto;  // the ordinary contact that follows an AutoSkema one starts
 };
 
 ServerRude *Rude(HWND hwnd) { return reinterpret_cast<ServerRude *>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
 
 bool Findes(const char *sti) { return sti[0] && GetFileAttributesA(sti) != INVALID_FILE_ATTRIBUTES; }
+
+// An AutoSkema document is made and no answer to it has come: it waits to
+// be sent or for its job (the contact keeps only its packed form once it
+// has packed it).
+bool AutoSkemaVenter() {
+  if (!StiTab.szasexp[0] || Findes(StiTab.szasimp)) return false;
+  char gz[kStiLaengde + 4];
+  const int n = snprintf(gz, sizeof gz, "%s.gz", StiTab.szasexp);
+  return Findes(StiTab.szasexp) || (n > 0 && static_cast<size_t>(n) < sizeof gz && Findes(gz));
+}
 
 void SaetTekst(HWND hwnd, ServerRude *r, const char *tekst, int travl) {
   snprintf(r->st.tekst, sizeof r->st.tekst, "%.*s", kServerTekstLaengde, tekst ? tekst : "");
@@ -58,7 +71,7 @@ void Auto(void *st) { AutoKontaktTraad(static_cast<KontaktState *>(st)); }
 void Kontakt(HWND hwnd, ServerRude *r, WPARAM id, LPARAM autoskema) {
   KontaktState &st = r->st;
   if (id) KillTimer(hwnd, id);
-  if (!st.autoMode && autoskema >= 1) st.autoMode = 1;
+  if (!st.autoMode && (autoskema >= 1 || (!r->efterAuto && AutoSkemaVenter()))) st.autoMode = 1;
   if (!st.login.server[0]) return SaetTekst(hwnd, r, "FEJL: servernavn kendes ikke", 0);
   if (!st.login.database[0]) return SaetTekst(hwnd, r, "FEJL: databasenavn kendes ikke", 0);
   if (st.traad || r->lukker) return;
@@ -72,20 +85,40 @@ void Kontakt(HWND hwnd, ServerRude *r, WPARAM id, LPARAM autoskema) {
   st.traad = static_cast<HANDLE>(h);
 }
 
+// The module refused the AutoSkema document, which the worker has
+// withdrawn: the user is told why, and that a new export may be made.
+void VisAfvisning(KontaktState &st) {
+  char tekst[sizeof st.afvisning + 200];
+  snprintf(tekst, sizeof tekst,
+           "AutoSkema har afvist eksportfilen%s%s.\n\nEksportfilen er trukket tilbage, og der kan laves en ny "
+           "eksport.",
+           st.afvisning[0] ? ":\n" : "", st.afvisning);
+  st.autoAfvist = 0;
+  st.afvisning[0] = 0;
+  MessageBoxA(hwndHoved, tekst, "AutoSkema Eksport!", MB_OK | MB_ICONEXCLAMATION);
+}
+
 // Only a contact whose every step succeeded ends "Kontakt gennemført"; a
 // failed one keeps its failure line, and one that lost its connection
-// without a word says so rather than leave the step it was on.
+// without a word says so rather than leave the step it was on. A failed
+// AutoSkema contact ends the contact: the ordinary one that would follow
+// it would log in anew and cover the failure with its own end.
 void KontaktSlut(HWND hwnd, ServerRude *r) {
   KontaktState &st = r->st;
   st.traad = 0;
   // Read before the contact that may follow starts and clears it.
   const bool fejlet = st.fejlet != 0;
+  const bool afvist = st.autoAfvist != 0;
   if (fejlet && st.travl) SaetTekst(hwnd, r, "Fejl: Forbindelse tabt...", 0);
   char fejl[sizeof st.tekst];
   snprintf(fejl, sizeof fejl, "%s", st.tekst);
   if (st.autoMode && !st.autoTravl) {
     st.autoMode = 0;
-    SendMessageA(hwnd, WM_TIMER, 0, 0);
+    if (!fejlet) {
+      r->efterAuto = true;
+      SendMessageA(hwnd, WM_TIMER, 0, 0);
+      r->efterAuto = false;
+    }
   }
   if (Findes(StiTab.szimp))
     SaetTekst(hwnd, r, "Importfil modtaget", 0);
@@ -94,6 +127,7 @@ void KontaktSlut(HWND hwnd, ServerRude *r) {
   else if (st.travl && !fejlet)
     SaetTekst(hwnd, r, "Kontakt gennemført", 1);
   if (fejlet) LogPrintf("** Fejl: Serverkontakten fejlede: %s\n", fejl);
+  if (afvist) VisAfvisning(st);
 }
 
 // A running worker is woken and waited for; its progress lines and its end

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "AKTICHK.h"
+#include "BESKEDER.h"
 #include "DATO.h"
 #include "FARVER.h"
 #include "FONTE.h"
@@ -467,7 +468,7 @@ LRESULT CALLBACK BygInfoWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       Tegn(ws);
       return 0;
     }
-    case 1118:
+    case VINDUE_TEGN_MED:
       TegnBoernOgPanel(ws);
       return 0;
     case BRIKINFO_OPDATER:

@@ -127,8 +127,8 @@ uint32_t RelKolHovedHoejde(const RelWS *ws);
 // window open the current plan group's Fradato..Tildato.
 void HentRelUgeInterval(Uge *foerste, Uge *sidste);
 // The planning module tells the current plan group (an ffpg record number)
-// of the state its window answers to REL_PLAN_TILSTAND. Until it fills this
-// slot an open plan window counts as no plan group.
+// of the state its window answers to REL_PLAN_TILSTAND. While the slot is
+// empty an open plan window counts as no plan group.
 struct RelMatrixKroge {
   uint32_t (*RelPlanGruppe)(const void *planTilstand);
 };

@@ -18,8 +18,8 @@
 extern const RelArt SkfaLokaRelArt;
 
 // The planning module tells the plan row of an activity in a plan group of
-// the state its window answers to REL_PLAN_TILSTAND (0: none). Until it
-// fills the slot no subject is taught in any plan group, so the window has
+// the state its window answers to REL_PLAN_TILSTAND (0: none). While the
+// slot is empty no subject is taught in any plan group, so the window has
 // no rows.
 struct SkfaLokaRelKroge {
   uint32_t (*FindGrundAktiRow)(const void *planTilstand, uint32_t planGruppe, uint32_t akti);

@@ -459,6 +459,29 @@ void TomPlanTabeller(Plan *plan) {
   plan->PlanAktiAntal = plan->PlanAnfoAntal = plan->PlanSkphAntal = 0;
 }
 
+namespace {
+
+void AllokerAnfoPost(Plan *plan, PlanAnfoPost &a) {
+  a.SumTalTab = Alloker<TalPost>(plan->UgeAntal + 2);
+  TAVO_ASSERT(a.SumTalTab != NULL && "Plan->PlanAnfoTab[Idx].SumTalTab != NULL");
+  a.PlanOverUnderTimer = Alloker<int32_t>(plan->UgeAntal + 2);
+  TAVO_ASSERT(a.PlanOverUnderTimer != NULL && "Plan->PlanAnfoTab[Idx].PlanOverUnderTimer != NULL");
+  a.PlanMedTal = Alloker<float>(kPlanMedTalAntal);
+  a.PlanOpgMedTal = Alloker<float>(kPlanMedTalAntal);
+  a.MedTal = Alloker<float>(kPlanMedTalAntal);
+  TAVO_ASSERT(a.PlanMedTal && a.PlanOpgMedTal && a.MedTal && "Plan->PlanAnfoTab[Idx].MedTal != NULL");
+}
+
+// The table of entries 0..antal longer to entries 0..ny, the new ones zeroed.
+template <class T>
+T *Forlaeng(T *tab, uint32_t antal, uint32_t ny) {
+  T *t = static_cast<T *>(realloc(tab, (size_t(ny) + 1) * sizeof(T)));
+  if (t) memset(static_cast<void *>(t + antal + 1), 0, size_t(ny - antal) * sizeof(T));
+  return t;
+}
+
+}  // namespace
+
 void AllokerPlanTabeller(Plan *plan) {
   TomPlanTabeller(plan);
   plan->UgeAntal = SkemaPeriode.AntalUger;
@@ -471,16 +494,27 @@ void AllokerPlanTabeller(Plan *plan) {
   TAVO_ASSERT(plan->PlanAnfoTab != NULL && "Plan->PlanAnfoTab != NULL");
   plan->PlanSkphTab = Alloker<PlanSkphPost>(plan->PlanSkphAntal + 1);
   TAVO_ASSERT(plan->PlanSkphTab != NULL && "Plan->PlanSkphTab != NULL");
-  for (uint32_t i = 0; i <= plan->PlanAnfoAntal; ++i) {
-    PlanAnfoPost &a = plan->PlanAnfoTab[i];
-    a.SumTalTab = Alloker<TalPost>(plan->UgeAntal + 2);
-    TAVO_ASSERT(a.SumTalTab != NULL && "Plan->PlanAnfoTab[Idx].SumTalTab != NULL");
-    a.PlanOverUnderTimer = Alloker<int32_t>(plan->UgeAntal + 2);
-    TAVO_ASSERT(a.PlanOverUnderTimer != NULL && "Plan->PlanAnfoTab[Idx].PlanOverUnderTimer != NULL");
-    a.PlanMedTal = Alloker<float>(kPlanMedTalAntal);
-    a.PlanOpgMedTal = Alloker<float>(kPlanMedTalAntal);
-    a.MedTal = Alloker<float>(kPlanMedTalAntal);
-    TAVO_ASSERT(a.PlanMedTal && a.PlanOpgMedTal && a.MedTal && "Plan->PlanAnfoTab[Idx].MedTal != NULL");
+  for (uint32_t i = 0; i <= plan->PlanAnfoAntal; ++i) AllokerAnfoPost(plan, plan->PlanAnfoTab[i]);
+}
+
+void UdvidPlanTabeller(Plan *plan) {
+  if (!plan->PlanAktiTab || !plan->PlanAnfoTab || !plan->PlanSkphTab) return;
+  if (tvakti.wRecCnt > plan->PlanAktiAntal) {
+    plan->PlanAktiTab = Forlaeng(plan->PlanAktiTab, plan->PlanAktiAntal, tvakti.wRecCnt);
+    TAVO_ASSERT(plan->PlanAktiTab != NULL && "Plan->PlanAktiTab != NULL");
+    plan->PlanAktiAntal = tvakti.wRecCnt;
+  }
+  if (tvanfo.wRecCnt > plan->PlanAnfoAntal) {
+    const uint32_t foer = plan->PlanAnfoAntal;
+    plan->PlanAnfoTab = Forlaeng(plan->PlanAnfoTab, foer, tvanfo.wRecCnt);
+    TAVO_ASSERT(plan->PlanAnfoTab != NULL && "Plan->PlanAnfoTab != NULL");
+    plan->PlanAnfoAntal = tvanfo.wRecCnt;
+    for (uint32_t i = foer + 1; i <= plan->PlanAnfoAntal; ++i) AllokerAnfoPost(plan, plan->PlanAnfoTab[i]);
+  }
+  if (tvskph.wRecCnt > plan->PlanSkphAntal) {
+    plan->PlanSkphTab = Forlaeng(plan->PlanSkphTab, plan->PlanSkphAntal, tvskph.wRecCnt);
+    TAVO_ASSERT(plan->PlanSkphTab != NULL && "Plan->PlanSkphTab != NULL");
+    plan->PlanSkphAntal = tvskph.wRecCnt;
   }
 }
 
@@ -624,6 +658,9 @@ void GemRaekkeTal(Plan *plan, uint32_t raekke) {
   for (size_t i = 0; i < perioder.size() && i + 1 <= plan->UgeAntal + 1; ++i)
     GemPeriode(plan, static_cast<uint32_t>(i + 1), perioder[i].ffpp, raekke, false);
   const uint32_t fra = PlanUgeIndeks(g->Fradato), til = std::min(PlanUgeIndeks(g->Tildato), plan->UgeAntal + 1);
+  // Entry 0 marks a total typed for the whole group; the load reads it back
+  // (week 0), so it goes with the group's weeks even when they start later.
+  if (fra > 0) GemUge(plan, 0, raekke, false);
   for (uint32_t u = fra; u <= til; ++u) GemUge(plan, u, raekke, false);
   Gem(tdffpertab, tvffpertab);
   Gem(tdfftaltab, tvfftaltab);
@@ -953,7 +990,7 @@ bool IngenPlanDubletter() {
 namespace {
 
 void Trin(HWND hDlg) {
-  if (hDlg) SendDlgItemMessageA(hDlg, 1077, PBM_STEPIT, 0, 0);
+  if (hDlg) SendDlgItemMessageA(hDlg, IDC_VENTE_BAR, PBM_STEPIT, 0, 0);
 }
 
 bool ValgtGruppe(const Plan *plan, uint32_t gruppe) {

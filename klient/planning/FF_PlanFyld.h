@@ -38,6 +38,9 @@ void TomPlanTilGenbrug(Plan *plan);
 // per-activity, per-employment and per-pair tables.
 void TomPlanTabeller(Plan *plan);
 void AllokerPlanTabeller(Plan *plan);
+// The same tables made as long as the tables' counts are now, keeping what
+// they hold: records made while the plan is open get their entries.
+void UdvidPlanTabeller(Plan *plan);
 
 // Lookups over the rows in display order (row-number order while no order
 // is built); first match wins, 0 when none.
@@ -85,8 +88,8 @@ void GemUge(Plan *plan, uint32_t uge, uint32_t raekke, bool gem);
 // One period entry at position `pos` for the ffpp record; `gem` saves
 // ffpertab at once.
 void GemPeriode(Plan *plan, uint32_t pos, uint32_t ffpp, uint32_t raekke, bool gem);
-// The save pass of the plan window, stepping the progress bar (control
-// 1077) of hDlg when given. The six plan tables of its step 4 are one
+// The save pass of the plan window, stepping the progress bar
+// (IDC_VENTE_BAR) of hDlg when given. The six plan tables of its step 4 are one
 // crash-safe save: false, after telling the user, when it failed.
 bool GemPlan(HWND hDlg, Plan *plan);
 

@@ -1,6 +1,7 @@
 // The employee plan report and the kladdeplan. The kladdeplan gets each
-// employee's table appended; the file is rewritten whole through the
-// crash-safe save, so a failed write never leaves half a table.
+// employee's table appended, a report's tables all at its end; the file is
+// rewritten whole through the crash-safe save, so a failed write never
+// leaves half a table.
 #include "MedaPlan.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ void LinjeTekster(Rapport &r, const PlanTabPost &p, float y) {
   } const celler[] = {{aktivitet, true}, {kort, true}, {fag, false},    {niveau, false},
                       {betegnelse, false}, {art, false}, {fradato, true}, {tildato, true}};
   for (size_t i = 0; i < std::size(celler); ++i) {
-    PdfTekst(side, kKol[i], y, celler[i].tekst.c_str());
+    PdfKolonneTekst(side, kKol[i], kKol[i + 1], y, celler[i].tekst);
     if (celler[i].altid || !celler[i].tekst.empty()) KladdeTekstCelle(r.csv, celler[i].tekst);
     r.csv += '\t';
   }
@@ -208,10 +209,12 @@ void MedaPlanOpgoerelse(Rapport &r, Dato d, double timer, float y) {
 // The total line and the statement take this much below the last line.
 constexpr float kTotalHoejde = 12 + 10 + 12 + 25 + 20 + 4 * 11 + 14;
 
-// The kladdeplan as it was with this employee's table appended.
+// The kladdeplan as it was with the tables appended, in one save: a report
+// of many employees that saved per employee rewrote the growing file whole
+// each time.
 void SkrivKladde(const std::string &tilfoej) {
   const char *sti = KladdeplanSti;
-  if (!*sti) return;
+  if (!*sti || tilfoej.empty()) return;
   std::string indhold;
   if (FILE *f = fopen(sti, "rb")) {
     char buf[8192];
@@ -257,7 +260,7 @@ const char *KladdeplanFilNavn(HWND ejer) {
   return KladdeplanSti;
 }
 
-int PrintMedaPlan(uint32_t anfo, Dato fra, Dato til) {
+int PrintMedaPlan(uint32_t anfo, Dato fra, Dato til, std::string *kladde) {
   Rapport r;
   if (!r.dok.Doc) {
     VisPdfFejl();
@@ -320,7 +323,10 @@ int PrintMedaPlan(uint32_t anfo, Dato fra, Dato til) {
   const int udfald = GemOgAabnPdf(r.dok, anfo);
   r.csv += kNy;
   r.csv += kNy;
-  SkrivKladde(r.csv);
+  if (kladde)
+    *kladde += r.csv;
+  else
+    SkrivKladde(r.csv);
   return udfald;
 }
 
@@ -375,5 +381,7 @@ void MedaPlanKommando(HWND hoved, UINT, LPARAM) {
   if (DialogBoxParamA(0, MAKEINTRESOURCE(IDD_MEDAPLAN), hoved, MedaPlanDlgProc, reinterpret_cast<LPARAM>(&valg)) !=
       1)
     return;
-  for (uint32_t anfo : valg.Anfo) PrintMedaPlan(anfo, valg.Fra, valg.Til);
+  std::string kladde;
+  for (uint32_t anfo : valg.Anfo) PrintMedaPlan(anfo, valg.Fra, valg.Til, &kladde);
+  SkrivKladde(kladde);
 }

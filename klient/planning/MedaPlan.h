@@ -3,6 +3,7 @@
 // 40278) and the kladdeplan CSV written beside it.
 
 #include <cstdint>
+#include <string>
 
 #include "DATO.h"
 #include "STITAB.h"
@@ -21,8 +22,9 @@ void VaelgKladdeplanFil(HWND ejer);
 INT_PTR CALLBACK MedaPlanDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // One report, saved and opened, its table appended to the kladdeplan; 0,
-// or 1 when no report was made.
-int PrintMedaPlan(uint32_t anfo, Dato fra, Dato til);
+// or 1 when no report was made. With kladde the table is appended there
+// instead, for the caller to write the tables of all its reports at once.
+int PrintMedaPlan(uint32_t anfo, Dato fra, Dato til, std::string *kladde = nullptr);
 
 // Menu command 40278.
 void MedaPlanKommando(HWND hoved, UINT id, LPARAM lParam);

@@ -60,10 +60,6 @@ bool AktiIPlan(const Plan *plan, uint32_t akti) {
   return plan->PlanAktiTab && akti && akti <= plan->PlanAktiAntal && plan->PlanAktiTab[akti].IPlan;
 }
 
-bool AnfoIPlan(const Plan *plan, uint32_t anfo) {
-  return plan->PlanAnfoTab && anfo && anfo <= plan->PlanAnfoAntal && plan->PlanAnfoTab[anfo].IPlan;
-}
-
 // The employment is the first employment of a row of the current group.
 bool AnfoHarRaekke(const Plan *plan, uint32_t anfo) {
   if (anfo == 0) return false;
@@ -149,7 +145,6 @@ bool PlanCsvRaekkeMed(const Plan *plan, uint32_t raekke) {
   if (!r) return false;
   const uint32_t art = plan->ObjTypeTab[raekke];
   const bool egenGruppe = r->ffpg_id == plan->AktPlanGruppe;
-  const bool underVisning = plan->UnderVisning != 0;
   switch (plan->Visning) {
     case 'A':
       if (!egenGruppe || !AktiIGruppe(plan, r->Aktivitet)) return false;
@@ -159,28 +154,10 @@ bool PlanCsvRaekkeMed(const Plan *plan, uint32_t raekke) {
       if (r->KopiAf != 0) return false;
       return plan->FagVisning == 1 ? r->Medarbejder1 != 0 : plan->FagVisning == 2 ? r->Medarbejder1 == 0 : true;
     case 'M':
-      if (!AnfoIPlan(plan, r->Medarbejder1) && !AnfoIPlan(plan, r->Medarbejder2)) return false;
-      if (!egenGruppe && art != PLAN_SKEMA && art != PLAN_FAG && art != PLAN_FREMMED_FAG && art != PLAN_OPG_TIMER &&
-          art != PLAN_FREMMED_OPG_TIMER && art != PLAN_POST)
-        return false;
-      switch (art) {
-        case PLAN_FAG:
-        case PLAN_FREMMED_FAG:
-          return AktiIGruppe(plan, r->Aktivitet);
-        case PLAN_MEDA:
-          return egenGruppe;
-        case PLAN_OPG_TIMER:
-          return !underVisning && AktiIGruppe(plan, r->Aktivitet) &&
-                 (egenGruppe || HarTal(plan, raekke, plan->AktPlanGruppe));
-        case PLAN_POST:
-        case PLAN_FREMMED_OPG_TIMER:
-          return !underVisning && AktiIGruppe(plan, r->Aktivitet) && AnfoHarRaekke(plan, r->Medarbejder1) &&
-                 HarTal(plan, raekke, plan->AktPlanGruppe);
-        case PLAN_SKEMA:
-          return !underVisning && plan->VisSkeLekt && AnfoHarRaekke(plan, r->Medarbejder1);
-        default:
-          return false;
-      }
+      // The view by employee lists the rows it shows by its own rule (each
+      // heading of the group with the rows of its employment), and the file
+      // holds those: a second rule here left out rows the window showed.
+      return r->Medarbejder1 != 0 || r->Medarbejder2 != 0;
     case 'O':
       if (r->Aktivitet == 0) return false;
       if (!egenGruppe && !((art == PLAN_OPG_TIMER || art == PLAN_POST || art == PLAN_FREMMED_OPG_TIMER) &&

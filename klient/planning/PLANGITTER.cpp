@@ -191,6 +191,23 @@ uint32_t SynligeKolonner(const Plan *plan, uint32_t foerste, uint32_t side) {
 
 // ---- Scrolling.
 
+namespace {
+
+// The main column whose pixels or closing separator hold pixel x; the count
+// + 1 past the last.
+uint32_t KolonneMedSkillelinje(const Plan *plan, uint32_t x) {
+  const uint32_t antal = Antal(plan, PLAN_OMR_UGER);
+  uint64_t start = 0;
+  for (uint32_t n = 1; n <= antal; ++n) {
+    start += KolonneBreddeIOmraade(plan, n, PLAN_OMR_UGER);
+    if (start >= x) return n;
+    ++start;
+  }
+  return antal + 1;
+}
+
+}  // namespace
+
 int PlanScroll(Plan *plan, UINT msg, WPARAM kode) {
   Ens &e = plan->Ens;
   const UINT code = LOWORD(kode);
@@ -200,9 +217,11 @@ int PlanScroll(Plan *plan, UINT msg, WPARAM kode) {
     int64_t ny = o;
     switch (code) {
       case SB_LINELEFT: {
-        const uint32_t c = KolonneVedTegn(plan, static_cast<uint32_t>(o), PLAN_OMR_UGER);
+        // The column at the offset takes its separator pixel too, so a 0-wide
+        // column or a separator never makes the step go right or stand still.
+        const uint32_t c = KolonneMedSkillelinje(plan, static_cast<uint32_t>(o));
         const uint32_t s = KolonneStart(plan, c, PLAN_OMR_UGER);
-        ny = (o == s && c > 1) ? KolonneStart(plan, c - 1, PLAN_OMR_UGER) : s;
+        ny = o > s ? s : c > 1 ? KolonneStart(plan, c - 1, PLAN_OMR_UGER) : 0;
         break;
       }
       case SB_LINERIGHT:

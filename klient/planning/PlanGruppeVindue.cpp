@@ -44,7 +44,6 @@ constexpr const char *kAdvarselTitel = "Advarsel";
 constexpr const char *kFlerePerioder =
     "Der er lavet flere plan perioder for denne plangruppe, antal: %i.\nHvis du fortsætter vil programmet fjerne "
     "dem, som ligger uden for den nye periode!";
-constexpr uint32_t kTildelType = 40269;
 constexpr size_t kTekstMaks = 50;  // what is taken of an edited text; the name field holds 50
 
 void MarkerRec(const TabDesc &td, TabVar &tv, uint32_t n) {

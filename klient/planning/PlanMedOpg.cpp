@@ -43,9 +43,6 @@ constexpr uint8_t kAnfoBogstav = 'M';
 constexpr UINT_PTR kPrivIgen = 1;
 constexpr UINT kPrivIgenMs = 200;
 
-constexpr UINT kRelayNed = 1077, kRelayFlyt = 1047, kRelayForlad = 1048, kRelayHvil = 1049, kRelayDbl = 1078,
-               kRelayTegn = 1079;
-
 const char *const kRaekkeTekster[kRaekker] = {"Undervis.", "Rettearb.", "Eksamen", "\xD8v. tim."};
 
 HFONT ProgramFont() { return StdFont ? StdFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
@@ -97,9 +94,11 @@ void FyldRude(PlanMedOpgWS *ws, int r) {
   FillRectIfAny(ws->RudeDC[r].hdc, FarveBrush[kGrund], 0, 0, rc.right, rc.bottom);
 }
 
-void Tal(PlanMedOpgWS *ws, int rude, int raekke, float timer) {
+// The plan keeps its staff figures in thousandths of an hour; the tile shows
+// them as whole hours.
+void Tal(PlanMedOpgWS *ws, int rude, int raekke, float tusindedele) {
   TegnMedOpgTal(&ws->RudeDC[rude], kTalFarve, kGrund, ws->TekstOffset + raekke * RaekkeHoejde(ws),
-                MedOpgTusindedele(timer));
+                MedOpgTusindedele(tusindedele / 1000.0));
 }
 
 // A column of the four kinds of work and its total.
@@ -302,7 +301,8 @@ LRESULT CALLBACK PlanMedOpgWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         const Celle &c = celler[r];
         auto *info = static_cast<DummyInfo *>(std::calloc(1, sizeof(DummyInfo)));
         if (!info) continue;
-        *info = DummyInfo{nullptr, hwnd, kRelayNed, kRelayFlyt, kRelayForlad, kRelayHvil, kRelayDbl, kRelayTegn};
+        *info = DummyInfo{nullptr, hwnd, ENS_RAEKKEHOVED_NED, ENS_MUS_FLYT, ENS_MUS_FORLAD, ENS_MUS_HVIL,
+                          ENS_RAEKKEHOVED_DBL, ENS_RAEKKEHOVED_TEGN};
         HWND rude = CreateWindowExA(0, "DummyWndClass", "", WS_CHILD | WS_CLIPSIBLINGS, c.x, c.y, c.b, c.h, hwnd, 0,
                                     0, info);
         if (!rude) {

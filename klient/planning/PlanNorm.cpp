@@ -66,12 +66,12 @@ void PlanNormLinie(HPDF_Page side, float *y, Dato d, uint32_t anfo, double plan,
   const double normD = justeret / static_cast<double>(maaneder) * static_cast<double>(gaaet);
   const double resultat = aktuel + rest - normD;
   *y -= 10;
-  PdfTekst(side, 40, *y, FeltTekst(m->Initialer, sizeof m->Initialer).c_str());
-  PdfTekst(side, 70, *y, ("- " + FeltTekst(a->Loebenummer, sizeof a->Loebenummer)).c_str());
-  PdfTekst(side, 130, *y, FeltTekst(m->Navn, sizeof m->Navn).c_str());
+  PdfKolonneTekst(side, 40, 70, *y, FeltTekst(m->Initialer, sizeof m->Initialer));
+  PdfKolonneTekst(side, 70, 130, *y, "- " + FeltTekst(a->Loebenummer, sizeof a->Loebenummer));
+  PdfKolonneTekst(side, 130, 270, *y, FeltTekst(m->Navn, sizeof m->Navn));
   char b[64];
   std::snprintf(b, sizeof b, "%0.2f", normD);
-  PdfTekst(side, 270, *y, b);
+  PdfKolonneTekst(side, 270, 330, *y, b);
   if (plan > 0) PdfHoejre(side, 385, *y, PdfKomma(plan).c_str());
   if (aktuel > 0) PdfHoejre(side, 445, *y, PdfKomma(aktuel).c_str());
   if (rest > 0) PdfHoejre(side, 505, *y, PdfKomma(rest).c_str());

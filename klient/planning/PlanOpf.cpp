@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BESKEDER.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
 #include "MEDPER.h"
@@ -117,15 +118,15 @@ int PrintPlanOpfEmployee(uint32_t anfo, const PlanOpfValgRec &valg) {
     HPDF_Page side = dok.Side();
     const AktiRec *a = l.akti ? TabRec<AktiRec>(tvakti, l.akti) : nullptr;
     const SkfaRec *s = l.skfa ? TabRec<SkfaRec>(tvskfa, l.skfa) : nullptr;
-    PdfTekst(side, 40, y, a ? FeltTekst(a->Aktivitet, sizeof a->Aktivitet).c_str() : "");
-    PdfTekst(side, 130, y, s ? FeltTekst(s->Skolefag, sizeof s->Skolefag).c_str() : "");
+    PdfKolonneTekst(side, 40, 130, y, a ? FeltTekst(a->Aktivitet, sizeof a->Aktivitet) : "");
+    PdfKolonneTekst(side, 130, 170, y, s ? FeltTekst(s->Skolefag, sizeof s->Skolefag) : "");
     const char niveau[2] = {s ? s->Niveau : '\0', '\0'};
-    PdfTekst(side, 170, y, niveau);
+    PdfKolonneTekst(side, 170, 190, y, niveau);
     const std::string betegnelse = l.Art == 'R'   ? "(RETTE ARB)"
                                    : l.Art == 'E' ? "(EKSAMES ARB)"
                                    : s            ? FeltTekst(s->Betegnelse, sizeof s->Betegnelse)
                                                   : "";
-    PdfTekst(side, 190, y, betegnelse.c_str());
+    PdfKolonneTekst(side, 190, 320, y, betegnelse);
     const double v[4] = {l.PlanTotal, l.AktuelFoer, l.AktuelEfter, l.Rest()};
     const float slut[4] = {375, 430, 495, 555};
     for (int k = 0; k < 4; ++k) {
@@ -231,4 +232,4 @@ void PrintPlanOpfolgning(HWND hoved, bool opgPeriode) {
   GemLektionsvalg(valg.Lektioner);
 }
 
-void PlanOpfKommando(HWND hoved, UINT id, LPARAM) { PrintPlanOpfolgning(hoved, id == 40279); }
+void PlanOpfKommando(HWND hoved, UINT id, LPARAM) { PrintPlanOpfolgning(hoved, id == kMenuPlanOpfPeriode); }

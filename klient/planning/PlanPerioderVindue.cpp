@@ -35,7 +35,6 @@
 namespace {
 
 constexpr const char *kKlasse = "PlanPerioderWndClass";
-constexpr int kVindueId = 40267;
 constexpr uint32_t kArt = 110;
 constexpr uint8_t kBogstav = '#';
 constexpr int kHovedHoejde = 16;
@@ -45,7 +44,7 @@ constexpr uint32_t kFeltKnapId = 300;
 struct PlanPerioderWS {
   Ens ens{};  // first: the frame reads the workspace as its Ens
   uint8_t Bogstav = kBogstav;
-  int Id = kVindueId;
+  int Id = kPlanPerioderType;
   uint32_t Gruppe = 0;
   HWND hwndEjer = 0;
   HWND hwnd = 0;
@@ -483,7 +482,7 @@ HWND CreatePlanPerioderWnd(HWND parent, HWND ejer, int x, int y, int hoejre, int
   if (bund > y) hoejde = std::min(hoejde, std::max(bund - y, 100));
   if (hoejre > x && x + bredde > hoejre) x = std::max(0, hoejre - bredde);
   HWND h = CreateWindowExA(0, kKlasse, ws->ens.Titel, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, bredde,
-                           hoejde, parent, static_cast<HMENU>(kVindueId), hInst, ws);
+                           hoejde, parent, static_cast<HMENU>(kPlanPerioderType), hInst, ws);
   if (!h) {
     // Before WM_CREATE took it, the workspace is still ours.
     if (!ws->hwnd) delete ws;
@@ -574,7 +573,7 @@ LRESULT CALLBACK PlanPerioderWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
       TegnAlt(ws);
       return 0;
     case VINDUE_ART:
-      return kVindueId;
+      return kPlanPerioderType;
     case NYB_KLIK:
       if (wParam == NYB_LUK) {
         DestroyWindow(hwnd);

@@ -41,8 +41,6 @@
 
 namespace {
 
-constexpr uint32_t kTildelType = 40269;
-
 const char *const kDubletTal =
     "Der er registreret lektioner eller timer p\xE5 faget,\neller der er tilknyttet en medarbejder\nDerfor kan det "
     "ikke fjernes, du skal slette informationerne f\xF8rst.";

@@ -239,6 +239,18 @@ void TegnHovedCelle(const Plan *p, EnsDC *dc, const Kolonne &k, int paneH, uint8
   Streg(dc, k.x + k.b, 0, k.x + k.b + 1, paneH);
   Streg(dc, k.x, paneH - 1, k.x + k.b + 1, paneH);
   if (!*t) return;
+  // A line wider than its column ("Skema" over four figures) is written in
+  // the narrow face, as a figure too wide for its cell is.
+  bool smal = false;
+  for (const char *linje = t; *linje && !smal;) {
+    const char *slut = strchr(linje, '\n');
+    const int n = slut ? static_cast<int>(slut - linje) : static_cast<int>(strlen(linje));
+    SIZE str{0, 0};
+    GetTextExtentPoint32A(dc->hdc, linje, n, &str);
+    smal = str.cx > k.b;
+    linje = slut ? slut + 1 : linje + n;
+  }
+  Skrift s(dc->hdc, smal ? SansFont : 0);
   SaetTekst(dc, tekst);
   SetBkMode(dc->hdc, TRANSPARENT);
   RECT rc{k.x + 2, paneH - h, k.x + k.b - 2, paneH - 2};
@@ -567,7 +579,13 @@ int StatusTekst(EnsDC *dc, int x, uint8_t fyld, const char *t, bool fed) {
   const int b = StatusBredde(dc, t, fed);
   Skrift s(dc->hdc, fed ? TxtFontFed : TxtFont);
   TegnTekstCelle(dc, x, 0, fyld, 16, t, 0, 0);
-  return x + b + (fed ? 3 : 0);
+  // The piece's room beyond its text is painted too: a longer text drawn
+  // there before would show through after the label.
+  SIZE str{0, 0};
+  GetTextExtentPoint32A(dc->hdc, t, static_cast<int>(strlen(t)), &str);
+  const int slut = x + b + (fed ? 3 : 0);
+  Fyld(dc, 0, x + static_cast<int>(str.cx), 0, slut, kStatusHoejde);
+  return slut;
 }
 
 }  // namespace
@@ -883,19 +901,27 @@ void TegnPlanStatusLinie(Plan *plan) {
   const int B = static_cast<int>(SendMessageA(tb, TB_RUDEBREDDE, 0, 0));
   if (B <= 0) return;
   const FfpgRec *g = plan->AktPlanGruppe ? TabRec<FfpgRec>(tvffpg, plan->AktPlanGruppe) : nullptr;
-  char t[kPlanTekstLen];
+  char t[kPlanTekstLen], datoer[32];
+  snprintf(datoer, sizeof datoer, "%u-%u", g ? g->Fradato : 0u, g ? g->Tildato : 0u);
   int x = StatusTekst(dc, 0, 0, "Plan gruppe: ", true);
   uint8_t fyld = 0;
-  if (g && g->Ejer != PlanEgenInst()) {
-    snprintf(t, sizeof t, "%d-%s ", g->Ejer, Felt(g->Navn).c_str());
-    fyld = 36;
-  } else {
-    snprintf(t, sizeof t, "%s ", g ? Felt(g->Navn).c_str() : "");
+  const bool fremmed = g && g->Ejer != PlanEgenInst();
+  if (fremmed) fyld = 36;
+  // The name gives way where the line is short of room: the period and its
+  // dates follow it in full.
+  std::string navn = g ? Felt(g->Navn) : "";
+  const int plads = B - x - (StatusBredde(dc, "Periode: ", true) + 3) - StatusBredde(dc, datoer, false);
+  for (;;) {
+    if (fremmed)
+      snprintf(t, sizeof t, "%d-%s ", g->Ejer, navn.c_str());
+    else
+      snprintf(t, sizeof t, "%s ", navn.c_str());
+    if (navn.empty() || StatusBredde(dc, t, false) <= plads) break;
+    navn.pop_back();
   }
   x = StatusTekst(dc, x, fyld, t, false);
   x = StatusTekst(dc, x, 0, "Periode: ", true);
-  snprintf(t, sizeof t, "%u-%u", g ? g->Fradato : 0u, g ? g->Tildato : 0u);
-  x = StatusTekst(dc, x, 0, t, false);
+  x = StatusTekst(dc, x, 0, datoer, false);
   Fyld(dc, 0, x, 0, B, kStatusHoejde);
   static const char kOpg[] = "Opg. periode";
   const int opgX = B - 5 - StatusBredde(dc, kOpg, true);
@@ -943,7 +969,9 @@ void TegnPlan(Plan *plan, uint32_t flag) {
       const bool m2 = KolonneArt(plan, plan->StyrLX.Pos.Aktuel, PLAN_OMR_VENSTRE) == 24 && g.Medarbejder2;
       anfo = plan->Visning != 'A' ? 0 : m2 ? g.Medarbejder2 : g.Medarbejder1;
     }
-    tvakti.AktuelRec = g.Aktivitet;
+    // An employee heading has no activity: the activity the user came from
+    // stays current, so that the next view finds it again.
+    if (g.Aktivitet) tvakti.AktuelRec = g.Aktivitet;
     tvanfo.AktuelRec = anfo;
   }
   plan->ValgtObjekt = PlanCelleObjekt(plan);

@@ -279,7 +279,7 @@ INT_PTR VenteProc(Vente art, HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
       return FALSE;
     }
     case WM_PAINT:
-      if (gFoersteMaling[i].exchange(false)) PostMessageA(hDlg, WM_COMMAND, IDC_PLAN_VENTE_START, 0);
+      if (gFoersteMaling[i].exchange(false)) PostMessageA(hDlg, WM_COMMAND, IDC_VENTE_START, 0);
       return FALSE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDCANCEL) {
@@ -287,7 +287,7 @@ INT_PTR VenteProc(Vente art, HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
         EndDialog(hDlg, 2);
         return TRUE;
       }
-      if (LOWORD(wParam) == IDC_PLAN_VENTE_START) {
+      if (LOWORD(wParam) == IDC_VENTE_START) {
         SetDlgItemTextA(hDlg, IDC_VENTE_TEKST, kArter[i].tekst);
         HWND bar = GetDlgItem(hDlg, IDC_VENTE_BAR);
         SendMessageA(bar, PBM_SETPOS, 10, 0);

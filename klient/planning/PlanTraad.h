@@ -8,15 +8,14 @@
 #include <atomic>
 #include <cstdint>
 
+#include "HENTGEM.h"
 #include "PLAN.h"
 #include "windows.h"
 
-// Template 127 of the plan's wait dialogs; 128 is the data store's wait
-// template (IDD_VENTE), which the plan load reuses.
+// Template 127 of the plan's wait dialogs, with the controls and the start
+// command of the data store's wait template (IDD_VENTE), which the plan
+// load reuses.
 constexpr int IDD_PLAN_VENTE = 127;
-// The command a wait dialog posts itself at its first paint: its work
-// starts only once it has been drawn.
-constexpr int IDC_PLAN_VENTE_START = 1161;
 
 // 1 while a recount asked for during another job's hold is still to run.
 extern std::atomic<uint32_t> PlanOpdaterVenter;

@@ -201,6 +201,9 @@ void GlemValgCursor(Plan *plan) {
 void GenopbygGruppe(Plan *plan, HWND hwnd, bool manglende, const uint32_t *bevarHoved = nullptr) {
   {
     PlanLaas laas;
+    // Activities, employments and pairs made since the load are numbered
+    // past the tables the load sized.
+    UdvidPlanTabeller(plan);
     if (manglende) TilfoejManglendeRaekker(plan);
     SaetPlanFlag(plan);  // the flags and every axis, the cursors on 1
   }
@@ -225,7 +228,10 @@ void Aktiver(HWND hwnd, Plan *plan, UINT msg, WPARAM wParam) {
   } else {
     const bool var = e.Aktiv;
     e.Aktiv = e.CaptionAktiv = 1;
-    if (!var && msg != VINDUE_SAET_AKTIV) {
+    // The main window sends 1135 to the window it already holds active
+    // when it gets the focus back: telling it again would make it
+    // deactivate this window as the one active before.
+    if (!var && msg == VINDUE_AKTIVER) {
       VinduesListeTilTop(hwnd);
       SendMessageA(e.hwndParent, ENS_BLEV_AKTIV, wParam, static_cast<LPARAM>(hwnd));
     }
@@ -337,6 +343,23 @@ void PlanOpsaetLayout(Plan *plan) {
   plan->Ens.CaptionAktiv = 1;
 }
 
+namespace {
+
+// The first day from the date on whose weekday lies within the school week
+// (Monday to the schedule's last weekday); 0 when the calendar ends first.
+Dato FoersteSkoledag(Dato dato, uint8_t sidsteUgedag) {
+  if (sidsteUgedag < 1 || sidsteUgedag > 7) sidsteUgedag = 7;
+  for (int i = 0; i < 7 && dato; ++i, dato = NaesteDato(dato)) {
+    Uge u = 0;
+    uint8_t d = 0;
+    DatoTilUge(dato, &u, &d);
+    if (d >= 1 && d <= sidsteUgedag) return dato;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void SaetPlanPeriode(Plan *plan) {
   if (!plan) return;
   Uge uge = 0;
@@ -360,7 +383,16 @@ void SaetPlanPeriode(Plan *plan) {
   const uint8_t sidste = VisningsTilstand[VISNING_LEKTION].SidsteUgedag;
   if (sidste >= 1 && dag > sidste) dag = sidste;
   if (dag == 0 || dag > 7) dag = 1;
-  const Dato dato = UgeDagTilDato(uge, dag);
+  Dato dato = UgeDagTilDato(uge, dag);
+  // A group (or schedule period) that starts on a weekend has its first
+  // week's last school day before its first day, which belongs to the year
+  // before: the first school day on or after that day instead, as long as it
+  // lies in the schedule period.
+  const Dato foerste = std::max(plan->Fradato, SkemaPeriode.FraDato);
+  if (dato < foerste) {
+    const Dato skoledag = FoersteSkoledag(foerste, sidste);
+    if (skoledag && skoledag <= SkemaPeriode.TilDato) dato = skoledag;
+  }
   SaetAktuelDato(dato);
   SendTilAlleVinduer(AKTUEL_AENDRET, 0, 0, plan->hwndPlan);
   if (StatusFelter.Dato && IsWindow(StatusFelter.Dato))
@@ -514,9 +546,9 @@ void Nedlaeg(HWND hwnd, Plan *plan) {
                     static_cast<LPARAM>(hPlanMutex));
   VentPaaPlanTraade(plan);
   GemPlanData(plan);
-  CloseElementsOfKind(40271);
+  CloseElementsOfKind(kPlanOpgType);
   VinduesListeFjern(hwnd);
-  if (VinduesListeAntal() == 0) CloseElementsOfKind(40187);
+  if (VinduesListeAntal() == 0) CloseElementsOfKind(kMedOpgArt);
   if (!LukkerAlleVinduer && hwndHoved) SendMessageA(hwndHoved, HOVED_VINDUE_LUKKET, 0, static_cast<LPARAM>(hwnd));
   if (hwndDesktop) SendMessageA(hwndDesktop, ELEMENT_FRIT_AREAL, 0, 0);
   SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);

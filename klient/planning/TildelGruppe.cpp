@@ -457,7 +457,7 @@ const RelArt TildelPlanGruppeArt = {
     kModul,
     kKlasse,
     "Tildel til plangrupper",
-    40269,  // the window factory's row and child id
+    kTildelType,  // the window factory's row and child id
     static_cast<uint8_t>('\xF8'),
     '+',
     'K',

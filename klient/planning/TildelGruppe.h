@@ -1,6 +1,6 @@
 #pragma once
 // The plan group assignment window (TildelPlanGruppeWndClass, child id
-// 40269): activities ('K') or employments ('M') as rows against this
+// kTildelType): activities ('K') or employments ('M') as rows against this
 // installation's plan groups as columns, a marked cell a membership. The
 // memberships it changes are not saved here: their blocks go with the next
 // save of the data; only plan rows deleted after a Yes to the "OBS!"

@@ -63,6 +63,17 @@ void PdfTekst(HPDF_Page side, float x, float y, const char *tekst) {
   HPDF_Page_EndText(side);
 }
 
+std::string PdfTilpasTekst(HPDF_Page side, const std::string &tekst, float plads) {
+  std::string t = tekst;
+  if (!side) return t;
+  while (!t.empty() && HPDF_Page_TextWidth(side, t.c_str()) > plads) t.pop_back();
+  return t;
+}
+
+void PdfKolonneTekst(HPDF_Page side, float x, float naeste, float y, const std::string &tekst) {
+  PdfTekst(side, x, y, PdfTilpasTekst(side, tekst, naeste - kPdfKolonneLuft - x).c_str());
+}
+
 void PdfHoejre(HPDF_Page side, float slut, float y, const char *tekst) {
   if (!side) return;
   HPDF_REAL bredde = 0;
@@ -151,12 +162,16 @@ void PdfLogo(PdfDokument &dok, HPDF_Page side, float y) {
   if (dok.Logo) HPDF_Page_DrawImage(side, dok.Logo, 40, y, 100, 20);
 }
 
-std::string PdfFilNavn(int64_t tid, uint32_t rapportNr) {
+std::string PdfFilNavn(int64_t tid, uint32_t rapportNr, unsigned nummer) {
   char temp[MAX_PATH + 1] = "";
   GetTempPathA(sizeof temp, temp);
-  char navn[MAX_PATH + 64];
-  std::snprintf(navn, sizeof navn, "%sTAVO_%lld_%lu.pdf", temp, static_cast<long long>(tid),
-                static_cast<unsigned long>(rapportNr));
+  char navn[MAX_PATH + 80];
+  if (nummer < 2)
+    std::snprintf(navn, sizeof navn, "%sTAVO_%lld_%lu.pdf", temp, static_cast<long long>(tid),
+                  static_cast<unsigned long>(rapportNr));
+  else
+    std::snprintf(navn, sizeof navn, "%sTAVO_%lld_%lu_%u.pdf", temp, static_cast<long long>(tid),
+                  static_cast<unsigned long>(rapportNr), nummer);
   return navn;
 }
 
@@ -171,6 +186,9 @@ void VisPdfFejl() {
 }
 
 namespace {
+
+// How many names one report tries before it gives up on a full folder.
+constexpr unsigned kPdfNavneForsoeg = 1000;
 
 // The whole document from libharu's memory stream.
 bool PdfIndhold(PdfDokument &dok, std::vector<HPDF_BYTE> *ud) {
@@ -191,9 +209,12 @@ bool PdfIndhold(PdfDokument &dok, std::vector<HPDF_BYTE> *ud) {
   return !PdfFejl.Sket;
 }
 
-// Written whole through the platform; a failed write leaves no file.
+// Written whole through the platform into a file of its own: a name that
+// is taken (a report of the same number in the same second) gives
+// ERROR_FILE_EXISTS and the file there stays as it is. A failed write
+// leaves no file.
 DWORD SkrivPdfFil(const std::string &sti, const std::vector<HPDF_BYTE> &data) {
-  HANDLE h = CreateFileA(sti.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+  HANDLE h = CreateFileA(sti.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
   if (h == INVALID_HANDLE_VALUE) return GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
   DWORD skrevet = 0;
   DWORD fejl = 0;
@@ -212,8 +233,16 @@ int GemOgAabnPdf(PdfDokument &dok, uint32_t rapportNr) {
     VisPdfFejl();
     return 1;
   }
-  const std::string sti = PdfFilNavn(_time64(nullptr), rapportNr);
-  if (DWORD fejl = SkrivPdfFil(sti, data)) {
+  const int64_t tid = _time64(nullptr);
+  std::string sti = PdfFilNavn(tid, rapportNr);
+  DWORD fejl = SkrivPdfFil(sti, data);
+  // Reports are named to the second: the next one of the same number in
+  // that second gets the first free "_2", "_3" ... after it.
+  for (unsigned nummer = 2; fejl == ERROR_FILE_EXISTS && nummer <= kPdfNavneForsoeg; ++nummer) {
+    sti = PdfFilNavn(tid, rapportNr, nummer);
+    fejl = SkrivPdfFil(sti, data);
+  }
+  if (fejl) {
     char tekst[MAX_PATH + 160];
     std::snprintf(tekst, sizeof tekst, "Rapporten kunne ikke gemmes:\n%s\n\nFejl %lu", sti.c_str(),
                   static_cast<unsigned long>(fejl));

@@ -69,6 +69,16 @@ std::string PdfKomma(double v);
 
 // Text at (x, y) of the page, in its current font.
 void PdfTekst(HPDF_Page side, float x, float y, const char *tekst);
+// A column's text ends this far before the next column's x, as its
+// heading's underline and a right-aligned figure do.
+constexpr float kPdfKolonneLuft = 5.0f;
+// The longest start of the text that is at most plads wide in the page's
+// current font and size.
+std::string PdfTilpasTekst(HPDF_Page side, const std::string &tekst, float plads);
+// Text at (x, y) shortened to the room of its column, which ends
+// kPdfKolonneLuft before naeste, the next column's x: a long name never
+// runs into the next column's text.
+void PdfKolonneTekst(HPDF_Page side, float x, float naeste, float y, const std::string &tekst);
 // Text right-aligned to end at slut (a column's next x less 5), measured
 // with HPDF_Page_MeasureText.
 void PdfHoejre(HPDF_Page side, float slut, float y, const char *tekst);
@@ -98,12 +108,15 @@ void PdfOverskrifter(HPDF_Page side, float y, const PdfOverskrift (&o)[N]) {
 // read) gets reports without a logo.
 void PdfLogo(PdfDokument &dok, HPDF_Page side, float y);
 
-// The report file "%sTAVO_%I64d_%lu.pdf" in the temporary folder.
-std::string PdfFilNavn(int64_t tid, uint32_t rapportNr);
+// The report file "%sTAVO_%I64d_%lu.pdf" in the temporary folder; from
+// nummer 2 on "%sTAVO_%I64d_%lu_%u.pdf", whose stamp DeleteOldPdfFiles
+// reads the same way.
+std::string PdfFilNavn(int64_t tid, uint32_t rapportNr, unsigned nummer = 0);
 
-// Saves the document under the report file name and opens it in the
-// user's viewer; 0. A libharu error or a failed write leaves no file, is
-// shown to the user and gives 1.
+// Saves the document under the report file name, or the first free one
+// after it when a report of the same number was saved in the same second,
+// and opens it in the user's viewer; 0. A libharu error or a failed write
+// leaves no file, is shown to the user and gives 1.
 int GemOgAabnPdf(PdfDokument &dok, uint32_t rapportNr);
 
 // A report that failed without a file: the message box (caption "Fejl").

@@ -314,7 +314,7 @@ void ElevCheck(BrikIndStruct *b) {
   GlobalIndstillinger.checkelevsammenfald = GlobalIndstillinger.checkelevsammenfald ? 0 : 1;
   ElevKnapTekst(b);
   if (b->hwndGitter && b->AktuelListe < kAntalDifValg)
-    SendMessageA(b->hwndGitter, 1174, static_cast<WPARAM>(b->Valg[b->AktuelListe].Bogstav), 0);
+    SendMessageA(b->hwndGitter, SKE_GITTER_ART, static_cast<WPARAM>(b->Valg[b->AktuelListe].Bogstav), 0);
   MarkerOptagne(b);
   OpdaterDifValgVindue(b);
 }
@@ -870,7 +870,7 @@ LRESULT Opret(HWND h, BrikIndStruct *b) {
     gitter->BlokUger = b->BlokUger;
     gitter->DelteBlokke = 1;
   }
-  if (gitter && AktuelAVS.aktiAntal) SendMessageA(b->hwndGitter, 1334, AktuelAVS.aktiTab[0], 0);
+  if (gitter && AktuelAVS.aktiAntal) SendMessageA(b->hwndGitter, SKE_UGE_FRA_REC, AktuelAVS.aktiTab[0], 0);
 
   const AVS &e = AktuelAVS;
   b->Starttid = e.Starttid;
@@ -979,7 +979,7 @@ LRESULT CALLBACK BrikIndWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       Afslut(b);
       return 0;
     case WM_SIZE:
-    case 1936:
+    case BRIKIND_LAYOUT:
       Layout(b);
       return 0;
     case WM_PAINT: {
@@ -1074,10 +1074,10 @@ LRESULT CALLBACK BrikIndWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       BegraensSizing(h, static_cast<UINT>(wParam), reinterpret_cast<RECT *>(lParam), kBrikIndMinBredde, 100000,
                      kBrikIndMinHoejde, 100000);
       return TRUE;
-    case 1048:
+    case ENS_MUS_FORLAD:
       SkjulTooltip();
       return 0;
-    case 1049: {
+    case ENS_MUS_HVIL: {
       // The priority column of the activity list has its own tip; the
       // other cells the legend.
       POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -1085,35 +1085,35 @@ LRESULT CALLBACK BrikIndWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       else VisTooltip(kLegende, &p, 0);
       return 0;
     }
-    case 1053:
+    case DUMMY_MUS_I_RUDE:
       return 0;
-    case 1074:
-    case 1077:
-    case 1080:
+    case ENS_KOLHOVED_NED:
+    case ENS_RAEKKEHOVED_NED:
+    case ENS_CELLER_NED:
       OpdaterDifValgVindue(b);
       return 0;
-    case 1078:
-    case 1081:
+    case ENS_RAEKKEHOVED_DBL:
+    case ENS_CELLER_DBL:
       // wParam the row under the pointer, lParam the column's field code.
       KlikPaaListe(b, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
       return 0;
-    case 1095:
-    case 2028:
-      if (msg == 2028 && static_cast<HWND>(lParam) == b->hwndFane)
+    case ENS_MAA_AKTIVERES:
+    case TAB_SELCHANGED:
+      if (msg == TAB_SELCHANGED && static_cast<HWND>(lParam) == b->hwndFane)
         GaaTilTrin(b, static_cast<uint8_t>(SendMessageA(b->hwndFane, TAB_GETSELECTED, 0, 0)));
       SaetTitel(b);
       return 0;
-    case 1126:
+    case SKE_BLOK_AENDRET:
       for (DifValg &v : b->Valg) v.Bygget = 0;
       MarkerOptagne(b);
       OpdaterDifValg(b, false);
       OpdaterDifValgVindue(b);
       if (b->hwndGitter) InvalidateRect(b->hwndGitter, nullptr, FALSE);
       return 0;
-    case 1939:
+    case SKE_INDTAST_OPDATER:
       if (b->hwndBygInfo) InvalidateRect(b->hwndBygInfo, nullptr, FALSE);
       return 0;
-    case 1951:
+    case PLAN_POPUP_LUK:
       if (wParam == 1 && b->AktuelListe == FOCUS_ANFO) {
         const DifValg &v = b->Valg[FOCUS_ANFO];
         const uint32_t r = static_cast<uint32_t>(lParam);
@@ -1128,7 +1128,7 @@ LRESULT CALLBACK BrikIndWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
     case NYB_KLIK:
       Knap(b, static_cast<uint32_t>(wParam), lParam);
       return 0;
-    case 2345: {
+    case EDITBOX_OK: {
       const char *tekst = reinterpret_cast<const char *>(lParam);
       if (!tekst || !*tekst) {
         AktuelAVS.bem_id = 0;
@@ -1146,12 +1146,12 @@ LRESULT CALLBACK BrikIndWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       AktuelAVS.bem_id = bem;
       return 0;
     }
-    case 2346:
+    case EDITBOX_FORTRYD:
       AktuelAVS.bem_id = GammelAVS.bem_id;
       return 0;
-    case 3023:
+    case HJAELP_EMNE:
       return 100;
-    case 3026:
+    case GRUPPE_VALGT:
       if (b->AktuelListe < kAntalDifValg &&
           !(b->AktuelListe == FOCUS_AKTI && std::strchr("FHYP", AktuelAVS.Art ? AktuelAVS.Art : ' '))) {
         b->Valg[b->AktuelListe].Filter = wParam == 31 ? kAlleObjFilter : (1u << wParam);
@@ -1186,12 +1186,12 @@ HWND CreateBrikIndWnd(char mode, HWND skema) {
   if (skema) {
     // The schedule window names the parts a change touches and its object
     // kind; a window that does not answer leaves them as they are.
-    if (const auto *dele = reinterpret_cast<const char *>(SendMessageA(skema, 1338, 0, 0))) b->Dele = strdup(dele);
+    if (const auto *dele = reinterpret_cast<const char *>(SendMessageA(skema, SKE_DELE, 0, 0))) b->Dele = strdup(dele);
     if (!b->SkemaSke) {
       const LRESULT art = SendMessageA(skema, VINDUE_SAET_AKTIV, 0, 0);
       if (art == 'K' || art == 'M' || art == 'L') b->ObjektArt = static_cast<char>(art);
     }
-    if (b->Mode == 'R' || AktuelAVS.Art == 'Y') b->Svar1353 = static_cast<uint8_t>(SendMessageA(skema, 1353, 0, 0));
+    if (b->Mode == 'R' || AktuelAVS.Art == 'Y') b->Svar1353 = static_cast<uint8_t>(SendMessageA(skema, SKE_EN_ROLLE, 0, 0));
   }
   if (!b->UgeNr) b->UgeNr = IndeksTilUge(SkemaPeriode.AktuelUgeIndeks);
   if (!b->Dele) b->Dele = static_cast<char *>(std::calloc(1, 1));

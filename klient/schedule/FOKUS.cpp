@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "BESKEDER.h"
 #include "BRIKIND.h"
 #include "FOKUSKAEDE.h"
 #include "KATALOG.h"
@@ -198,7 +199,7 @@ void AabneLister(BrikIndStruct *b) {
   }
   const uint8_t tid[] = {FOKUS_LEKTION, FOKUS_TID1, FOKUS_TID2};
   for (int i = 0; i < 3; ++i)
-    if (b->hwndTidKnapper[i]) SendMessageA(b->hwndTidKnapper[i], a[tid[i]] ? 2026 : 2027, 0, 0);
+    if (b->hwndTidKnapper[i]) SendMessageA(b->hwndTidKnapper[i], a[tid[i]] ? TAB_ENABLE : TAB_DISABLE, 0, 0);
 }
 
 void UdfyldteLister(BrikIndStruct *b) {

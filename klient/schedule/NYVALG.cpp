@@ -160,22 +160,29 @@ const uint8_t *DagCeller(const BrikIndStruct *b, uint32_t w, uint32_t dag) {
 
 uint32_t DagCelleAntal(const BrikIndStruct *) { return E().Placering == 'T' ? 288 : kLektionerPrDag; }
 
+// Whether any of the n cells has a bit of maske, eight cells at a time: the
+// mark passes ask it for every day of every week.
+bool CelleMed(const uint8_t *c, uint32_t n, uint8_t maske) {
+  const uint64_t ord = 0x0101010101010101ull * maske;
+  uint32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, c + i, 8);
+    if (v & ord) return true;
+  }
+  for (; i < n; ++i)
+    if (c[i] & maske) return true;
+  return false;
+}
+
 bool DagMarkeret(const BrikIndStruct *b, uint32_t w, uint32_t dag) {
   const uint8_t *c = DagCeller(b, w, dag);
-  if (!c) return false;
-  const uint32_t n = DagCelleAntal(b);
-  for (uint32_t i = 0; i < n; ++i)
-    if (c[i] & BLOK_VALGT) return true;
-  return false;
+  return c && CelleMed(c, DagCelleAntal(b), BLOK_VALGT);
 }
 
 struct Spand {
   Klokkeslaet start, slut;
 };
-
-bool Overlapper(Klokkeslaet rStart, Klokkeslaet rSlut, const Spand &s, int32_t gab) {
-  return rStart < LaegMinutterTil(s.slut, gab) && s.start < LaegMinutterTil(rSlut, gab);
-}
 
 // The marked spans of one day of a week.
 void DagensSpand(const BrikIndStruct *b, uint32_t w, uint32_t dag, std::vector<Spand> *ud) {
@@ -359,11 +366,8 @@ void ByggDifValg(BrikIndStruct *b, uint8_t fokus) {
 bool UgeHarMarkering(const BrikIndStruct *b, uint32_t w) {
   if (!b->BlokTab) return false;
   for (uint32_t d = 1; d <= 7; ++d)
-    if (const uint8_t *c = DagCeller(b, w, d)) {
-      const uint32_t n = DagCelleAntal(b);
-      for (uint32_t i = 0; i < n; ++i)
-        if (c[i]) return true;
-    }
+    if (const uint8_t *c = DagCeller(b, w, d))
+      if (CelleMed(c, DagCelleAntal(b), 0xFF)) return true;
   return false;
 }
 
@@ -441,6 +445,15 @@ void MarkerOptagne(BrikIndStruct *b) {
   if (e.Placering == 'L' && eRisy && !e.aktiAntal)
     for (uint32_t n = 1; n < tvrisy.wRecCnt; ++n)
       if (n != e.risy_id && Risy(n)->RingeGruppe != eRisy->RingeGruppe) SaetBit(rv, n, MAERKE_RINGSYSTEM);
+  // Whether an activity's rows can make anything busy (not a star or an
+  // absence activity): 0 not known yet, 1 yes, 2 no. The busy pass asks it
+  // for every row it finds, which the activity pass below answers for all.
+  std::vector<uint8_t> kanOptage(tvakti.wRecCnt, 0);
+  auto KanOptage = [&](uint32_t akti) {
+    if (akti >= kanOptage.size()) return !IsStjerneAkti(akti) && !IsOvakAkti(akti);
+    if (!kanOptage[akti]) kanOptage[akti] = !IsStjerneAkti(akti) && !IsOvakAkti(akti) ? 1 : 2;
+    return kanOptage[akti] == 1;
+  };
   // One pass over the activities for the ring system and the sort.
   const bool efterRisy = e.risy_id && e.aktiAntal, efterGruppe = eRisy && !e.aktiAntal && markeret;
   const bool sort = e.aktiAntal != 0, fravaer = sort && IsOvakAkti(FoersteAkti(e));
@@ -452,15 +465,24 @@ void MarkerOptagne(BrikIndStruct *b) {
         const RisyRec *r = Risy(a->risy_id);
         if (!r || r->RingeGruppe != eRisy->RingeGruppe) SaetBit(av, n, MAERKE_RINGSYSTEM);
       }
+      const bool ovak = FeltErTekst(a->Type, sizeof a->Type, "OVAK");
+      kanOptage[n] = !ovak && a->Aktivitet[0] != '*' ? 1 : 2;
       // Absence activities and ordinary activities do not mix.
-      if (sort && IsOvakAkti(n) != fravaer) SaetBit(av, n, MAERKE_ANDEN_SORT);
+      if (sort && ovak != fravaer) SaetBit(av, n, MAERKE_ANDEN_SORT);
     }
   if (!markeret) return;
   MarkerPeriode(b, fra, til);
 
-  // Busy: live rows of the marked weeks that overlap a marked span.
+  // Busy: live rows of the marked weeks that overlap a marked span: the row
+  // starts before the span's end with the gap added, and the span before
+  // the row's end with the gap added. Each span's end with the gap is worked
+  // out once per week, a row's only for a row that starts before one.
   const int32_t gab = GlobalIndstillinger.sammenfaldsinterval;
-  std::vector<Spand> spand[8];
+  struct SpandGab {
+    Klokkeslaet start, slutMedGab;
+  };
+  std::vector<Spand> spand;
+  std::vector<SpandGab> dagSpand[8];
   for (uint32_t w = 1; w < b->BlokUger; ++w) {
     if (!UgeHarMarkering(b, w)) continue;
     const uint8_t aarIdx = IndeksTilAarOffset(w), ugeNr = static_cast<uint8_t>(IndeksTilUgeNr(w));
@@ -468,19 +490,34 @@ void MarkerOptagne(BrikIndStruct *b) {
     if (!bucket || bucket->wRecCnt < 2) continue;
     bool nogen = false;
     for (uint32_t d = 1; d <= 7; ++d) {
-      DagensSpand(b, w, d, &spand[d]);
-      nogen |= !spand[d].empty();
+      DagensSpand(b, w, d, &spand);
+      dagSpand[d].clear();
+      for (const Spand &x : spand) dagSpand[d].push_back({x.start, LaegMinutterTil(x.slut, gab)});
+      nogen |= !spand.empty();
     }
     if (!nogen) continue;
     const SkeRec *raekker = reinterpret_cast<const SkeRec *>(bucket->pbTab);
     for (uint32_t r = 1; r < bucket->wRecCnt; ++r) {
       const SkeRec *s = &raekker[r];
       if (!(s->Status & SKE_EGEN) || (s->Status & SKE_SLETTET) || s->Dag < 1 || s->Dag > 7) continue;
-      const std::vector<Spand> &sp = spand[s->Dag];
+      const std::vector<SpandGab> &sp = dagSpand[s->Dag];
       if (sp.empty()) continue;
-      if (!std::any_of(sp.begin(), sp.end(), [&](const Spand &x) { return Overlapper(s->Starttid, s->Sluttid, x, gab); }))
-        continue;
-      if (s->akti_id && !IsStjerneAkti(s->akti_id) && !IsOvakAkti(s->akti_id)) SaetBit(av, s->akti_id, MAERKE_OPTAGET);
+      const Klokkeslaet rStart = s->Starttid;
+      bool over = false, harSlut = false;
+      Klokkeslaet rSlutMedGab = 0;
+      for (const SpandGab &x : sp) {
+        if (!(rStart < x.slutMedGab)) continue;
+        if (!harSlut) {
+          rSlutMedGab = LaegMinutterTil(s->Sluttid, gab);
+          harSlut = true;
+        }
+        if (x.start < rSlutMedGab) {
+          over = true;
+          break;
+        }
+      }
+      if (!over) continue;
+      if (s->akti_id && KanOptage(s->akti_id)) SaetBit(av, s->akti_id, MAERKE_OPTAGET);
       if (s->anfo_id && RolleFelt(tvskemarol, s->skemarol_id, false) == 'J')
         SaetBit(b->Valg[FOCUS_ANFO], s->anfo_id, MAERKE_OPTAGET);
       if (s->loka_id && RolleFelt(tvlokrolle, s->lokrolle_id, true) == 'J')

@@ -14,11 +14,9 @@
 #include "KATALOG.h"
 #include "RECPRED.h"
 #include "SIDEFIL.h"
+#include "SKETEGN.h"
 #include "SKEVIS.h"
 #include "tavo/assert.h"
-
-uint8_t (*SkeCelleFarveKrog)(SkeStruct *ske, uint32_t raekke, uint32_t indgang, uint8_t ugedag,
-                             uint32_t celle) = nullptr;
 
 namespace {
 
@@ -36,10 +34,10 @@ BemaerkningsLinjer Bem(const AVS &a) { return {a.bemTab, a.bemAntal}; }
 // cells show another colour than the find colours stays unmarked (0);
 // otherwise 3 when the first coloured cell is marked, else 27.
 uint8_t CelleMarkering(SkeStruct *ske, uint32_t raekke, uint8_t dag, const Begivenhed &b) {
-  if (ske->Variant != 'B' || !ske->SoegFlag || !SkeCelleFarveKrog) return FARVE_FUNDET;
+  if (ske->Variant != 'B' || !ske->SoegFlag) return FARVE_FUNDET;
   uint8_t foerste = 0;
   for (uint32_t c = b.FoersteCelle; c <= b.SidsteCelle; ++c) {
-    const uint8_t f = SkeCelleFarveKrog(ske, raekke, b.Indgang, dag, c);
+    const uint8_t f = CelleFarve(ske, raekke, b.Indgang, dag, c);
     if (f != 0 && f != FARVE_MAERKET && f != FARVE_FUNDET) return 0;
     if (!foerste) foerste = f;
   }

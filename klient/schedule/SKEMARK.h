@@ -26,12 +26,6 @@ void FrigivRaekkeMarkeringer(SkeStruct *ske);
 // installation's, E the own installation's.
 bool OpfylderSoegning(const AVS &avs, const AVS &ref, const char *bogstaver);
 
-// The painter's colour of a cell (grid row, entry, weekday, cell), which
-// the find marking of an embedded window also tests; filled by the grid
-// painter. Without it the cells are not tested.
-extern uint8_t (*SkeCelleFarveKrog)(SkeStruct *ske, uint32_t raekke, uint32_t indgang, uint8_t ugedag,
-                                    uint32_t celle);
-
 // In a dot schedule of the ordinary variant with the subject switch on:
 // colour 36 for the events of the selected subject, 0 for the others.
 void MarkerFag(SkeStruct *ske);

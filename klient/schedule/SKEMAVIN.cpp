@@ -1175,26 +1175,26 @@ LRESULT CALLBACK SkemaWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       IndsaetUgeFraAnden(h, ske, reinterpret_cast<const SkeStruct *>(lParam));
       return 0;
     // The workspace values the frame, the painters and the tile panel ask for.
-    case 1119: return ske->ObjektArt;
-    case 1120: return ske->Layout;
-    case 1121: return ske->Variant;
-    case 1132: return ske->Tilstand;
+    case VINDUE_SAET_AKTIV: return ske->ObjektArt;
+    case GANT_AKTUEL_REC: return ske->Layout;
+    case OBJEKT_ART: return ske->Variant;
+    case SKE_TILSTAND: return ske->Tilstand;
     case VINDUE_ART: return ske->MenuKommando;
-    case 1174: return reinterpret_cast<LRESULT>(ske);
-    case 1175: return SkeRaekkeObjekt(ske, ske->AktuelObjRaekke);
-    case 1176: return SkeAktuelUgeIndeks(ske);
-    case 1177: return ske->TidPos.Aktuel;
-    case 1178: return reinterpret_cast<LRESULT>(ske);
-    case 1179: return ske->RingSystem;
-    case 1180: return ske->ObjFilter;
-    case 1181: return ske->AlleObjekter;
+    case SKE_GITTER_ART: return reinterpret_cast<LRESULT>(ske);
+    case SKE_RAEKKE_OBJEKT: return SkeRaekkeObjekt(ske, ske->AktuelObjRaekke);
+    case SKE_UGE_INDEKS: return SkeAktuelUgeIndeks(ske);
+    case kPartnerCelle: return ske->TidPos.Aktuel;
+    case kPartnerSke: return reinterpret_cast<LRESULT>(ske);
+    case SKE_RINGSYSTEM: return ske->RingSystem;
+    case SKE_OBJFILTER: return ske->ObjFilter;
+    case SKE_ALLE_OBJEKTER: return ske->AlleObjekter;
     case ENS_MINSLOT: return e.MinSlot;
     case ENS_TILSTAND: return e.Tilstand;
     case TB_INGEN_TOOLTIP: return 0;
     case VISNINGSBOGSTAV: return ske->Visning;
-    case 1475: return ske->Variant;
-    case 1476: return ske->Layout;
-    case 1935: return reinterpret_cast<LRESULT>(ske);
+    case SKE_VARIANT: return ske->Variant;
+    case SKE_LAYOUT: return ske->Layout;
+    case SKE_WS: return reinterpret_cast<LRESULT>(ske);
   }
   return DefWindowProcA(h, msg, wParam, lParam);
 }

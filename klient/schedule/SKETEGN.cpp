@@ -1058,9 +1058,3 @@ void OpdaterLodretHjoerne(SkeStruct *ske, SkemaMaler *m) {
   uint8_t dag;
   if (AktuelCelle(ske, &raekke, &dag, &celle)) m->Tekst(0, 1, bredde, kDagNavn[dag], EtiketFarve(0));
 }
-
-void RegistrerSkemaTegning() {
-  SkeCelleFarveKrog = [](SkeStruct *ske, uint32_t raekke, uint32_t indgang, uint8_t ugedag, uint32_t celle) {
-    return CelleFarve(ske, raekke, indgang, ugedag, celle);
-  };
-}

@@ -210,6 +210,3 @@ void OpdaterLodretCeller(SkeStruct *ske, SkemaMaler *m, uint32_t flag);
 void OpdaterLodretHoveder(SkeStruct *ske, uint32_t flag);
 void OpdaterLodretRaekker(SkeStruct *ske, SkemaMaler *m, uint32_t flag);
 void OpdaterLodretHjoerne(SkeStruct *ske, SkemaMaler *m);
-
-// Hands the find marking of embedded windows the cell colour.
-void RegistrerSkemaTegning();

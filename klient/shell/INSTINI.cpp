@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "BESKEDER.h"
 #include "INDSTIL.h"
 #include "INSTARK.h"
 #include "PROGVINDUER.h"
@@ -87,7 +88,7 @@ HMENU MenuMed(HMENU menu, UINT id) {
 void SaetPunkt(HMENU bar, UINT id, const char *tekst, bool med) {
   HMENU her = MenuMed(bar, id);
   if (med && !her) {
-    if (HMENU import = MenuMed(bar, 40200)) AppendMenuA(import, MF_STRING, id, tekst);
+    if (HMENU import = MenuMed(bar, kMenuUntisImport)) AppendMenuA(import, MF_STRING, id, tekst);
   } else if (!med && her) {
     DeleteMenu(her, id, MF_BYCOMMAND);
   }
@@ -205,9 +206,9 @@ bool GemInstallationsoplysninger(const InstallationsKopi &k) {
   for (int i = 0; i < 8; ++i) SkrivTal(kStraf[i].sektion, kStraf[i].noegle, k.straf[i], auto_);
 
   if (HMENU bar = hwndHoved ? GetMenu(hwndHoved) : 0) {
-    EnableMenuItem(bar, 40200, MF_BYCOMMAND | (k.untis ? MF_ENABLED : MF_GRAYED));
-    SaetPunkt(bar, 40201, "Ekstern post import", k.extpostimport);
-    SaetPunkt(bar, 40272, "Ekstern skema import", k.extskemaimport);
+    EnableMenuItem(bar, kMenuUntisImport, MF_BYCOMMAND | (k.untis ? MF_ENABLED : MF_GRAYED));
+    SaetPunkt(bar, kMenuEksternPostImport, "Ekstern post import", k.extpostimport);
+    SaetPunkt(bar, kMenuEksternImport, "Ekstern skema import", k.extskemaimport);
     DrawMenuBar(hwndHoved);
   }
   return true;

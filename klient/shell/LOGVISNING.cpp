@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BESKEDER.h"
 #include "PROGVINDUER.h"
 #include "STITAB.h"
 #include "VERSIONINFO.h"
@@ -14,8 +15,6 @@ char NotepadWindowsMappe[MAX_PATH] = "";
 
 namespace {
 
-constexpr int kLogListe = 1119;
-constexpr int kFejlListe = 40075;
 constexpr int kMinBredde = 200;
 constexpr int kListeHoejde = 300;
 constexpr int kKnapBredde = 75;
@@ -38,7 +37,7 @@ void LaesLinjer(FILE *f, char *buf, int bufStr, Fn linje) {
 
 void LogDialogStart(HWND hwnd, const LogVisningParam *p) {
   SetWindowTextA(hwnd, p ? p->titel : "");
-  HWND liste = GetDlgItem(hwnd, kLogListe);
+  HWND liste = GetDlgItem(hwnd, IDC_LOGVISNING_LISTE);
   HFONT font = static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
   SendMessageA(liste, WM_SETFONT, static_cast<WPARAM>(font), 0);
 
@@ -102,7 +101,7 @@ INT_PTR CALLBACK FejllisteDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
         EndDialog(hwnd, IDOK);
         return TRUE;
       }
-      HWND liste = GetDlgItem(hwnd, kFejlListe);
+      HWND liste = GetDlgItem(hwnd, IDC_FEJLLISTE_LISTE);
       char buf[80];
       LaesLinjer(f, buf, sizeof buf,
                  [&](const char *l) { SendMessageA(liste, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l)); });
@@ -165,19 +164,19 @@ void ShowLogFile(const char *titel, const char *fil) {
 
 bool LogKommando(HWND hwnd, UINT kommando) {
   switch (kommando) {
-    case 40101:
+    case kMenuFejlListe:
       DialogBoxParamA(hInst, MAKEINTRESOURCE(IDD_FEJLLISTE), hwnd, FejllisteDlgProc, 0);
       return true;
-    case 40210: {
+    case kMenuImportLog: {
       LogVisningParam p{};
       LogParam(&p, "log\\import.log", "Import log information");
       VisLogDialog(&p);
       return true;
     }
-    case 40286:
+    case kMenuAutoSkemaLog:
       ShowLogFile("Auto Skema import log!", "AutoSkemaIkkePlaceret.log");
       return true;
-    case 40291:
+    case kMenuBytFlytLog:
       ShowLogFile("Byt/Flyt Skema log!", "AndretSkema.log");
       return true;
   }

@@ -39,7 +39,6 @@
 #include <cstdlib>
 #include <new>
 
-BogMndOpretter CreateMndWnd = nullptr;
 uint32_t BogMedaGruppeMaske = 2147483647u;
 
 namespace {
@@ -63,9 +62,8 @@ int RaekkeHoved(const BOGWS *ws) {
   return b ? static_cast<int>(std::min<uint32_t>(b, 1000)) + kSumBredde : kRaekkeHovedStd;
 }
 
-// The month pane's width with the gap before it; 0 while no pane module has
-// installed its create function.
-int MndPlads(const BOGWS *ws) { return CreateMndWnd ? MndBredde(ws->Bogstav) + kMndMellemrum : 0; }
+// The month pane's width with the gap before it.
+int MndPlads(const BOGWS *ws) { return MndBredde(ws->Bogstav) + kMndMellemrum; }
 
 uint8_t Egen() { return GlobalIndstillinger.insnr; }
 
@@ -1021,12 +1019,10 @@ LRESULT CALLBACK BogWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     ws->hwnd = h;
     SetWindowLongPtrA(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(ws));
     OpretRamme(h, ws);
-    if (CreateMndWnd) {
-      const Ens &e = ws->Hoved;
-      ws->hwndMnd = CreateMndWnd(h, &ws->Aktuel, e.Areal[2] + 1 + kMndMellemrum, e.Areal[1], MndBredde(ws->Bogstav),
-                                 std::max(0, e.Areal[3] + 1 - e.Areal[1]));
-      PlacerMndRude(ws);
-    }
+    const Ens &e = ws->Hoved;
+    ws->hwndMnd = OpretMndWnd(h, &ws->Aktuel, e.Areal[2] + 1 + kMndMellemrum, e.Areal[1], MndBredde(ws->Bogstav),
+                              std::max(0, e.Areal[3] + 1 - e.Areal[1]));
+    PlacerMndRude(ws);
     VinduesListeTilfoej(h);
     if (FilterPaa()) BogFindNaeste(ws);
     return 0;

@@ -153,9 +153,5 @@ BOGWS *BogVinduesWS(HWND hwnd);
 int BogBredde(const BOGWS *ws, int plads);
 int BogHoejde(const BOGWS *ws, int plads);
 
-// The month posting pane's create function, installed by its own module;
-// while none is installed the window opens without the pane.
-using BogMndOpretter = HWND (*)(HWND bog, BogAktuelRec *aktuel, int x, int y, int bredde, int hoejde);
-extern BogMndOpretter CreateMndWnd;
 // Hours in hundredths as shown: two decimals after a comma, signed.
 void BogTimerTekst(char *buf, size_t n, int64_t hundrededele);

@@ -728,7 +728,6 @@ int MndBredde(char bogstav) {
 int MndHoejde() { return 403 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME); }
 
 bool RegistrerMndKlasse(HINSTANCE inst) {
-  CreateMndWnd = OpretMndWnd;
   WNDCLASSA wc{};
   wc.style = CS_OWNDC | CS_DBLCLKS;
   wc.lpfnWndProc = MndWndProc;

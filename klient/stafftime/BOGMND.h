@@ -56,8 +56,7 @@ HWND OpretMndWnd(HWND bog, BogAktuelRec *aktuel, int x, int y, int bredde, int h
 int MndBredde(char bogstav);
 int MndHoejde();
 LRESULT CALLBACK MndWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// Registers the pane's class and installs OpretMndWnd as the posting
-// window's CreateMndWnd.
+// Registers the pane's class.
 bool RegistrerMndKlasse(HINSTANCE inst);
 MNDWS *MndVinduesWS(HWND hwnd);
 

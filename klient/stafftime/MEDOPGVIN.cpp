@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "BESKEDER.h"
 #include "DATO.h"
 #include "ELEMENT.h"
 #include "ENSMUS.h"
@@ -48,9 +49,6 @@ constexpr uint8_t kAnfoBogstav = 'M';
 constexpr int kMarkoerTavo = 104;
 
 // What the panes relay to the window; it answers none of them.
-constexpr UINT kRelayNed = 1077, kRelayFlyt = 1047, kRelayForlad = 1048, kRelayHvil = 1049, kRelayDbl = 1078,
-               kRelayTegn = 1079;
-
 const char *const kMaanedsNavne[12] = {"Jan", "Feb", "Mar", "Apr", "Maj",  "Juni",
                                        "Juli", "Aug", "Sep", "Okt", "Nov", "Dec"};
 
@@ -511,7 +509,8 @@ LRESULT CALLBACK MedOpgWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         const Celle &c = celler[r];
         auto *info = static_cast<DummyInfo *>(std::calloc(1, sizeof(DummyInfo)));
         if (!info) continue;
-        *info = DummyInfo{nullptr, hwnd, kRelayNed, kRelayFlyt, kRelayForlad, kRelayHvil, kRelayDbl, kRelayTegn};
+        *info = DummyInfo{nullptr, hwnd, ENS_RAEKKEHOVED_NED, ENS_MUS_FLYT, ENS_MUS_FORLAD, ENS_MUS_HVIL,
+                          ENS_RAEKKEHOVED_DBL, ENS_RAEKKEHOVED_TEGN};
         const int x = X[c.xl] + 2, y = Y[c.yt] + 1;
         HWND rude = CreateWindowExA(0, "DummyWndClass", "", WS_CHILD | WS_CLIPSIBLINGS, x, y, X[c.xr] - 1 - x,
                                     Y[c.yb] - y, hwnd, 0, ws->hInstance, info);

@@ -30,11 +30,9 @@ INT_PTR VisSimuleringDialog(HWND ejer, SimuleringValg *valg);
 // character ends it; no digits give 0), held to 0..4294967295.
 uint32_t LaesDlgTal(HWND hDlg, int id);
 
-// The planning window's kind (child id), which the dialogs ask with message
-// ELEVPLAN_MAX_ANTAL for the largest number of weeks or lessons they offer:
-// the group's number of slots.
-constexpr UINT ELEVPLAN_MAX_ANTAL = 1354;
-// That largest number; 0 without a planning window.
+// The largest number of weeks or lessons the dialogs offer, as the planning
+// window answers ELEVPLAN_MAX_ANTAL: the group's number of slots; 0 without
+// a planning window.
 uint32_t ElevPlanMaxAntal();
 
 // Dialog 152 (lParam: a copy of the la record). Week mode when the

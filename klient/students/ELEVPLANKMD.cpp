@@ -9,6 +9,7 @@
 
 #include "ARRANGER.h"
 #include "AUTOPLAC.h"
+#include "BESKEDER.h"
 #include "ELEVDLG.h"
 #include "ELEVGITTER.h"
 #include "ELEVREGLER.h"
@@ -632,14 +633,14 @@ bool ElevPlanBesked(ElevPlanWS *ws, UINT msg, WPARAM wParam, LPARAM lParam, LRES
       tegn = 0;
       break;
     }
-    case 1365:
+    case WM_ELEVPLAN_NULSTIL:
       ws->PlanAendret = ws->PlaceringAendret = ws->SpaerringAendret = 0;
       [[fallthrough]];
-    case 1364:
+    case WM_ELEVPLAN_GENOPBYG:
       Genopbyg(ws);
       tegn = ELEVPLAN_TEGN_ALT;
       break;
-    case 1054: {
+    case AKTUEL_AENDRET: {
       const uint32_t la = FindObjIdx(ws->LaVisTab, ws->LaAntal, tvla.AktuelRec);
       if (la) ws->LaPos.Aktuel = la;
       const uint32_t pp = PpPosition(ws, tvpp.AktuelRec);
@@ -647,13 +648,13 @@ bool ElevPlanBesked(ElevPlanWS *ws, UINT msg, WPARAM wParam, LPARAM lParam, LRES
       tegn = OpdaterElevPlanScroll(ws);
       break;
     }
-    case 1046:
+    case TB_RUDE_TEGN:
       tegn = ELEVPLAN_TEGN_FREMDRIFT;
       break;
     case ELEVPLAN_MAX_ANTAL:
       svar = ws->PpAntal;
       break;
-    case 1101:
+    case VINDUE_DEAKTIVER:
       PublicerAktuelle(ws);
       tegn = ELEVPLAN_TEGN_ALT;
       break;

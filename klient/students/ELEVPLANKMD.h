@@ -45,10 +45,10 @@ int FlytLaBlok(ElevPlanWS *ws, int mode);
 
 // The window's messages of the planning: key messages (WM_KEYDOWN,
 // WM_SYSKEYDOWN, 1366), 1363 (a key asked in mode 1; the answer in
-// *pSvar), 1354 (the set-up dialogs ask for the largest number of weeks or
-// lessons: the group's number of slots, in *pSvar), 1364 rebuild, 1365 rebuild dropping the changes, 1054 follow the
-// tables' current records, 1046 the progress text, 1101 publish the current
-// records. False for any other message. The repaint wanted in *pTegn.
+// *pSvar), ELEVPLAN_MAX_ANTAL (the set-up dialogs ask for the largest number
+// of weeks or lessons: the group's number of slots, in *pSvar), 1364
+// rebuild, 1365 rebuild dropping the changes, 1054 follow the tables'
+// current records, 1046 the progress text, 1101 publish the current records. False for any other message. The repaint wanted in *pTegn.
 bool ElevPlanBesked(ElevPlanWS *ws, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *pSvar,
                     int *pTegn);
 // The scroll refresh: rebuilds first when the activity cursor is on

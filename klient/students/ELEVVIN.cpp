@@ -1013,7 +1013,7 @@ LRESULT CALLBACK ElevVinWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       return e.MinSlot;
     case ENS_TILSTAND:
       return e.Tilstand;
-    case 1439:
+    case ELEVLISTE_SPOERG:
       return 0;
     case ELEVLISTE_LUK:
       DestroyWindow(h);

@@ -381,8 +381,10 @@ void EnsPaintCaption(Ens *e) {
   DrawFrame3D(dc, 0, 0, R + cxf, B + cyf, 529);
   HBRUSH b0 = FarveBrush[0] ? FarveBrush[0] : GetSysColorBrush(COLOR_BTNFACE);
   int kant = EdgeWidth(529);
-  // The band between the outer frame and the caption bar.
-  FillFrame(dc, b0, kant, kant, cxf, cyf, R + 1, cyf + cyc, R + cxf + 1 - kant, cyf + cyc);
+  // The band between the outer frame and the caption bar and, down the
+  // sides and along the bottom, the inner frame: nothing else paints it,
+  // and a window that shrank would keep its old cells there.
+  FillFrame(dc, b0, kant, kant, cxf, cyf, R + 1, B + 1, R + cxf + 1 - kant, B + cyf + 1 - kant);
   FillSysColRect(dc, e->CaptionAktiv ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION, cxf, cyf, R + 1,
                  cyf + cyc - 1);
   FillRectIncl(dc, b0, cxf, cyf + cyc, R + 1, cyf + cyc + 2);
@@ -445,6 +447,9 @@ void EnsPaintFrame(Ens *e) {
     FillRectIncl(dc, b0, L + 2, sbY, e->RudeX[ENS_HSCROLL] - 1, sbY + e->RudeH[ENS_HSCROLL] - 1);
   if (!e->hwndHScroll && e->RudeH[ENS_HSCROLL])
     FillRectIncl(dc, b0, e->RudeX[ENS_HSCROLL], sbY, R - 1, sbY + e->RudeH[ENS_HSCROLL] - 1);
+  if (e->hwndHScroll && e->RudeH[ENS_HSCROLL])  // beside the bar: under the summary and the vertical bar
+    FillRectIncl(dc, b0, e->RudeX[ENS_HSCROLL] + e->RudeB[ENS_HSCROLL], sbY, R - 2,
+                 sbY + e->RudeH[ENS_HSCROLL] - 1);
   if (e->HoejreBredde) FillRectIncl(dc, b0, e->RudeX[3], rowsY + rowsH, e->RudeX[3] + e->RudeB[3] - 1, sbY - 2);
   SelectObject(dc, oldPen);
   DeleteObject(pen);

@@ -85,7 +85,16 @@ void LaesPaletteFil(bool slot0Tilladt) {
 }
 
 // An 8 x 8, 4-bit checkerboard of palette colours a and b (plain for a = b).
+// The checkerboard is how a screen of few colours shows the mix of two; a
+// richer screen shows the mix itself, the colour half way between them: a
+// checkerboard of the caption colour and a light one is only a dither there,
+// and the text on a current row drawn with it can hardly be read.
 HBRUSH FarveBrushAB(int a, int b) {
+  if (!FaaFarver && a != b) {
+    const PALETTEENTRY &pa = PaletteFarver[a], &pb = PaletteFarver[b];
+    return CreateSolidBrush(RGB((pa.peRed + pb.peRed + 1) / 2, (pa.peGreen + pb.peGreen + 1) / 2,
+                                (pa.peBlue + pb.peBlue + 1) / 2));
+  }
 #pragma pack(push, 1)
   struct {
     BITMAPINFOHEADER hdr;

@@ -46,17 +46,10 @@ constexpr uint32_t kArkivBit = 0x80000000u;
 
 GRPWS *Ws(HWND h) { return reinterpret_cast<GRPWS *>(GetWindowLongPtrA(h, GWLP_USERDATA)); }
 
-// The open grouping windows, for the hooks the group file and the computed
-// columns read.
+// The open grouping windows, for the group file and the computed columns.
 std::vector<GRPWS *> &AabneVinduer() {
   static std::vector<GRPWS *> v;
   return v;
-}
-
-bool NogenAendret() {
-  for (const GRPWS *w : AabneVinduer())
-    if (w->Aendret) return true;
-  return false;
 }
 
 struct Tabel {
@@ -124,16 +117,15 @@ void ByggAntalSke(GRPWS *ws) {
   ws->AntalSkeAntal = antal;
 }
 
-// Installs the count arrays of the open windows (the newest of a kind),
-// cleared when none is open.
-void InstallerKroge() {
+// Hands the computed columns the count arrays of the open windows (the
+// newest of a kind), cleared when none is open.
+void SaetObjFeltKilder() {
   ObjFeltKilder.AntalSkeLoka = ObjFeltKilder.AntalSkeAnfo = nullptr;
   ObjFeltKilder.AntalSkeLokaAntal = ObjFeltKilder.AntalSkeAnfoAntal = 0;
   for (const GRPWS *w : AabneVinduer()) {
     if (w->Art == 'L') ObjFeltKilder.AntalSkeLoka = w->AntalSke, ObjFeltKilder.AntalSkeLokaAntal = w->AntalSkeAntal;
     if (w->Art == 'M') ObjFeltKilder.AntalSkeAnfo = w->AntalSke, ObjFeltKilder.AntalSkeAnfoAntal = w->AntalSkeAntal;
   }
-  GrupperingAendret = AabneVinduer().empty() ? nullptr : NogenAendret;
 }
 
 uint8_t *Celler(GRPWS *ws, uint32_t rec) {
@@ -226,7 +218,7 @@ void OnCreate(HWND h, GRPWS *ws) {
   OpretGruppeKnapper(ws);
   ByggGruppeListe(ws);
   AabneVinduer().push_back(ws);
-  InstallerKroge();
+  SaetObjFeltKilder();
 
   if (SendMessageA(e.hwndParent, ENS_MAA_AKTIVERES, 0, (LPARAM)h)) {
     e.Aktiv = e.CaptionAktiv = 1;
@@ -246,7 +238,7 @@ void OnDestroy(HWND h, GRPWS *ws) {
   if (ws->Aendret) GemAendringer(h);
   auto &v = AabneVinduer();
   v.erase(std::remove(v.begin(), v.end(), ws), v.end());
-  InstallerKroge();
+  SaetObjFeltKilder();
   Frigiv(ws);
 }
 
@@ -296,7 +288,7 @@ void Knap(HWND h, GRPWS *ws, WPARAM id) {
 void Genopbyg(GRPWS *ws) {
   ws->PosX.Aktuel = 1;
   ByggGruppeListe(ws);
-  InstallerKroge();
+  SaetObjFeltKilder();
   GruppeScrollTilAktuel(ws);
   TegnGruppeVindue(ws);
 }
@@ -304,6 +296,12 @@ void Genopbyg(GRPWS *ws) {
 bool TastNed(GRPWS *ws, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace
+
+bool GrupperingAendret() {
+  for (const GRPWS *w : AabneVinduer())
+    if (w->Aendret) return true;
+  return false;
+}
 
 // ==================================================================== matrix
 

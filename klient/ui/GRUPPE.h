@@ -105,6 +105,9 @@ void OpretGruppeKnapper(GRPWS *ws);
 
 // ---- the window
 
+// Whether an open grouping window has changed its groups (a save of the
+// group file then marks the groups for export); false with none open.
+bool GrupperingAendret();
 // Opens the grouping window of a kind as a child of the desktop at (venstre,
 // top) within the room to (hoejre, bund); its child id is the menu command.
 // 0 on failure.

@@ -11,6 +11,8 @@
 #include "DATO.h"
 #include "FINDREC.h"
 #include "GEMNING.h"
+#include "GRUPPE.h"
+#include "HENTGEM.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
 #include "LOGFIL.h"
@@ -21,8 +23,7 @@
 char GruppeNavne[kGruppeArter][kGrupper + 1][kGruppeNavnLaengde];
 char GruppeNavneRen[kGruppeArter][kGrupper][kGruppeNavnLaengde];
 uint32_t HuskGruppe[kGruppeArter] = {kAlleGrupper, kAlleGrupper, kAlleGrupper};
-char (*GruppeBegivenhedsArt)() = nullptr;
-bool (*GrupperingAendret)() = nullptr;
+GrupperKroge GrupperKrog = {};
 
 namespace {
 
@@ -316,7 +317,7 @@ void HentGruppeValgStjerne() {
 }
 
 bool GemGruppeValg(HWND hDlg) {
-  if (hDlg) SetDlgItemTextA(hDlg, 40045, "GEMMER GRUPPER - ET ØJEBLIK");
+  if (hDlg) SetDlgItemTextA(hDlg, IDC_VENTE_TEKST, "GEMMER GRUPPER - ET ØJEBLIK");
   // Both files in one commit (or in the save they are part of).
   Gemning gemning;
   std::vector<uint8_t> skrevet[kGruppeArter];
@@ -383,7 +384,7 @@ bool GemGruppeValg(HWND hDlg) {
   // The new version is written beside ini\grupper.ini (the crash-safe
   // save's temporary file takes the place of ini\kopi.ini); only a complete
   // one replaces the old.
-  if (SkrivHel("grupper.ini", ny) && (droppet || (GrupperingAendret && GrupperingAendret())))
+  if (SkrivHel("grupper.ini", ny) && (droppet || GrupperingAendret()))
     WritePrivateProfileStringA("flag", "exportergrupper", "1", StiTab.szini);
   snprintf(ud, sizeof ud, "K%u\nM%u\nL%u\n", HuskGruppe[GRP_AKTI], HuskGruppe[GRP_ANFO], HuskGruppe[GRP_LOKA]);
   SkrivHel("huskgrp.ini", ud);
@@ -392,8 +393,8 @@ bool GemGruppeValg(HWND hDlg) {
 
 bool GruppeHarMedlemmer(int gruppe, char bogstav) {
   if (bogstav != 'K' && bogstav != 'M' && bogstav != 'L') return false;
-  if (bogstav == 'K' && GruppeBegivenhedsArt) {
-    char a = GruppeBegivenhedsArt();
+  if (bogstav == 'K' && GrupperKrog.BegivenhedsArt) {
+    const char a = GrupperKrog.BegivenhedsArt();
     if (a == 'P' || a == 'F') return false;
   }
   if (gruppe == kGrupper) return true;

@@ -21,12 +21,13 @@ extern char GruppeNavneRen[kGruppeArter][kGrupper][kGruppeNavnLaengde];
 // Remembered group masks of akti, anfo and loka.
 extern uint32_t HuskGruppe[kGruppeArter];
 
-// The kind letter of the current schedule event; 'P' and 'F' allow no
-// activity group. Null: no event.
-extern char (*GruppeBegivenhedsArt)();
-// The grouping window, when open, tells whether its groups were changed (a
-// save then marks the groups for export). Null: no such window.
-extern bool (*GrupperingAendret)();
+// The schedule tells the kind letter of the event being entered or edited;
+// while it is 'P' or 'F' no activity group may be chosen. While the slot is
+// empty there is no such event.
+struct GrupperKroge {
+  char (*BegivenhedsArt)();
+};
+extern GrupperKroge GrupperKrog;
 
 void HentGruppeNavne();
 void StandardGruppeNavne();
@@ -35,10 +36,10 @@ bool GemGruppeNavne();
 
 void HentGruppeValg();
 void HentGruppeValgStjerne();
-// hDlg: a window whose control 40045 shows the progress text, or 0. Both
-// files are replaced in one crash-safe commit, part of the running save
-// (save all) or a save of their own. False when they could not be written;
-// the old files are then kept.
+// hDlg: a window whose control IDC_VENTE_TEKST shows the progress text, or
+// 0. Both files are replaced in one crash-safe commit, part of the running
+// save (save all) or a save of their own. False when they could not be
+// written; the old files are then kept.
 bool GemGruppeValg(HWND hDlg);
 // Applies the derived membership rules to one record ('A' or 'K', 'M', 'L')
 // and returns its group word; 0 for another letter or a missing record.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "BESKEDER.h"
 #include "ENS.h"
 #include "ENSMUS.h"
 #include "FARVER.h"
@@ -117,7 +118,9 @@ void F3TilHovedvindue() {
   if (hwndHoved && !SkaermGendannes) SendMessageA(hwndHoved, WM_KEYDOWN, VK_F3, 0);
 }
 
-bool SkemaArt(LRESULT art) { return art == 40001 || art == 40004 || art == 40132 || art == 40135; }
+bool SkemaArt(LRESULT art) {
+  return art == kSkemaAktiUge || art == kSkemaAktiAlleUger || art == kPrikAktiAlle || art == kPrikAktiEn;
+}
 
 // The student-count tooltips of the schedule windows, by x over the pane.
 const char *TooltipVed(int x) {

@@ -90,6 +90,13 @@ void FillDev(DCObj &dc, RECT r, const Fill &f, unsigned op4) {
     int l = std::max(r.left, c.left), t = std::max(r.top, c.top);
     int rr = std::min(r.right, c.right), b = std::min(r.bottom, c.bottom);
     if (l >= rr || t >= b) continue;
+    if (f.pat.empty() && op4 == 0xC) {
+      // The common fill, one colour stored: each row one run.
+      const int n = rr - l;
+      uint32_t *row = s.Row(t) + l;
+      for (int y = t; y < b; ++y, row += s.stride) FyldPixels(row, n, f.solid);
+      continue;
+    }
     for (int y = t; y < b; ++y) {
       uint32_t *row = s.Row(y);
       if (f.pat.empty()) {

@@ -224,6 +224,11 @@ const Glyph &FontInst::Get(unsigned char b) {
     ++g.w;
     ++g.advance;
   }
+  g.ink.clear();
+  if (g.w < 256 && g.h < 256)
+    for (int y = 0; y < g.h; ++y)
+      for (int x = 0; x < g.w; ++x)
+        if (g.bits[(size_t)y * g.w + x]) g.ink.push_back((uint16_t)(y << 8 | x));
   return g;
 }
 

@@ -25,6 +25,10 @@ struct Glyph {
   bool done = false;
   int w = 0, h = 0, left = 0, top = 0, advance = 0;
   std::vector<uint8_t> bits;  // w x h, 1 = ink
+  // The same ink as a list of its cells, row << 8 | column, for a glyph of
+  // fewer than 256 rows and columns: a glyph that lies inside the clip is
+  // drawn by storing these alone, not by testing every cell of the bitmap.
+  std::vector<uint16_t> ink;
 };
 
 struct FontInst {

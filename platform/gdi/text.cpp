@@ -94,10 +94,18 @@ struct Run {
     if (g.bits.empty()) return;
     Surface &s = *dc->surf;
     if (fi->escapement == 0) {
-      int x0 = rx + gu, y0 = ry + gv;
+      const int x0 = rx + gu, y0 = ry + gv;
       for (const RECT &c : clip->rects) {
         int l = std::max<int>(x0, c.left), t = std::max<int>(y0, c.top);
         int r = std::min<int>(x0 + g.w, c.right), b = std::min<int>(y0 + g.h, c.bottom);
+        if (l >= r || t >= b) continue;
+        if (l == x0 && t == y0 && r == x0 + g.w && b == y0 + g.h && g.w < 256 && g.h < 256) {
+          // The whole glyph inside this part of the clip: its ink cells.
+          uint32_t *p0 = s.Row(y0) + x0;
+          const size_t stride = (size_t)s.stride;
+          for (uint16_t cell : g.ink) p0[(cell >> 8) * stride + (cell & 0xFF)] = fg;
+          continue;
+        }
         for (int y = t; y < b; ++y) {
           const uint8_t *src = g.bits.data() + (size_t)(y - y0) * g.w;
           uint32_t *row = s.Row(y);

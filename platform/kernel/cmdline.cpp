@@ -97,6 +97,7 @@ struct CommandLine {
   std::vector<std::string> args;  // Windows-1252
   std::string line;
   std::wstring wline;
+  std::vector<LeftOutArgument> leftOut;
 };
 
 CommandLine &State() {
@@ -106,10 +107,16 @@ CommandLine &State() {
 
 void Record(CommandLine &c, const std::vector<std::string> &utf8) {
   c.args.clear();
+  c.leftOut.clear();
   for (size_t i = 0; i < utf8.size(); ++i) {
     std::string a;
     if (!ToCp1252(utf8[i], a)) {
-      if (i > 0) continue;  // an argument Windows-1252 cannot spell is left out
+      // An argument Windows-1252 cannot spell is left out; the program
+      // may ask for it to say which one it could not take.
+      if (i > 0) {
+        c.leftOut.push_back({(int)i, ToCp1252Shown(utf8[i])});
+        continue;
+      }
       a.clear();
     }
     if (i == 0)
@@ -153,6 +160,12 @@ void SetCommandLine(int argc, char **argv) {
   CommandLine &c = State();
   std::lock_guard<std::mutex> g(c.lock);
   Record(c, args);
+}
+
+std::vector<LeftOutArgument> ArgumentsLeftOut() {
+  CommandLine &c = State();
+  std::lock_guard<std::mutex> g(c.lock);
+  return Current().leftOut;
 }
 
 std::vector<std::string> SplitCommandLine(const std::string &commandLine) {

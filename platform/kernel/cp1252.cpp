@@ -45,44 +45,74 @@ std::string ToUtf8(std::string_view s) {
   return out;
 }
 
+namespace {
+
+// One character of UTF-8 at s[i]: its code point and length, or false when
+// the bytes there are not UTF-8 (a bad lead or follow byte, a cut
+// sequence, an overlong form).
+bool DecodeUtf8(std::string_view s, size_t i, char32_t &u, size_t &n) {
+  unsigned char c = (unsigned char)s[i];
+  if (c < 0x80) {
+    u = c;
+    n = 1;
+  } else if ((c & 0xE0) == 0xC0) {
+    u = c & 0x1F;
+    n = 2;
+  } else if ((c & 0xF0) == 0xE0) {
+    u = c & 0x0F;
+    n = 3;
+  } else if ((c & 0xF8) == 0xF0) {
+    u = c & 0x07;
+    n = 4;
+  } else {
+    return false;
+  }
+  if (i + n > s.size()) return false;
+  for (size_t k = 1; k < n; ++k) {
+    unsigned char d = (unsigned char)s[i + k];
+    if ((d & 0xC0) != 0x80) return false;
+    u = (u << 6) | (d & 0x3F);
+  }
+  // Overlong forms would let two spellings name one character.
+  static const char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+  return u >= kMin[n];
+}
+
+}  // namespace
+
 bool ToCp1252(std::string_view s, std::string &out) {
   out.clear();
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
-    unsigned char c = (unsigned char)s[i];
     char32_t u;
     size_t n;
-    if (c < 0x80) {
-      u = c;
-      n = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      u = c & 0x1F;
-      n = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      u = c & 0x0F;
-      n = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      u = c & 0x07;
-      n = 4;
-    } else {
-      return false;
-    }
-    if (i + n > s.size()) return false;
-    for (size_t k = 1; k < n; ++k) {
-      unsigned char d = (unsigned char)s[i + k];
-      if ((d & 0xC0) != 0x80) return false;
-      u = (u << 6) | (d & 0x3F);
-    }
-    // Overlong forms would let two spellings name one character.
-    static const char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (u < kMin[n]) return false;
+    if (!DecodeUtf8(s, i, u, n)) return false;
     int b = UnicodeToCp1252(u);
     if (b < 0) return false;
     out += (char)b;
     i += n;
   }
   return true;
+}
+
+std::string ToCp1252Shown(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    char32_t u;
+    size_t n;
+    if (!DecodeUtf8(s, i, u, n)) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    int b = UnicodeToCp1252(u);
+    out += b < 0 ? '?' : (char)b;
+    i += n;
+  }
+  return out;
 }
 
 std::string ToCp1252(const std::string &utf8) {

@@ -255,10 +255,11 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIB
       SetLastError(ERROR_INVALID_PARAMETER);
       return INVALID_HANDLE_VALUE;
   }
-  if (wantWrite && !FileCallAllowed(test::kFileOpenForWrite, path)) return INVALID_HANDLE_VALUE;
-
   struct stat st;
   bool existed = stat(path.c_str(), &st) == 0;
+  // Making a file is a change, whatever access the opener asks for.
+  if ((wantWrite || ((oflags & O_CREAT) && !existed)) && !FileCallAllowed(test::kFileOpenForWrite, path))
+    return INVALID_HANDLE_VALUE;
   if (existed) {
     if (S_ISDIR(st.st_mode)) {
       if (!(flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) || wantWrite) {

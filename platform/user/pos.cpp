@@ -183,11 +183,13 @@ bool SetWindowPosCore(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
         for (HWND c : x->children)
           if (Wnd *cw = W(c); cw && (cw->style & WS_VISIBLE)) self(self, cw, depth + 1);
       };
-      if (showing || (raised && wasVisible)) {
+      if (showing || (raised && wasVisible) || (moved && wasVisible && w->parent != S().desktop)) {
         // Children shown while their parent was hidden have never been
         // painted: they come into view with it. A child raised over its
         // siblings shares their surface: what they drew over it is its
-        // to paint again.
+        // to paint again. A child's pixels lie in its top-level window's
+        // surface and stay where they were when it moves: it and its own
+        // children paint themselves again at the new place.
         all(all, w, 0);
       } else if (sizeChanged) {
         UINT cs = w->cls ? w->cls->style : 0;

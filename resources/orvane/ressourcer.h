@@ -39,7 +39,9 @@ constexpr int IDB_NYHEDER = 149;
 constexpr int IDB_EPSTATUS = 157;
 constexpr int IDI_GENFEJL = 163;
 
-// The log viewers' dialogs: the log dialog (list 1119, "Luk") and the error
-// list (list 40075, "OK").
+// The log viewers' dialogs: the log dialog (its list, "Luk") and the error
+// list (its list, "OK").
 constexpr int IDD_LOGVISNING = 140;
+constexpr int IDC_LOGVISNING_LISTE = 1119;
 constexpr int IDD_FEJLLISTE = 113;
+constexpr int IDC_FEJLLISTE_LISTE = 40075;

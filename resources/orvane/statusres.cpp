@@ -75,7 +75,7 @@ void RegistrerStatusRessourcer() {
   log.fontFace = "MS Sans Serif";
   log.cx = 200;
   log.cy = 200;
-  log.items = {{"LISTBOX", 1119, "", WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT, 0, 7, 7, 186, 160},
+  log.items = {{"LISTBOX", IDC_LOGVISNING_LISTE, "", WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT, 0, 7, 7, 186, 160},
                {"BUTTON", IDCANCEL, "Luk", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 75, 175, 50, 14}};
   tavo::res::RegisterDialog(log);
 
@@ -86,7 +86,7 @@ void RegistrerStatusRessourcer() {
   fejl.fontFace = "MS Sans Serif";
   fejl.cx = 300;
   fejl.cy = 200;
-  fejl.items = {{"LISTBOX", 40075, "", WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT, 0, 7, 7, 286, 160},
+  fejl.items = {{"LISTBOX", IDC_FEJLLISTE_LISTE, "", WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT, 0, 7, 7, 286, 160},
                 {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 125, 175, 50, 14}};
   tavo::res::RegisterDialog(fejl);
 }

@@ -1,7 +1,8 @@
 // The stand-in's timetabling module: it checks that an AutoSkema job's
 // document is JSON and, without a scripted answer, places each plan
 // event's lessons of the week in the first lessons of Monday to Friday that
-// its teachers have free, one lesson a day. Its JSON reading is its own.
+// its teachers have free, one lesson a day, passing over the days the
+// document lists as holidays. Its JSON reading is its own.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -215,6 +216,11 @@ std::string AutoSkemaSvar(const std::string &dokument) {
         for (const V &y : l->a)
           ringe[x["risy_id"] ? x["risy_id"]->Heltal() : 0].push_back(
               {y["starttid"] ? y["starttid"]->Heltal() : 0, y["sluttid"] ? y["sluttid"]->Heltal() : 0});
+  // The school's holidays of the week (1 Monday).
+  std::set<long> fridage;
+  if (const V *f = d["skolefridage"])
+    for (const V &x : f->a)
+      if (const V *n = x["dagnr"]) fridage.insert(n->Heltal());
   std::map<long, long> aktiRing, aktiLokale;
   if (const V *a = d["aktiviteter"])
     for (const V &x : a->a)
@@ -241,7 +247,7 @@ std::string AutoSkemaSvar(const std::string &dokument) {
       const auto &ring = ringe[aktiRing[akti]];
       long rest = lektioner;
       for (int dag = 1; dag <= 5 && rest > 0; ++dag)
-        for (size_t l = 0; l < ring.size(); ++l) {
+        for (size_t l = 0; l < ring.size() && !fridage.count(dag); ++l) {
           bool fri = true;
           for (long a : laerere) fri = fri && !optaget.count({a, dag, long(l + 1)});
           if (!fri) continue;

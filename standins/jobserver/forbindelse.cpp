@@ -393,10 +393,14 @@ class Forbindelse {
   }
 
   void KoeAuto(const std::string &) {
-    // The module takes only a JSON document: any other fails the job here.
+    // The module takes only a JSON document: any other fails the job here,
+    // as does every one while the script says the module refuses.
     std::string dokument, grund;
-    if (LaesFil(JobNavn("autoind"), &dokument) && !AutoSkemaGyldig(dokument, &grund)) {
+    const bool findes = LaesFil(JobNavn("autoind"), &dokument);
+    if (findes && fejl_.afvisAutojob) grund = fejl_.autoAfvisning;
+    if (findes && (fejl_.afvisAutojob || !AutoSkemaGyldig(dokument, &grund))) {
       SletFil(JobNavn("autoind"));
+      Log(nr_, "#autojob afvist: " + grund);
       Svar("-ERR autojob afvist: " + grund);
       return;
     }

@@ -42,6 +42,8 @@ struct Fejl {
   std::string resultat;                  // result FILE: what a finished job leaves
   bool resultatUpakket = false;          // result-plain: left unpacked
   std::string autoResultat;              // auto-result FILE: a finished AutoSkema job's
+  bool afvisAutojob = false;             // refuse-autojob [REASON]: the module refuses
+  std::string autoAfvisning;             //   every AutoSkema document ("queue autojob")
   // Without a result file the central system answers an export job, and
   // the stand-in's timetabling module an AutoSkema job.
   CentralScript central;

@@ -126,6 +126,9 @@ bool LaesFejllinje(const std::string &raa, Fejl *f, std::string *grund) {
     f->resultatUpakket = true;
   } else if (ord == "auto-result" && !rest.empty()) {
     f->autoResultat = rest;
+  } else if (ord == "refuse-autojob") {
+    f->afvisAutojob = true;
+    f->autoAfvisning = rest.empty() ? "modulet afviser dokumentet" : rest;
   } else {
     const int central = LaesCentralLinje(ord, rest, &f->central, grund);
     if (central < 0) return false;

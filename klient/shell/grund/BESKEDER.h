@@ -18,7 +18,7 @@ constexpr UINT WM_KONTAKT_SLUT = 1026;  // EPKONTAKT, KONTAKT
 constexpr UINT kGemVentende = 1027;  // EXPORT: the planning window stores its edits
 constexpr UINT WM_VENTE_CAPTION = 1028;  // HENTGEM: lParam: the caption
 // ELEMENT: the object window's width is asked again (vertical desks)
-// HENTGEM: lParam: the text of 40045
+// HENTGEM: lParam: the text of IDC_VENTE_TEKST
 constexpr UINT ELEMENT_NY_BREDDE = 1029;
 constexpr UINT ELEMENT_FRIT_AREAL = 1034;  // ELEMENT: to the desktop: lay the free middle out again
 constexpr UINT ELEMENT_OBJEKT = 1035;  // ELEMENT: to an element window: lParam = its object window
@@ -152,11 +152,14 @@ constexpr UINT VINDUE_TEGN_MED = 1118;
 // SletWnd: active, without a repaint
 // VALG: active and caption-active without a redraw
 // HOVEDVIN: Ctrl+Tab ended on the active window
+// SKEMAVIN: answers its object kind letter
 constexpr UINT VINDUE_SAET_AKTIV = 1119;
 // PLAN: the record of the current row's object
+// SKEMAVIN: answers its layout letter
 constexpr UINT GANT_AKTUEL_REC = 1120;  // GANT: the current row's record number
 // GANT: the table letter
 // STAMOPL: answer: the object kind letter
+// SKEMAVIN: answers its variant letter
 constexpr UINT OBJEKT_ART = 1121;
 // BOG: rebuild everything
 // GANT: data changed: rebuilt from the tables
@@ -175,6 +178,7 @@ constexpr UINT kGitterNye = 1123;  // GEMBEG: new events were saved
 constexpr UINT HOVED_INDTAST_LEKTION = 1124;
 constexpr UINT SKE_BLOK_AENDRET = 1126;  // SLETMARK
 constexpr UINT ELEMENT_VIDERE_1129 = 1129;  // ELEMENT
+constexpr UINT SKE_TILSTAND = 1132;  // SKEMAVIN: answers its state letter
 // ELEMENT: the object window's answer
 // GANT: the menu command that opened it
 // KALENDER: the creator's tag
@@ -206,8 +210,20 @@ constexpr UINT DATA_AENDRET2 = 1154;  // BRIKIND, BYGINFO, RETINFO, SKEMAVIN
 // ELEMENT: the cell goes without notice
 // ELEMENT: the layout was emptied
 constexpr UINT ELEMENT_FJERN = 1155;
-constexpr UINT kPartnerCelle = 1177;  // MARKBEG
-constexpr UINT kPartnerSke = 1178;  // MARKBEG
+// BRIKINDVIN: to its grid, wParam the current list's table letter
+// SKEMAVIN: answers its workspace
+constexpr UINT SKE_GITTER_ART = 1174;
+constexpr UINT SKE_RAEKKE_OBJEKT = 1175;  // SKEMAVIN: answers the object of the current row
+constexpr UINT SKE_UGE_INDEKS = 1176;  // SKEMAVIN: answers the current week's index
+// MARKBEG
+// SKEMAVIN: answers the current time position
+constexpr UINT kPartnerCelle = 1177;
+// MARKBEG
+// SKEMAVIN: answers its workspace
+constexpr UINT kPartnerSke = 1178;
+constexpr UINT SKE_RINGSYSTEM = 1179;  // SKEMAVIN: answers its ring system
+constexpr UINT SKE_OBJFILTER = 1180;  // SKEMAVIN: answers its object filter
+constexpr UINT SKE_ALLE_OBJEKTER = 1181;  // SKEMAVIN: answers 1 when it shows every object
 constexpr UINT VALG_MAERKER = 1224;  // VALG: the marks array
 // BOG: lParam id: mark added in the selection window
 // VALG: lParam: the record marked
@@ -248,9 +264,19 @@ constexpr UINT BRIKINFO_VIS = 1333;
 // STATUSBAR: broadcast after an import
 // ImpData: to all windows after an import, wParam 3
 constexpr UINT EFTER_IMPORT = 1336;
+// BRIKINDVIN: to its grid, wParam the first activity: the current week from its dates
+constexpr UINT SKE_UGE_FRA_REC = 1334;
+// BRIKINDVIN: to the schedule window: the letters of the parts an edit changes (char *)
+constexpr UINT SKE_DELE = 1338;
 constexpr UINT kGitterRettet = 1345;  // GEMBEG: an edit was saved
 constexpr UINT SKE_SAMMENLIGN = 1346;  // SKEMAVIN
 constexpr UINT RING_VIS_ID = 1352;  // RINGTID: to the strip: show the ring system wParam; lParam 1 reports 1105
+// BRIKINDVIN: to the schedule window: non-zero gives an event's only employee
+// the role kept for this case
+constexpr UINT SKE_EN_ROLLE = 1353;
+// ELEVDLG: to the student planning window: the largest number of weeks or
+// lessons a set-up dialog offers
+constexpr UINT ELEVPLAN_MAX_ANTAL = 1354;
 constexpr UINT TAST_SPOERG = 1363;  // TASTINFO
 constexpr UINT WM_ELEVPLAN_GENOPBYG = 1364;  // EPTRIN
 constexpr UINT WM_ELEVPLAN_NULSTIL = 1365;  // EPTRIN
@@ -266,13 +292,20 @@ constexpr UINT PLAN_GENOPBYG_GRUPPE = 1328;
 constexpr UINT PLAN_GENOPBYG_AKSER = 1329;
 // PLAN: wParam 1: an edit box of the plan asks to be closed
 // PLANVALG: wParam 1: the owner's gross value of employment lParam
+// BRIKINDVIN: wParam 1: the minutes of employment row lParam, a float's bits
+// OBJFELT: asks a list window the value of record lParam
 constexpr UINT PLAN_POPUP_LUK = 1951;
 constexpr UINT ELEVPLAN_HENT_WS = 1425;  // ELEVPLANVIN
 constexpr UINT ELEVLISTE_LUK = 1433;  // ELEVLISTEVIN, ELEVSTAT
 constexpr UINT ELEVLISTE_DATA_1 = 1435;  // ELEVLISTEVIN: the planning window rebuilt its workspace
 constexpr UINT ELEVLISTE_DATA_2 = 1436;  // ELEVLISTEVIN
 constexpr UINT ELEVLISTE_DATA_3 = 1438;  // ELEVLISTEVIN
+constexpr UINT ELEVLISTE_SPOERG = 1439;  // ELEVVIN: answers 0
 constexpr UINT VISNINGSBOGSTAV = 1474;  // SKEMAVIN: answers the display mode letter
+// HOVEDVIN: asks the activities' dot schedule
+// SKEMAVIN: answers its variant letter
+constexpr UINT SKE_VARIANT = 1475;
+constexpr UINT SKE_LAYOUT = 1476;  // SKEMAVIN: answers its layout letter
 constexpr UINT EDITINT_VAERDI = 1524;  // EDITBOX
 constexpr UINT STATUS_SERVER_KONTAKT = 1624;  // STATUSBAR: job-server pane: non-zero while in contact
 constexpr UINT WM_KONTAKT_LOGOFF = 1625;  // WCSERVER
@@ -309,6 +342,8 @@ constexpr UINT BRIKINFO_NU = 1930;
 constexpr UINT STATUS_DATO_HENT = 1931;  // STATUSBAR: date pane: answers the Dato shown
 constexpr UINT HOVED_IMPORTFIL = 1933;  // KONTAKT: to the main window, sent
 constexpr UINT HOVED_LUK_UDEN_GEM = 1934;  // MENUKOMMANDO: to the main window: close without saving
+constexpr UINT SKE_WS = 1935;  // SKEMAVIN: answers its workspace
+constexpr UINT BRIKIND_LAYOUT = 1936;  // BRIKINDVIN: lay the children out again
 constexpr UINT WM_EP_KONTAKT = 1937;  // EPEXPORT
 constexpr UINT HOVED_EP_IMPORT = 1938;  // EPKONTAKT, HOVEDVIN, ImpData
 constexpr UINT SKE_INDTAST_OPDATER = 1939;  // SKERAEKKE: to the event entry window: its week changed
@@ -369,42 +404,238 @@ constexpr UINT TT_DEFAULTFONT = 10026;  // TOOLTIP
 constexpr UINT SKE_LAAST_UGE = 11124;  // SKEMAVIN: the cursor entered a week (wParam its period week)
 constexpr UINT kBrikIndElevAdvarsel = 11224;  // BRIKINDVIN: posted to itself at creation
 constexpr UINT BYGINFO_WS = 11324;  // BYGINFO: answers the workspace
+// STARTTRAAD: posted to the main window once the start-up thread has set the
+// menu up; wParam 1 when the portal answered
+constexpr UINT WM_STARTTRAAD_MENU = WM_APP + 0x106;
+// HOVEDVIN: posted to itself: it got the focus back (beyond the numbers the
+// windows share)
+constexpr UINT HOVED_FOKUS_IGEN = 100000;
 
 // ---- Menu commands; a window opened by a command keeps it as its type ----
+// The menu resource, the dispatcher, the window factory and the function
+// keys all name them from here; an entry that stands for a key says which.
 
+// SKAERM: the separator before the saved screens; screen n is 1000 + n
+constexpr UINT kMenuSkaermSkille = 1000;
+
+// The schedules: all objects of a kind in one week, one object in all weeks.
+constexpr UINT kSkemaAktiUge = 40001;
+constexpr UINT kSkemaMedaUge = 40002;
+constexpr UINT kSkemaLokaUge = 40003;
+constexpr UINT kSkemaAktiAlleUger = 40004;
+constexpr UINT kSkemaMedaAlleUger = 40005;
+constexpr UINT kSkemaLokaAlleUger = 40006;
+constexpr UINT kBrikIndLektion = 40007;  // the event entry window by lesson ('L')
+// The schedules docked in the schedule column.
+constexpr UINT kElementAktiSkema = 40009;
+constexpr UINT kElementMedaSkema = 40011;
+constexpr UINT kElementLokaSkema = 40013;
+// The grouping and selection windows, opened by other windows.
+constexpr UINT kGrupperingAkti = 40024;
+constexpr UINT kGrupperingMeda = 40025;
+constexpr UINT kGrupperingLoka = 40026;
+constexpr UINT kValgAkti = 40027;
+constexpr UINT kValgMeda = 40028;
+constexpr UINT kValgLoka = 40029;
+constexpr UINT kValgSkfa = 40030;
+constexpr UINT kDataViewAnom = 40033;
+constexpr UINT kDataViewHontity = 40035;
+constexpr UINT kDataViewKaldag = 40037;
+constexpr UINT kMenuOm = 40078;  // "&Om"
+constexpr UINT kMenuHjaelp = 40079;  // "&Indhold"
+constexpr UINT kGruppeNavneDialog = 40100;  // the group names dialog of Alt+F8
+constexpr UINT kMenuFejlListe = 40101;  // "&Fejl-Liste"
+// The raw table viewer, one window a table.
+constexpr UINT kDataViewLektregl = 40102;
+constexpr UINT kDataViewNojt = 40103;
+constexpr UINT kDataViewEakt = 40104;
+constexpr UINT kDataViewLoty = 40105;
+constexpr UINT kDataViewAldtil = 40106;
+constexpr UINT kDataViewAfsp = 40107;
+constexpr UINT kDataViewBeltil = 40108;
+constexpr UINT kDataViewOmsdag = 40109;
+constexpr UINT kDataViewOpgkal = 40110;
+constexpr UINT kDataViewOpgper = 40111;
+constexpr UINT kDataViewAraf = 40112;
+constexpr UINT kDataViewAftalop = 40113;
+constexpr UINT kDataViewAfme = 40114;
+constexpr UINT kDataViewMeda = 40115;
+constexpr UINT kDataViewAnfo = 40116;
+constexpr UINT kDataViewAcsa = 40117;
+constexpr UINT kDataViewUdgr = 40118;
+constexpr UINT kDataViewLoka = 40119;
+constexpr UINT kDataViewRisy = 40120;
+constexpr UINT kDataViewSkka = 40121;
+constexpr UINT kDataViewKdagrel = 40122;
+constexpr UINT kDataViewAkti = 40123;
+constexpr UINT kDataViewSkfa = 40124;
+constexpr UINT kDataViewSkph = 40125;
+constexpr UINT kDataViewLokrotyp = 40126;
+constexpr UINT kDataViewLokrolle = 40127;
+constexpr UINT kDataViewSkemrtyp = 40128;
+constexpr UINT kDataViewSkemarol = 40129;
+constexpr UINT kKalenderIdag = 40130;  // the toolbar's calendar, at today's month
+constexpr UINT kDataViewPers = 40131;  // in no menu: the command alone
+// The dot schedules: all objects of a kind, one object.
+constexpr UINT kPrikAktiAlle = 40132;
+constexpr UINT kPrikMedaAlle = 40133;
+constexpr UINT kPrikLokaAlle = 40134;
+constexpr UINT kPrikAktiEn = 40135;
+constexpr UINT kPrikMedaEn = 40136;
+constexpr UINT kPrikLokaEn = 40137;
+// Window commands of the dispatcher that no window type answers: the
+// factory logs them as unknown.
+constexpr UINT kUkendtType1 = 40138;
+constexpr UINT kUkendtType2 = 40141;
+constexpr UINT kUkendtType3 = 40142;
+constexpr UINT kElementKalender = 40139;  // the calendar docked at the edge
+constexpr UINT kKalenderVindue = 40140;
+constexpr UINT kMenuRoller = 40143;  // "&Roller"
+constexpr UINT kGantAkti = 40146;
+constexpr UINT kGantMeda = 40147;
+constexpr UINT kGantLoka = 40148;
 constexpr UINT kBogAktiType = 40151;  // BOG
 constexpr UINT kBogMedaType = 40152;  // BOG
-constexpr UINT kStatusBegivenheder = 40163;  // STATUS: 'S'
-constexpr UINT kStatusPosteringer = 40164;  // STATUS: 'B'
-constexpr UINT kStatusFejl = 40167;  // STATUS: 'F'
+// The event panel and the tile panel, docked at the edge or the bottom.
+constexpr UINT kBegInfoKant = 40154;
+constexpr UINT kBegInfoBund = 40177;
+constexpr UINT kHuskBrikKant = 40176;
+constexpr UINT kHuskBrikBund = 40178;
+// "&Arranger vinduer": the active window, cascade, rows, columns.
+constexpr UINT kMenuArrangerFokus = 40155;
+constexpr UINT kMenuArrangerKaskade = 40156;
+constexpr UINT kMenuArrangerRaekker = 40157;
+constexpr UINT kMenuArrangerKolonner = 40158;
+constexpr UINT kStatusBegivenheder = 40163;  // STATUS: 'S', F10
+constexpr UINT kStatusPosteringer = 40164;  // STATUS: 'B', Shift+F10
+constexpr UINT kDataViewAakrel = 40165;
+constexpr UINT kMenuInstallation = 40166;  // "&Installations oplysning"
+constexpr UINT kStatusFejl = 40167;  // STATUS: 'F', Ctrl+F10
+constexpr UINT kMenuFortrydEksport = 40168;
+constexpr UINT kMenuGemData = 40170;  // also the toolbar's "Gem data"
+// The maintenance steps of the data store.
+constexpr UINT kMenuReetablerLaast = 40171;
+constexpr UINT kMenuReetablerFravaer = 40172;
+constexpr UINT kMenuSletEgenKonflikt = 40173;
+constexpr UINT kMenuKomprimer = 40174;
+constexpr UINT kMenuGendanAakrel = 40175;
+constexpr UINT kDataViewMiak = 40183;
+constexpr UINT kDataViewMinutfau = 40184;
+constexpr UINT kDataViewMinutud = 40185;
+constexpr UINT kDataViewAnsk = 40186;
 constexpr UINT kMedOpgArt = 40187;  // MEDOPGVIN
+constexpr UINT kDataViewPlanakt = 40188;
+constexpr UINT kDataViewMipl = 40189;
+constexpr UINT kDataViewFagfordl = 40190;
+constexpr UINT kDataViewUdlplan = 40191;
 constexpr UINT kMenuGemSkaerm = 40192;  // SKAERM
 constexpr UINT kMenuOmdoebSkaerm = 40193;  // SKAERM
 constexpr UINT kMenuSletSkaerm = 40194;  // SKAERM
+constexpr UINT kMenuFortrydElevplanEksport = 40195;  // in no menu
+constexpr UINT kBrikIndTid = 40196;  // the event entry window by time ('T')
 constexpr UINT kMenuAutoGem = 40197;  // MENUKOMMANDO
 constexpr UINT kMenuUntisImport = 40200;  // SKAERM
-constexpr UINT kMedTimeVindue = 40202;  // MEDTIME, OBJVINDUE
+constexpr UINT kMenuEksternPostImport = 40201;  // INSTINI: added when the installation has it
+constexpr UINT kMedTimeVindue = 40202;  // MEDTIME, OBJVINDUE; Shift+F2
 constexpr UINT kMedTimeBund = 40203;  // MEDTIME
-constexpr UINT kElvRelType = 40212;  // ElevRel
-constexpr UINT kStamKommando = 40213;  // HOVEDVIN, STAMOPL
+constexpr UINT kSletAkti = 40204;
+constexpr UINT kSletMeda = 40205;
+constexpr UINT kSletLoka = 40206;
+constexpr UINT kMenuSletGamle = 40207;
+constexpr UINT kBrikIndDag = 40208;  // the event entry window by day ('D')
+constexpr UINT kMenuAfslutUdenGem = 40209;
+constexpr UINT kMenuImportLog = 40210;
+constexpr UINT kMenuGensendFraDato = 40211;
+constexpr UINT kElvRelType = 40212;  // ElevRel; Alt+F9
+constexpr UINT kStamKommando = 40213;  // HOVEDVIN, STAMOPL; F2
+constexpr UINT kDataViewAnsc = 40214;
+constexpr UINT kDataViewBudt = 40215;
+constexpr UINT kDataViewBuftim = 40216;
+constexpr UINT kDataViewNormjust = 40217;
+constexpr UINT kDataViewRet = 40218;
+constexpr UINT kDataViewIns = 40219;
+constexpr UINT kDataViewPom = 40220;
+constexpr UINT kDataViewBygn = 40221;
+constexpr UINT kDataViewAmm = 40222;
+constexpr UINT kElementKalenderBund = 40223;  // the calendar docked at the bottom
 constexpr UINT kMenuNyheder = 40224;  // SKAERM
 constexpr UINT kElevPlanType = 40225;  // ELEVDLG, ELEVPLANVIN, OBJVINDUE
 constexpr UINT kElevVinType = 40226;  // ELEVVIN
 constexpr UINT kElevStatType = 40227;  // ELEVSTAT
 constexpr UINT kElevOnskType = 40228;  // ELEVONSKVIN
 constexpr UINT kElevHoldType = 40229;  // ELEVHOLDVIN
+constexpr UINT kMenuGensendFraAendring = 40230;
+// Entries that stand for a key: the schedules of F5, F6 and F7 with no
+// modifier, Shift, Ctrl and Alt.
+constexpr UINT kMenuAktiUge = 40231;
+constexpr UINT kMenuAktiAlleUger = 40232;
+constexpr UINT kMenuPrikAktiAlle = 40233;
+constexpr UINT kMenuPrikAktiEn = 40234;
+constexpr UINT kMenuMedaUge = 40235;
+constexpr UINT kMenuMedaAlleUger = 40236;
+constexpr UINT kMenuPrikMedaAlle = 40237;
+constexpr UINT kMenuPrikMedaEn = 40238;
+constexpr UINT kMenuLokaUge = 40239;
+constexpr UINT kMenuLokaAlleUger = 40240;
+constexpr UINT kMenuPrikLokaAlle = 40241;
+constexpr UINT kMenuPrikLokaEn = 40242;
+constexpr UINT kMenuPostAkti = 40243;  // F12
+constexpr UINT kMenuPostMeda = 40244;  // Shift+F12
+constexpr UINT kMenuGantAkti = 40245;  // F9
+constexpr UINT kMenuGantMeda = 40246;  // Shift+F9
+constexpr UINT kMenuGantLoka = 40247;  // Ctrl+F9
 // ELEVPLANVIN: the main window's "Elevplan": the windows laid out anew
 // ELEVVIN: the main window's "Elevplan": the windows laid out anew
+// Ctrl+F12
 constexpr UINT kMenuElevplanSkift = 40248;
+constexpr UINT kMenuEksport = 40249;  // F11
+constexpr UINT kMenuKontaktServer = 40250;  // Shift+F11
+constexpr UINT kMenuIndlaesImport = 40251;  // Ctrl+F11
+constexpr UINT kMenuGrupperingAkti = 40253;  // F8
+constexpr UINT kMenuGrupperingMeda = 40254;  // Shift+F8
+constexpr UINT kMenuGrupperingLoka = 40255;  // Ctrl+F8
+constexpr UINT kMenuGruppeNavne = 40256;  // Alt+F8
 constexpr UINT kValgVindueId = 40257;  // VALG: the window's child id
-constexpr UINT kPlanGrupperType = 40266;  // HOVEDVIN
-constexpr UINT kPlanVindueType = 40268;  // VINDUER
-constexpr UINT kPlanCsvKommando = 40290;  // PLAN: enabled while the plan window is open
+constexpr UINT kMenuSletFejl72 = 40258;
+constexpr UINT kMenuSletIkkeEjede = 40259;
+constexpr UINT kDataViewAkpl = 40260;
+constexpr UINT kDataViewEpsh = 40261;
+constexpr UINT kDataViewFfpp = 40262;
+constexpr UINT kDataViewUvfo = 40263;
+constexpr UINT kMenuSupport = 40265;
+// The planning module's windows.
+constexpr UINT kPlanGrupperType = 40266;  // HOVEDVIN; Ctrl+F2
+constexpr UINT kPlanPerioderType = 40267;
+constexpr UINT kPlanVindueType = 40268;  // VINDUER; Alt+F2
+constexpr UINT kTildelType = 40269;  // the plan group assignment
+constexpr UINT kPlanFelType = 40270;  // the common subjects and students
 constexpr UINT kPlanOpgType = 40271;  // FUNKTAST
 constexpr UINT kMenuEksternImport = 40272;  // SKAERM
-constexpr UINT kAktiLokaRelType = 40273;  // AktiLokaRel
+constexpr UINT kAktiLokaRelType = 40273;  // AktiLokaRel; Alt+F10
+constexpr UINT kMenuEksportSkema = 40275;
+constexpr UINT kMenuPortal = 40277;  // "Pelago+"
+// The planning reports.
+constexpr UINT kMenuMedaPlan = 40278;
+constexpr UINT kMenuPlanOpfPeriode = 40279;
+constexpr UINT kMenuPlanNorm = 40280;
 constexpr UINT kImportAutoSkemaKommando = 40281;  // KONTAKT
+constexpr UINT kEksportAutoSkemaKommando = 40282;  // PlanTast: Shift+Ctrl+E of the plan window
 constexpr UINT kSkfaLokaRelType = 40283;  // SkfaLokaRel
 constexpr UINT kMedaSkePriorType = 40284;  // MEDSKEPRI
-constexpr UINT kAktiSkePriorType = 40292;  // AktiSkePrior
-constexpr UINT kEksportAutoSkemaKommando = 40282;  // PlanTast: Shift+Ctrl+E of the plan window
+constexpr UINT kMenuOpdatering = 40285;  // "Tjek for opdatering"
+constexpr UINT kMenuAutoSkemaLog = 40286;
+// The master data window of a kind.
+constexpr UINT kMenuStamAkti = 40287;
+constexpr UINT kMenuStamMeda = 40288;
+constexpr UINT kMenuStamLoka = 40289;
+constexpr UINT kPlanCsvKommando = 40290;  // PLAN: enabled while the plan window is open
+constexpr UINT kMenuBytFlytLog = 40291;
+constexpr UINT kAktiSkePriorType = 40292;  // AktiSkePrior; F4
+// The current week of all three kinds: Ctrl+Shift+F5, F6, F7.
+constexpr UINT kMenuAktuelUgeAkti = 40293;
+constexpr UINT kMenuAktuelUgeMeda = 40294;
+constexpr UINT kMenuAktuelUgeLoka = 40295;
+constexpr UINT kMenuTabulexImport = 40296;
+constexpr UINT kMenuPlanOpf = 40297;
+constexpr UINT kDataViewSlsKoder = 40298;
+constexpr UINT kHjaelpKommando = 65535;  // the main window's help, as "&Indhold"

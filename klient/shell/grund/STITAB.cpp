@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -54,29 +56,54 @@ void DanSti(char (&sti)[kStiLaengde], const char *mappe, const char *navn) {
 
 namespace {
 
-// The arguments in the program's code page; a skipped one is empty.
-void LaesArgumenter(const std::vector<std::string> &args) {
+// An argument as the program's code page gives it, and whether it could be
+// taken.
+enum class Udfald { Taget, IkkeStavet, ForLang };
+struct Argument {
+  std::string tekst;  // Windows-1252; '?' for a letter it lacks; empty: skipped
+  Udfald udfald = Udfald::Taget;
+};
+
+constexpr size_t kArgumentLaengde = kMappeLaengde - 2;  // 259 bytes
+
+char Lille(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+void LaesArgumenter(const std::vector<Argument> &args) {
   StiTab.szprog[0] = '\0';
   StiTab.szdata[0] = '\0';
   StiTab.laastOenske = 0;
+  IkkeTagetArgument = UtagetArgument{};
 
   for (size_t i = 1; i < args.size(); ++i) {
-    const std::string &arg = args[i];
+    const std::string &arg = args[i].tekst;
     if (arg.size() < 1 || arg[0] != '-') continue;
+    const char valg = arg.size() >= 2 ? Lille(arg[1]) : '\0';
+    if (args[i].udfald != Udfald::Taget) {
+      // Skipped as the rules say; a folder it named must not quietly
+      // become the program folder, and a read-only start asked for stays
+      // asked for (the rest of that argument is ignored anyway).
+      if (valg == 'p' || valg == 'd') {
+        std::snprintf(IkkeTagetArgument.Tekst, sizeof IkkeTagetArgument.Tekst, "%s", arg.c_str());
+        IkkeTagetArgument.Valg = valg;
+        IkkeTagetArgument.ForLang = args[i].udfald == Udfald::ForLang;
+      } else if (valg == 'l') {
+        StiTab.laastOenske = 1;
+      }
+      continue;
+    }
     const char *vaerdi = arg.size() >= 2 ? arg.c_str() + 2 : "";
-    switch (arg.size() >= 2 ? arg[1] : '\0') {
-      case 'p':
-      case 'P': KopierMappe(StiTab.szprog, vaerdi); break;
-      case 'd':
-      case 'D': KopierMappe(StiTab.szdata, vaerdi); break;
-      case 'l':
-      case 'L': StiTab.laastOenske = 1; break;
+    // A later occurrence replaces an earlier one, an untaken one too.
+    if ((valg == 'p' || valg == 'd') && IkkeTagetArgument.Valg == valg) IkkeTagetArgument = UtagetArgument{};
+    switch (valg) {
+      case 'p': KopierMappe(StiTab.szprog, vaerdi); break;
+      case 'd': KopierMappe(StiTab.szdata, vaerdi); break;
+      case 'l': StiTab.laastOenske = 1; break;
       default: break;
     }
   }
 
-  if (StiTab.szprog[0] == '\0' && !args.empty() && !args[0].empty()) {
-    std::string prog = args[0];
+  if (StiTab.szprog[0] == '\0' && !args.empty() && !args[0].tekst.empty()) {
+    std::string prog = args[0].tekst;
     size_t n = prog.size();
     while (n > 0 && !ErSeparator(prog[n - 1])) --n;
     KopierMappe(StiTab.szprog, prog.substr(0, n).c_str());
@@ -88,12 +115,23 @@ void LaesArgumenter(const std::vector<std::string> &args) {
 
 }  // namespace
 
+UtagetArgument IkkeTagetArgument;
+
 void LaesKommandolinje(int argc, const char *const *argv) {
-  std::vector<std::string> args;
+  std::vector<Argument> args;
   for (int i = 0; i < argc; ++i) {
-    std::string tekst;
-    if (argv[i] == nullptr || !tavo::ToCp1252(argv[i], tekst) || tekst.size() > 259) tekst.clear();
-    args.push_back(tekst);
+    Argument a;
+    if (argv[i] == nullptr) {
+      // Skipped.
+    } else if (!tavo::ToCp1252(argv[i], a.tekst)) {
+      a.tekst = tavo::ToCp1252Shown(argv[i]);
+      a.udfald = Udfald::IkkeStavet;
+    } else if (a.tekst.size() > kArgumentLaengde) {
+      a.udfald = Udfald::ForLang;
+    }
+    // The program file is only ever skipped.
+    if (i == 0 && a.udfald != Udfald::Taget) a = Argument{};
+    args.push_back(a);
   }
   LaesArgumenter(args);
 }
@@ -101,14 +139,32 @@ void LaesKommandolinje(int argc, const char *const *argv) {
 void MainCommandLine() {
   int antal = 0;
   LPWSTR *argv = CommandLineToArgvW(GetCommandLineW(), &antal);
-  std::vector<std::string> args;
+  std::vector<Argument> args;
   for (int i = 0; argv != nullptr && i < antal; ++i) {
-    char buf[kMappeLaengde - 1];  // 260 bytes
+    Argument a;
+    char buf[kArgumentLaengde + 1];  // 260 bytes
     const int n = WideCharToMultiByte(CP_ACP, 0, argv[i], -1, buf, sizeof buf, nullptr, nullptr);
-    // Nothing converted, or no room for the text and its zero: skipped.
-    args.emplace_back(n > 1 ? std::string(buf, static_cast<size_t>(n - 1)) : std::string());
+    if (n > 1) {
+      a.tekst.assign(buf, static_cast<size_t>(n - 1));
+    } else if (i > 0 && n == 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+      // No room for the text and its zero: skipped, but kept to be named.
+      const int behov = WideCharToMultiByte(CP_ACP, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+      if (behov > 1) {
+        a.tekst.resize(static_cast<size_t>(behov));
+        WideCharToMultiByte(CP_ACP, 0, argv[i], -1, a.tekst.data(), behov, nullptr, nullptr);
+        a.tekst.resize(static_cast<size_t>(behov - 1));
+        a.udfald = Udfald::ForLang;
+      }
+    }
+    args.push_back(a);
   }
   if (argv) LocalFree(argv);
+  // The arguments the platform could not spell in the program's code page,
+  // in their places.
+  for (const tavo::LeftOutArgument &u : tavo::ArgumentsLeftOut()) {
+    const size_t ved = std::min(static_cast<size_t>(u.index), args.size());
+    args.insert(args.begin() + static_cast<std::ptrdiff_t>(ved), Argument{u.shown, Udfald::IkkeStavet});
+  }
   LaesArgumenter(args);
 
   std::string mappe;

@@ -32,8 +32,22 @@ struct StiTabData {
 
 extern StiTabData StiTab;
 
-// Reads -p, -d and -l from the process command line, fills szprog, szdata
-// and laastOenske, and makes the program folder the current directory.
+// A -p or -d argument the command line could not take: one that
+// Windows-1252 cannot spell, or longer than the 259 bytes an argument may
+// have. It is skipped as the rules say, but its folder must not quietly
+// become the program folder: the start names it and ends. Tekst is empty
+// when every folder argument was taken (or a later one of the same option
+// replaced it).
+struct UtagetArgument {
+  char Tekst[kStiLaengde];  // the argument, '?' for each letter the code page lacks; cut to fit
+  char Valg;                // 'p' or 'd'
+  bool ForLang;             // too long rather than unspellable
+};
+extern UtagetArgument IkkeTagetArgument;
+
+// Reads -p, -d and -l from the process command line, fills szprog, szdata,
+// laastOenske and IkkeTagetArgument, and makes the program folder the
+// current directory.
 void MainCommandLine();
 // The same over given arguments (UTF-8, argument 0 the program file); does
 // not change the current directory.

@@ -182,10 +182,10 @@ LRESULT CALLBACK DesktopWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case ENS_BLEV_AKTIV:
       SendMessageA(hwndHoved, HOVED_VINDUE_AKTIV, wParam, lParam);
       break;
-    case 1124:
-    case 1129:
-    case 1137:
-    case 1138:
+    case HOVED_INDTAST_LEKTION:
+    case ELEMENT_VIDERE_1129:
+    case HOVED_INDTAST_DAG:
+    case HOVED_INDTAST_TID:
       SendMessageA(hwndHoved, msg, wParam, lParam);
       break;
     case WM_DESTROY:

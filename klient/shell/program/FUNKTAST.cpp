@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kHukommelse = 40187, kTimeOpg = 40203;
-constexpr int kKalenderKant = 40139, kKalenderBund = 40223;
-
 enum Mod { kIngen, kShift, kShiftCtrl, kCtrl, kAlt, kAndet };
 
 Mod Modifikator(const TastInfo &t) {
@@ -59,23 +56,23 @@ const struct SkemaTast {
   char Art;
   bool MedOpgoerelse;
 } kSkemaTaster[] = {
-    {VK_F5, 40009, {40001, 40004, 40132, 40135}, 'K', false},
-    {VK_F6, 40011, {40002, 40005, 40133, 40136}, 'M', true},
-    {VK_F7, 40013, {40003, 40006, 40134, 40137}, 'L', false},
+    {VK_F5, kElementAktiSkema, {kSkemaAktiUge, kSkemaAktiAlleUger, kPrikAktiAlle, kPrikAktiEn}, 'K', false},
+    {VK_F6, kElementMedaSkema, {kSkemaMedaUge, kSkemaMedaAlleUger, kPrikMedaAlle, kPrikMedaEn}, 'M', true},
+    {VK_F7, kElementLokaSkema, {kSkemaLokaUge, kSkemaLokaAlleUger, kPrikLokaAlle, kPrikLokaEn}, 'L', false},
 };
 
 void SkemaSkaerm(HWND hoved, const SkemaTast &s, Mod m) {
   if (m == kIngen || m == kShift) {
-    Element(40154, false);
-    Element(40176, false);
+    Element(kBegInfoKant, false);
+    Element(kHuskBrikKant, false);
   } else if (m == kCtrl || m == kAlt) {
     Element(s.Kolonne, false);
-    if (GlobalIndstillinger.kalender) Element(kKalenderKant, false);
-    Element(40177, false);
-    Element(40178, false);
+    if (GlobalIndstillinger.kalender) Element(kElementKalender, false);
+    Element(kBegInfoBund, false);
+    Element(kHuskBrikBund, false);
     if (s.MedOpgoerelse) {
-      Element(kHukommelse, true);
-      Element(kTimeOpg, true);
+      Element(kMedOpgArt, true);
+      Element(kMedTimeBund, true);
     }
   }
   switch (m) {
@@ -91,35 +88,35 @@ void SkemaSkaerm(HWND hoved, const SkemaTast &s, Mod m) {
 void GantSkaerm(HWND hoved, Mod m) {
   int vindue = 0;
   if (m == kIngen) {
-    Element(40009, false);
-    vindue = 40146;
+    Element(kElementAktiSkema, false);
+    vindue = kGantAkti;
   } else if (m == kShift) {
-    Element(40011, false);
-    Element(kHukommelse, true);
-    Element(kTimeOpg, true);
-    vindue = 40147;
+    Element(kElementMedaSkema, false);
+    Element(kMedOpgArt, true);
+    Element(kMedTimeBund, true);
+    vindue = kGantMeda;
   } else if (m == kCtrl) {
-    Element(40013, false);
-    vindue = 40148;
+    Element(kElementLokaSkema, false);
+    vindue = kGantLoka;
   } else {
     return;
   }
-  if (GlobalIndstillinger.kalender) Element(kKalenderKant, false);
+  if (GlobalIndstillinger.kalender) Element(kElementKalender, false);
   Aabn(hoved, vindue);
 }
 
 void StatusSkaerm(HWND hoved, Mod m) {
-  if (m == kIngen) Aabn(hoved, 40163);
-  else if (m == kShift) Aabn(hoved, 40164);
-  else if (m == kCtrl) Aabn(hoved, 40167);
+  if (m == kIngen) Aabn(hoved, kStatusBegivenheder);
+  else if (m == kShift) Aabn(hoved, kStatusPosteringer);
+  else if (m == kCtrl) Aabn(hoved, kStatusFejl);
 }
 
 void PosteringsSkaerm(HWND hoved, Mod m) {
   if (m == kIngen || m == kShift) {
-    Element(kHukommelse, true);
-    Element(kTimeOpg, true);
-    if (GlobalIndstillinger.kalender) Element(kKalenderBund, true);
-    Aabn(hoved, m == kIngen ? 40151 : 40152);
+    Element(kMedOpgArt, true);
+    Element(kMedTimeBund, true);
+    if (GlobalIndstillinger.kalender) Element(kElementKalenderBund, true);
+    Aabn(hoved, m == kIngen ? kBogAktiType : kBogMedaType);
   } else if (m == kCtrl && ElevplanSlaaetTil) {
     AabnElevplanSkaerm(hoved);
   }
@@ -134,7 +131,7 @@ void FunktionstastSkaerm(HWND hoved, const TastInfo &tast) {
   switch (tast.wParam) {
     case VK_F2:
       if (m == kAlt && ff_plan) {
-        Element(kHukommelse, true);
+        Element(kMedOpgArt, true);
         Aabn(hoved, kPlanVindueType);
       }
       break;
@@ -157,7 +154,7 @@ void AabnAktuelUge(HWND hoved, char art) {
   static const struct {
     char Art;
     int Type;
-  } kUger[] = {{'K', 40001}, {'M', 40002}, {'L', 40003}};
+  } kUger[] = {{'K', kSkemaAktiUge}, {'M', kSkemaMedaUge}, {'L', kSkemaLokaUge}};
   int typer[3], n = 0;
   for (const auto &u : kUger)
     if (u.Art == art) typer[n++] = u.Type;
@@ -208,7 +205,7 @@ void AabnAktuelUge(HWND hoved, char art) {
 void AabnElevplanSkaerm(HWND hoved) {
   // Planning, statistics, wishes, overview, teams: the order the later
   // windows need the planning window open for.
-  static const int kTyper[5] = {kElevPlanType, 40227, 40228, 40226, 40229};
+  static const int kTyper[5] = {kElevPlanType, kElevStatType, kElevOnskType, kElevVinType, kElevHoldType};
   if (!ObjektVindueTilgaengeligt(kElevPlanType)) {
     IkkeTilgaengelig(hoved, static_cast<UINT>(kElevPlanType));
     return;

@@ -17,6 +17,7 @@
 #include "ExtPlacer.h"
 #include "ExtSkemaImp.h"
 #include "FUNKTAST.h"
+#include "GEMNING.h"
 #include "IKKETILG.h"
 #include "INDSTIL.h"
 #include "ImpData.h"
@@ -56,11 +57,17 @@ bool lukker = false;
 // Set by the end of the Windows session: the data are saved (or left) then,
 // and a destruction that may follow does neither again.
 bool sessionSlut = false;
+// Set when the session's end was agreed to after its save (or after the
+// user chose to end without it), so that the end itself saves no more.
+bool sessionGemt = false;
+// Set once the closing saved or put the start copies back, or the user
+// chose to end without saving: the window may go.
+bool lukningKlar = false;
 
 constexpr int kHjaelpVindue = 1;  // HELPINFO's context type of a window
 constexpr int kMinBredde = 540, kMinHoejde = 430;
-constexpr int kGanttTyper[] = {40146, 40147, 40148};
-constexpr int kGrupperingsTyper[] = {40024, 40025, 40026};
+constexpr int kGanttTyper[] = {kGantAkti, kGantMeda, kGantLoka};
+constexpr int kGrupperingsTyper[] = {kGrupperingAkti, kGrupperingMeda, kGrupperingLoka};
 
 bool Findes(const char *sti) { return sti[0] && GetFileAttributesA(sti) != INVALID_FILE_ATTRIBUTES; }
 bool ServerSpaerret() { return Findes(StiTab.szdisableserver) || Findes(StiTab.szdisableserverprog); }
@@ -257,7 +264,7 @@ void KontaktServer(HWND hoved) {
     return;
   }
   if (!StatusFelter.Server) {
-    IkkeTilgaengelig(hoved, 40250);
+    IkkeTilgaengelig(hoved, kMenuKontaktServer);
     return;
   }
   SendMessageA(StatusFelter.Server, WM_KONTAKT_NU, 0, 1);
@@ -292,8 +299,8 @@ void AabnPrikSkemaAlleAktiviteter(HWND hoved) {
     SetKeyboardState(tomme);
   };
   medCtrl(VK_F5);
-  HWND prik = FindVindueType(40132);
-  if (!prik || static_cast<char>(SendMessageA(prik, 1475, 0, 0)) != 'A') medCtrl('O');
+  HWND prik = FindVindueType(kPrikAktiAlle);
+  if (!prik || static_cast<char>(SendMessageA(prik, SKE_VARIANT, 0, 0)) != 'A') medCtrl('O');
 }
 
 namespace {
@@ -330,7 +337,25 @@ void SlipLaasen() {
   LaasenHoldes = false;
 }
 
-void LukHovedvindue() {
+// The save of an ending. True when the program may end: the data are
+// saved, or their save was decided and the next start finishes it, or the
+// save failed and the user chose to end without it. A failed save has said
+// that the changes are still in the program; the question lets the user
+// keep them (No, the default), free space or mend the folder, and end
+// again.
+bool GemFoerAfslutning() {
+  if (GemDataVedLukning()) return true;
+  GemFejl fejl{};
+  if (SidsteGemFejl(&fejl) && fejl.Besluttet) return true;
+  return MessageBoxA(hwndHoved, "Gemningen mislykkedes.\n\nVil du afslutte uden at gemme? Ændringerne går da tabt.",
+                     "Gemme data", MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION) == IDYES;
+}
+
+// The closing's save, or the start copies put back, before the window
+// goes. False when the program stays: its save failed and the user keeps
+// the changes.
+bool KlarTilLukning() {
+  if (lukningKlar) return true;
   lukker = true;
   // A background save still writing would rename its files over the start
   // copies put back below, or save what the user chose to throw away.
@@ -339,11 +364,21 @@ void LukHovedvindue() {
   if (!sessionSlut && DataHentet && !Laast() && !SuperTavo()) {
     bool gendan = !gemVedLukning;
     if (gemVedLukning && !GlobalIndstillinger.autogem) gendan = SpoergAfslutUdenGem() == IDYES;
-    if (gendan)
+    if (gendan) {
       GendanStartKopi();
-    else
-      GemDataVedLukning();
+    } else if (!GemFoerAfslutning()) {
+      lukker = false;
+      return false;
+    }
   }
+  lukningKlar = true;
+  return true;
+}
+
+void LukHovedvindue() {
+  // A window destroyed without the closing first (a failed start) has no
+  // choice left: it goes either way.
+  KlarTilLukning();
   FreeAlleTalTabeller();
   FreeMedPer();
   HovedFokus.Stak.clear();
@@ -353,10 +388,21 @@ void LukHovedvindue() {
   hwndTooltip = 0;
 }
 
+// The session asks whether it may end: with autogem on the data are saved
+// now, while the program can still refuse; false keeps the session (and the
+// program) going after a failed save the user did not give up.
+bool SessionMaaSlutte() {
+  if (Laast()) return true;
+  VentPaaAutoGem();
+  if (!SuperTavo() && GlobalIndstillinger.autogem && !GemFoerAfslutning()) return false;
+  sessionGemt = true;
+  return true;
+}
+
 void SessionSlutter() {
   if (Laast()) return;
   VentPaaAutoGem();
-  if (!SuperTavo() && GlobalIndstillinger.autogem) GemDataVedLukning();
+  if (!sessionGemt && !SuperTavo() && GlobalIndstillinger.autogem) GemDataVedLukning();
   SlipLaasen();
   sessionSlut = true;
 }
@@ -403,8 +449,8 @@ void CelleLukker(HWND element) {
 }
 
 bool PickListeAaben() {
-  return FindWindowA("ShortCutWndClass", nullptr) != 0 || TypeAaben(kPlanGrupperType) || TypeAaben(40267) ||
-         TypeAaben(40269);
+  return FindWindowA("ShortCutWndClass", nullptr) != 0 || TypeAaben(kPlanGrupperType) ||
+         TypeAaben(kPlanPerioderType) || TypeAaben(kTildelType);
 }
 
 void InputAabner(HWND input, bool blink) {
@@ -497,7 +543,7 @@ LRESULT Tast(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       } else if (ctrl) {
         // Not through the menu's row: that row plays this very key.
         if (ff_plan) PlanGrupper(hwnd);
-      } else if (TypeAaben(40151) || TypeAaben(40152) || TypeAaben(kPlanGrupperType)) {
+      } else if (TypeAaben(kBogAktiType) || TypeAaben(kBogMedaType) || TypeAaben(kPlanGrupperType)) {
         Send(VinduesListeForrest(), WM_KEYDOWN, VK_F2, lParam);
       } else {
         MasterData(hwnd, lParam);
@@ -516,7 +562,7 @@ LRESULT Tast(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       return 0;
     case VK_F4:
       if (ctrl) break;
-      if (!shift && !alt) AabnVedHjoernet(hwnd, 40292, 40292);
+      if (!shift && !alt) AabnVedHjoernet(hwnd, kAktiSkePriorType, kAktiSkePriorType);
       return 0;
     case VK_F5:
     case VK_F6:
@@ -599,7 +645,7 @@ LRESULT AltTast(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       return 0;
     case VK_F5:
     case VK_F6: {
-      HWND g = FindVindueType(wParam == VK_F5 ? 40146 : 40147);
+      HWND g = FindVindueType(wParam == VK_F5 ? kGantAkti : kGantMeda);
       if (g && SendMessageA(g, TAST_SPOERG, wParam, reinterpret_cast<LPARAM>(&AktuelTast)) == 0) break;
       FunktionstastSkaerm(hwnd, t);
       return 0;
@@ -609,14 +655,14 @@ LRESULT AltTast(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       return 0;
     case VK_F8:
       for (int type : kGrupperingsTyper) LukType(type);
-      MainMenuCommand(hwnd, 40100, 0);
+      MainMenuCommand(hwnd, kGruppeNavneDialog, 0);
       return 0;
     case VK_F9:
-      VisEllerAabn(hwnd, 40212);
+      VisEllerAabn(hwnd, kElvRelType);
       return 0;
     case VK_F10:
       if (t.alt)
-        VisEllerAabn(hwnd, 40273);
+        VisEllerAabn(hwnd, kAktiLokaRelType);
       else
         FunktionstastSkaerm(hwnd, t);
       return 0;
@@ -651,7 +697,7 @@ LRESULT SysKommando(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   TagTast(WM_SYSCOMMAND, wParam, lParam);
   if ((GetAsyncKeyState(VK_F6) & 0x8000) || (wParam == VK_F6 && AktuelTast.alt)) {
     AktuelTast.wParam = VK_F6;
-    if (HWND g = FindVindueType(40147))
+    if (HWND g = FindVindueType(kGantMeda))
       if (SendMessageA(g, TAST_SPOERG, VK_F6, reinterpret_cast<LPARAM>(&AktuelTast)) == 0)
         return DefWindowProcA(hwnd, WM_SYSCOMMAND, wParam, lParam);
     FunktionstastSkaerm(hwnd, AktuelTast);
@@ -693,10 +739,10 @@ void HovedHjaelp(HWND hoved, UINT, LPARAM) { VisOnlineHjaelp(hoved); }
 void HovedArranger(HWND, UINT id, LPARAM) {
   const RECT &r = FriArealRect;
   switch (id) {
-    case 40155: TilpasAktivt(false); break;
-    case 40156: ArrangerKaskade(r.left, r.top, r.right, r.bottom); break;
-    case 40157: ArrangerFlereRaekker(r.left, r.top, r.right, r.bottom); break;
-    case 40158: ArrangerFlereKolonner(r.left, r.top, r.right, r.bottom); break;
+    case kMenuArrangerFokus: TilpasAktivt(false); break;
+    case kMenuArrangerKaskade: ArrangerKaskade(r.left, r.top, r.right, r.bottom); break;
+    case kMenuArrangerRaekker: ArrangerFlereRaekker(r.left, r.top, r.right, r.bottom); break;
+    case kMenuArrangerKolonner: ArrangerFlereKolonner(r.left, r.top, r.right, r.bottom); break;
     default: break;
   }
 }
@@ -722,7 +768,7 @@ void HovedOpdatering(HWND hoved, UINT, LPARAM) {
     // first, and the lock and the START.LOG line are let go only when this
     // run holds them.
     VentPaaAutoGem();
-    GemDataVedLukning();
+    if (!GemFoerAfslutning()) return;
     SlipLaasen();
     if (HovedKrog.AfslutProces)
       HovedKrog.AfslutProces(0);
@@ -744,13 +790,15 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_CREATE:
       lukker = false;
       sessionSlut = false;
+      sessionGemt = false;
+      lukningKlar = false;
       gemVedLukning = true;
       OpretStatusFelter(hwnd);
       hwndEpStatus = StatusFelter.EpStatus;
       if (ServerSpaerret()) {
         if (HMENU menu = GetMenu(hwnd)) {
-          EnableMenuItem(menu, 40249, MF_BYCOMMAND | MF_GRAYED);
-          EnableMenuItem(menu, 40250, MF_BYCOMMAND | MF_GRAYED);
+          EnableMenuItem(menu, kMenuEksport, MF_BYCOMMAND | MF_GRAYED);
+          EnableMenuItem(menu, kMenuKontaktServer, MF_BYCOMMAND | MF_GRAYED);
         }
       }
       break;
@@ -786,11 +834,17 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_CLOSE:
       SendTilAlleVinduer(VINDUE_LUKKER, 0, 0, 0);
+      if (!KlarTilLukning()) return 0;
       break;
     case WM_ERASEBKGND:
       return 0;
+    case WM_QUERYENDSESSION:
+      return SessionMaaSlutte() ? TRUE : FALSE;
     case WM_ENDSESSION:
-      if (wParam) SessionSlutter();
+      if (wParam)
+        SessionSlutter();
+      else
+        sessionGemt = false;
       return 0;
     case WM_ACTIVATEAPP:
       if (wParam && GetFocus() != hwnd) PostMessageA(hwnd, HOVED_FOKUS_IGEN, 0, 0);
@@ -799,7 +853,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if ((GetAsyncKeyState(VK_F6) & 0x8000)) {
         HWND f = VinduesListeForrest();
         const int type = f ? GetWindowLongA(f, GWL_ID) : 0;
-        if (type < 40146 || type > 40148) {
+        if (type < kGanttTyper[0] || type > kGanttTyper[2]) {
           AktuelTast.wParam = VK_F6;
           FunktionstastSkaerm(hwnd, AktuelTast);
         }
@@ -909,7 +963,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     case HOVED_LUK_UDEN_GEM:
       gemVedLukning = false;
-      DestroyWindow(hwnd);
+      if (KlarTilLukning()) DestroyWindow(hwnd);
       return 0;
     case HOVED_EP_IMPORT:
       if (!HovedFokus.Input) EpImportBesked();

@@ -2,7 +2,9 @@
 // The main window: it routes every key (no accelerator table is installed),
 // keeps track of which window has the focus, runs the menu commands, starts
 // the background save when the data changed, and ends the program, saving
-// or putting the start copies back. Main thread only.
+// or putting the start copies back. When the save of an ending fails the
+// program stays, unless the user answers Yes to ending without saving.
+// Main thread only.
 
 #include <cstdint>
 #include <vector>
@@ -12,10 +14,6 @@
 #include "windows.h"
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-
-// Beyond the private message numbers: the main window's own note that it got
-// the focus back.
-constexpr UINT HOVED_FOKUS_IGEN = 100000;
 
 // Who has the focus. At most one of the active window and the focused
 // element is set at a time.

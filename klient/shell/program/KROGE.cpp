@@ -32,6 +32,7 @@
 #include "LISTETAL.h"
 #include "LOGVISNING.h"
 #include "FF_Felles.h"
+#include "FF_PlanFyld.h"
 #include "MEDPER.h"
 #include "MENUKOMMANDO.h"
 #include "NULSTIL.h"
@@ -52,6 +53,7 @@
 #include "RINGKROG.h"
 #include "ROLLEFORSLAG.h"
 #include "SKAERM.h"
+#include "SKEBEG.h"
 #include "SkfaLokaRel.h"
 #include "STAMOPL.h"
 #include "STAMTAL.h"
@@ -136,6 +138,18 @@ void InstallerBegivenhedsKroge() {
   VedligeKrog.FjernAktiFraSkema = FjernAktiFraSkema;
 }
 
+void InstallerPlanKroge() {
+  // The state the plan window answers to REL_PLAN_TILSTAND is its Plan.
+  RelMatrixKrog.RelPlanGruppe = [](const void *tilstand) {
+    return static_cast<const Plan *>(tilstand)->AktPlanGruppe;
+  };
+  SkfaLokaRelKrog.FindGrundAktiRow = [](const void *tilstand, uint32_t gruppe, uint32_t akti) {
+    return FindAktiRaekke(static_cast<const Plan *>(tilstand), gruppe, akti);
+  };
+}
+
+void InstallerGrupperKroge() { GrupperKrog.BegivenhedsArt = [] { return AktuelAVS.Art; }; }
+
 void InstallerSkphIni() { BehandlDataKrog.LoadSkphIni = LoadSkphIni; }
 
 void InstallerRolleForslag() { BehandlDataKrog.LaesRolleForslag = LaesRolleForslag; }
@@ -194,6 +208,8 @@ void InstallerKroge() {
   InstallerImportData();
   InstallerBegivenhedsKroge();
   InstallerRingTid();
+  InstallerPlanKroge();
+  InstallerGrupperKroge();
   InstallerSkphIni();
   InstallerRolleForslag();
   InstallerEpImportKroge();
@@ -212,8 +228,8 @@ void InstallerKroge() {
 
   ImportDataKrog.ResetAllData = ResetAllData;
   ImportDataKrog.CountFaellesElever = CountFaellesElever;
-  SaetKommandoHandling(40166, [](HWND hoved, UINT, LPARAM) { IndstillingerKommando(hoved); });
-  SaetKommandoHandling(40290, [](HWND hoved, UINT, LPARAM) { ExportPlanCsv(hoved); });
+  SaetKommandoHandling(kMenuInstallation, [](HWND hoved, UINT, LPARAM) { IndstillingerKommando(hoved); });
+  SaetKommandoHandling(kPlanCsvKommando, [](HWND hoved, UINT, LPARAM) { ExportPlanCsv(hoved); });
   // The schedule windows' placing keys open the entry window through the
   // main window, which shows and registers it.
   HovedKrog.AabnIndtastning = [](HWND skema, char mode) { return CreateBrikIndWnd(mode, skema); };
@@ -225,7 +241,7 @@ void InstallerKroge() {
     if (aktuelSkaerm)
       HentSkaerm(aktuelSkaerm);
     else
-      MainMenuCommand(hwndHoved, 40248, 0);
+      MainMenuCommand(hwndHoved, kMenuElevplanSkift, 0);
   };
   InstallerGemBegivenhed();
   InstallerRetTid();

@@ -29,6 +29,13 @@ void InstallerImportData();
 // The schedule's event operations of the resend and the maintenance
 // (GensendKrog, VedligeKrog.FjernAktiFraSkema).
 void InstallerBegivenhedsKroge();
+// The master data's questions to the open plan window: its current plan
+// group (RelMatrixKrog) and the row of an activity in a group
+// (SkfaLokaRelKrog).
+void InstallerPlanKroge();
+// The group buttons' question of the kind of the event being entered
+// (GrupperKrog).
+void InstallerGrupperKroge();
 // The rebuild of derived data's steps (BehandlDataKrog): the ring grouping,
 // ini\skph.ini and the role proposals.
 void InstallerRingTid();

@@ -78,14 +78,14 @@ void GemData(HWND, UINT, LPARAM) {
 void Vedligehold(HWND hoved, UINT id, LPARAM) {
   // The relations are rebuilt through the postings' own module; without it
   // the step would only empty them.
-  if (id == 40175 && !(VedligeKrog.FrigivAakrel && VedligeKrog.AddAakrel)) {
+  if (id == kMenuGendanAakrel && !(VedligeKrog.FrigivAakrel && VedligeKrog.AddAakrel)) {
     IkkeTilgaengelig(hoved, id);
     return;
   }
   bool udfoert = false;
   VedligeholdKommando(hoved, static_cast<int>(id), &udfoert);
   if (!udfoert) return;
-  if (id <= 40173)
+  if (id <= kMenuSletEgenKonflikt)
     TalOgGenopbyg();
   else
     SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
@@ -126,7 +126,7 @@ void EgneVinduer(HWND hoved, UINT id, LPARAM) {
   }
 }
 
-void GemtSkaerm(HWND, UINT id, LPARAM) { HentSkaerm(static_cast<long>(id) - 1000); }
+void GemtSkaerm(HWND, UINT id, LPARAM) { HentSkaerm(static_cast<long>(id - kMenuSkaermSkille)); }
 
 // For this run only: the settings file keeps its value.
 void AutoGem(HWND hoved, UINT, LPARAM) {
@@ -183,8 +183,8 @@ void Gensend(HWND hoved, UINT id, LPARAM) {
   if (DialogBoxParamA(hInst, MAKEINTRESOURCE(IDD_GENSEND_STARTDATO), hoved, StartDatoDlgProc,
                       reinterpret_cast<LPARAM>(&dato)) != 1)
     return;
-  DialogBoxParamA(hInst, MAKEINTRESOURCE(IDD_VENTE), hoved, id == 40211 ? GensendFraDatoDlgProc : GensendFraTidDlgProc,
-                  static_cast<LPARAM>(dato));
+  DialogBoxParamA(hInst, MAKEINTRESOURCE(IDD_VENTE), hoved,
+                  id == kMenuGensendFraDato ? GensendFraDatoDlgProc : GensendFraTidDlgProc, static_cast<LPARAM>(dato));
   SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
 }
 
@@ -211,65 +211,74 @@ constexpr uint8_t S = kModShift, C = kModCtrl, Al = kModAlt;
 KommandoRaekke KommandoTab[] = {
     // The schedules and dot schedules, the Gantt charts, the postings, the
     // status overviews and the other object windows, through the factory.
-    V(40001, 40006), V(40132, 40137), V(40146, 40148), V(40151, 40152), V(40163, 40164), V(40167), V(40202),
-    V(40204, 40206), V(40212), V(40273), V(40283), V(40284), V(40292),
-    V(40027, 40030), V(40130), V(40138), V(40140, 40142), V(40225, 40229),
+    V(kSkemaAktiUge, kSkemaLokaAlleUger), V(kPrikAktiAlle, kPrikLokaEn), V(kGantAkti, kGantLoka),
+    V(kBogAktiType, kBogMedaType), V(kStatusBegivenheder, kStatusPosteringer), V(kStatusFejl), V(kMedTimeVindue),
+    V(kSletAkti, kSletLoka), V(kElvRelType), V(kAktiLokaRelType), V(kSkfaLokaRelType), V(kMedaSkePriorType),
+    V(kAktiSkePriorType), V(kValgAkti, kValgSkfa), V(kKalenderIdag), V(kUkendtType1), V(kKalenderVindue),
+    V(kUkendtType2, kUkendtType3), V(kElevPlanType, kElevHoldType),
     // The raw table viewer, one window a table.
-    V(40102, 40129), V(40131), V(40165), V(40183, 40186), V(40188, 40191), V(40214, 40222), V(40260, 40263),
-    V(40298), V(40033), V(40035), V(40037),
+    V(kDataViewLektregl, kDataViewSkemarol), V(kDataViewPers), V(kDataViewAakrel), V(kDataViewMiak, kDataViewAnsk),
+    V(kDataViewPlanakt, kDataViewUdlplan), V(kDataViewAnsc, kDataViewAmm), V(kDataViewAkpl, kDataViewUvfo),
+    V(kDataViewSlsKoder), V(kDataViewAnom), V(kDataViewHontity), V(kDataViewKaldag),
     // Docked in the screen layout.
-    E(40009), E(40011), E(40013), E(40139), E(40154), E(40176), E(40177), E(40178), E(40187), E(40203), E(40271),
+    E(kElementAktiSkema), E(kElementMedaSkema), E(kElementLokaSkema), E(kElementKalender), E(kBegInfoKant),
+    E(kHuskBrikKant), E(kBegInfoBund), E(kHuskBrikBund), E(kMedOpgArt), E(kMedTimeBund), E(kPlanOpgType),
     // The event entry (its row opens it in lesson mode); the master data of a kind.
-    VK(40007, 40007, 0), VK(40287, 40213, 'K'), VK(40288, 40213, 'M'), VK(40289, 40213, 'L'),
+    VK(kBrikIndLektion, kBrikIndLektion, 0), VK(kMenuStamAkti, kStamKommando, 'K'),
+    VK(kMenuStamMeda, kStamKommando, 'M'), VK(kMenuStamLoka, kStamKommando, 'L'),
     // Menu entries that stand for a key.
-    T(40213, VK_F2), T(40266, VK_F2, C), T(40268, VK_F2, Al),
-    T(40231, VK_F5), T(40232, VK_F5, S), T(40233, VK_F5, C), T(40234, VK_F5, Al),
-    T(40235, VK_F6), T(40236, VK_F6, S), T(40237, VK_F6, C), T(40238, VK_F6, Al),
-    T(40239, VK_F7), T(40240, VK_F7, S), T(40241, VK_F7, C), T(40242, VK_F7, Al),
-    T(40293, VK_F5, C | S), T(40294, VK_F6, C | S), T(40295, VK_F7, C | S),
-    T(40253, VK_F8), T(40254, VK_F8, S), T(40255, VK_F8, C), T(40256, VK_F8, Al),
-    T(40245, VK_F9), T(40246, VK_F9, S), T(40247, VK_F9, C),
-    T(40249, VK_F11), T(40250, VK_F11, S), T(40251, VK_F11, C),
-    T(40243, VK_F12), T(40244, VK_F12, S), T(40248, VK_F12, C),
+    T(kStamKommando, VK_F2), T(kPlanGrupperType, VK_F2, C), T(kPlanVindueType, VK_F2, Al),
+    T(kMenuAktiUge, VK_F5), T(kMenuAktiAlleUger, VK_F5, S), T(kMenuPrikAktiAlle, VK_F5, C),
+    T(kMenuPrikAktiEn, VK_F5, Al),
+    T(kMenuMedaUge, VK_F6), T(kMenuMedaAlleUger, VK_F6, S), T(kMenuPrikMedaAlle, VK_F6, C),
+    T(kMenuPrikMedaEn, VK_F6, Al),
+    T(kMenuLokaUge, VK_F7), T(kMenuLokaAlleUger, VK_F7, S), T(kMenuPrikLokaAlle, VK_F7, C),
+    T(kMenuPrikLokaEn, VK_F7, Al),
+    T(kMenuAktuelUgeAkti, VK_F5, C | S), T(kMenuAktuelUgeMeda, VK_F6, C | S), T(kMenuAktuelUgeLoka, VK_F7, C | S),
+    T(kMenuGrupperingAkti, VK_F8), T(kMenuGrupperingMeda, VK_F8, S), T(kMenuGrupperingLoka, VK_F8, C),
+    T(kMenuGruppeNavne, VK_F8, Al),
+    T(kMenuGantAkti, VK_F9), T(kMenuGantMeda, VK_F9, S), T(kMenuGantLoka, VK_F9, C),
+    T(kMenuEksport, VK_F11), T(kMenuKontaktServer, VK_F11, S), T(kMenuIndlaesImport, VK_F11, C),
+    T(kMenuPostAkti, VK_F12), T(kMenuPostMeda, VK_F12, S), T(kMenuElevplanSkift, VK_F12, C),
     // Dialogs.
-    D(40100, IDD_GRUPPENAVNE, GruppeNavneDlgProc, 103, RegistrerGruppeNavneSkabelon),
-    D(40101, IDD_FEJLLISTE, FejllisteDlgProc),
+    D(kGruppeNavneDialog, IDD_GRUPPENAVNE, GruppeNavneDlgProc, 103, RegistrerGruppeNavneSkabelon),
+    D(kMenuFejlListe, IDD_FEJLLISTE, FejllisteDlgProc),
     // Data.
-    H(40170, GemData),
-    H(40171, 40175, Vedligehold),
-    H(40258, SletFejl72),
-    H(40259, SletIkkeEjede),
-    H(40197, AutoGem),
-    H(40207, SletGamle),
-    H(40209, AfslutUdenGem),
-    H(40265, Support),
-    H(40143, Roller, 92),  // the role proposals' dialog
-    H(40211, Gensend),
-    H(40230, Gensend),
+    H(kMenuGemData, GemData),
+    H(kMenuReetablerLaast, kMenuGendanAakrel, Vedligehold),
+    H(kMenuSletFejl72, SletFejl72),
+    H(kMenuSletIkkeEjede, SletIkkeEjede),
+    H(kMenuAutoGem, AutoGem),
+    H(kMenuSletGamle, SletGamle),
+    H(kMenuAfslutUdenGem, AfslutUdenGem),
+    H(kMenuSupport, Support),
+    H(kMenuRoller, Roller, 92),  // the role proposals' dialog
+    H(kMenuGensendFraDato, Gensend),
+    H(kMenuGensendFraAendring, Gensend),
     // Screens.
-    H(40192, 40194, EgneVinduer),
-    H(1001, 1009, GemtSkaerm),
+    H(kMenuGemSkaerm, kMenuSletSkaerm, EgneVinduer),
+    H(kMenuSkaermSkille + 1, kMenuSkaermSkille + kAntalSkaerme, GemtSkaerm),
     // The server exchange.
-    H(40168, FortrydEksport),
-    H(40275, EksportAfSkema),
+    H(kMenuFortrydEksport, FortrydEksport),
+    H(kMenuEksportSkema, EksportAfSkema),
     // Logs.
-    H(40210, ImportLog),
-    H(40286, VisLog),
-    H(40291, VisLog),
+    H(kMenuImportLog, ImportLog),
+    H(kMenuAutoSkemaLog, VisLog),
+    H(kMenuBytFlytLog, VisLog),
     // Parts that fill their row when they land.
-    H(40166, nullptr, 122),  // the installation settings sheet
-    H(40195, nullptr),       // undo the Elevplan export
-    H(40200, UntisImport),
-    H(40296, TabulexImport),
-    H(40272, ExternImport),
-    H(40201, ExternPostImport),
-    H(40278, MedaPlanKommando),
-    H(40297, PlanOpfKommando),
-    H(40279, PlanOpfKommando),
-    H(40280, PlanNormKommando),
-    H(40290, nullptr),       // plan to CSV
-    H(40281, ImportFraAutoSkema),
-    H(40282, EksportTilAutoSkema),
+    H(kMenuInstallation, nullptr, 122),  // the installation settings sheet
+    H(kMenuFortrydElevplanEksport, nullptr),  // undo the Elevplan export
+    H(kMenuUntisImport, UntisImport),
+    H(kMenuTabulexImport, TabulexImport),
+    H(kMenuEksternImport, ExternImport),
+    H(kMenuEksternPostImport, ExternPostImport),
+    H(kMenuMedaPlan, MedaPlanKommando),
+    H(kMenuPlanOpf, PlanOpfKommando),
+    H(kMenuPlanOpfPeriode, PlanOpfKommando),
+    H(kMenuPlanNorm, PlanNormKommando),
+    H(kPlanCsvKommando, nullptr),  // plan to CSV
+    H(kImportAutoSkemaKommando, ImportFraAutoSkema),
+    H(kEksportAutoSkemaKommando, EksportTilAutoSkema),
 };
 
 KommandoRaekke *Find(UINT id) {
@@ -312,9 +321,13 @@ const struct {
   UINT Fra, Til;
   KommandoHandling Udfoer;
 } HovedTab[] = {
-    {40078, 40078, Om},
-    {40079, 40079, HovedHjaelp}, {65535, 65535, HovedHjaelp}, {40155, 40158, HovedArranger},
-    {40224, 40224, HovedNyheder}, {40277, 40277, HovedPortal}, {40285, 40285, HovedOpdatering},
+    {kMenuOm, kMenuOm, Om},
+    {kMenuHjaelp, kMenuHjaelp, HovedHjaelp},
+    {kHjaelpKommando, kHjaelpKommando, HovedHjaelp},
+    {kMenuArrangerFokus, kMenuArrangerKolonner, HovedArranger},
+    {kMenuNyheder, kMenuNyheder, HovedNyheder},
+    {kMenuPortal, kMenuPortal, HovedPortal},
+    {kMenuOpdatering, kMenuOpdatering, HovedOpdatering},
 };
 
 }  // namespace
@@ -387,6 +400,12 @@ void MainMenuCommand(HWND hoved, UINT id, LPARAM lParam) {
       return;
     }
   }
+}
+
+bool ErHovedvinduesKommando(UINT id) {
+  for (const auto &r : HovedTab)
+    if (id >= r.Fra && id <= r.Til) return true;
+  return false;
 }
 
 void HovedvinduesKommando(HWND hoved, UINT id, LPARAM lParam) {

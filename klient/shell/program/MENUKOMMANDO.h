@@ -61,3 +61,5 @@ void MainMenuCommand(HWND hoved, UINT id, LPARAM lParam);
 // about box, help, the arrangements, the news, the portal and the update
 // check); any other goes on to MainMenuCommand.
 void HovedvinduesKommando(HWND hoved, UINT id, LPARAM lParam);
+// Whether the command is one of those the main window runs itself.
+bool ErHovedvinduesKommando(UINT id);

@@ -191,138 +191,141 @@ int32_t TimeOpgHoejde() { return 123; }
 // windows, the student planning and the planning module); their module
 // fills its row.
 ObjektRaekke ObjektTab[] = {
-    {40001, Skema, 'K', "LLNSV", 0, 1, 0},
-    {40002, Skema, 'M', "LLNSV", 0, 1, 0},
-    {40003, Skema, 'L', "LLNSV", 0, 1, 0},
-    {40004, Skema, 'K', "LLNSV", 0, 0, 0},
-    {40005, Skema, 'M', "LLNSV", 0, 0, 0},
-    {40006, Skema, 'L', "LLNSV", 0, 0, 0},
-    {40132, Skema, 'K', "LVNSV", 0, 1, 0},
-    {40133, Skema, 'M', "LVNSV", 0, 1, 0},
-    {40134, Skema, 'L', "LVNSV", 0, 1, 0},
-    {40135, Skema, 'K', "LVNSV", 0, 0, 0},
-    {40136, Skema, 'M', "LVNSV", 0, 0, 0},
-    {40137, Skema, 'L', "LVNSV", 0, 0, 0},
-    {40024, Gruppe, 'K', "", 0, 0, 0},
-    {40025, Gruppe, 'M', "", 0, 0, 0},
-    {40026, Gruppe, 'L', "", 0, 0, 0},
-    {40027, Valg, 'K', "", 0, 0, 0},
-    {40028, Valg, 'M', "", 0, 0, 0},
-    {40029, Valg, 'L', "", 0, 0, 0},
-    {40030, Valg, 'U', "", 0, 0, 0},
-    {40146, Gant, 'K', "", 0, 0, 0},
-    {40147, Gant, 'M', "", 0, 0, 0},
-    {40148, Gant, 'L', "", 0, 0, 0},
-    {40151, Bog, 'K', "", 0, 0, kRegelPost},
-    {40152, Bog, 'M', "", 0, 0, kRegelPost},
-    {40163, Status, 'S', "", 0, 0, 0},
-    {40167, Status, 'F', "", 0, 0, 0},
-    {40164, Status, 'B', "", 0, 0, 0},
-    {40202, MedTimeVindue, 0, "", 0, 0, kRegelMedopg | kRegelSkifter},
-    {40204, Slet, 'K', "", 0, 0, 0},
-    {40205, Slet, 'M', "", 0, 0, 0},
-    {40206, Slet, 'L', "", 0, 0, 0},
-    {40212, ElvRel, 0, "", 0, 0, 0},
-    {40292, AktiSkePrior, 'K', "", 0, 0, 0},
-    {40273, AktiLokaRel, 0, "", 0, 0, 0},
-    {40283, SkfaLokaRel, 0, "", 0, 0, 0},
-    {40284, MedaSkePrior, 0, "", 0, 0, 0},
-    {40225, ElevPlan, 0, "", 0, 0, kRegelEnGang},
-    {40226, ElevVin, 0, "", 0, 0, kRegelElevplan},
-    {40227, ElevStat, 0, "", 0, 0, kRegelElevplan},
-    {40228, ElevOnsk, 0, "", 0, 0, kRegelElevplan},
-    {40229, ElevHold, 0, "", 0, 0, kRegelElevplan},
-    {40130, KalenderIdag, 0, "", 0, 0, 0},
-    {40140, Kalender, 0, "", 0, 0, 0},
-    {40268, PlanVinduet, 0, "", 0, 0, kRegelSkifter},
-    {40269, TildelPlanGruppe, 0, "", 0, 0, kRegelSkifter},
-    {40270, PlanFel, 0, "", 0, 0, kRegelSkifter},
+    {kSkemaAktiUge, Skema, 'K', "LLNSV", 0, 1, 0},
+    {kSkemaMedaUge, Skema, 'M', "LLNSV", 0, 1, 0},
+    {kSkemaLokaUge, Skema, 'L', "LLNSV", 0, 1, 0},
+    {kSkemaAktiAlleUger, Skema, 'K', "LLNSV", 0, 0, 0},
+    {kSkemaMedaAlleUger, Skema, 'M', "LLNSV", 0, 0, 0},
+    {kSkemaLokaAlleUger, Skema, 'L', "LLNSV", 0, 0, 0},
+    {kPrikAktiAlle, Skema, 'K', "LVNSV", 0, 1, 0},
+    {kPrikMedaAlle, Skema, 'M', "LVNSV", 0, 1, 0},
+    {kPrikLokaAlle, Skema, 'L', "LVNSV", 0, 1, 0},
+    {kPrikAktiEn, Skema, 'K', "LVNSV", 0, 0, 0},
+    {kPrikMedaEn, Skema, 'M', "LVNSV", 0, 0, 0},
+    {kPrikLokaEn, Skema, 'L', "LVNSV", 0, 0, 0},
+    {kGrupperingAkti, Gruppe, 'K', "", 0, 0, 0},
+    {kGrupperingMeda, Gruppe, 'M', "", 0, 0, 0},
+    {kGrupperingLoka, Gruppe, 'L', "", 0, 0, 0},
+    {kValgAkti, Valg, 'K', "", 0, 0, 0},
+    {kValgMeda, Valg, 'M', "", 0, 0, 0},
+    {kValgLoka, Valg, 'L', "", 0, 0, 0},
+    {kValgSkfa, Valg, 'U', "", 0, 0, 0},
+    {kGantAkti, Gant, 'K', "", 0, 0, 0},
+    {kGantMeda, Gant, 'M', "", 0, 0, 0},
+    {kGantLoka, Gant, 'L', "", 0, 0, 0},
+    {kBogAktiType, Bog, 'K', "", 0, 0, kRegelPost},
+    {kBogMedaType, Bog, 'M', "", 0, 0, kRegelPost},
+    {kStatusBegivenheder, Status, 'S', "", 0, 0, 0},
+    {kStatusFejl, Status, 'F', "", 0, 0, 0},
+    {kStatusPosteringer, Status, 'B', "", 0, 0, 0},
+    {kMedTimeVindue, MedTimeVindue, 0, "", 0, 0, kRegelMedopg | kRegelSkifter},
+    {kSletAkti, Slet, 'K', "", 0, 0, 0},
+    {kSletMeda, Slet, 'M', "", 0, 0, 0},
+    {kSletLoka, Slet, 'L', "", 0, 0, 0},
+    {kElvRelType, ElvRel, 0, "", 0, 0, 0},
+    {kAktiSkePriorType, AktiSkePrior, 'K', "", 0, 0, 0},
+    {kAktiLokaRelType, AktiLokaRel, 0, "", 0, 0, 0},
+    {kSkfaLokaRelType, SkfaLokaRel, 0, "", 0, 0, 0},
+    {kMedaSkePriorType, MedaSkePrior, 0, "", 0, 0, 0},
+    {kElevPlanType, ElevPlan, 0, "", 0, 0, kRegelEnGang},
+    {kElevVinType, ElevVin, 0, "", 0, 0, kRegelElevplan},
+    {kElevStatType, ElevStat, 0, "", 0, 0, kRegelElevplan},
+    {kElevOnskType, ElevOnsk, 0, "", 0, 0, kRegelElevplan},
+    {kElevHoldType, ElevHold, 0, "", 0, 0, kRegelElevplan},
+    {kKalenderIdag, KalenderIdag, 0, "", 0, 0, 0},
+    {kKalenderVindue, Kalender, 0, "", 0, 0, 0},
+    {kPlanVindueType, PlanVinduet, 0, "", 0, 0, kRegelSkifter},
+    {kTildelType, TildelPlanGruppe, 0, "", 0, 0, kRegelSkifter},
+    {kPlanFelType, PlanFel, 0, "", 0, 0, kRegelSkifter},
     // CreateDVWnd with the table letter.
-    {40033, DataView, 'a', "", 0, 0, 0},
-    {40035, DataView, 'h', "", 0, 0, 0},
-    {40037, DataView, 'G', "", 0, 0, 0},
-    {40102, DataView, 'l', "", 0, 0, 0},
-    {40103, DataView, 'n', "", 0, 0, 0},
-    {40104, DataView, 'e', "", 0, 0, 0},
-    {40105, DataView, 'o', "", 0, 0, 0},
-    {40106, DataView, 'd', "", 0, 0, 0},
-    {40107, DataView, 'f', "", 0, 0, 0},
-    {40108, DataView, 'b', "", 0, 0, 0},
-    {40109, DataView, 'm', "", 0, 0, 0},
-    {40110, DataView, 'p', "", 0, 0, 0},
-    {40111, DataView, 'g', "", 0, 0, 0},
-    {40112, DataView, 'r', "", 0, 0, 0},
-    {40113, DataView, 't', "", 0, 0, 0},
-    {40114, DataView, 'A', "", 0, 0, 0},
-    {40115, DataView, 'E', "", 0, 0, 0},
-    {40116, DataView, 'M', "", 0, 0, 0},
-    {40117, DataView, 'c', "", 0, 0, 0},
-    {40118, DataView, 'u', "", 0, 0, 0},
-    {40119, DataView, 'L', "", 0, 0, 0},
-    {40120, DataView, 'R', "", 0, 0, 0},
-    {40121, DataView, 'k', "", 0, 0, 0},
-    {40122, DataView, 'D', "", 0, 0, 0},
-    {40123, DataView, 'K', "", 0, 0, 0},
-    {40124, DataView, 'U', "", 0, 0, 0},
-    {40125, DataView, 'P', "", 0, 0, 0},
-    {40126, DataView, 'T', "", 0, 0, 0},
-    {40127, DataView, 'x', "", 0, 0, 0},
-    {40128, DataView, 'X', "", 0, 0, 0},
-    {40129, DataView, 'z', "", 0, 0, 0},
-    {40131, DataView, '!', "", 0, 0, 0},
-    {40165, DataView, 'O', "", 0, 0, 0},
-    {40183, DataView, 'i', "", 0, 0, 0},
-    {40184, DataView, 'j', "", 0, 0, 0},
-    {40185, DataView, 'q', "", 0, 0, 0},
-    {40186, DataView, 'Z', "", 0, 0, 0},
-    {40188, DataView, 'v', "", 0, 0, 0},
-    {40189, DataView, 'y', "", 0, 0, 0},
-    {40190, DataView, 's', "", 0, 0, 0},
-    {40191, DataView, 'C', "", 0, 0, 0},
-    {40214, DataView, 'Y', "", 0, 0, 0},
-    {40215, DataView, 'F', "", 0, 0, 0},
-    {40216, DataView, 'N', "", 0, 0, 0},
-    {40217, DataView, 'Q', "", 0, 0, 0},
-    {40218, DataView, 'V', "", 0, 0, 0},
-    {40219, DataView, '3', "", 0, 0, 0},
-    {40220, DataView, 'W', "", 0, 0, 0},
-    {40221, DataView, '1', "", 0, 0, 0},
-    {40222, DataView, '2', "", 0, 0, 0},
-    {40260, DataView, 'I', "", 0, 0, 0},
-    {40261, DataView, '\xA7', "", 0, 0, 0},
-    {40262, DataView, '#', "", 0, 0, 0},
-    {40263, DataView, 'H', "", 0, 0, 0},
-    {40298, DataView, '/', "", 0, 0, 0},
+    {kDataViewAnom, DataView, 'a', "", 0, 0, 0},
+    {kDataViewHontity, DataView, 'h', "", 0, 0, 0},
+    {kDataViewKaldag, DataView, 'G', "", 0, 0, 0},
+    {kDataViewLektregl, DataView, 'l', "", 0, 0, 0},
+    {kDataViewNojt, DataView, 'n', "", 0, 0, 0},
+    {kDataViewEakt, DataView, 'e', "", 0, 0, 0},
+    {kDataViewLoty, DataView, 'o', "", 0, 0, 0},
+    {kDataViewAldtil, DataView, 'd', "", 0, 0, 0},
+    {kDataViewAfsp, DataView, 'f', "", 0, 0, 0},
+    {kDataViewBeltil, DataView, 'b', "", 0, 0, 0},
+    {kDataViewOmsdag, DataView, 'm', "", 0, 0, 0},
+    {kDataViewOpgkal, DataView, 'p', "", 0, 0, 0},
+    {kDataViewOpgper, DataView, 'g', "", 0, 0, 0},
+    {kDataViewAraf, DataView, 'r', "", 0, 0, 0},
+    {kDataViewAftalop, DataView, 't', "", 0, 0, 0},
+    {kDataViewAfme, DataView, 'A', "", 0, 0, 0},
+    {kDataViewMeda, DataView, 'E', "", 0, 0, 0},
+    {kDataViewAnfo, DataView, 'M', "", 0, 0, 0},
+    {kDataViewAcsa, DataView, 'c', "", 0, 0, 0},
+    {kDataViewUdgr, DataView, 'u', "", 0, 0, 0},
+    {kDataViewLoka, DataView, 'L', "", 0, 0, 0},
+    {kDataViewRisy, DataView, 'R', "", 0, 0, 0},
+    {kDataViewSkka, DataView, 'k', "", 0, 0, 0},
+    {kDataViewKdagrel, DataView, 'D', "", 0, 0, 0},
+    {kDataViewAkti, DataView, 'K', "", 0, 0, 0},
+    {kDataViewSkfa, DataView, 'U', "", 0, 0, 0},
+    {kDataViewSkph, DataView, 'P', "", 0, 0, 0},
+    {kDataViewLokrotyp, DataView, 'T', "", 0, 0, 0},
+    {kDataViewLokrolle, DataView, 'x', "", 0, 0, 0},
+    {kDataViewSkemrtyp, DataView, 'X', "", 0, 0, 0},
+    {kDataViewSkemarol, DataView, 'z', "", 0, 0, 0},
+    {kDataViewPers, DataView, '!', "", 0, 0, 0},
+    {kDataViewAakrel, DataView, 'O', "", 0, 0, 0},
+    {kDataViewMiak, DataView, 'i', "", 0, 0, 0},
+    {kDataViewMinutfau, DataView, 'j', "", 0, 0, 0},
+    {kDataViewMinutud, DataView, 'q', "", 0, 0, 0},
+    {kDataViewAnsk, DataView, 'Z', "", 0, 0, 0},
+    {kDataViewPlanakt, DataView, 'v', "", 0, 0, 0},
+    {kDataViewMipl, DataView, 'y', "", 0, 0, 0},
+    {kDataViewFagfordl, DataView, 's', "", 0, 0, 0},
+    {kDataViewUdlplan, DataView, 'C', "", 0, 0, 0},
+    {kDataViewAnsc, DataView, 'Y', "", 0, 0, 0},
+    {kDataViewBudt, DataView, 'F', "", 0, 0, 0},
+    {kDataViewBuftim, DataView, 'N', "", 0, 0, 0},
+    {kDataViewNormjust, DataView, 'Q', "", 0, 0, 0},
+    {kDataViewRet, DataView, 'V', "", 0, 0, 0},
+    {kDataViewIns, DataView, '3', "", 0, 0, 0},
+    {kDataViewPom, DataView, 'W', "", 0, 0, 0},
+    {kDataViewBygn, DataView, '1', "", 0, 0, 0},
+    {kDataViewAmm, DataView, '2', "", 0, 0, 0},
+    {kDataViewAkpl, DataView, 'I', "", 0, 0, 0},
+    {kDataViewEpsh, DataView, '\xA7', "", 0, 0, 0},
+    {kDataViewFfpp, DataView, '#', "", 0, 0, 0},
+    {kDataViewUvfo, DataView, 'H', "", 0, 0, 0},
+    {kDataViewSlsKoder, DataView, '/', "", 0, 0, 0},
 };
 
 // The event entry window takes the schedule window it serves as argument;
 // the master-data window the kind letter.
 ObjektRaekke VaerktoejsTab[] = {
-    {40213, Stam, 0, "", 0, 0, kRegelSkifter},
-    {40007, nullptr, 'L', "", 0, 0, 0},              // CreateBrikIndWnd
-    {40196, nullptr, 'T', "", 0, 0, 0},
-    {40208, nullptr, 'D', "", 0, 0, 0},
-    {40266, PlanGrupper, 0, "", 0, 0, kRegelSkifter},
-    {40268, PlanVinduet, 0, "", 0, 0, kRegelSkifter},
-    {40269, TildelPlanGruppe, 0, "", 0, 0, kRegelSkifter},
+    {kStamKommando, Stam, 0, "", 0, 0, kRegelSkifter},
+    {kBrikIndLektion, nullptr, 'L', "", 0, 0, 0},  // CreateBrikIndWnd
+    {kBrikIndTid, nullptr, 'T', "", 0, 0, 0},
+    {kBrikIndDag, nullptr, 'D', "", 0, 0, 0},
+    {kPlanGrupperType, PlanGrupper, 0, "", 0, 0, kRegelSkifter},
+    {kPlanVindueType, PlanVinduet, 0, "", 0, 0, kRegelSkifter},
+    {kTildelType, TildelPlanGruppe, 0, "", 0, 0, kRegelSkifter},
 };
 
 ElementRaekke ElementRaekker[] = {
     // CreateSkemaWnd; the schedule's height in lesson mode and its switch width.
-    {40009, "Aktivitetsskema", 2, Skema, SkemaHoejdeElement, SkemaBreddeElement<'K'>, 'K', "LLNSV", 1, 1, 0},
-    {40011, "LærerSkema", 2, Skema, SkemaHoejdeElement, SkemaBreddeElement<'M'>, 'M', "LLNSV", 1, 1, 0},
-    {40013, "LokaleSkema", 2, Skema, SkemaHoejdeElement, SkemaBreddeElement<'L'>, 'L', "LLNSV", 1, 1, 0},
-    {40139, "Kalender", 2, KalenderIElement, KalHoejdeElement, KalBreddeElement, 0, "", 0, 0, 0},
-    {40223, "Kalender", 1, KalenderIElement, KalHoejdeElement, KalBreddeElement, 0, "", 0, 0, 0},
+    {kElementAktiSkema, "Aktivitetsskema", 2, Skema, SkemaHoejdeElement, SkemaBreddeElement<'K'>, 'K', "LLNSV", 1, 1,
+     0},
+    {kElementMedaSkema, "LærerSkema", 2, Skema, SkemaHoejdeElement, SkemaBreddeElement<'M'>, 'M', "LLNSV", 1, 1,
+     0},
+    {kElementLokaSkema, "LokaleSkema", 2, Skema, SkemaHoejdeElement, SkemaBreddeElement<'L'>, 'L', "LLNSV", 1, 1,
+     0},
+    {kElementKalender, "Kalender", 2, KalenderIElement, KalHoejdeElement, KalBreddeElement, 0, "", 0, 0, 0},
+    {kElementKalenderBund, "Kalender", 1, KalenderIElement, KalHoejdeElement, KalBreddeElement, 0, "", 0, 0, 0},
     // The event info panel and the standalone tile info panel with their sizes.
-    {40154, "Aktuel", 0, BegInfo, BegInfoHoejdeH, BegInfoBreddeH, 'H', "", 0, 0, kRegelBegPanel},
-    {40177, "Aktuel", 1, BegInfo, BegInfoHoejdeF, BegInfoBreddeF, 'F', "", 0, 0, kRegelBegPanel},
-    {40176, "H U S K  ! ! !", 0, HuskBrik, HuskBrikHoejde, HuskBrikBredde, 0, "", 0, 0, kRegelBrikPanel},
-    {40178, "H U S K  ! ! !", 1, HuskBrik, HuskBrikHoejde, HuskBrikBredde, 0, "", 0, 0, kRegelBrikPanel},
-    {40187, "Opgørelse", 1, MedOpg, MedOpgHoejde, MedOpgBredde, 0, "", 0, 0, kRegelMedopg},
-    {40203, "TimeOpg", 1, MedTimeBund, TimeOpgHoejde, MedTimeLilleBredde, 0, "", 0, 0, kRegelMedopg},
+    {kBegInfoKant, "Aktuel", 0, BegInfo, BegInfoHoejdeH, BegInfoBreddeH, 'H', "", 0, 0, kRegelBegPanel},
+    {kBegInfoBund, "Aktuel", 1, BegInfo, BegInfoHoejdeF, BegInfoBreddeF, 'F', "", 0, 0, kRegelBegPanel},
+    {kHuskBrikKant, "H U S K  ! ! !", 0, HuskBrik, HuskBrikHoejde, HuskBrikBredde, 0, "", 0, 0, kRegelBrikPanel},
+    {kHuskBrikBund, "H U S K  ! ! !", 1, HuskBrik, HuskBrikHoejde, HuskBrikBredde, 0, "", 0, 0, kRegelBrikPanel},
+    {kMedOpgArt, "Opgørelse", 1, MedOpg, MedOpgHoejde, MedOpgBredde, 0, "", 0, 0, kRegelMedopg},
+    {kMedTimeBund, "TimeOpg", 1, MedTimeBund, TimeOpgHoejde, MedTimeLilleBredde, 0, "", 0, 0, kRegelMedopg},
     // The plan statement: its two column widths + 183, at most 800.
-    {40271, "PlanOpg", 1, nullptr, nullptr, nullptr, 0, "", 0, 0, 0},
+    {kPlanOpgType, "PlanOpg", 1, nullptr, nullptr, nullptr, 0, "", 0, 0, 0},
 };
 
 template <typename R, size_t N>
@@ -343,8 +346,8 @@ bool ErDokket(int a, int b) {
 bool Tillades(uint8_t regel, int type) {
   if ((regel & kRegelPost) && !GlobalIndstillinger.post) return false;
   if ((regel & kRegelMedopg) && !GlobalIndstillinger.medopg) return false;
-  if ((regel & kRegelBegPanel) && ErDokket(40154, 40177)) return false;
-  if ((regel & kRegelBrikPanel) && ErDokket(40176, 40178)) return false;
+  if ((regel & kRegelBegPanel) && ErDokket(kBegInfoKant, kBegInfoBund)) return false;
+  if ((regel & kRegelBrikPanel) && ErDokket(kHuskBrikKant, kHuskBrikBund)) return false;
   if ((regel & kRegelEnGang) && FindVindueType(type)) return false;
   if ((regel & kRegelElevplan) && (!FindVindueType(kElevPlanType) || FindVindueType(type))) return false;
   if (regel & kRegelSkifter) {
@@ -461,10 +464,10 @@ HWND SkiftVaerktoejsVindue(int type, LPARAM argument) {
   if (!Tillades(r->Regel, type)) return 0;
   // The planning module's tool windows stand 20 pixels in, from 10 below
   // the desktop's top to 10 above its bottom.
-  const int bredde = type == 40266 ? 500 : 600;
+  const int bredde = type == kPlanGrupperType ? 500 : 600;
   const int bund = DesktopRect.bottom - DesktopRect.top + 1 - 10;
   ObjektKald k = Kald(*r, hwndDesktop, argument, 20, 10, 20 + bredde, bund);
-  if (type == 40213 && argument) k.Art = static_cast<char>(argument);
+  if (type == kStamKommando && argument) k.Art = static_cast<char>(argument);
   HWND h = r->Opret(k);
   if (!h || !IsWindow(h)) return 0;
   VisOgHaev(h);
@@ -481,7 +484,7 @@ int32_t ElementBredde(int type) {
   const ElementRaekke *r = FindElementRaekke(type);
   if (!r) return 0;
   const int32_t b = Stoerrelse(r->Bredde);
-  return type == 40271 && b > 800 ? 800 : b;
+  return type == kPlanOpgType && b > 800 ? 800 : b;
 }
 
 HWND OpretElementForType(int type, bool tegn) {
@@ -511,7 +514,7 @@ HWND TilfoejElementVindue(int type, bool tegn) {
   UpdateWindow(h);
   SendMessageA(element, ELEMENT_OBJEKT, 0, static_cast<LPARAM>(h));
   SendMessageA(h, OBJVINDUE_OPRETTET, 0, 0);
-  if (type == 40154 || type == 40177)
+  if (type == kBegInfoKant || type == kBegInfoBund)
     if (HWND forrest = VinduesListeForrest()) SendMessageA(forrest, BRIKINFO_NU, 0, 0);
   return h;
 }

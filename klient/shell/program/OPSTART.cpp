@@ -6,6 +6,7 @@
 
 #include "OPSTART.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,7 +37,6 @@
 #include "SIDEFIL.h"
 #include "SKAERM.h"
 #include "SkfaLokaRel.h"
-#include "SKETEGN.h"
 #include "STARTLOG.h"
 #include "STARTTRAAD.h"
 #include "STATUSBAR.h"
@@ -45,6 +45,7 @@
 #include "TABOPER.h"
 #include "TABREG.h"
 #include "TALTAB.h"
+#include "TAVODATA.h"
 #include "TIMOAK.h"
 #include "TOOLTIP.h"
 #include "WEBKALD.h"
@@ -199,12 +200,12 @@ void OpretVaerktoejslinje() {
   SendMessageA(hwndMainToolbar, TB_AUTOSIZE, 0, 0);
   SetClassLongPtrA(hwndMainToolbar, GCLP_HBRBACKGROUND, static_cast<LONG_PTR>(COLOR_WINDOW + 1));
   ToolbarTilfoejSeparator();
-  ToolbarTilfoejKnap(4, 40170, "Gem data");
+  ToolbarTilfoejKnap(4, kMenuGemData, "Gem data");
   ToolbarTilfoejSeparator();
-  ToolbarTilfoejKnap(3, 40155, "Arranger vindue med fokus");
-  ToolbarTilfoejKnap(0, 40156, "Arranger i kaskade");
-  ToolbarTilfoejKnap(1, 40157, "Arranger vinduer horisontalt");
-  ToolbarTilfoejKnap(2, 40158, "Arranger vinduer vertikalt");
+  ToolbarTilfoejKnap(3, kMenuArrangerFokus, "Arranger vindue med fokus");
+  ToolbarTilfoejKnap(0, kMenuArrangerKaskade, "Arranger i kaskade");
+  ToolbarTilfoejKnap(1, kMenuArrangerRaekker, "Arranger vinduer horisontalt");
+  ToolbarTilfoejKnap(2, kMenuArrangerKolonner, "Arranger vinduer vertikalt");
 }
 
 // Step 24: the desktop in the main window, with its kept drawing context.
@@ -247,6 +248,66 @@ void SaetPlanlaegningsLaas() {
     const bool egen = strnlen(tg->Navn2, sizeof tg->Navn2) == n && std::memcmp(tg->Navn2, ejer, n) == 0;
     tg->PlanlaegningsLaast = egen ? 0 : 1;
   }
+}
+
+// The files of the data folder that the crash-safe save writes besides the
+// tables, by their names below it.
+constexpr const char *kGemteFiler[] = {
+    "data\\skemabeg.dat",     "data\\timoak.dat",          "data\\udplatim.dat",
+    "data\\hontim.dat",       "data\\skemabegkopi.dat",    "data\\timoakkopi.dat",
+    "data\\StartTid.dat",     "data\\CntLokaleBeg.dat",    "data\\aktiprioriteter.dat",
+    "ini\\tavo.ini",          "ini\\grupper.ini",          "ini\\huskgrp.ini",
+    "ini\\ElvRelLokal.dat",   "ini\\ValgtSwt.ini",         "ini\\skph.ini",
+};
+
+// The length of the longest name the save makes below the data folder: a
+// file under its temporary name, the commit record or the folder's lock
+// file.
+size_t LaengsteGemNavn() {
+  const size_t mappe = std::strlen(StiTab.szdata), tmp = std::strlen(kGemTmpEndelse);
+  size_t n = 0;
+  char sti[kStiLaengde];
+  for (size_t i = 0; i < TabRegisterAntal; ++i)
+    if (DataFilSti(sti, sizeof sti, TabRegister[i].pTabDesc->Navn, ".DAT")) n = std::max(n, std::strlen(sti) + tmp);
+  for (const char *fil : kGemteFiler) n = std::max(n, mappe + std::strlen(fil) + tmp);
+  if (GemJournalSti(sti, sizeof sti)) n = std::max(n, std::strlen(sti));
+  if (GemLaasSti(sti, sizeof sti)) n = std::max(n, std::strlen(sti));
+  return n;
+}
+
+constexpr int kMappeFejlKode = 1;
+
+// Before anything is written: a folder argument that could not be taken
+// ends the start with a box naming it, and so does a data folder too long
+// for the names the save makes (every save would fail on its first file,
+// and past that even the settings file would not be found). A -d argument
+// too long to be taken at all is such a folder.
+bool MapperBrugbare() {
+  const UtagetArgument &u = IkkeTagetArgument;
+  char tekst[2 * kStiLaengde];
+  if (u.Tekst[0] && !(u.ForLang && u.Valg == 'd')) {
+    std::snprintf(tekst, sizeof tekst,
+                  u.ForLang ? "Mappen i argumentet\n%s\nkan ikke bruges: navnet er for langt.\n\nProgrammet stopper."
+                            : "Mappen i argumentet\n%s\nkan ikke bruges: navnet har tegn, som programmet ikke kan "
+                              "bruge (vist som ?).\n\nProgrammet stopper.",
+                  u.Tekst);
+    OpstartBoks(tekst, "Fejl", MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  const size_t laengst = LaengsteGemNavn();
+  if (!u.Tekst[0] && laengst < MAX_PATH) return true;
+  // What the limit leaves for the folder's name without its closing
+  // separator, after the longest name below it.
+  const size_t graense = MAX_PATH - 2 - (laengst - std::strlen(StiTab.szdata));
+  std::string navn = u.Tekst[0] ? std::string(u.Tekst + 2) : std::string(StiTab.szdata);
+  if (!navn.empty() && (navn.back() == '\\' || navn.back() == '/')) navn.pop_back();
+  std::snprintf(tekst, sizeof tekst,
+                "Datamappens navn er for langt til, at data kan gemmes:\n%s\n\n"
+                "Navnet må højst være %u tegn langt. Flyt data til en mappe med et kortere navn.\n\n"
+                "Programmet stopper.",
+                navn.c_str(), static_cast<unsigned>(graense));
+  OpstartBoks(tekst, "Fejl", MB_OK | MB_ICONSTOP);
+  return false;
 }
 
 // A start that ends before the message loop leaves the log closed.
@@ -307,6 +368,7 @@ int Opstart(HINSTANCE inst, int visning) {
 
   // 1-2
   MainCommandLine();
+  if (!MapperBrugbare()) return AfbrydOpstart(kMappeFejlKode);
   DeleteStdErrLog();
   InstallerErrSignalHandler();
   // 3
@@ -359,7 +421,6 @@ int Opstart(HINSTANCE inst, int visning) {
   hMarkoerPil = LoadCursorA(0, IDC_ARROW);
   // 18
   RegistrerVinduesKlasser();
-  RegistrerSkemaTegning();
   // 19
   KaptionStripStor = LaasStrip(IDB_KAPTION_STOR, 16, 14);
   KaptionStripLille = LaasStrip(IDB_KAPTION_LILLE, 12, 12);
@@ -424,7 +485,7 @@ int Opstart(HINSTANCE inst, int visning) {
   // 35
   LaesSystemMetrik();
   // 36
-  if (GlobalIndstillinger.insnr == 0) SendMessageA(hwndHoved, WM_COMMAND, 40166, 0);
+  if (GlobalIndstillinger.insnr == 0) SendMessageA(hwndHoved, WM_COMMAND, kMenuInstallation, 0);
   // 37
   VisNyhederVedStart();
   (void)visning;  // the main window always comes up maximised

@@ -16,9 +16,6 @@ constexpr int kSkaermNavnLaengde = 80;  // 79 characters and the terminator
 // At most this many object windows come back with a screen.
 constexpr int kSkaermVinduer = 25;
 
-// Menu entries.
-constexpr UINT kMenuSkaermSkille = 1000;  // the separator; screen N is 1000 + N
-
 
 // The screen last restored (0: none, or the Elevplan screen).
 extern uint8_t aktuelSkaerm;

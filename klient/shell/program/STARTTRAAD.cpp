@@ -26,6 +26,18 @@ bool Findes(const char *mappe, const char *navn) {
   return n > 0 && static_cast<size_t>(n) < sizeof sti && GetFileAttributesA(sti) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A file with something in it: an empty one is there but says nothing.
+bool HarIndhold(const char *mappe, const char *navn) {
+  char sti[kStiLaengde];
+  const int n = std::snprintf(sti, sizeof sti, "%s%s", mappe, navn);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof sti) return false;
+  WIN32_FIND_DATAA d{};
+  HANDLE h = FindFirstFileA(sti, &d);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  FindClose(h);
+  return !(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (d.nFileSizeLow != 0 || d.nFileSizeHigh != 0);
+}
+
 void Til(HMENU menu, UINT id, bool til) { EnableMenuItem(menu, id, MF_BYCOMMAND | (til ? MF_ENABLED : MF_GRAYED)); }
 
 void IndsaetPlanMenu(HWND hovedvindue, HMENU menu) {
@@ -33,7 +45,7 @@ void IndsaetPlanMenu(HWND hovedvindue, HMENU menu) {
   HMENU holder = 0;
   int pos = 0;
   // Already there: a second run adds no second popup.
-  FindMenuPunkt(menu, &fundet, &holder, &pos, 40290);
+  FindMenuPunkt(menu, &fundet, &holder, &pos, kPlanCsvKommando);
   if (fundet) return;
   FindNyhederMenuPos(menu, &fundet, &pos);
   if (!fundet) return;
@@ -54,16 +66,17 @@ void IndsaetPlanMenu(HWND hovedvindue, HMENU menu) {
 void SaetStartMenu(HWND hovedvindue, bool portalSvarer) {
   HMENU menu = GetMenu(hovedvindue);
   if (!menu) return;
-  Til(menu, 40200, MenuJa("menu", "untis"));
-  Til(menu, 40277, portalSvarer);
-  Til(menu, 40230, MenuJa("menu", "gensendopd"));
-  Til(menu, 40248, false);
+  Til(menu, kMenuUntisImport, MenuJa("menu", "untis"));
+  Til(menu, kMenuPortal, portalSvarer);
+  Til(menu, kMenuGensendFraAendring, MenuJa("menu", "gensendopd"));
+  Til(menu, kMenuElevplanSkift, false);
   if (ff_plan) IndsaetPlanMenu(hovedvindue, menu);
-  Til(menu, 40290, false);
-  // The log that 40286 shows is the data folder's.
-  if (!Findes(StiTab.szdata, "log\\AutoSkemaIkkePlaceret.log")) Til(menu, 40286, false);
-  if (!Findes(StiTab.szdata, "data\\as_imp.json")) Til(menu, 40281, false);
-  if (GlobalIndstillinger.autogem) CheckMenuItem(menu, 40197, MF_BYCOMMAND | MF_CHECKED);
+  Til(menu, kPlanCsvKommando, false);
+  // The log that kMenuAutoSkemaLog shows is the data folder's, and only one
+  // with something in it is worth showing.
+  if (!HarIndhold(StiTab.szdata, "log\\AutoSkemaIkkePlaceret.log")) Til(menu, kMenuAutoSkemaLog, false);
+  if (!Findes(StiTab.szdata, "data\\as_imp.json")) Til(menu, kImportAutoSkemaKommando, false);
+  if (GlobalIndstillinger.autogem) CheckMenuItem(menu, kMenuAutoGem, MF_BYCOMMAND | MF_CHECKED);
   if (MenuJa("flag", "extskemaimport")) TilfoejEksternImportMenu();
 }
 

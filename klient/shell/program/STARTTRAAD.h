@@ -5,10 +5,10 @@
 // The menu is changed on the main thread only, as the settings sheet and
 // the screen entries change it there too.
 
+#include "BESKEDER.h"
 #include "windows.h"
 
-// Posted to the main window by the thread: wParam 1 when the portal answered.
-constexpr UINT WM_STARTTRAAD_MENU = WM_APP + 0x106;
+// The thread posts WM_STARTTRAAD_MENU to the main window with its answer.
 
 // The thread's body: the portal check, its answer posted; returns 0.
 DWORD WINAPI StartTraad(LPVOID);

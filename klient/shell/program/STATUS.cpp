@@ -21,6 +21,7 @@
 #include "INDSTIL.h"
 #include "KALENDER.h"
 #include "KATALOG.h"
+#include "NYBUTTON.h"
 #include "OBJVINDUE.h"
 #include "PROGVINDUER.h"
 #include "RECPRED.h"
@@ -883,13 +884,13 @@ LRESULT CALLBACK StatusWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case NYB_KLIK:
       switch (wParam) {
-        case 8192:
+        case NYB_LUK:
           DestroyWindow(h);
           return 0;
-        case 16384:
+        case NYB_MAKSIMER:
           EnsMaximize(h, &e);
           return 0;
-        case 4096:
+        case NYB_MINIMER:
           EnsMinimize(h, &e);
           return 0;
         case 0:

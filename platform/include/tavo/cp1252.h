@@ -28,6 +28,9 @@ bool ToCp1252(std::string_view utf8, std::string &out);
 // The same, for callers that only need the text: an unconvertible input
 // gives an empty string.
 std::string ToCp1252(const std::string &utf8);
+// The same for showing a text that may not convert: each character
+// Windows-1252 cannot hold, and each byte that is not UTF-8, becomes '?'.
+std::string ToCp1252Shown(std::string_view utf8);
 
 // Case folding of the Windows-1252 letters (ASCII, æøå and the other
 // Latin-1 letters, š œ ž ÿ).

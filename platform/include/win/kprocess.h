@@ -152,6 +152,16 @@ namespace tavo {
 // out. The program name is kept in Windows form ('/' becomes '\').
 void SetCommandLine(int argc, char **argv);
 
+// An argument the command line left out: its place among the process's
+// arguments (0 is the program file) and its text with '?' for each
+// character Windows-1252 cannot hold.
+struct LeftOutArgument {
+  int index;
+  std::string shown;
+};
+// The arguments left out, in their order.
+std::vector<LeftOutArgument> ArgumentsLeftOut();
+
 // The arguments a Windows-1252 command line splits into (the rules of
 // CommandLineToArgvW, on bytes).
 std::vector<std::string> SplitCommandLine(const std::string &commandLine);

@@ -179,56 +179,6 @@ TEST_F(HentGemMappe, FailedTableSaveChangesNoFileAndIsReported) {
   EXPECT_TRUE(kopi);
 }
 
-TEST_F(HentGemMappe, UnreadableTableIsNeverSavedOver) {
-  ASSERT_EQ(HentAlleData(0), 0);
-  GemAlleData(0, 0);
-  storetest::TomAlleTabeller();
-  // A loka file that cannot be opened (a link to itself); the tables after
-  // it and the side files are not loaded either.
-  fs::remove(Fil("loka.DAT"));
-  fs::create_symlink("loka.DAT", Fil("loka.DAT"));
-  ASSERT_EQ(HentAlleData(0), 0);
-  EXPECT_FALSE(AlleDataHentet());
-  size_t loka = 0;
-  while (std::string(TabRegister[loka].Navn) != "loka") ++loka;
-  std::map<std::string, fs::file_time_type> foer;
-  for (size_t i = loka + 1; i < TabRegisterAntal; ++i)
-    if (TabRegister[i].TypeBogstav != 'B')
-      foer[TabRegister[i].Navn] = fs::last_write_time(Fil(std::string(TabRegister[i].Navn) + ".DAT"));
-  fs::remove(Fil("skemabeg.dat"));
-  fs::remove(Fil(std::string(TabRegister[0].Navn) + ".DAT"));
-  bool kopi = false;
-  static bool *pKopi;
-  pKopi = &kopi;
-  HentGemKrog.GemStartKopi = [] { return *pKopi = true; };
-  GemAlleData(0, 0);
-  EXPECT_TRUE(Findes(std::string(TabRegister[0].Navn) + ".DAT"));
-  EXPECT_FALSE(Findes("skemabeg.dat"));
-  EXPECT_TRUE(fs::is_symlink(Fil("loka.DAT")));
-  for (auto &[navn, tid] : foer) EXPECT_EQ(fs::last_write_time(Fil(navn + ".DAT")), tid) << navn;
-  EXPECT_FALSE(kopi);
-
-  // A table saved at once on its own keeps to it too.
-  EXPECT_NE(GemTabelNu(TabRegister[loka].pTabDesc, TabRegister[loka].pTabVar), 0);
-  EXPECT_TRUE(fs::is_symlink(Fil("loka.DAT")));
-  fs::remove(Fil(std::string(TabRegister[0].Navn) + ".DAT"));
-  EXPECT_EQ(GemTabelNu(TabRegister[0].pTabDesc, TabRegister[0].pTabVar), 0);
-  EXPECT_TRUE(Findes(std::string(TabRegister[0].Navn) + ".DAT"));
-  EXPECT_FALSE(Findes(std::string(TabRegister[0].Navn) + ".tmp"));
-
-  // The background save keeps to the same rule.
-  AutoGemBlok blok{};
-  DataAendret = 1;
-  AendringsTaellere[0] = 1;
-  HANDLE h = StartAutoGemAlleData(&blok);
-  ASSERT_NE(h, 0u);
-  WaitForSingleObject(h, INFINITE);
-  CloseHandle(h);
-  EXPECT_FALSE(Findes("skemabeg.dat"));
-  EXPECT_TRUE(fs::is_symlink(Fil("loka.DAT")));
-  for (auto &[navn, tid] : foer) EXPECT_EQ(fs::last_write_time(Fil(navn + ".DAT")), tid) << navn;
-}
-
 std::vector<std::string> *pKald;
 
 TEST_F(HentGemMappe, StartersRunTheDialogAndTheNeighbourServicesInOrder) {

@@ -100,6 +100,29 @@ TEST_F(SideFilTest, EveryKindRoundTripsByteForByte) {
   }
 }
 
+// Memory the process used before, as a reload gets it: every byte of a
+// bucket's first block says so until the load writes it.
+void *BrugtHukommelse(void *p, size_t n) {
+  void *q = realloc(p, n);
+  if (!p && q) memset(q, 0xA5, n);
+  return q;
+}
+
+TEST_F(SideFilTest, ALoadOverUsedMemoryHoldsEveryRowOfTheFile) {
+  for (const Slags &s : kSlags) {
+    Fyld(s);
+    ASSERT_EQ(s.save(), 0) << s.fil;
+    const uint32_t a = s.uger ? 202432 : 202409, b = s.uger ? 202502 : 202501;
+    const Bytes a0 = BucketBytes(s.pTd, s.bucket(a)), b0 = BucketBytes(s.pTd, s.bucket(b));
+    TabAlloc = {calloc, BrugtHukommelse};
+    const int res = s.load();
+    TabAlloc = {calloc, realloc};
+    ASSERT_EQ(res, 0) << s.fil;
+    EXPECT_EQ(BucketBytes(s.pTd, s.bucket(a)), a0) << s.fil;
+    EXPECT_EQ(BucketBytes(s.pTd, s.bucket(b)), b0) << s.fil;
+  }
+}
+
 TEST_F(SideFilTest, MissingFileGivesEmptyBucketsAndStaleOnesAreEmptied) {
   for (const Slags &s : kSlags) {
     FyldBucket(s.pTd, s.bucket(s.uger ? 202440 : 202411), 2, 3);

@@ -334,6 +334,30 @@ TEST_F(StoreTest, AnInstalledLineParserTakesOverTheReservedLines) {
   EXPECT_EQ(AntalReserveredeLinjer, 10u);
 }
 
+// Memory the process used before, as a reload gets it: every byte of a
+// table's first block says so until the load writes it.
+void *BrugtHukommelse(void *p, size_t n) {
+  void *q = realloc(p, n);
+  if (!p && q) memset(q, 0xA5, n);
+  return q;
+}
+
+TEST_F(StoreTest, ALoadOverUsedMemoryHoldsEveryRecordOfTheFile) {
+  const TabDesc *pTd;
+  TabVar *pTv;
+  Tabel('u', pTd, pTv);
+  for (const Bytes &header : {GammelHeader(10100, 0), NyHeader(10413, 0, kUdgrSize)}) {
+    CleanupTab(pTd, pTv);
+    ResetTab(pTd, pTv, 0);
+    Skriv("udgr.DAT", Saml(header, UdgrRecords(25)));
+    TabAlloc = {calloc, BrugtHukommelse};
+    const int res = LoadTab(pTd, pTv);
+    TabAlloc = {calloc, realloc};
+    ASSERT_EQ(res, 0);
+    EXPECT_EQ(TabelBytes(pTd, pTv), UdgrRecords(25));
+  }
+}
+
 TEST_F(StoreTest, LoadAndSaveWriteTheirLogLines) {
   const TabDesc *pTd;
   TabVar *pTv;

@@ -192,6 +192,20 @@ TEST_F(ImportDriverTest, FejlBeforeTheFirstSectionStopsTheProgram) {
   EXPECT_EQ(LaesFil(Data("imp.fejl")), Fixture("fejl_foran.dat"));
 }
 
+// The lock date a file brings is written in the commit that saves its
+// data: a file that stops the program leaves the settings file as it was.
+TEST_F(ImportDriverTest, AFailedWholeImportLeavesTheLockDate) {
+  WritePrivateProfileStringA("global", "lasdato", "20260801", StiTab.szini);
+  Imp("G;20240801;20240801;20250731;1733835600;1;A;0;0\n!FEJL\n");
+  EXPECT_EXIT(
+      {
+        tavo::test::AnswerNextDialog([](const ShownDialog &) { return INT_PTR{IDOK}; });
+        ImportData(vente);
+      },
+      ::testing::ExitedWithCode(kDataFejlExitKode), "");
+  EXPECT_EQ(Indstilling("global", "lasdato"), "20260801");
+}
+
 TEST_F(ImportDriverTest, WhatIsKeptAndWhatIsDeleted) {
   const std::string status = Fixture("kun_status.dat");
   struct Tilfaelde {
@@ -392,6 +406,17 @@ TEST_F(ImportDataTest, AFailedSaveKeepsTheFileForTheNextStart) {
   Genstart();
   EXPECT_EQ(Planer(), 1u);
   EXPECT_FALSE(Findes("imp.dat"));
+}
+
+// The save that fails keeps the file's lock date out of the settings
+// file as well; the save that takes the import writes it.
+TEST_F(ImportDataTest, TheLockDateGoesWithTheSaveOfTheImport) {
+  WritePrivateProfileStringA("global", "lasdato", "20260801", StiTab.szini);
+  ImportMedFejletGemning();
+  EXPECT_EQ(Indstilling("global", "lasdato"), "20260801");
+  ASSERT_TRUE(StartGemAlleData(vente, 0));
+  EXPECT_FALSE(Findes("imp.dat"));
+  EXPECT_EQ(Indstilling("global", "lasdato"), "20240801");
 }
 
 TEST_F(ImportDataTest, ALaterSaveOfTheRunDeletesTheFile) {

@@ -319,19 +319,19 @@ TEST_F(ServerKontaktTest, AnOverlongQueueWaitIsHeldWithinAWeek) {
 }
 
 // Each step after the data went out may be refused by the server: the
-// export is then not sent, the pane does not say the job was queued, and
-// the next contact the server accepts sends it.
+// export is then not sent, the pane ends with the refusal rather than say
+// the job was queued, and the next contact the server accepts sends it.
 TEST_F(ServerKontaktTest, ARefusalAtEachStepAfterTheUploadLeavesTheExportUnsent) {
   HeleSkolen();
   ASSERT_TRUE(EksportSkriv());
   const std::string eksport = Eksport();
   Start();
   const struct {
-    const char *navn, *fejl;
+    const char *navn, *fejl, *linje;
   } trin[] = {
-      {"the upload refused once received", "refuse-body -ERR disken er fuld"},
-      {"the unpacking refused", "answer unzip|-ERR kan ikke pakke ud"},
-      {"the queueing refused", "answer queue|-ERR k\xF8" "en er lukket"},
+      {"the upload refused once received", "refuse-body -ERR disken er fuld", "-ERR disken er fuld"},
+      {"the unpacking refused", "answer unzip|-ERR kan ikke pakke ud", "-ERR kan ikke pakke ud"},
+      {"the queueing refused", "answer queue|-ERR k\xF8" "en er lukket", "-ERR k\xF8" "en er lukket"},
   };
   for (const auto &t : trin) {
     SCOPED_TRACE(t.navn);
@@ -341,6 +341,8 @@ TEST_F(ServerKontaktTest, ARefusalAtEachStepAfterTheUploadLeavesTheExportUnsent)
     EXPECT_FALSE(EksportErSendt());
     for (const std::string &linje : Tekster())
       EXPECT_EQ(linje.rfind("Job sat i k\xF8", 0), std::string::npos) << linje;
+    EXPECT_EQ(gM.linjer.back().tekst, t.linje);
+    EXPECT_EQ(st.fejlet, 1);
   }
   // The server takes it now.
   js.Fejl("");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../standins/jobserver_proces.h"
+#include "../../standins/webserver_proces.h"
 #include "EKSPKMD.h"
 #include "FARVER.h"
 #include "FONTE.h"
@@ -31,6 +32,7 @@
 #include "eksportdlg.h"
 #include "tavo/clock.h"
 #include "tavo/test_dialog.h"
+#include "tavo/test_net.h"
 #include "tavo/test_gdi.h"
 #include "tavo/test_user.h"
 
@@ -191,6 +193,70 @@ TEST_F(WCServerTest, AutoSkemaContactIsFollowedByAnOrdinaryOne) {
   EXPECT_LT(Plads("stat autojob"), Plads("stat ins"));
   EXPECT_EQ(St()->autoMode, 0);
   EXPECT_TRUE(SendMessageA(rude, STATUS_SERVER_KONTAKT, 0, 0));
+}
+
+// A failed AutoSkema contact is the contact's last word: no ordinary
+// contact follows to log in anew and end "Kontakt gennemført". The document
+// waits, and the next contact, a timer's too, sends it.
+TEST_F(WCServerTest, AFailedAutoSkemaUploadEndsTheContactAndIsSentByTheNext) {
+  Start();
+  js.Fejl("cut-body 5\n");
+  std::ofstream(Data("as_exp.json")) << "{\"uge\":202452}";
+  Logon();
+  SendMessageA(rude, WM_KONTAKT_NU, 0, 1);
+  ASSERT_TRUE(Faerdig());
+  EXPECT_EQ(Vist(), "Fejl: Afsendelse af autoskemafil afbrudt");
+  EXPECT_EQ(Plads("stat ins"), -1);
+  EXPECT_TRUE(Findes("as_exp.json.gz"));
+
+  // The lost connection is made anew, without the fault.
+  js.Fejl("");
+  Logon();
+  SendMessageA(rude, WM_TIMER, kServerTimer, 0);
+  ASSERT_TRUE(Faerdig());
+  EXPECT_EQ(Vist(), "Autoskemajob sat i kø");
+  EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("job/skoleautoind7")), "{\"uge\":202452}");
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// An AutoSkema server of its own that cannot be reached leaves the
+// document waiting: the ordinary contact still runs, but the pane does not
+// end "Kontakt gennemført", and the next contact sends the document.
+TEST_F(WCServerTest, AnAutoSkemaServerThatCannotBeReachedIsTheContactsLastWord) {
+  webtest::WebServer web;
+  ASSERT_TRUE(web.Start());
+  WritePrivateProfileStringA("global", "skolenr", "417", StiTab.szini);
+  auto forbindelse = [&](const char *autoserver) {
+    web.Script(std::string("answer /tavoskema/serverkontakt.php?skolenr=417 200 easyserver=127.0.0.1\\n"
+                           "database=skole\\nautoserver=") +
+               autoserver + "\\nhumanus=bruger\\ntessara=hemmelig\\n\n");
+  };
+  // Nothing listens on 127.0.0.2.
+  forbindelse("127.0.0.2");
+  setenv("TAVO_WEB_TAVOSIDE", web.Adresse().c_str(), 1);
+  setenv("TAVO_WEB_CERTIFIKAT", webtest::Certifikat().c_str(), 1);
+  tavo::SaetInternetTimeout(3000);
+  Start();
+  std::ofstream(Data("as_exp.json")) << "{\"uge\":202452}";
+  Logon();
+  SendMessageA(rude, WM_KONTAKT_NU, 0, 1);
+  const bool ordinaer = Indtil([this] { return Plads("stat ins") >= 0 && St()->traad == 0; });
+  EXPECT_TRUE(ordinaer);
+  EXPECT_EQ(Vist(), "Ingen forbindelse til autoserver");
+  EXPECT_TRUE(Findes("as_exp.json"));
+
+  // The AutoSkema server is the ordinary one again: the next contact sends
+  // the document.
+  forbindelse("127.0.0.1");
+  SendMessageA(rude, WM_KONTAKT_LOGOFF, 0, 0);
+  Logon();
+  SendMessageA(rude, WM_TIMER, kServerTimer, 0);
+  const bool sendt = Faerdig();
+  for (const char *v : {"TAVO_WEB_TAVOSIDE", "TAVO_WEB_CERTIFIKAT"}) unsetenv(v);
+  tavo::SaetInternetTimeout(0);
+  ASSERT_TRUE(sendt);
+  EXPECT_EQ(Vist(), "Autoskemajob sat i kø");
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
 }
 
 TEST_F(WCServerTest, UnknownServerOrDatabaseStartsNoContact) {

@@ -200,5 +200,87 @@ TEST_F(FuldImportFejl, AStartKilledDuringAWholeImportLeavesTheOldOrTheNewDataSet
   EXPECT_GT(udfald[Tilstand::Efter], 0);
 }
 
+// A whole import that cannot begin, here because log\IMPORT.LOG cannot be
+// made: it waits, empties nothing and says why, and the save that follows,
+// on closing or in the background, writes the data set as it was.
+class FuldImportVenter : public FuldImportFejl {
+ protected:
+  // Every table's records as they are in memory.
+  static std::vector<std::string> Tabeller() {
+    std::vector<std::string> t;
+    for (const TabRegEntry *e = TabRegister; e->Navn; ++e) {
+      const TabVar *v = e->pTabVar;
+      const size_t n = v->pbTab ? static_cast<size_t>(v->wRecCnt) * e->pTabDesc->RecSize : 0;
+      t.emplace_back(reinterpret_cast<const char *>(v->pbTab), n);
+    }
+    return t;
+  }
+  // A save as a change of the user would start it.
+  static bool GemSomEfterAendring(Art art) {
+    AendringsTaellere[0] = 1;
+    DataAendret = 1;
+    return Gem(art);
+  }
+};
+
+TEST_F(FuldImportVenter, AnImportThatCannotMakeItsLogEmptiesNothing) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "FuldImportVenterVente";
+  RegisterClassA(&wc);
+  for (Art art : {Art::Forgrund, Art::Baggrund}) {
+    SCOPED_TRACE(art == Art::Forgrund ? "closing save" : "background save");
+    KopierMappe(ren_, arbejde_);
+    tavo::SetFakeClock(kUr);
+    tavo::test::StopDialogScript();
+    tavo::test::StartDialogScript();
+    HWND vente = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    const ImportDataKroge gemteKroge = ImportDataKrog;
+    ImportDataKrog = ImportDataKroge{};
+    ImportDataKrog.ResetAllData = ResetAllData;
+    // Loaded as a start loads, with the import's slots and the derived data
+    // it builds.
+    storetest::TomAlleTabeller();
+    FreePlanTalTabeller();
+    PegPaa(arbejde_);
+    InstallerImportData();
+    ASSERT_EQ(HentAlleData(vente), 0);
+    // Once saved, so that the picture is what any save of the run writes.
+    ASSERT_TRUE(GemSomEfterAendring(art));
+    const Billede foer = Data(Foto(arbejde_));
+    const auto tabeller = Tabeller();
+    const std::string imp = "G;20240801;20240801;20250731;1733835600;1;A;0;0\r\n@message\r\nny\r\n";
+    SkrivImport(arbejde_, imp);
+
+    tavo::test::FileFault f;
+    f.kinds = tavo::test::kFileOpenForWrite;
+    f.nth = 1;
+    f.error = ERROR_ACCESS_DENIED;
+    f.under = (arbejde_ / "log").string();
+    f.profiles = false;
+    tavo::test::SetFileFault(f);
+    ImportData(vente);
+    DestroyWindow(vente);
+    const tavo::test::FileFaultHit ramt = tavo::test::LastFileFaultHit();
+    tavo::test::ClearFileFault();
+    ASSERT_NE(ramt.path.find("IMPORT.LOG"), std::string::npos) << ramt.path;
+
+    EXPECT_EQ(SidsteImportUdfald, IMPORT_VENTER);
+    EXPECT_TRUE(Tabeller() == tabeller) << "a table changed in memory";
+    const auto bokse = tavo::test::MessageBoxesShown();
+    EXPECT_EQ(bokse.size(), 1u);
+    for (const auto &b : bokse) {
+      EXPECT_EQ(b.caption, "Import");
+      EXPECT_NE(b.text.find("IMPORT.LOG"), std::string::npos) << b.text;
+    }
+
+    ASSERT_TRUE(GemSomEfterAendring(art));
+    EXPECT_EQ(Forskel(Data(Foto(arbejde_)), foer), "") << "changed on the disk";
+    EXPECT_EQ(LaesFil(arbejde_ / "data" / "imp.dat"), Bytes(imp.begin(), imp.end())) << "the import waits";
+    EXPECT_TRUE(Tabeller() == tabeller);
+    ImportDataKrog = gemteKroge;
+  }
+}
+
 }  // namespace
 }  // namespace nedbrud

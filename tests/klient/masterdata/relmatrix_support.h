@@ -4,6 +4,8 @@
 // with Wednesday 9 October 2024 as the program's date, a main window that
 // hands keys to the active window as the program's main window does, a date
 // pane that keeps what it is told, and the classes the start-up registers.
+// The plan window is a stand-in answering 1324 with a state of its own, or
+// the planning module's own window over a plan group of the school.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,6 +27,8 @@
 #include "ARRANGER.h"
 #include "AktiLokaRel.h"
 #include "DATO.h"
+#include "FF_GRUPPE.h"
+#include "FF_PlanRec.h"
 #include "FINDREC.h"
 #include "FONTE.h"
 #include "GENVEJ.h"
@@ -34,12 +38,19 @@
 #include "KALENDER.h"
 #include "KATALOG.h"
 #include "LISTBOX.h"
+#include "PLANIDX.h"
+#include "PlanTraad.h"
+#include "PlanVindue.h"
+#include "RECPRED.h"
 #include "RELMATRIX.h"
 #include "STITAB.h"
+#include "SkfaLokaRel.h"
 #include "SWITCH.h"
+#include "TALTAB.h"
 #include "TASTINFO.h"
 #include "TAVOTB.h"
 #include "VINDUER.h"
+#include "tavo/test_dialog.h"
 #include "tavo/test_gdi.h"
 #include "tavo/test_user.h"
 
@@ -88,9 +99,8 @@ inline LRESULT CALLBACK DatoRudeProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-// The plan window until the planning module lands: kind 40268 on the
-// open-window list, answering 1324 with its state, which names the plan
-// group.
+// The stand-in plan window: kind 40268 on the open-window list, answering
+// 1324 with its state, which names the plan group.
 struct PlanTilstand {
   uint32_t gruppe;
 };
@@ -142,6 +152,7 @@ class RelTest : public wfb_test::SkrivebordTest {
     SaetGenvejHovedVindue(0);
     hDatoVindue = 0;
     RelMatrixKrog = {};
+    SkfaLokaRelKrog = {};
     LukkerAlleVinduer = 0;
     SkrivebordTest::TearDown();
     TxtFont = gammelFont;
@@ -282,6 +293,53 @@ class RelTest : public wfb_test::SkrivebordTest {
         s.insert({static_cast<uint32_t>(t.x - 4 + static_cast<int>(e.ScrollX)) / 16 + 1,
                   static_cast<uint32_t>(t.y - 2 + static_cast<int>(e.ScrollY)) / 16 + 1});
     return s;
+  }
+
+  // ---- the planning module's plan window
+
+  // A plan group of this installation from fra to til.
+  static uint32_t NyPlanGruppe(Dato fra, Dato til) {
+    FfpgRec g{};
+    g.id = 77;
+    g.Status = 64;
+    g.Ejer = PlanEgenInst();
+    g.Fradato = fra;
+    g.Tildato = til;
+    predtest::Tekst(g.Navn, "Plan");
+    return predtest::Ny(tdffpg, tvffpg, g);
+  }
+  // The activity a member of the plan group, live in it over its dates.
+  static void IPlanGruppe(uint32_t gruppe, uint32_t a) {
+    const FfpgRec *g = TabRec<FfpgRec>(tvffpg, gruppe);
+    AktiRec *r = TabRec<AktiRec>(tvakti, a);
+    r->Fradato = g->Fradato;
+    r->Tildato = g->Tildato;
+    r->Aflyst = 'N';
+    ASSERT_NE(AddPgRel(gruppe, a, 'K'), 0u);
+  }
+  // Opened as the menu command opens it, behind its load dialog as for a
+  // user who waits; the window on the open-window list, not yet shown.
+  HWND AabnPlanVindue() {
+    wfb_test::Registrer("PlanWndClass", PlanWndProc, CS_OWNDC | CS_DBLCLKS);
+    OpretTalMutex();
+    tavo::test::StartDialogScript(30000);
+    tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) -> INT_PTR { return 0; });
+    HWND h = CreatePlan(desktop, kPlanVindueType, 0, 0, kDeskB, kDeskH);
+    tavo::test::StopDialogScript();
+    tavo::test::PumpUntilIdle();
+    return h;
+  }
+  // Closed behind its save and wait dialogs; the plan's tables and index go
+  // with the school.
+  static void LukPlanVindue(HWND h) {
+    tavo::test::StartDialogScript(30000);
+    for (int i = 0; i < 4; ++i)
+      tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) -> INT_PTR { return 0; });
+    DestroyWindow(h);
+    tavo::test::StopDialogScript();
+    FreePlanTab();
+    PlanIndeksNulstil();
+    PlanOpdaterVenter.store(0);
   }
 
   fs::path rod;

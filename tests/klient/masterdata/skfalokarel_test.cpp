@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "KROGE.h"
 #include "RECPRED.h"
 #include "SkfaLokaRel.h"
 #include "relmatrix_support.h"
@@ -188,12 +189,35 @@ TEST_F(SkfaLokaRelVindue, TheRowsAreTheLiveSubjectsOfThePlanGroupUntilThePlanWin
   EXPECT_EQ(Ws(h)->PosY.Aktuel, 0u);
   DestroyWindow(h);
 
-  // Until the planning module tells the plan rows, no subject is taught.
+  // While no planning module tells the plan rows, no subject is taught.
   AabnPlan();
   SkfaLokaRelKrog.FindGrundAktiRow = nullptr;
   h = AabnSkfa();
   ASSERT_NE(h, static_cast<HWND>(0));
   EXPECT_TRUE(Liste(Ws(h)->Raekke).empty());
+}
+
+// The planning module's own window, as the program wires it: the subjects
+// of the activities that have rows in its current plan group.
+TEST_F(SkfaLokaRelVindue, TheRowsAreTheSubjectsOfThePlanWindowsRows) {
+  Skole(3, 2);
+  const uint32_t da = Skfa(5, "DA"), ma = Skfa(6, "MA"), bi = Skfa(8, "BI");
+  Skph(akti[0], ma);
+  Skph(akti[1], da);
+  Skph(akti[2], bi);  // its activity is in no plan group
+  const uint32_t gruppe = NyPlanGruppe(20240801, 20250731);
+  IPlanGruppe(gruppe, akti[0]);
+  IPlanGruppe(gruppe, akti[1]);
+  SorterAlle();
+  InstallerPlanKroge();
+  const HWND plan = AabnPlanVindue();
+  ASSERT_NE(plan, static_cast<HWND>(0));
+  const HWND h = AabnSkfa();
+  ASSERT_NE(h, static_cast<HWND>(0));
+  EXPECT_EQ(Liste(Ws(h)->Raekke), (std::vector<uint32_t>{da, ma}));
+  EXPECT_EQ(Liste(Ws(h)->Kol), loka);
+  DestroyWindow(h);
+  LukPlanVindue(plan);
 }
 
 TEST_F(SkfaLokaRelVindue, SpaceRelatesTheSubjectToTheRoomAndSetsTheExportFlag) {

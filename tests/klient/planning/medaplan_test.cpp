@@ -2,6 +2,9 @@
 // and Python's csv module, over a hand-made plan list.
 #include "plan_rapport_fixture.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "UdskrivValg.h"
 #include "planudskrivdlg.h"
 #include "tavo/test_file.h"
@@ -267,6 +270,35 @@ TEST_F(MedaPlanKommandoTest, TheKladdeplanIsChosenOnceAndHoldsTheLastRun) {
   MedaPlanKommando(0, 40278, 0);
   EXPECT_EQ(navne(), (std::vector<std::string>{"Navn: Gitte"}));
   EXPECT_EQ(pdftest::PdfFiler(temp).size(), 1u);
+}
+
+// A report of several employees: the kladdeplan holds their tables one
+// after the other, byte for byte as each employee's append wrote them
+// before (the fixture), and is saved once for the whole report.
+TEST_F(MedaPlanKommandoTest, TheKladdeplanOfAReportIsOneSaveOfEveryTableInTurn) {
+  const uint32_t tredje = Ansat("JØR", "Jørn \"Ø\" Å", "02");
+  const uint32_t hold = Akti("HOLD6", "Hold;6"), mat = Fag("MAT", 'A', "Matematik");
+  Post(tredje, hold, mat, 20240905, 'U').PlanLektioner = 25;
+  PlanTal.PlanTab[PlanTal.Antal].PlanUndervisning = 2.25f;
+  Post(tredje, hold, mat, 20240912, 'R').PlanRettearbejde = 1.5f;
+  Post(tredje, hold, 0, 20241010, 'E').PlanEksamen = 4;
+  Post(anden, hold, mat, 20241003, 'A').PlanTimer = 0.75f;
+  BuildMedPer();
+  tavo::test::FileFault taelRenames;
+  taelRenames.kinds = tavo::test::kFileRename;
+  taelRenames.under = (rod / "log").string();
+  tavo::test::SetFileFault(taelRenames);
+  Vaelg({0, 1, 2});
+  MedaPlanKommando(0, 40278, 0);
+  const uint64_t saves = tavo::test::FileCallsCounted();
+  tavo::test::ClearFileFault();
+  EXPECT_EQ(saves, 1u);
+  EXPECT_EQ(pdftest::PdfFiler(temp).size(), 3u);
+  std::ifstream f(Kladde(), std::ios::binary), g(std::filesystem::path(TAVO_FIXTURES) / "planning" / "kladdeplan_tre.csv",
+                                                  std::ios::binary);
+  const std::string skrevet{std::istreambuf_iterator<char>(f), {}}, forventet{std::istreambuf_iterator<char>(g), {}};
+  ASSERT_FALSE(forventet.empty());
+  EXPECT_EQ(skrevet, forventet);
 }
 
 TEST_F(MedaPlanKommandoTest, TheKladdeplanGoesWhereTheUserSavesIt) {

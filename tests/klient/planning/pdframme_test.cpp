@@ -109,6 +109,40 @@ TEST_F(PdfRamme, FooterCountsThePagesAndTheFileIsOpened) {
   tavo::test::StartShellLog();
 }
 
+TEST_F(PdfRamme, ReportsOfOneNumberInOneSecondEachGetAFileOfTheirOwn) {
+  const int64_t nu = 1700000000;
+  tavo::SetFakeClock(nu);
+  const std::string stempel = "TAVO_" + std::to_string(nu);
+  // The report numbers in the order printed, and the names they get.
+  const struct {
+    uint32_t nr;
+    std::string navn;
+  } tab[] = {{42, stempel + "_42.pdf"}, {42, stempel + "_42_2.pdf"}, {43, stempel + "_43.pdf"},
+             {42, stempel + "_42_3.pdf"}};
+  for (size_t i = 0; i < std::size(tab); ++i) {
+    PdfDokument dok;
+    float y = 0;
+    NyPdfSide(dok, &y);
+    PdfTekst(dok.Side(), 40, y, ("Rapport " + std::to_string(i)).c_str());
+    PdfSidefod(dok, "Titel");
+    ASSERT_EQ(GemOgAabnPdf(dok, tab[i].nr), 0);
+  }
+  const auto kald = tavo::test::StopShellLog();
+  tavo::test::StartShellLog();
+  ASSERT_EQ(kald.size(), std::size(tab));
+  EXPECT_EQ(pdftest::PdfFiler(temp).size(), std::size(tab));
+  for (size_t i = 0; i < std::size(tab); ++i) {
+    SCOPED_TRACE(tab[i].navn);
+    const std::string &fil = kald[i].file;
+    EXPECT_EQ(fil.substr(fil.find_last_of("\\/") + 1), tab[i].navn);
+    EXPECT_NE(pdftest::Tekst(temp / tab[i].navn).find("Rapport " + std::to_string(i)), std::string::npos);
+  }
+  // Their stamp is read as any report's: all go after fourteen days.
+  tavo::SetFakeClock(nu + 15 * 86400);
+  DeleteOldPdfFiles();
+  EXPECT_TRUE(pdftest::PdfFiler(temp).empty());
+}
+
 TEST_F(PdfRamme, FiguresDatesAndDanishLetters) {
   struct {
     double v;

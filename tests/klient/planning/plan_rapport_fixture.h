@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,14 @@ class PlanRapportTest : public storetest::DataMappe {
     if (p == std::string::npos) return "";
     const size_t a = tekst.rfind('\n', p), b = tekst.find('\n', p);
     return tekst.substr(a == std::string::npos ? 0 : a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+  }
+
+  // The words of a line of pdftotext -layout.
+  static std::vector<std::string> Ord(const std::string &linje) {
+    std::vector<std::string> r;
+    std::istringstream i(linje);
+    for (std::string o; i >> o;) r.push_back(o);
+    return r;
   }
 };
 

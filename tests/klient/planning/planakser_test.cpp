@@ -313,6 +313,42 @@ TEST_F(PlanAkserGitter, HorizontalScrollByCode) {
   EXPECT_EQ(plan.Ens.ScrollX, 0u);
 }
 
+// Line left goes to the start of the column before the one at the offset,
+// or to that column's start when the offset lies inside it; a separator
+// pixel belongs to the column it closes, and 0-wide columns count.
+TEST_F(PlanAkserGitter, LineLeftToTheColumnBefore) {
+  struct Tilfaelde {
+    std::vector<uint32_t> arter;  // 31: 40 wide, 32: 0 wide, 33: 60 wide
+    uint32_t offset, ny;
+  };
+  const Tilfaelde tabel[] = {
+      {{32, 31, 32, 33}, 0, 0},   // on the 0-wide first column's separator
+      {{32, 31, 32, 33}, 1, 0},   // at the 40-wide column's start
+      {{32, 31, 32, 33}, 20, 1},  // inside it
+      {{32, 31, 32, 33}, 41, 1},  // on its separator
+      {{32, 31, 32, 33}, 43, 42},
+      {{31, 32, 33}, 40, 0},      // on the first column's separator
+      {{31, 32, 33}, 41, 0},      // at the 0-wide column's start
+      {{31, 32, 33}, 42, 41},
+      {{31, 32, 33}, 100, 42},
+  };
+  for (const Tilfaelde &t : tabel) {
+    SCOPED_TRACE(testing::Message() << t.arter.size() << " columns, offset " << t.offset);
+    const uint32_t antal = static_cast<uint32_t>(t.arter.size());
+    artX.assign(1, 0), pper.assign(antal + 1, 0), ugeTab.assign(antal + 1, 0);
+    artX.insert(artX.end(), t.arter.begin(), t.arter.end());
+    plan.ObjTypeTabX = artX.data();
+    plan.PPeriode = pper.data();
+    plan.UgeTab = ugeTab.data();
+    plan.KolonneAntal = antal;
+    Akse(plan.StyrX, styrX, antal);
+    plan.Ens.ScrollX = t.offset;
+    plan.Ens.RudeB[ENS_CELLER] = 30;
+    EXPECT_EQ(PlanScroll(&plan, WM_HSCROLL, SB_LINELEFT), t.ny == t.offset ? 0 : 8);
+    EXPECT_EQ(plan.Ens.ScrollX, t.ny);
+  }
+}
+
 TEST_F(PlanAkserGitter, RowsScrollAndTheWindowAsksForItsSize) {
   Ens &e = plan.Ens;
   e.AkseY = {0, 11, 1, 0, 0};

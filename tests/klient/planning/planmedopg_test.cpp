@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "BESKEDER.h"
+#include "FF_PlanFyld.h"
 #include "PlanMedOpg.h"
+#include "TALTAB.h"
 #include "VINDUER.h"
 #include "plantegning_fixtur.h"
 #include "tavo/test_gdi.h"
@@ -67,11 +69,11 @@ class PlanMedOpgFixtur : public PlanTegningFixtur {
     AabnPlan();
     tvanfo.AktuelRec = anne;
     float *t = plan.PlanAnfoTab[anne].PlanMedTal;
-    // Hours by slot: planned 8, 9, 10, 12; taught 0 to 5 and 7; 6, 11 and
-    // 13 on are not shown and must not count.
+    // Hours by slot, kept in thousandths: planned 8, 9, 10, 12; taught 0 to
+    // 5 and 7; 6, 11 and 13 on are not shown and must not count.
     const std::map<int, float> tal = {{0, 11}, {1, 22}, {2, 33}, {3, 4},  {4, 5},   {5, 6},  {6, 900},
                                       {7, 100}, {8, 10}, {9, 20}, {10, 30}, {11, 700}, {12, 40}, {13, 800}};
-    for (const auto &[i, v] : tal) t[i] = v;
+    for (const auto &[i, v] : tal) t[i] = v * 1000.0f;
   }
   void TearDown() override {
     if (flise && IsWindow(flise)) DestroyWindow(flise);
@@ -153,6 +155,29 @@ TEST_F(PlanMedOpgTal, PlanLaestOgDiffFraMedarbejderensTal) {
   EXPECT_EQ(Laes(PMO_DIFF), (Kolonne{{"11", "22", "33", "15"}, "181"}));
 }
 
+// The figures as the plan counts them: the employment's planned hours of
+// the group's weeks and its monthly figures, both in thousandths.
+TEST_F(PlanMedOpgTal, FraPlanensOptaellingITusindedele) {
+  const uint32_t gemtM = MedTalM;
+  MedTalM = SkemaPeriode.AntalMaaneder;
+  auto *mt = static_cast<MedTalMaaned *>(calloc(MedTalM + 1, sizeof(MedTalMaaned)));
+  ASSERT_NE(mt, nullptr);
+  mt[MaanedTilIndeks(202410)][0] = 100000.0f;  // 100 hours taught in October
+  SetRunPtr(&tvanfo, anne, mt);
+  TalPost &uge = plan.PlanAnfoTab[anne].SumTalTab[UgeTilIndeks(kUge)];
+  uge.Timer1 = 108.0f;
+  uge.Rettearbejd = 6.0f;
+  uge.Eksametid = 36.0f;
+  BeregnMedarbejderTal(&plan, anne);
+  Opret();
+  Send(DATA_AENDRET);
+  EXPECT_EQ(Laes(PMO_PLAN), (Kolonne{{"108", "6", "36", "0"}, "150"}));
+  EXPECT_EQ(Laes(PMO_LAEST), (Kolonne{{"100", "0", "0", "0"}, "100"}));
+  EXPECT_EQ(Laes(PMO_DIFF), (Kolonne{{"-8", "-6", "-36", "0"}, "-50"}));
+  SetRunPtr(&tvanfo, anne, nullptr);
+  MedTalM = gemtM;
+}
+
 TEST_F(PlanMedOpgTal, TilstandeUdenTalRydderDeresDele) {
   struct Tilfaelde {
     const char *navn;
@@ -191,8 +216,8 @@ TEST_F(PlanMedOpgTal, TilstandeUdenTalRydderDeresDele) {
 
 TEST_F(PlanMedOpgTal, FoelgerAktuelMedarbejderOgMaling) {
   float *t = plan.PlanAnfoTab[bo].PlanMedTal;
-  t[8] = 7.0f;
-  t[0] = 2.0f;
+  t[8] = 7000.0f;
+  t[0] = 2000.0f;
   Opret();
   Send(DATA_AENDRET);
   ASSERT_EQ(Laes(PMO_PLAN).ialt, "100");

@@ -102,10 +102,10 @@ TEST_F(PlanMedOpgPlanVindue, FoelgerMedarbejderenPaaPlanensCursor) {
   const uint32_t annes = Giv(anne), bos = Giv(bo);
   ASSERT_NE(annes, 0u);
   ASSERT_NE(bos, 0u);
-  // Figures of the two that the tile can tell apart.
-  p->PlanAnfoTab[anne].PlanMedTal[8] = 12.0f;
-  p->PlanAnfoTab[bo].PlanMedTal[8] = 30.0f;
-  p->PlanAnfoTab[bo].PlanMedTal[12] = 4.0f;
+  // Figures of the two that the tile can tell apart, in thousandths.
+  p->PlanAnfoTab[anne].PlanMedTal[8] = 12000.0f;
+  p->PlanAnfoTab[bo].PlanMedTal[8] = 30000.0f;
+  p->PlanAnfoTab[bo].PlanMedTal[12] = 4000.0f;
   OpretFlise();
 
   p->Ens.Aktiv = 1;

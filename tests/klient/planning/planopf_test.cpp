@@ -2,22 +2,12 @@
 // pdftotext and, for padded texts, in qpdf's plain form of the content.
 #include "plan_rapport_fixture.h"
 
-#include <sstream>
-
 #include "PlanNorm.h"
 #include "PlanOpf.h"
 #include "planudskrivdlg.h"
 
 namespace plantest {
 namespace {
-
-// The words of a line of pdftotext -layout.
-std::vector<std::string> Ord(const std::string &linje) {
-  std::vector<std::string> r;
-  std::istringstream i(linje);
-  for (std::string o; i >> o;) r.push_back(o);
-  return r;
-}
 
 class PlanOpfoelgningRapport : public PlanRapportTest {
  protected:

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "BESKEDER.h"
 #include "FF_PlanFyld.h"
@@ -263,6 +264,20 @@ TEST_F(PlanTastTest, VisningerSkifterOgBeholderObjektet) {
   EXPECT_EQ(p->Visning, 'A');
 }
 
+// Round the views from the second activity: 'M' stands on an employee
+// heading, which has no activity, and 'A' must still find the second one.
+TEST_F(PlanTastTest, VisningerRundtFraAndenAktivitet) {
+  Plan *p = P();
+  const uint32_t pos = RaekkePos(PLAN_AKTI, akti2);
+  ASSERT_NE(pos, 0u);
+  Cursor(pos, KolonnePos(33, kUge));
+  for (int i = 0; i < 3; ++i) Tast(VK_NEXT);
+  ASSERT_EQ(p->Visning, 'A');
+  const uint32_t r = PlanAktuelRaekke(p);
+  EXPECT_EQ(p->ObjTypeTab[r], PLAN_AKTI);
+  EXPECT_EQ(p->GrundTab[r].Aktivitet, akti2);
+}
+
 TEST_F(PlanTastTest, EscForladerUndervisningOgGoerIntetINormalVisning) {
   Plan *p = P();
   const uint32_t pos = RaekkePos(PLAN_FAG, akti), kol = KolonnePos(33, kUge);
@@ -512,6 +527,31 @@ TEST_F(PlanTastTest, GemAltPaanySkriverAltSomNyt) {
   char flag[8] = "";
   GetPrivateProfileStringA("flag", "planexport", "", flag, sizeof flag, StiTab.szini);
   EXPECT_STREQ(flag, "1");
+}
+
+// A group total's mark in week entry 0 is written with the rest of the row
+// by "Gem ALT påny", and a reopened plan reads it back as it was, record
+// status (its lock) included.
+TEST_F(PlanTastTest, GemAltPaanyBeholderGruppetotalensUge0) {
+  Cursor(RaekkePos(PLAN_FAG, akti), KolonnePos(31));
+  Skriv("12");
+  auto Uge0 = [&] {
+    const TalPost &t = P()->GrundTab[Raekke(RaekkePos(PLAN_FAG, akti))].TalTab[0];
+    const FftaltabRec *rec = t.TalRec ? TabRec<FftaltabRec>(tvfftaltab, t.TalRec) : nullptr;
+    return std::tuple{t.PlanStatus, t.Lektioner, t.Ejer, rec ? +rec->Status : 0, rec ? rec->Uge : 1u};
+  };
+  const auto foer = Uge0();
+  ASSERT_TRUE(std::get<0>(foer) & PS_GRUPPE);
+  ASSERT_NE(std::get<3>(foer), 0);
+  tavo::test::StartDialogScript(30000);
+  tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) -> INT_PTR { return IDOK; });
+  Svar(1);  // the save's own dialog
+  Tast('S', S | C);
+  tavo::test::StopDialogScript();
+  Luk();
+  Aabn();
+  ASSERT_NE(RaekkePos(PLAN_FAG, akti), 0u);
+  EXPECT_EQ(Uge0(), foer);
 }
 
 // ---- Asking in test mode ----

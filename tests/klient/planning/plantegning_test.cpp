@@ -40,16 +40,18 @@ class PlanTegning : public PlanTegningFixtur {
       if (t.x >= x && t.x < x + b) v.push_back(t);
     return v;
   }
-  // What a text takes in the status line's font.
-  static int Bredde(const char *t, HFONT f) {
+  // What a text takes in a face.
+  static int TekstBredde(const char *t, HFONT f) {
     HDC dc = CreateCompatibleDC(0);
     HGDIOBJ gammel = SelectObject(dc, f);
     SIZE str{0, 0};
     GetTextExtentPoint32A(dc, t, static_cast<int>(strlen(t)), &str);
     SelectObject(dc, gammel);
     DeleteDC(dc);
-    return std::max(8 * static_cast<int>(strlen(t)), static_cast<int>(str.cx));
+    return static_cast<int>(str.cx);
   }
+  // What a text takes in the status line's font.
+  static int Bredde(const char *t, HFONT f) { return std::max(8 * static_cast<int>(strlen(t)), TekstBredde(t, f)); }
   HWND StatusRude() { return static_cast<HWND>(SendMessageA(E().hwndToolbar, ENS_TOOLBAR_RUDE, 0, 0)); }
 };
 
@@ -152,6 +154,41 @@ TEST_F(PlanTegning, WeekHeadersShowTheYearOverWeek01AndAfterAPeriodColumn) {
   }
 }
 
+// Each line of a summary header lies inside its column ("Skema" is a
+// character wider than its four), in whichever face it is drawn.
+TEST_F(PlanTegning, SummaryHeadersLieInsideTheirColumns) {
+  const struct {
+    char visning;
+    std::vector<std::string> hoveder;  // every line drawn
+  } tilfaelde[] = {
+      {'A', {"M", "A", "X", "Sum", "Plan", "Bud", "Bud", "Dif", "Skema", "Plan", "Dif"}},
+      {'M', {"M", "A", "X", "Sum", "Plan", "Sum", "Læst", "Sum", "Plan", "Opg", "Over/", "under"}},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.visning);
+    if (vindue) DestroyWindow(vindue);
+    if (t.visning == 'M') VisningM();
+    Aabn();
+    TegnPlan(&plan, PLAN_TEGN_ALT);
+    const std::vector<DrawnText> v = Tekster(E().hwndHjoerneH);
+    std::vector<std::string> skrevet;
+    for (const DrawnText &d : v) {
+      skrevet.push_back(d.text);
+      // The column is the one the line is centred on.
+      const int bredde = TekstBredde(d.text.c_str(), d.face == "Microsoft Sans Serif" ? SansFont : TxtFont);
+      uint32_t kol = 0;
+      for (uint32_t k = 1; k <= plan.HoejreAntal; ++k)
+        if (d.x + bredde / 2 >= PlanKolonneX(&plan, k, PLAN_OMR_HOEJRE)) kol = k;
+      ASSERT_NE(kol, 0u) << d.text;
+      const int x = PlanKolonneX(&plan, kol, PLAN_OMR_HOEJRE),
+                b = static_cast<int>(KolonneBreddeIOmraade(&plan, kol, PLAN_OMR_HOEJRE));
+      EXPECT_GE(d.x, x) << d.text << " in " << d.face;
+      EXPECT_LE(d.x + bredde, x + b) << d.text << " in " << d.face;
+    }
+    EXPECT_EQ(skrevet, t.hoveder);
+  }
+}
+
 TEST_F(PlanTegning, TheStatusLineNamesTheGroupAndItsDates) {
   const struct {
     uint8_t egen;
@@ -197,6 +234,54 @@ TEST_F(PlanTegning, TheStatusLineNamesTheGroupAndItsDates) {
       GetClientRect(StatusRude(), &rc);
       EXPECT_EQ(opg->x + Bredde("Opg. periode", TxtFontFed), rc.right - 5);
     }
+  }
+}
+
+// A group name longer than the status line has room for gives way: it is
+// cut where "Periode: " and the dates still follow it in full, and a name
+// that fits is left whole.
+TEST_F(PlanTegning, ALongGroupNameLeavesRoomForThePeriod) {
+  const std::string navn = "Fagplan 2026/27 for alle erhvervsuddannelser i Nord";
+  predtest::Tekst(TabRec<FfpgRec>(tvffpg, gruppe)->Navn, navn.c_str());
+  const std::string fuld(TabRec<FfpgRec>(tvffpg, gruppe)->Navn, 50);
+  const struct {
+    int bredde;
+    bool hel;  // the whole name fits
+  } tilfaelde[] = {{1000, true}, {700, false}, {560, false}};
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.bredde);
+    if (vindue) DestroyWindow(vindue);
+    bredde = t.bredde;
+    Aabn();
+    // What the line showed before (a longer name) goes.
+    RECT rc;
+    GetClientRect(StatusRude(), &rc);
+    const COLORREF gammel = RGB(255, 0, 255);
+    HDC sdc = GetDC(StatusRude());
+    HBRUSH b = CreateSolidBrush(gammel);
+    FillRect(sdc, &rc, b);
+    DeleteObject(b);
+    ReleaseDC(StatusRude(), sdc);
+    TegnPlan(&plan, PLAN_TEGN_ALT);
+    const std::vector<DrawnText> v = Tekster(StatusRude());
+    const int etiket = Bredde("Plan gruppe: ", TxtFontFed) + 3;
+    const DrawnText *periode = Tekst(v, "Periode: "), *datoer = Tekst(v, "20240801-20250731");
+    ASSERT_NE(periode, nullptr);
+    ASSERT_NE(datoer, nullptr);
+    const DrawnText *skrevet = nullptr;
+    for (const DrawnText &d : v)
+      if (d.x == etiket) skrevet = &d;
+    ASSERT_NE(skrevet, nullptr);
+    // The name as far as it goes, and a blank before the label.
+    const std::string vist = skrevet->text.substr(0, skrevet->text.size() - 1);
+    EXPECT_EQ(skrevet->text.back(), ' ');
+    EXPECT_EQ(fuld.compare(0, vist.size(), vist), 0) << vist;
+    EXPECT_EQ(vist.size() == fuld.size(), t.hel) << vist;
+    EXPECT_EQ(periode->x, etiket + Bredde(skrevet->text.c_str(), TxtFont));
+    EXPECT_LE(datoer->x + Bredde(datoer->text.c_str(), TxtFont), rc.right);
+    for (int y = 0; y < 11; ++y)
+      for (int x = 0; x < rc.right; ++x)
+        ASSERT_NE(tavo::test::WindowPixel(StatusRude(), x, y), gammel) << x << "," << y;
   }
 }
 

@@ -185,16 +185,38 @@ TEST_F(PlanTraadeDialoger, OpdaterUdenVentetidVisesIkke) {
   }
 }
 
+// The bar of a shown wait dialog, watched from its own thread: the time of
+// each step, and at the second step the holder is told to let go and the
+// step returns only once it has, so that the dialog's next wait finds the
+// mutex free however late the threads run.
+struct BarVagt {
+  static inline WNDPROC gammel = nullptr;
+  static inline std::vector<Klok::time_point> *tider = nullptr;
+  static inline HANDLE toSkridt = 0, sluppet = 0;
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+    const LRESULT r = CallWindowProcA(gammel, hwnd, msg, w, l);
+    if (msg == PBM_SETSTEP || msg == PBM_STEPIT) tider->push_back(Klok::now());
+    if (msg == PBM_STEPIT && tider->size() == 3) {
+      SetEvent(toSkridt);
+      WaitForSingleObject(sluppet, 60000);  // only a guard against a hang
+    }
+    return r;
+  }
+};
+
 TEST_F(PlanTraadeDialoger, OpdaterVenterISkridtPaa700ms) {
-  std::atomic<bool> start{false};
   std::atomic<bool> taget{false};
   const HANDLE h = hPlanMutex;
+  BarVagt::toSkridt = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  BarVagt::sluppet = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::vector<Klok::time_point> tider;
+  BarVagt::tider = &tider;
   std::thread holder([&] {
     WaitForSingleObject(h, INFINITE);
     taget = true;
-    while (!start.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    WaitForSingleObject(BarVagt::toSkridt, 60000);  // only a guard against a hang
     ReleaseMutex(h);
+    SetEvent(BarVagt::sluppet);
   });
   while (!taget.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   tavo::test::StartDialogScript(10000);
@@ -203,17 +225,26 @@ TEST_F(PlanTraadeDialoger, OpdaterVenterISkridtPaa700ms) {
   tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) -> INT_PTR {
     caption = d.caption;
     if (const auto *c = d.Control(IDC_VENTE_BAR)) bar = c->hwnd;
-    start = true;
+    if (bar)
+      BarVagt::gammel = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BarVagt::Proc)));
     return 0;
   });
   tavo::test::StartMessageLog();
   const INT_PTR r = VentPaaMutex(h);
   const auto log = tavo::test::StopMessageLog();
+  SetEvent(BarVagt::toSkridt);  // a holder still waiting lets go
   holder.join();
+  CloseHandle(BarVagt::toSkridt);
+  CloseHandle(BarVagt::sluppet);
   EXPECT_EQ(r, 1);
   EXPECT_EQ(caption, "Opdater data");
   ASSERT_NE(bar, HWND{0});
   EXPECT_EQ(BarPositioner(log, bar), (std::vector<int>{10, 10, 20, 30, 100}));
+  // Each step came after a wait of 700 ms that found the mutex taken.
+  ASSERT_EQ(tider.size(), 3u);
+  for (size_t i = 1; i < tider.size(); ++i)
+    EXPECT_GE(tider[i] - tider[i - 1], std::chrono::milliseconds(700)) << "step " << i;
   EXPECT_TRUE(tavo::test::DialogFailures().empty());
   // The dialog let the mutex go again.
   ASSERT_EQ(WaitForSingleObject(h, 0), WAIT_OBJECT_0);

@@ -20,12 +20,16 @@
 #include "PLANIDX.h"
 #include "PROGVINDUER.h"
 #include "PlanFold.h"
+#include "PLANCSV.h"
+#include "PlanTast.h"
 #include "PlanTraad.h"
 #include "PlanVindue.h"
 #include "RECPRED.h"
 #include "SKAERM.h"
+#include "TASTINFO.h"
 #include "TALTAB.h"
 #include "VINDUER.h"
+#include "tavo/clock.h"
 #include "planvindue_fixtur.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_user.h"
@@ -149,6 +153,43 @@ TEST_F(PlanVindue, AabnesMedGruppensPlanOgLukkesMedGemningOgOprydning) {
   for (uint32_t n = 1; n < tvffgrund.wRecCnt; ++n)
     gemte += TabRec<FfgrundRec>(tvffgrund, n)->Aktivitet == akti && PlanRecIBrug(TabRec<FfgrundRec>(tvffgrund, n)->Status);
   EXPECT_GE(gemte, 2u);
+}
+
+// Opening the window makes the program's date follow the plan's column,
+// here the group's own, which gives the group's first week and weekday. A
+// group that starts on a weekend must not take the date back before it.
+TEST_F(PlanVindue, AabningFlytterIkkeDatoenFoerGruppensFoersteDag) {
+  struct Krog {
+    decltype(PlanVindueKrog.SaetPlanPeriode) gemt = PlanVindueKrog.SaetPlanPeriode;
+    Krog() { PlanVindueKrog.SaetPlanPeriode = SaetPlanPeriode; }
+    ~Krog() {
+      PlanVindueKrog.SaetPlanPeriode = gemt;
+      tavo::ClearFakeClock();
+    }
+  } krog;
+  InitPeriode(20260801, 20270731, 20260801);
+  tm idag{};
+  idag.tm_year = 2026 - 1900, idag.tm_mon = 11, idag.tm_mday = 12, idag.tm_hour = 12;  // Saturday 12-12-2026
+  tavo::SetFakeClock(timegm(&idag));
+  for (uint32_t n = 1; n < tvffpp.wRecCnt; ++n)
+    if (FfppRec *pp = TabRec<FfppRec>(tvffpp, n); pp->ffpg_id == gruppe) pp->Frauge += 200, pp->Tiluge += 200;
+  const struct {
+    Dato fra, dato;
+  } tilfaelde[] = {
+      {20260801, 20260803},  // Saturday: the Monday after, not Friday 31-07
+      {20260802, 20260803},  // Sunday
+      {20260805, 20260805},  // a Wednesday is the group's first day itself
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.fra);
+    SaetDagsDato();
+    FfpgRec *g = TabRec<FfpgRec>(tvffpg, gruppe);
+    g->Fradato = t.fra;
+    g->Tildato = 20270731;
+    Aabn();
+    EXPECT_EQ(SkemaPeriode.AktuelDato, t.dato);
+    Luk();
+  }
 }
 
 TEST_F(PlanVindue, UdenPlangruppeAabnesDenUdenRaekker) {
@@ -328,6 +369,92 @@ TEST_F(PlanVindue, MedarbejderMedPlanUdenforSinPeriodeAfvises) {
             "Der er lagt plan lektioner/timer udenfor medarbejderens periode!\nDem b\xF8r du fjerne f\xF8r "
             "medarbejderen kan v\xE6lges.");
   EXPECT_EQ(p->GrundTabAntal, raekker);
+}
+
+// The CSV of the view by employee holds the rows the window lists, in its
+// order: here with the stored heading of an employee who is no longer a
+// member of the group, which the window shows all the same.
+TEST_F(PlanVindue, CsvIMedarbejdervisningHarVinduetsRaekker) {
+  const uint32_t cem = NyAnfo("CEM", "1", "Cem Dal");
+  FfgrundRec g{};
+  g.ffpg_id = gruppe;
+  g.ObjType = PLAN_MEDA;
+  g.Medarbejder1 = cem;
+  g.Minutnorm1 = g.Minutnorm2 = -1.0f;
+  g.Ejer = kEgen;
+  g.Status = PLANREC_LEVER;
+  Ny(tdffgrund, tvffgrund, g);
+  Aabn();
+  Plan *p = P();
+  auto Tast = [&](UINT vk) {
+    TastInfo t{};
+    t.message = WM_KEYDOWN;
+    t.wParam = vk;
+    SendMessageA(h, TAST_MODTAG, 0, reinterpret_cast<LPARAM>(&t));
+  };
+  Tast(VK_NEXT);
+  ASSERT_EQ(p->Visning, 'M');
+  // Every employee heading open, so their rows are listed too.
+  for (uint32_t i = 1; i <= p->StyrY.Pos.Antal; ++i) {
+    const uint32_t r = p->Ens.ObjTab[i];
+    if (p->ObjTypeTab[r] != PLAN_MEDA || !UdfoldSkift(p, p->ObjTypeTab, r)) continue;
+    p->StyrY.Pos.Aktuel = i;
+    ASSERT_TRUE(FoldRaekke(p, false));
+  }
+  snprintf(PlanCsvSti, sizeof PlanCsvSti, "%slog\\Plan.csv", DataMappeNavn(rod).c_str());
+  // The normal view, without the scheduled lessons' rows, and marking work.
+  for (UINT tast : {0u, UINT('V'), UINT('R')}) {
+    SCOPED_TRACE(tast);
+    if (tast) Tast(tast);
+    ExportPlanCsv(hwndHoved);
+    std::ifstream f(rod / "log" / "Plan.csv", std::ios::binary);
+    std::vector<std::string> linjer;
+    for (std::string l; std::getline(f, l);) linjer.push_back(l);
+    // The head's three lines and the captions, then one line per row.
+    ASSERT_EQ(linjer.size(), 4u + p->Ens.ObjTabAntal);
+    // Each line begins with the name cells of the window's row at its place.
+    const uint32_t lf = p->StyrLX.Pos.Foerste + 1, lt = p->StyrLX.Pos.Foerste + p->StyrLX.Pos.Synlige - 1;
+    bool cemVist = false;
+    for (uint32_t i = 1; i <= p->Ens.ObjTabAntal; ++i) {
+      const uint32_t r = p->Ens.ObjTab[i];
+      std::string navn;
+      PlanCsvVenstreCeller(p, lf, lt, r, navn);
+      ASSERT_FALSE(navn.empty());
+      EXPECT_EQ(linjer[3 + i].compare(0, navn.size(), navn), 0) << "row " << i << ": " << linjer[3 + i];
+      cemVist |= p->ObjTypeTab[r] == PLAN_MEDA && p->GrundTab[r].Medarbejder1 == cem;
+    }
+    EXPECT_TRUE(cemVist);
+  }
+  PlanCsvSti[0] = 0;
+}
+
+// What is made while the plan is open appears after the refresh (1328),
+// as it would after a reopen: activities and an employment numbered past
+// the tables the load sized.
+TEST_F(PlanVindue, NyeAktiviteterOgAnsaettelserVisesEfterOpdatering) {
+  Aabn();
+  std::vector<uint32_t> nye;
+  for (const char *navn : {"3c Da", "4d Da", "5e Da"}) {
+    const uint32_t a = NyAkti(navn, "Dansk");
+    AddPgRel(gruppe, a, 'K');
+    NytPar(a, dansk);
+    nye.push_back(a);
+  }
+  std::vector<uint32_t> ansatte;
+  for (const char *ini : {"CEM", "DOR"}) {
+    ansatte.push_back(NyAnfo(ini, "1", ini));
+    AddPgRel(gruppe, ansatte.back(), 'M');
+  }
+  SendMessageA(h, PLAN_GENOPBYG_GRUPPE, 0, 0);
+  Plan *p = P();
+  VentPaaPlanTraade(p);
+  for (uint32_t a : nye) EXPECT_NE(RaekkePos(PLAN_AKTI, a), 0u) << "activity " << a;
+  // The employments are in the plan, with the entries their figures go to.
+  for (uint32_t m : ansatte) {
+    ASSERT_LE(m, p->PlanAnfoAntal) << "employment " << m;
+    EXPECT_EQ(p->PlanAnfoTab[m].IPlan, 1u);
+    EXPECT_NE(p->PlanAnfoTab[m].SumTalTab, nullptr);
+  }
 }
 
 // The plan window never keeps the keyboard focus; a click that a pane

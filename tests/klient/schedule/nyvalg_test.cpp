@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <string>
@@ -308,6 +309,59 @@ TEST_F(Valglister, BusyMarksFollowThePlacementAndTheRoles) {
     EXPECT_EQ(M(FOCUS_LOKA, loka[2]) & MAERKE_OPTAGET, 0);
     EXPECT_EQ(M(FOCUS_AKTI, akti[0]) & MAERKE_OPTAGET, 0);
     b->SkemaSke = nullptr;
+  }
+}
+
+// Rows at many times against several marked spans of a day, with gaps
+// that carry over the hour: an activity is busy exactly when a plain check
+// of each of its rows against each span, in minutes, finds an overlap.
+TEST_F(Valglister, BusyMarksMatchAPlainCheckOfEveryRowAgainstEverySpan) {
+  struct Tid {
+    Klokkeslaet start, slut;
+  };
+  const Tid spand[] = {{800, 830}, {1000, 1040}, {1355, 1500}};
+  auto Minutter = [](Klokkeslaet t) { return static_cast<int>(t / 100 * 60 + t % 100); };
+  auto Klok = [](int m) { return static_cast<Klokkeslaet>(m / 60 * 100 + m % 60); };
+  std::vector<uint32_t> aktier;
+  std::vector<Tid> raekker;
+  std::vector<bool> taeller;
+  uint32_t froe = 7;
+  auto Tal = [&](int n) {
+    froe = froe * 1103515245u + 12345u;
+    return static_cast<int>((froe >> 16) % static_cast<uint32_t>(n));
+  };
+  for (int i = 0; i < 60; ++i) {
+    char navn[16];
+    // Every seventh a star activity and every eleventh an absence
+    // activity: their rows make nothing busy.
+    std::snprintf(navn, sizeof navn, "%sA%02d", i % 7 == 3 ? "*" : "", i);
+    const uint32_t a = NyAkti(navn);
+    if (i % 11 == 5) Tekst(Rec<AktiRec>(tvakti, a)->Type, "OVAK");
+    // Starts and lengths in 5-minute steps from 07:00 to 16:00.
+    const int start = 7 * 60 + 5 * Tal(9 * 12), laengde = 5 * (1 + Tal(18));
+    aktier.push_back(a);
+    raekker.push_back({Klok(start), Klok(start + laengde)});
+    taeller.push_back(i % 7 != 3 && i % 11 != 5);
+    Optaget({.akti = a}, raekker.back().start, raekker.back().slut);
+  }
+  AktuelAVS.Placering = 'T';
+  Alloker();
+  for (const Tid &t : spand) Marker(2, TidCelle(t.start), TidCelle(t.slut) - 1);
+  // An event without activities, and one with: its activities' pass over
+  // all activities comes before the busy pass then.
+  for (auto [gab, medAkti] : {std::pair{0, false}, {5, true}, {10, false}, {25, true}}) {
+    SCOPED_TRACE(gab);
+    Event(medAkti ? std::vector<uint32_t>{akti[0]} : std::vector<uint32_t>{}, {}, {}, 0, 0);
+    GlobalIndstillinger.sammenfaldsinterval = gab;
+    MarkerOptagne(b);
+    for (size_t i = 0; i < aktier.size(); ++i) {
+      bool optaget = false;
+      for (const Tid &t : spand)
+        optaget |= Minutter(raekker[i].start) < Minutter(t.slut) + gab &&
+                   Minutter(t.start) < Minutter(raekker[i].slut) + gab;
+      EXPECT_EQ(M(FOCUS_AKTI, aktier[i]) & MAERKE_OPTAGET, optaget && taeller[i] ? MAERKE_OPTAGET : 0)
+          << raekker[i].start << "-" << raekker[i].slut;
+    }
   }
 }
 

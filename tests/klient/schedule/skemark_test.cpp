@@ -4,6 +4,8 @@
 // and school-day tests, the teaching-course count and the chosen period.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,21 +123,21 @@ TEST_F(MarkerTest, AnEmbeddedWindowMarksOnlyWhenFindingOrSwitchedOn) {
     MarkerBegivenheder(w.get());
     EXPECT_EQ(+w.Indgang(1).FarveKode, t.farve) << int(t.soeg) << int(t.skift);
   }
-  // With the find flag, the painter's colour of the cells decides.
+  // With the find flag, the painter's colour of the cells decides: here
+  // the row's day colour, which every cell of the day shows.
   struct {
     uint8_t celle;
     uint8_t farve;
   } const celler[] = {{0, FARVE_FUNDET}, {FARVE_MAERKET, FARVE_MAERKET}, {FARVE_FUNDET, FARVE_FUNDET}, {12, 0}};
-  static uint8_t celleFarve;
-  SkeCelleFarveKrog = [](SkeStruct *, uint32_t, uint32_t, uint8_t, uint32_t) { return celleFarve; };
+  w->FarveDagNoegler = tvakti.wRecCnt;
+  w->FarveDagTab = static_cast<uint8_t *>(calloc(w->FarveDagNoegler * 7, 1));
   w->SoegFlag = 1;
   for (const auto &c : celler) {
-    celleFarve = c.celle;
+    memset(w->FarveDagTab + size_t{akti[0]} * 7, c.celle, 7);
     ByggeSkeVisListeUge(w.get(), Uge40());
     MarkerBegivenheder(w.get());
     EXPECT_EQ(+w.Indgang(1).FarveKode, c.farve) << "cell colour " << int(c.celle);
   }
-  SkeCelleFarveKrog = nullptr;
 }
 
 TEST_F(MarkerTest, TheSelectedSubjectIsMarkedInTheDotSchedule) {

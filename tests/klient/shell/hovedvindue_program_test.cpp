@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "GEMNING.h"
 #include "HOVEDVIN.h"
 #include "KATALOG.h"
 #include "KONTAKT.h"
@@ -13,6 +14,7 @@
 #include "INDSTIL.h"
 #include "opstart_support.h"
 #include "optager_proces.h"
+#include "tavo/test_file.h"
 #include "tavo/test_user.h"
 
 namespace opstarttest {
@@ -251,6 +253,107 @@ TEST_F(Lukning, AnUpdatePackageEndsTheRunAfterSaving) {
     if (laast) fs::remove(Laasefil());
     tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) { return INT_PTR{IDYES}; });
     Luk();
+  }
+}
+
+// A save that fails at an ending: its box, then the question whether to
+// end without saving, No by default. No keeps the program and its changes
+// (with the lock file), and the next ending saves them once the disk takes
+// them; Yes ends without them. Each ending that saves: closing with
+// autogem on, closing after No to the quit question, the end of the
+// session, and an update package.
+class LukningGemFejl : public Lukning {};
+
+TEST_F(LukningGemFejl, TheProgramStaysUntilTheUserGivesUpTheChanges) {
+  static std::vector<UINT> afsluttet;
+  struct Tilbage {
+    ~Tilbage() { HovedKrog.AfslutProces = nullptr; }
+  } tilbage;
+  enum Vej { Luk_, Spurgt, Session, Opdatering };
+  const struct {
+    const char *navn;
+    Vej vej;
+  } veje[] = {{"closing, autogem on", Luk_}, {"closing after the quit question", Spurgt},
+              {"end of the session", Session}, {"update package", Opdatering}};
+  const std::string spoergsmaal =
+      "Gemme data|Gemningen mislykkedes.\n\nVil du afslutte uden at gemme? Ændringerne går da tabt.";
+  for (const auto &v : veje) {
+    for (bool opgiv : {false, true}) {
+      SCOPED_TRACE(std::string(v.navn) + (opgiv ? ", Yes" : ", the default answer"));
+      TearDown();
+      SetUp();
+      afsluttet.clear();
+      ASSERT_EQ(Start(), kOpstartFortsaet);
+      HovedKrog.AfslutProces = [](UINT kode) { afsluttet.push_back(kode); };
+      GlobalIndstillinger.autogem = v.vej != Spurgt;
+      if (v.vej == Opdatering) {
+        SaetIndstilling("flag", "koropd", "1");
+        ASSERT_TRUE(optagertest::Placer(Prog().string(), "opd" + std::to_string(version + 1) + ".exe"));
+      }
+      Ret("MISLYKKET");
+      // Without a handler each box takes its default button. The save's
+      // wait dialog takes a handler too, and runs on.
+      if (opgiv)
+        for (int i = 0; i < 6; ++i)
+          tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &d) -> INT_PTR {
+            if (!d.messageBox) return 0;
+            if (d.caption == "Gem") return IDOK;
+            return d.text.rfind("Gemningen mislykkedes", 0) == 0 ? IDYES : IDNO;
+          });
+      tavo::test::FileFault f;
+      f.kinds = tavo::test::kFileWrite;
+      f.nth = 1;
+      f.error = ERROR_DISK_FULL;
+      f.under = (Data() / "data").string();
+      f.profiles = false;
+      tavo::test::SetFileFault(f);
+      LRESULT svar = 0;
+      switch (v.vej) {
+        case Luk_:
+        case Spurgt: SendMessageA(hwndHoved, WM_CLOSE, 0, 0); break;
+        case Session:
+          svar = SendMessageA(hwndHoved, WM_QUERYENDSESSION, 0, 0);
+          if (svar) SendMessageA(hwndHoved, WM_ENDSESSION, TRUE, 0);
+          break;
+        case Opdatering: SendMessageA(hwndHoved, WM_COMMAND, 40285, 0); break;
+      }
+      const tavo::test::FileFaultHit ramt = tavo::test::LastFileFaultHit();
+      tavo::test::ClearFileFault();
+      EXPECT_NE(ramt.path.find(kGemTmpEndelse), std::string::npos) << ramt.path;
+
+      std::vector<std::string> bokse;
+      for (const auto &b : Bokse()) bokse.push_back(b.substr(0, b.find('|')));
+      std::vector<std::string> ventet = {"Gem", "Gemme data"};
+      if (v.vej == Spurgt) ventet.insert(ventet.begin(), "Gemme data");
+      EXPECT_EQ(bokse, ventet);
+      if (!Bokse().empty()) { EXPECT_EQ(Bokse().back(), spoergsmaal); }
+      EXPECT_FALSE(Gemt("MISLYKKET"));
+      EXPECT_EQ(afsluttet.size(), v.vej == Opdatering && opgiv ? 1u : 0u);
+      if (v.vej == Session) { EXPECT_EQ(svar != 0, opgiv); }
+      const bool vinduetLukket = opgiv && (v.vej == Luk_ || v.vej == Spurgt);
+      if (vinduetLukket) {
+        ASSERT_FALSE(IsWindow(hwndHoved));
+        EXPECT_EQ(Nedluk(KoerBeskedLoekke()), 0);
+        EXPECT_FALSE(Gemt("MISLYKKET"));
+        EXPECT_FALSE(fs::exists(Laasefil()));
+        continue;
+      }
+      ASSERT_TRUE(IsWindow(hwndHoved));
+      // The run keeps the data's lock while it keeps the changes.
+      EXPECT_EQ(fs::exists(Laasefil()), !opgiv);
+      if (!opgiv && v.vej != Spurgt) {
+        // The program runs on as before: the next change starts the
+        // background save.
+        SendMessageA(hwndHoved, HOVED_DATA_AENDRET, 0, 0);
+        VentPaaAutoGem();
+        EXPECT_TRUE(Gemt("MISLYKKET"));
+      }
+      // Closed again with the disk mended: saved, unless the session's end
+      // or the update package already let the changes go.
+      EXPECT_EQ(Luk(), 0);
+      EXPECT_EQ(Gemt("MISLYKKET"), !opgiv || v.vej == Opdatering);
+      EXPECT_FALSE(fs::exists(Laasefil()));
+    }
   }
 }
 

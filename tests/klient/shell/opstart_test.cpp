@@ -639,4 +639,84 @@ TEST_F(OpstartKrogFejl, TheShutdownWritesTheFileNumberAndTheSwapFlag) {
   }
 }
 
+// A data folder whose name leaves no room for the longest name the save
+// makes ("data\\aktiprioriteter.dat" under its temporary name, 30
+// characters) within the 259 a path may have: the start says so in one box
+// naming the folder and the limit, 228 characters, and ends before anything
+// is written. At the limit the program starts and saves; past it every save
+// would fail, from 249 characters the settings file would seem missing,
+// and at 258 the -d argument (260 bytes) would not be taken at all.
+class LangDataSti : public OpstartTest {
+ protected:
+  // A copy of the school in a folder whose name, as the command line gives
+  // it, is laengde characters long with its closing separator.
+  fs::path LangMappe(size_t laengde) {
+    fs::path p = rod_ / "lang";
+    fs::create_directories(p);
+    size_t mangler = laengde - DataMappeNavn(p).size();
+    while (mangler > 0) {
+      size_t del = std::min<size_t>(mangler, 200);
+      if (mangler - del == 1) --del;  // a name needs a letter besides its separator
+      p /= std::string(del - 1, 'x');
+      mangler -= del;
+    }
+    fs::create_directories(p);
+    fs::copy(Skole(), p, fs::copy_options::recursive);
+    EXPECT_EQ(DataMappeNavn(p).size(), laengde);
+    return p;
+  }
+  int StartI(const fs::path &data) {
+    std::string d = DataMappeNavn(data);
+    d.pop_back();
+    std::string p = DataMappeNavn(Prog());
+    p.pop_back();
+    std::vector<std::string> args = {"/opt/tavo/10413.exe", "-p" + p, "-d" + d};
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(a.data());
+    tavo::SetCommandLine(static_cast<int>(argv.size()), argv.data());
+    return Opstart(kOrvaneInstans, SW_SHOWNORMAL);
+  }
+  // Every file below the folder, with its contents.
+  static std::map<std::string, std::string> Filer(const fs::path &mappe) {
+    std::map<std::string, std::string> m;
+    for (const auto &e : fs::recursive_directory_iterator(mappe))
+      if (e.is_regular_file()) m[fs::relative(e.path(), mappe).string()] = Laes(e.path());
+    return m;
+  }
+};
+
+TEST_F(LangDataSti, AFolderTooLongForTheSaveEndsTheStart) {
+  for (size_t laengde : {230u, 240u, 250u, 259u}) {
+    SCOPED_TRACE(laengde);
+    const fs::path data = LangMappe(laengde);
+    const auto foer = Filer(data);
+    tavo::test::StopDialogScript();
+    tavo::test::StartDialogScript(30000);
+    EXPECT_NE(StartI(data), 0);
+    fs::current_path(gammelMappe_);
+    std::string navn = DataMappeNavn(data);
+    navn.pop_back();
+    EXPECT_EQ(Bokse(), std::vector<std::string>{"Fejl|Datamappens navn er for langt til, at data kan gemmes:\n" +
+                                                navn +
+                                                "\n\nNavnet må højst være 228 tegn langt. Flyt data til en "
+                                                "mappe med et kortere navn.\n\nProgrammet stopper."});
+    EXPECT_EQ(hwndHoved, 0u);
+    EXPECT_TRUE(Filer(data) == foer) << "the data folder changed";
+    EXPECT_TRUE(fs::is_empty(Prog())) << "the program folder was written";
+    fs::remove_all(rod_ / "lang");
+  }
+}
+
+TEST_F(LangDataSti, AFolderAtTheLimitStartsAndSaves) {
+  const fs::path data = LangMappe(229);
+  ASSERT_EQ(StartI(data), kOpstartFortsaet);
+  auto *akti = reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, 1));
+  std::memcpy(akti->Aktivitet, "GRAENSEN", 9);
+  SetRecStatus(&tdakti, &tvakti, 1, akti->Status);
+  GlobalIndstillinger.autogem = 1;
+  EXPECT_EQ(Luk(), 0);
+  EXPECT_EQ(Bokse(), std::vector<std::string>{});
+  EXPECT_TRUE(Indeholder(Laes(data / "data" / "akti.DAT"), "GRAENSEN"));
+}
+
 }  // namespace opstarttest

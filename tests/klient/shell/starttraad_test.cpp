@@ -104,6 +104,7 @@ TEST_F(Starttraad, TheMenuEntriesFollowTheSettingsAndTheDataFolder) {
     bool supertavo, asImp, autoLog, portal;
     bool untis, gensend, plan, ekstern;
     bool autogem;
+    bool tomLog = false;  // the AutoSkema log is there, empty
   };
   const Tilfaelde tabel[] = {
       {"defaults", "", false, false, false, false, false, false, true, false, false},
@@ -112,6 +113,7 @@ TEST_F(Starttraad, TheMenuEntriesFollowTheSettingsAndTheDataFolder) {
       {"jah is not ja", "[menu]\r\nuntis=jah\r\n[flag]\r\nextskemaimport=jaja\r\n", false, false, false, false, false,
        false, true, false, false},
       {"SuperTavo", "", true, true, false, true, false, false, false, false, true},
+      {"an empty AutoSkema log", "", false, false, false, false, false, false, true, false, false, true},
   };
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.navn);
@@ -122,7 +124,7 @@ TEST_F(Starttraad, TheMenuEntriesFollowTheSettingsAndTheDataFolder) {
     fs::remove(rod / "data" / "as_imp.json");
     fs::remove(rod / "log" / "AutoSkemaIkkePlaceret.log");
     if (t.asImp) SkrivFil(rod / "data" / "as_imp.json", "{}");
-    if (t.autoLog) SkrivFil(rod / "log" / "AutoSkemaIkkePlaceret.log", "x");
+    if (t.autoLog || t.tomLog) SkrivFil(rod / "log" / "AutoSkemaIkkePlaceret.log", t.autoLog ? "x" : "");
     ff_plan = !t.supertavo;
     GlobalIndstillinger.autogem = t.autogem;
     // Twice, as a second message to the main window would: nothing doubles.

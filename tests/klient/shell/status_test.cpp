@@ -647,11 +647,16 @@ TEST_F(StatusOversigtTegning, DenTaendteGruppeFaarMaerkefarvenOgTalleneTegnes) {
     ASSERT_EQ(w->Filter->Raekke, 2u);
     const int x = static_cast<int>(StatusGruppeTekstBredde(art)) + 4;
     const int y = static_cast<int>(GridCelleStart(&w->Hoved.AkseY, 2) - w->Hoved.ScrollY) + 2;
-    EXPECT_EQ(GetPixel(w->Hoved.dc[ENSDC_RAEKKEHOVED].hdc, x, y), FarveTab[14]);
+    // Colour 14 is colour 12 mixed with the inactive caption colour: on
+    // this screen the colour half way between them.
+    const COLORREF a = FarveTab[2], b = FarveTab[12];
+    const COLORREF maerke = RGB((GetRValue(a) + GetRValue(b) + 1) / 2, (GetGValue(a) + GetGValue(b) + 1) / 2,
+                                (GetBValue(a) + GetBValue(b) + 1) / 2);
+    EXPECT_EQ(GetPixel(w->Hoved.dc[ENSDC_RAEKKEHOVED].hdc, x, y), maerke);
     const int y1 = static_cast<int>(GridCelleStart(&w->Hoved.AkseY, 1) - w->Hoved.ScrollY) + 2;
-    EXPECT_NE(GetPixel(w->Hoved.dc[ENSDC_RAEKKEHOVED].hdc, x, y1), FarveTab[14]);
+    EXPECT_NE(GetPixel(w->Hoved.dc[ENSDC_RAEKKEHOVED].hdc, x, y1), maerke);
     SendMessageA(h, WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_NE(GetPixel(w->Hoved.dc[ENSDC_RAEKKEHOVED].hdc, x, y), FarveTab[14]);
+    EXPECT_NE(GetPixel(w->Hoved.dc[ENSDC_RAEKKEHOVED].hdc, x, y), maerke);
     SendMessageA(h, DATA_AENDRET, 0, 0);
     DestroyWindow(h);
   }

@@ -9,7 +9,10 @@
 #include "windows.h"
 
 #include "INDSTIL.h"
+#include "OPSTART.h"
 #include "STITAB.h"
+#include "ressourcer.h"
+#include "tavo/test_dialog.h"
 
 namespace {
 
@@ -62,6 +65,91 @@ TEST(Kommandolinje, Options) {
     EXPECT_EQ(StiTab.laastOenske, t.laast) << "process: " << t.args.back();
     fs::current_path(gammel);
   }
+}
+
+// A -p or -d argument that cannot be taken (Windows-1252 cannot spell it,
+// or it is longer than 259 bytes) is skipped as the others are, but kept to
+// be named, so that its folder does not quietly become the program folder.
+// Both from given arguments and from the process's command line.
+TEST(Kommandolinje, AFolderArgumentThatCannotBeTakenIsKept) {
+  // The arguments come as UTF-8: "Łódź", "Ł" and a Chinese letter have
+  // letters Windows-1252 lacks.
+  const std::string lodz = "\xC5\x81\xC3\xB3" "d" "\xC5\xBA", l = "\xC5\x81", kina = "\xE4\xB8\xAD";
+  const std::string lang = "-d/data/" + std::string(252, 'a');  // 260 bytes
+  const struct {
+    std::vector<std::string> args;
+    std::string ikkeTaget;  // the argument as kept
+    char valg;
+    bool forLang;
+    const char *data;
+    int laast;
+  } tabel[] = {
+      {{"x.exe", "-pC:\\P", "-d/data/" + lodz}, "-d/data/?ód?", 'd', false, "C:\\P\\", 0},
+      {{"x.exe", "-pC:\\P", "-D/data/" + kina}, "-D/data/?", 'd', false, "C:\\P\\", 0},
+      {{"x.exe", "-P/" + lodz, "-dD:\\Data"}, "-P/?ód?", 'p', false, "D:\\Data\\", 0},
+      {{"x.exe", "-pC:\\P", lang}, lang, 'd', true, "C:\\P\\", 0},
+      // A later argument of the same option replaces it.
+      {{"x.exe", "-pC:\\P", "-d/data/" + lodz, "-dD:\\Data"}, "", 0, false, "D:\\Data\\", 0},
+      // Arguments that do not matter are skipped as before; a read-only
+      // start asked for is taken.
+      {{"x.exe", "-pC:\\P", lodz, "-x" + l}, "", 0, false, "C:\\P\\", 0},
+      {{"x.exe", "-pC:\\P", "-l" + l}, "", 0, false, "C:\\P\\", 1},
+  };
+  namespace fs = std::filesystem;
+  const fs::path gammel = fs::current_path();
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.args.back());
+    std::vector<std::string> kopi(t.args.begin(), t.args.end());
+    std::vector<const char *> givne;
+    std::vector<char *> argv;
+    for (std::string &a : kopi) {
+      givne.push_back(a.c_str());
+      argv.push_back(a.data());
+    }
+    for (bool proces : {false, true}) {
+      SCOPED_TRACE(proces ? "the process's command line" : "given arguments");
+      if (proces) {
+        tavo::SetCommandLine(static_cast<int>(argv.size()), argv.data());
+        MainCommandLine();
+        fs::current_path(gammel);
+      } else {
+        Laes(givne);
+      }
+      EXPECT_EQ(std::string(IkkeTagetArgument.Tekst), t.ikkeTaget);
+      EXPECT_EQ(IkkeTagetArgument.Valg, t.valg);
+      EXPECT_EQ(IkkeTagetArgument.ForLang, t.forLang);
+      EXPECT_STREQ(StiTab.szdata, t.data);
+      EXPECT_EQ(StiTab.laastOenske, t.laast);
+    }
+  }
+}
+
+// The start with a data folder Windows-1252 cannot spell: one box naming
+// the argument, a non-zero exit code, and nothing written anywhere (the
+// program folder is not taken for the data folder).
+TEST(Kommandolinje, AnUnspellableDataFolderEndsTheStartWithABox) {
+  namespace fs = std::filesystem;
+  const fs::path gammel = fs::current_path();
+  const fs::path prog = fs::temp_directory_path() / ("kommandolinje_prog_" + std::to_string(::getpid()));
+  fs::create_directories(prog);
+  std::vector<std::string> args = {"/opt/tavo/10413.exe", "-p" + prog.string(),
+                                   "-d" + prog.string() + "/\xC5\x81\xC3\xB3" "d" "\xC5\xBA"};
+  std::vector<char *> argv;
+  for (std::string &a : args) argv.push_back(a.data());
+  tavo::SetCommandLine(static_cast<int>(argv.size()), argv.data());
+  tavo::test::StartDialogScript(30000);
+  EXPECT_NE(Opstart(kOrvaneInstans, SW_SHOWNORMAL), 0);
+  const auto bokse = tavo::test::MessageBoxesShown();
+  tavo::test::StopDialogScript();
+  fs::current_path(gammel);
+  ASSERT_EQ(bokse.size(), 1u);
+  EXPECT_EQ(bokse[0].caption, "Fejl");
+  EXPECT_EQ(bokse[0].text, "Mappen i argumentet\n-d" + prog.string() +
+                               "/?ód?\nkan ikke bruges: navnet har tegn, som programmet ikke kan bruge (vist som "
+                               "?).\n\nProgrammet stopper.");
+  EXPECT_EQ(bokse[0].type, static_cast<UINT>(MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL));
+  EXPECT_TRUE(fs::is_empty(prog)) << "the program folder was written";
+  fs::remove_all(prog);
 }
 
 TEST(Kommandolinje, OverlongArgumentIsSkipped) {

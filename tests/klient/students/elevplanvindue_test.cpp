@@ -148,6 +148,11 @@ class ElevPlanVindueTest : public ElevKolonneMappe {
     tavo::test::PumpUntilIdle();
   }
   static COLORREF Farve(uint8_t i) { return FarveTab[i] & 0xFFFFFF; }
+  // Two colours mixed on a screen of more than 8 bits: half way between them.
+  static COLORREF Midt(COLORREF a, COLORREF b) {
+    return RGB((GetRValue(a) + GetRValue(b) + 1) / 2, (GetGValue(a) + GetGValue(b) + 1) / 2,
+               (GetBValue(a) + GetBValue(b) + 1) / 2);
+  }
   // The colours of a 2 x 2 patch of a cell: a mixed colour shows both of
   // its parts.
   static std::set<COLORREF> Flade(HWND h, uint32_t r, uint32_t c) {
@@ -195,7 +200,7 @@ TEST_F(ElevPlanVindueTegning, TheCurrentCellOnABarredSlotIs19WhileActiveAnd20Whe
   TegnCeller(h);
   // 19 and 20 are the barred colour mixed with the active and the inactive
   // caption colour.
-  EXPECT_EQ(Flade(h, 1, 5), (std::set<COLORREF>{Farve(1), Farve(18)}));
+  EXPECT_EQ(Flade(h, 1, 5), (std::set<COLORREF>{Midt(Farve(1), Farve(18))}));
   EXPECT_EQ(Celle(h, 1, 6, 1, 2), Farve(36)) << "a free cell beside it";
   w->LaSpaerring(LaPosition(w, la[0]), 6) = 1;
   TegnCeller(h);
@@ -204,7 +209,7 @@ TEST_F(ElevPlanVindueTegning, TheCurrentCellOnABarredSlotIs19WhileActiveAnd20Whe
   SendMessageA(h, VINDUE_DEAKTIVER, 0, 0);
   TegnCeller(h);
   EXPECT_FALSE(w->ens.Aktiv);
-  EXPECT_EQ(Flade(h, 1, 5), (std::set<COLORREF>{Farve(2), Farve(18)}));
+  EXPECT_EQ(Flade(h, 1, 5), (std::set<COLORREF>{Midt(Farve(2), Farve(18))}));
 }
 
 TEST_F(ElevPlanVindueTegning, BlockShapesWithThePlaceLockAndTheTwoMarks) {

@@ -191,6 +191,50 @@ TEST_F(EnsTest, OwnFrameMakesCaptionButtonsAndPaintsTheCaption) {
   EXPECT_TRUE(klik);
 }
 
+// Whatever the window showed before (cells of a wider or taller layout)
+// goes where the frame paints: every pixel that no child covers, with and
+// without the own frame and a summary pane beside the cells.
+TEST_F(EnsTest, TheFramePaintsEveryPixelNoChildCovers) {
+  const COLORREF gammel = RGB(255, 0, 255);
+  const struct {
+    bool egenRamme;
+    int hoejre;  // the summary pane's width
+  } tilfaelde[] = {{false, 0}, {false, 40}, {true, 0}, {true, 40}};
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(testing::Message() << "own frame " << t.egenRamme << ", summary " << t.hoejre);
+    HWND g = Gitter(300, 220, 40, t.egenRamme);
+    Ens &e = G(g)->ens;
+    e.HoejreBredde = static_cast<uint32_t>(t.hoejre);
+    EnsOnSize(&e, g, 300, 220, 2);
+    if (e.hwndHoejre) MoveWindow(e.hwndHoejre, e.RudeX[3], e.RudeY[3], e.RudeB[3], e.RudeH[3], FALSE);
+    ShowWindow(e.hwndHoejre, t.hoejre ? SW_SHOW : SW_HIDE);
+    tavo::test::PumpUntilIdle();
+    HBRUSH b = CreateSolidBrush(gammel);
+    RECT alt{0, 0, 300, 220};
+    FillRect(e.hdc, &alt, b);
+    DeleteObject(b);
+    EnsPaintFrame(&e);
+    std::vector<RECT> boern;
+    for (HWND c = GetWindow(g, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      RECT r;
+      if (!IsWindowVisible(c) || !GetWindowRect(c, &r)) continue;
+      MapWindowPoints(0, g, reinterpret_cast<POINT *>(&r), 2);
+      boern.push_back(r);
+    }
+    int tilbage = 0;
+    std::string foerste;
+    for (int y = 0; y < 220; ++y)
+      for (int x = 0; x < 300; ++x) {
+        bool daekket = false;
+        for (const RECT &r : boern) daekket |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        if (daekket || tavo::test::WindowPixel(g, x, y) != gammel) continue;
+        if (tilbage++ == 0) foerste = std::to_string(x) + "," + std::to_string(y);
+      }
+    EXPECT_EQ(tilbage, 0) << "first at " << foerste;
+    DestroyWindow(g);
+  }
+}
+
 TEST_F(EnsTest, ObjectTableHelpers) {
   const uint32_t tab[] = {0, 7, 9, 7};
   EXPECT_EQ(FindObjIdx(tab, 3, 7), 1u);

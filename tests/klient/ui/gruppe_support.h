@@ -46,7 +46,7 @@ class GruppeData {
     SetInitTabFn(InitTab);
     InitPeriode(20240801, 20250731, 20240801);
     GlobalIndstillinger.skemalaast = 0;
-    GruppeBegivenhedsArt = nullptr;
+    GrupperKrog = {};
     StandardGruppeNavne();
     BeregnGruppeListeBredder();
     Medlem(tdanfo, tvanfo, offsetof(AnfoRec, Gruppe), offsetof(AnfoRec, Status), 1u << 1);
@@ -57,7 +57,7 @@ class GruppeData {
 
   void Fjern() {
     storetest::TomAlleTabeller();
-    GruppeBegivenhedsArt = nullptr;
+    GrupperKrog = {};
     GlobalIndstillinger.skemalaast = 0;
     std::error_code ec;
     std::filesystem::remove_all(rod, ec);

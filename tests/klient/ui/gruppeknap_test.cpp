@@ -143,7 +143,7 @@ TEST_F(GruppeKnap, GroupMessagesTakeOnlyNumbersOfTheNames) {
   for (const auto &t : tilfaelde) {
     SCOPED_TRACE(t.hvad);
     begArt = t.begArt;
-    GruppeBegivenhedsArt = t.begArt ? +[] { return begArt; } : nullptr;
+    GrupperKrog.BegivenhedsArt = t.begArt ? +[] { return begArt; } : nullptr;
     HWND k = Knap(t.art, 4);
     SendMessageA(k, t.msg, t.w, t.l);
     EXPECT_EQ(Gruppe(k), t.gruppe);

@@ -161,13 +161,6 @@ TEST_F(Grupper, MembershipsKeptWhenTheNewVersionCannotBeWritten) {
   EXPECT_EQ(IniTekst("huskgrp.ini"), "K1\nM1\nL1\n");
 }
 
-TEST_F(Grupper, ChangedGroupingWindowMarksTheGroupsForExport) {
-  GrupperingAendret = [] { return true; };
-  GemGruppeValg(0);
-  GrupperingAendret = nullptr;
-  EXPECT_NE(IniTekst("tavo.ini").find("exportergrupper=1"), std::string::npos);
-}
-
 TEST_F(Grupper, RememberedMasks) {
   HuskGruppe[GRP_AKTI] = 3;
   HentGruppeValg();  // no huskgrp.ini
@@ -215,10 +208,10 @@ TEST_F(Grupper, DerivedMemberships) {
   EXPECT_FALSE(GruppeHarMedlemmer(9, 'L'));
   EXPECT_TRUE(GruppeHarMedlemmer(31, 'L'));
   EXPECT_FALSE(GruppeHarMedlemmer(0, 'X'));
-  GruppeBegivenhedsArt = [] { return 'P'; };
+  GrupperKrog.BegivenhedsArt = [] { return 'P'; };
   EXPECT_FALSE(GruppeHarMedlemmer(31, 'K'));
   EXPECT_TRUE(GruppeHarMedlemmer(0, 'M'));
-  GruppeBegivenhedsArt = nullptr;
+  GrupperKrog = {};
 }
 
 }  // namespace

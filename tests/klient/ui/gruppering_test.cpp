@@ -18,6 +18,7 @@
 #include "FONTE.h"
 #include "GEMNING.h"
 #include "GRUPPE.h"
+#include "GRUPPER.h"
 #include "NYBUTTON.h"
 #include "knapper.h"
 #include "KALENDER.h"
@@ -249,7 +250,7 @@ TEST_F(GrupperingBrug, EmployeeGroupingByKeysSavesTheGroupsAndTellsTheOthers) {
   EXPECT_EQ(HovedLog(), (std::vector<Hoert>{{HOVED_VINDUE_LUKKET, 0, (LPARAM)h}, {WM_KEYDOWN, VK_F3, 0}}));
   EXPECT_EQ(std::memcmp(&AktuelTast, &foer, sizeof foer), 0) << "the shared key record is put back";
   EXPECT_EQ(ObjFeltKilder.AntalSkeAnfo, nullptr);
-  EXPECT_EQ(GrupperingAendret, nullptr);
+  EXPECT_FALSE(GrupperingAendret());
 }
 
 TEST_F(GrupperingRegler, TogglesAsATable) {
@@ -422,6 +423,20 @@ TEST_F(GrupperingLukning, NoChangeWritesNothingAndAnEmptyFileIsNotCopied) {
   ASSERT_TRUE(std::filesystem::exists(Ini("grupper.ini")));
   EXPECT_EQ(std::filesystem::file_size(Ini("grupper.ini")), 0u);
   EXPECT_EQ(Fil(Ini("grupper.bak")), bak);
+  EXPECT_EQ(Flag(), "1");
+}
+
+// A save of the group file (as the data's save makes it) while the window
+// is open marks the groups for export once the window has changed them.
+TEST_F(GrupperingLukning, ASaveWhileTheWindowIsOpenMarksTheGroupsOnceItChangedThem) {
+  std::filesystem::remove(Ini("grupper.ini"));
+  HWND h = AabnGruppe('L', 40026);
+  ASSERT_TRUE(GemGruppeValg(0));
+  EXPECT_EQ(Flag(), "");
+  Tast(VK_RIGHT, 4);
+  Tast(VK_SPACE);
+  ASSERT_EQ(G(h)->Aendret, 1);
+  ASSERT_TRUE(GemGruppeValg(0));
   EXPECT_EQ(Flag(), "1");
 }
 

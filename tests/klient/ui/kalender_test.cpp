@@ -657,11 +657,13 @@ TEST_F(MaanedKalender, DayColoursHolidaysWeekendsHeaderAndWeekNumbers) {
     // The cell's left pad shows its background.
     const POINT p = DagPunkt(t.dag);
     const COLORREF pad = tavo::test::WindowPixel(k, p.x - 11, p.y);
-    if (t.bund == 7 || t.bund == 8) {
-      EXPECT_TRUE(pad == FarveTab[6] || pad == FarveTab[t.bund - 6]);
-    }  // checkered with the caption colour
-    else
+    if (t.bund == 7 || t.bund == 8) {  // mixed with the caption colour, half way on this screen
+      const COLORREF a = FarveTab[6], b = FarveTab[t.bund - 6];
+      EXPECT_EQ(pad, RGB((GetRValue(a) + GetRValue(b) + 1) / 2, (GetGValue(a) + GetGValue(b) + 1) / 2,
+                         (GetBValue(a) + GetBValue(b) + 1) / 2));
+    } else {
       EXPECT_EQ(pad, FarveTab[t.bund]);
+    }
   }
 
   // Header: the month's name in the corner, the day letters over the columns.

@@ -175,42 +175,56 @@ std::vector<COLORREF> Fyld(HBRUSH brush) {
   return px;
 }
 
+// A brush of two colours paints their mix: on a screen of more than 8 bits
+// the colour half way between them, on a screen of few colours a
+// checkerboard of the two.
 TEST_F(Palette, BrushesPaintTheirColours) {
   // Distinct colours for the slots the brushes mix.
   SkrivIni("tavo.pal",
            "Palette\n0 (200,0,0)\n3 (0,200,0)\n9 (0,0,200)\n24 (10,20,30)\n28 (40,50,60)\n");
-  Init();
-  ASSERT_EQ(FarveTab[3], RGB(200, 0, 0));
-  ASSERT_EQ(FarveTab[20], RGB(10, 20, 30));
-  const struct {
-    int brush;
-    COLORREF a, b;  // the two colours of the checkerboard
-  } tilfaelde[] = {
-      {3, FarveTab[3], FarveTab[3]},     {12, FarveTab[12], FarveTab[12]},
-      {4, FarveTab[1], FarveTab[3]},     {5, FarveTab[2], FarveTab[3]},
-      {13, FarveTab[1], FarveTab[12]},   {59, FarveTab[2], FarveTab[57]},
-      {30, FarveTab[30], FarveTab[30]},  {32, FarveTab[32], FarveTab[32]},
-      {49, FarveTab[20], FarveTab[20]},  {46, FarveTab[46], FarveTab[46]},
-      {0, FarveTab[0], FarveTab[0]},
-  };
-  for (const auto &t : tilfaelde) {
-    const auto px = Fyld(FarveBrush[t.brush]);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) {
-        const COLORREF c = px[y * 8 + x];
-        ASSERT_TRUE(c == t.a || c == t.b) << "brush " << t.brush << " at " << x << "," << y;
-        if (x > 0) {
-          ASSERT_EQ(c == t.a, px[y * 8 + x - 1] == t.b) << "brush " << t.brush;
-        }
-        if (y > 0) {
-          ASSERT_EQ(c == t.a, px[(y - 1) * 8 + x] == t.b) << "brush " << t.brush;
-        }
+  for (const int bpp : {32, 8}) {
+    SCOPED_TRACE(bpp);
+    Init(bpp);
+    ASSERT_EQ(FarveTab[3], RGB(200, 0, 0));
+    ASSERT_EQ(FarveTab[20], RGB(10, 20, 30));
+    const struct {
+      int brush;
+      COLORREF a, b;  // the two colours mixed
+    } tilfaelde[] = {
+        {3, FarveTab[3], FarveTab[3]},     {12, FarveTab[12], FarveTab[12]},
+        {4, FarveTab[1], FarveTab[3]},     {5, FarveTab[2], FarveTab[3]},
+        {13, FarveTab[1], FarveTab[12]},   {37, FarveTab[1], FarveTab[36]},
+        {59, FarveTab[2], FarveTab[57]},   {30, FarveTab[30], FarveTab[30]},
+        {32, FarveTab[32], FarveTab[32]},  {49, FarveTab[20], FarveTab[20]},
+        {46, FarveTab[46], FarveTab[46]},  {33, FarveTab[33], FarveTab[33]},
+    };
+    for (const auto &t : tilfaelde) {
+      const auto px = Fyld(FarveBrush[t.brush]);
+      if (bpp > 8) {
+        const COLORREF midt = RGB((GetRValue(t.a) + GetRValue(t.b) + 1) / 2, (GetGValue(t.a) + GetGValue(t.b) + 1) / 2,
+                                  (GetBValue(t.a) + GetBValue(t.b) + 1) / 2);
+        for (size_t i = 0; i < px.size(); ++i) ASSERT_EQ(px[i], midt) << "brush " << t.brush << " at " << i;
+        continue;
       }
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const COLORREF c = px[y * 8 + x];
+          ASSERT_TRUE(c == t.a || c == t.b) << "brush " << t.brush << " at " << x << "," << y;
+          if (x > 0) {
+            ASSERT_EQ(c == t.a, px[y * 8 + x - 1] == t.b) << "brush " << t.brush;
+          }
+          if (y > 0) {
+            ASSERT_EQ(c == t.a, px[(y - 1) * 8 + x] == t.b) << "brush " << t.brush;
+          }
+        }
+    }
+    // Brush 0 of a screen of few colours is the system's own.
+    EXPECT_EQ(Fyld(FarveBrush[0])[0], bpp > 8 ? FarveTab[0] : GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(Fyld(FarveSolidBrush[4])[0], FarveTab[4]);
+    EXPECT_EQ(Fyld(FarveSolidBrush[20])[9], FarveTab[20]);
+    EXPECT_EQ(FarveSolidBrush[3], 0u);
+    EXPECT_EQ(FarveSolidBrush[49], 0u);
   }
-  EXPECT_EQ(Fyld(FarveSolidBrush[4])[0], FarveTab[4]);
-  EXPECT_EQ(Fyld(FarveSolidBrush[20])[9], FarveTab[20]);
-  EXPECT_EQ(FarveSolidBrush[3], 0u);
-  EXPECT_EQ(FarveSolidBrush[49], 0u);
 }
 
 TEST_F(Palette, FrameAndRectFillsCoverOnlyTheBand) {

@@ -131,7 +131,7 @@ class ValgTest : public wfb_test::SkrivebordTest {
     BeregnGruppeListeBredder();
     for (uint32_t &m : HuskGruppe) m = kAlleGrupper;
     SaetAktuelDato(kIdag);
-    GruppeBegivenhedsArt = nullptr;
+    GrupperKrog = {};
     SkaermGendannes = 0;
     ASSERT_TRUE(RegistrerListeKlasser(0));
     ASSERT_TRUE(RegistrerToolbarKlasser(0));

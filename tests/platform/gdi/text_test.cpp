@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "tavo/test_gdi.h"
@@ -304,6 +305,33 @@ TEST(Text, ExtTextOutOpaqueClippedAndSpacing) {
   EXPECT_LE(box.right, 26);
   SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
   SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}
+
+// Text through a clip of several rectangles, with glyphs wholly inside a
+// rectangle, cut by an edge and wholly outside: every pixel is the one the
+// unclipped text has inside the clip, and the background outside it.
+TEST(Text, ClippedTextIsTheUnclippedTextInsideTheClip) {
+  const char *tekst = "Mat Dan Eng Kemi gjqW";
+  HFONT f = Font(-13, "Arial");
+  Canvas fri(160, 24), klippet(160, 24);
+  for (Canvas *c : {&fri, &klippet}) SelectObject(c->dc, f);
+  HRGN rgn = CreateRectRgn(3, 2, 41, 20), del = CreateRectRgn(60, 0, 97, 9), tredje = CreateRectRgn(110, 7, 160, 24);
+  CombineRgn(rgn, rgn, del, RGN_OR);
+  CombineRgn(rgn, rgn, tredje, RGN_OR);
+  SelectClipRgn(klippet.dc, rgn);
+  for (Canvas *c : {&fri, &klippet}) TextOut(c->dc, 1, 3, tekst, (int)strlen(tekst));
+  int inde = 0;
+  for (int y = 0; y < fri.h; ++y)
+    for (int x = 0; x < fri.w; ++x) {
+      const bool iKlip = PtInRegion(rgn, x, y);
+      inde += iKlip && fri.Ink(x, y);
+      EXPECT_EQ(klippet.Ink(x, y), iKlip && fri.Ink(x, y)) << x << "," << y;
+    }
+  EXPECT_GT(inde, 40);
+  SelectClipRgn(klippet.dc, 0);
+  for (HRGN r : {rgn, del, tredje}) DeleteObject(r);
+  for (Canvas *c : {&fri, &klippet}) SelectObject(c->dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(f);
 }
 

@@ -129,6 +129,48 @@ TEST(Windows, ARaisedChildPaintsOverTheSiblingThatCoveredIt) {
   DestroyWindow(top);
 }
 
+// A child's pixels lie in its top-level window's surface, where a move
+// leaves them behind: a child moved with redrawing paints itself again at
+// its new place, its own children with it; one moved without (SWP_NOREDRAW)
+// is left to its owner.
+TEST(Windows, AMovedChildPaintsItselfAtItsNewPlace) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = FarveProc;
+  wc.lpszClassName = "GdiFarve";
+  RegisterClassA(&wc);
+  auto pump = [] {
+    MSG msg;
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  };
+  const COLORREF hvid = RGB(255, 255, 255), blaa = RGB(0, 0, 255), roed = RGB(255, 0, 0);
+  const struct {
+    const char *hvad;
+    int b, h;  // the size after the move
+    bool tegn;
+    bool maalt;  // painted at the new place
+  } cases[] = {{"moved", 40, 30, true, true},
+               {"moved and sized", 50, 40, true, true},
+               {"moved without redrawing", 40, 30, false, false}};
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.hvad);
+    HWND top = Top(0, WS_CLIPCHILDREN);
+    HWND barn = CreateWindowExA(0, "GdiFarve", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 40, 30, top,
+                                0, 0, nullptr);
+    SetWindowLongPtrA(barn, GWLP_USERDATA, static_cast<LONG_PTR>(blaa));
+    HWND barnebarn = CreateWindowExA(0, "GdiFarve", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, barn, 0, 0, nullptr);
+    SetWindowLongPtrA(barnebarn, GWLP_USERDATA, static_cast<LONG_PTR>(roed));
+    pump();
+    Fill(top, hvid);
+    ASSERT_EQ(tavo::test::WindowPixel(top, 15, 15), roed);
+    ASSERT_EQ(tavo::test::WindowPixel(top, 125, 15), hvid);
+    SetWindowPos(barn, 0, 120, 10, k.b, k.h, SWP_NOZORDER | SWP_NOACTIVATE | (k.tegn ? 0 : SWP_NOREDRAW));
+    pump();
+    EXPECT_EQ(tavo::test::WindowPixel(top, 125, 15), k.maalt ? roed : hvid);
+    EXPECT_EQ(tavo::test::WindowPixel(top, 120 + k.b - 1, 10 + k.h - 1), k.maalt ? blaa : hvid);
+    DestroyWindow(top);
+  }
+}
+
 // A child window with a caption (a window standing on a desktop window)
 // gets its frame and caption painted as a top-level one does, inactive; a
 // child without a caption keeps what its parent drew under its border.

@@ -103,4 +103,22 @@ TEST(ProcessCommandLine, OwnCommandLineSkipsUnconvertibleArguments) {
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, NULL, 0), 4);
 }
 
+// What was left out stays known, in its place, with '?' for each
+// character (or byte that is not UTF-8) Windows-1252 cannot hold.
+TEST(ProcessCommandLine, TheArgumentsLeftOutAreKnown) {
+  char a0[] = "/opt/tavo/Tavo.exe", a1[] = "-d/data/\xC5\x81\xC3\xB3" "d", a2[] = "z", a3[] = "\xff" "a\xE4\xB8\xAD";
+  char *argv[] = {a0, a1, a2, a3};
+  tavo::SetCommandLine(4, argv);
+  const auto ude = tavo::ArgumentsLeftOut();
+  ASSERT_EQ(ude.size(), 2u);
+  EXPECT_EQ(ude[0].index, 1);
+  EXPECT_EQ(ude[0].shown, "-d/data/?\xF3" "d");
+  EXPECT_EQ(ude[1].index, 3);
+  EXPECT_EQ(ude[1].shown, "?a?");
+  EXPECT_EQ(Argv(GetCommandLineW()).size(), 2u);
+  char *alle[] = {a0, a2};
+  tavo::SetCommandLine(2, alle);
+  EXPECT_TRUE(tavo::ArgumentsLeftOut().empty());
+}
+
 }  // namespace

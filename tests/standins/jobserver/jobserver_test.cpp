@@ -218,6 +218,7 @@ TEST_F(JobServerStandin, KeepsFilesInItsSpoolAndPacksThemWithGzip) {
 TEST_F(JobServerStandin, FailsAsItsScriptSays) {
   ASSERT_TRUE(js.Start({"--challenge", "deadbeef"}));
   jobtest::SkrivFil(js.SpoolFil("fil"), std::string(100, 'd'));
+  jobtest::SkrivFil(js.SpoolFil("job/skoleautoind5"), "{}");
   struct Tilfaelde {
     const char *script;
     const char *kommando;  // after the login; "" checks the greeting alone
@@ -236,6 +237,8 @@ TEST_F(JobServerStandin, FailsAsItsScriptSays) {
       {"cut-body 10", "send fil", "+OK 100", 10},
       {"oversize 5", "send fil", "+OK 105", 100},
       {"# a comment\n\nslow 1", "send fil", "+OK 100", 100},
+      // A JSON document that the module refuses all the same.
+      {"refuse-autojob Ingen plads", "queue autojob", "-ERR autojob afvist: Ingen plads", 0},
   };
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.script);
@@ -250,6 +253,10 @@ TEST_F(JobServerStandin, FailsAsItsScriptSays) {
     EXPECT_EQ(k.Svar(500), t.svar);
     EXPECT_EQ(k.Bytes(1000, 500).size(), t.bytes);
   }
+
+  // The refused document is dropped, and the refusal logged.
+  EXPECT_FALSE(jobtest::Findes(js.SpoolFil("job/skoleautoind5")));
+  EXPECT_TRUE(js.VentPaaLog("#autojob afvist: Ingen plads", 3000));
 
   // A slow server answers, late.
   js.Fejl("slow 300");

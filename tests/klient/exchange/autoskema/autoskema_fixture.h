@@ -15,6 +15,7 @@
 
 #include "../skole_fixture.h"
 #include "BESKEDER.h"
+#include "FOELGEFIL.h"
 #include "GRUPPER.h"
 #include "PLAN.h"
 #include "PROGVINDUER.h"
@@ -100,6 +101,9 @@ class AutoSkole : public Skole {
 
   void TearDown() override {
     tavo::test::StopDialogScript();
+    // A save that failed leaves files to go with the next one: not this
+    // folder's next test's.
+    GlemFoelgeFiler();
     LukPlan();
     DestroyWindow(StatusFelter.Server);
     StatusFelter.Server = 0;

@@ -1,7 +1,8 @@
 // The AutoSkema export: the whole document of a fixture week against a
 // hand-written file, the format's edge cases, the refusals, the stops that
-// must leave no file and no deleted event, the group dialog, and the
-// command from the menu as the user gives it.
+// must leave no file and no deleted event, the deletion of the week's
+// earlier results that reaches the disk only with the document, the group
+// dialog, and the command from the menu as the user gives it.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,14 @@
 #include <vector>
 
 #include "ExpAutoSkema.h"
+#include "FOELGEFIL.h"
+#include "HENTGEM.h"
 #include "LOGFIL.h"
 #include "TABOPER.h"
 #include "MENUKOMMANDO.h"
 #include "autoskema_fixture.h"
 #include "eksportdlg.h"
+#include "tavo/test_file.h"
 #include "tavo/test_gdi.h"
 #include "tavo/test_user.h"
 #include "win/controls.h"
@@ -350,6 +354,70 @@ TEST_F(ExpAutoSkemaTest, FromTheMenuAsTheUserGivesIt) {
       EXPECT_EQ(efter[i], foer[i]) << "row " << i + 1;
   }
   EXPECT_EQ(Ske(202451, andenUge).Status, 128u);
+}
+
+// The week's earlier AutoSkema event leaves the disk in the commit that
+// writes the document: read back as a start after a crash or a close
+// without saving would read them, the folder holds both or neither. A save
+// that fails leaves both to the next one.
+TEST_F(ExpAutoSkemaTest, TheDeletionReachesTheDiskWithTheDocument) {
+  // The AutoSkema events of the week as the disk holds them.
+  auto paaDisken = [] {
+    TomSkemabeg();
+    EXPECT_EQ(LoadSkemabeg(), 0);
+    int n = 0;
+    const TabVar *b = SkemabegBucket(kUge);
+    for (uint32_t r = 1; b && r < b->wRecCnt; ++r) {
+      const SkeRec s = Ske(kUge, r);
+      if (s.Forste == r && s.Status && (s.Status & 448) == 128) ++n;
+    }
+    return n;
+  };
+  struct Tilfaelde {
+    const char *navn;
+    bool fejler;   // the export's save fails
+    bool gemIgen;  // then a save of all; else a new start
+    int auto_;     // AutoSkema events on the disk after that
+    bool dokument;
+  };
+  const Tilfaelde tabel[] = {
+      {"the export's save", false, false, 0, true},
+      {"a failed save, then a start without saving", true, false, 1, false},
+      {"a failed save, then the next save", true, true, 0, true},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    SetUp();
+    Skolen();
+    ASSERT_EQ(SaveSkemabeg(), 0);
+    ASSERT_EQ(paaDisken(), 1);
+    AabnPlan(gruppeA);
+    SvarGrupper(true);
+    if (t.fejler) {
+      tavo::test::FileFault f;
+      f.kinds = tavo::test::kFileFlush;
+      f.nth = 1;
+      f.error = ERROR_DISK_FULL;
+      f.under = (rod / "data").string();
+      tavo::test::SetFileFault(f);
+    }
+    ExpAutoSkema();
+    tavo::test::ClearFileFault();
+    EXPECT_EQ(KontaktNu().empty(), t.fejler);
+    EXPECT_EQ(fs::exists(Eksport()), !t.fejler);
+    if (t.gemIgen) {
+      ASSERT_TRUE(GemAlleData(0, 0));
+    }
+    // A new start reads the tables from their files and forgets what was
+    // to go with them.
+    if (t.fejler && !t.gemIgen) GlemFoelgeFiler();
+    EXPECT_EQ(paaDisken(), t.auto_);
+    EXPECT_EQ(fs::exists(Eksport()), t.dokument);
+    if (t.dokument) {
+      EXPECT_TRUE(GyldigJson(LaesFil(Eksport())));
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The AutoSkema import: the answer's events read back from the buckets,
 // the log of unplaced lessons, the failures that must leave the schedule
-// and both exchange files alone, and the menu items it sets.
+// alone (and the answer where it does not block the next one), the answer
+// that goes with the save of its events whichever save that is, and the
+// menu items it sets.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "AVSHJAELP.h"
+#include "HENTGEM.h"
 #include "ImpAutoSkema.h"
 #include "LOGFIL.h"
 #include "LOGVISNING.h"
@@ -273,7 +276,9 @@ TEST_F(ImpAutoSkemaTest, AnUnknownMemberIsLoggedOnce) {
   EXPECT_EQ(Placerede().size(), 1u);
 }
 
-// The answer goes only with the save that holds its events.
+// The answer goes only with the save that holds its events: the import's
+// own, or when that fails the next one, and then it is gone for good, so
+// its lessons are placed once however the run goes on.
 TEST_F(ImpAutoSkemaTest, AFailedSaveKeepsTheAnswer) {
   const std::string svar = R"({"skemabegivenheder":[{"dato":20241223,"lektion":1,"start":800,"slut":845,"akti":[101]}]})";
   SkrivSvar(svar);
@@ -290,21 +295,61 @@ TEST_F(ImpAutoSkemaTest, AFailedSaveKeepsTheAnswer) {
   bool gem = false;
   for (const auto &b : tavo::test::MessageBoxesShown()) gem = gem || b.caption == "Gem";
   EXPECT_TRUE(gem);
+  ASSERT_EQ(Placerede().size(), 1u);
+
+  // Read once: asked again, the import places nothing more.
+  ImpAutoSkema();
+  EXPECT_EQ(Placerede().size(), 1u);
+
+  // The next save writes the events and takes both files with it.
+  ASSERT_TRUE(GemAlleData(0, 0));
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_FALSE(fs::exists(Eksport()));
+  TomSkemabeg();
+  ASSERT_EQ(LoadSkemabeg(), 0);
+  EXPECT_EQ(Placerede().size(), 1u);
 }
 
-// A missing or unreadable answer leaves the schedule and both files alone.
+// A lesson outside the ring system's 48 is not placed: the element is
+// counted as unplaced, like the module's own.
+TEST_F(ImpAutoSkemaTest, ALessonOutsideTheRingSystemIsCountedAsUnplaced) {
+  SkrivSvar(R"({"skema_fundet":true,"skemabegivenheder":[
+{"dato":20241223,"lektion":48,"start":800,"slut":845,"skfa_id":301,"akti":[101],"undervisere":[{"anfo_id":601}]},
+{"dato":20241223,"lektion":49,"start":800,"slut":845,"skfa_id":301,"akti":[101],"undervisere":[{"anfo_id":601}]},
+{"dato":20241224,"lektion":300,"start":800,"slut":845,"akti":[102]},
+{"dato":20241224,"lektion":0,"start":800,"slut":845,"akti":[101]},
+{"dato":20241227,"lektion":1,"start":800,"slut":845,"akti":[101]}
+]})");
+  VisLogSvar();
+  ImpAutoSkema();
+  std::vector<std::pair<int, int>> placeret;
+  for (const Placeret &p : Placerede()) placeret.push_back({p.dag, p.lektion});
+  EXPECT_EQ(placeret, (std::vector<std::pair<int, int>>{{1, 48}, {5, 1}}));
+  EXPECT_EQ(Log(),
+            "Planlagte skemabegivenheder, som ikke kunne placeres!\r\n\r\n"
+            "Aktivitet: 1a; Skolefag: DAN - Dansk; Underviser: AB;  Antal ikke placerede: 1 ud af 1.\r\n"
+            "Aktivitet: 2b;  Antal ikke placerede: 1 ud af 1.\r\n"
+            "Aktivitet: 1a;  Antal ikke placerede: 1 ud af 1.\r\n");
+  EXPECT_FALSE(Graa(40286));
+  EXPECT_NE(HovedLog().find("20241224 har lektion 300 uden for ringesystemet"), std::string::npos);
+}
+
+// A missing or unreadable answer leaves the schedule alone. One that
+// cannot be read is moved aside, in place of an older one, with the export
+// it answered, so the next export and answer can come.
 TEST_F(ImpAutoSkemaTest, AnswersThatCannotBeReadChangeNothing) {
   struct Tilfaelde {
     const char *navn;
     const char *svar;  // null: no file
     std::string tekst, titel;
+    bool tilSide;
   };
   const std::vector<Tilfaelde> tabel = {
-      {"missing", nullptr, "Kunne ikke åbne importfilen %s.", "Fejl ved filåbning!"},
+      {"missing", nullptr, "Kunne ikke åbne importfilen %s.", "Fejl ved filåbning!", false},
       {"cut off", R"({"skemabegivenheder":[{"dato":20241223,)",
-       "Importfilen indeholder ugyldige data. Kontakt TAVO support for hjælp", "Fejl i input-data!"},
+       "Importfilen indeholder ugyldige data. Kontakt TAVO support for hjælp", "Fejl i input-data!", true},
       {"not JSON", "skema fundet",
-       "Importfilen indeholder ugyldige data. Kontakt TAVO support for hjælp", "Fejl i input-data!"},
+       "Importfilen indeholder ugyldige data. Kontakt TAVO support for hjælp", "Fejl i input-data!", true},
   };
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.navn);
@@ -312,6 +357,7 @@ TEST_F(ImpAutoSkemaTest, AnswersThatCannotBeReadChangeNothing) {
     SetUp();
     Begivenhed(9001, 0x50, 1, 1, 800, 845, risy, fag1, {{akti1, anfo1, loka1}});
     std::ofstream(Eksport(), std::ios::binary) << "{}";
+    std::ofstream(rod / "data" / "as_imp.fejl", std::ios::binary) << "ældre";
     if (t.svar) std::ofstream(Svar(), std::ios::binary) << t.svar;
     const std::vector<uint32_t> foer = Statusser();
     ImpAutoSkema();
@@ -322,9 +368,10 @@ TEST_F(ImpAutoSkemaTest, AnswersThatCannotBeReadChangeNothing) {
     EXPECT_EQ(b[0].text, tekst);
     EXPECT_EQ(b[0].caption, t.titel);
     EXPECT_EQ(Statusser(), foer);
-    EXPECT_TRUE(fs::exists(Eksport()));
-    EXPECT_EQ(fs::exists(Svar()), t.svar != nullptr);
-    EXPECT_FALSE(Graa(40281));
+    EXPECT_EQ(fs::exists(Eksport()), !t.tilSide);
+    EXPECT_FALSE(fs::exists(Svar()));
+    EXPECT_EQ(LaesFil(rod / "data" / "as_imp.fejl"), t.tilSide ? t.svar : "ældre");
+    EXPECT_EQ(Graa(40281), t.tilSide);
     EXPECT_EQ(Linjer(), std::vector<std::string>{""});
     EXPECT_EQ(Lytter(), std::vector<UINT>{DATA_AENDRET});
   }

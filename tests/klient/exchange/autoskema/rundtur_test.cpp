@@ -1,15 +1,20 @@
 // The AutoSkema cycle as a user runs it, against the job-server stand-in:
 // the export from the menu, the pane's contact that uploads and queues the
 // document, the poll that fetches the module's answer, the import that
-// places it, and the next export of the week that takes those events away.
+// places it, and the next export of the week that takes those events away;
+// and after each failure on the way (a cut upload, an answer that cannot be
+// read, a document the module refuses) the way on to a round trip that
+// succeeds, with nothing done to the files by hand.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../serverrude.h"
 #include "ImpAutoSkema.h"
+#include "LOGFIL.h"
 #include "MENUKOMMANDO.h"
 #include "WCSERVER.h"
 #include "autoskema_fixture.h"
@@ -78,7 +83,7 @@ class AutoRundTurTest : public AutoSkole {
     loka = Lokale(701, 1, "28");
     AktiLokale(akti, loka);
     // Monday's first lesson is taken: 6 lessons to place, one a day, find
-    // room for five.
+    // room for three (Christmas Day and Boxing Day are holidays).
     egen = Begivenhed(9001, 0x50, 1, 1, 800, 845, risy, fag, {{akti, anfo, loka}});
     const uint32_t g = Gruppe(1, "Gruppe A");
     PlanRaekke(g, akti, fag, anfo, 0, 2, 700, 70);
@@ -108,6 +113,43 @@ class AutoRundTurTest : public AutoSkole {
     tavo::test::AnswerNextDialog([](const ShownDialog &) { return INT_PTR{IDOK}; });
   }
   bool Graa(UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
+
+  // The export from the menu, answered "Eksport afsluttet!", and the
+  // contact it asks for (with the login first when logon).
+  void Eksporter(bool logon) {
+    OK();
+    if (logon) Logon();
+    MainMenuCommand(vindue.hoved, 40282, 0);
+    ASSERT_TRUE(Faerdig());
+  }
+  // The pane's timer until the answer has come.
+  void HentSvar() {
+    for (int i = 0; i < 3 && !fs::exists(Svar()); ++i) {
+      SendMessageA(vindue.rude, WM_TIMER, kServerTimer, 0);
+      ASSERT_TRUE(Faerdig());
+    }
+    ASSERT_TRUE(fs::exists(Svar()));
+  }
+  // The import from the menu: its box, then, for an answer that was read,
+  // the log of what found no place.
+  void Importer(bool laest = true) {
+    OK();
+    if (laest)
+      tavo::test::AnswerNextDialog([](const ShownDialog &d) {
+        EndDialog(d.hwnd, IDOK);
+        return INT_PTR{0};
+      });
+    MainMenuCommand(vindue.hoved, 40281, 0);
+  }
+  void LogAf() { SendMessageA(vindue.rude, WM_KONTAKT_LOGOFF, 0, 0); }
+  bool Logget(const std::string &tekst) const {
+    const auto l = js.Log();
+    return std::any_of(l.begin(), l.end(), [&](const std::string &x) { return x.find(tekst) != std::string::npos; });
+  }
+  bool Vist(const std::string &tekst) const {
+    return std::find(gLinjer.begin(), gLinjer.end(), tekst) != gLinjer.end();
+  }
+  const std::vector<std::pair<int, int>> kPlaceret = {{1, 2}, {2, 1}, {5, 1}};
 
   // The AutoSkema events of the week: (day, lesson).
   std::vector<std::pair<int, int>> AutoBegivenheder() {
@@ -155,10 +197,12 @@ TEST_F(AutoRundTurTest, ExportContactImportAndTheNextExport) {
     return INT_PTR{0};
   });
   MainMenuCommand(vindue.hoved, 40281, 0);
-  EXPECT_EQ(AutoBegivenheder(), (std::vector<std::pair<int, int>>{{1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+  // The holidays reached the module: nothing on Wednesday and Thursday.
+  EXPECT_NE(dokument.find("\"skolefridage\":[\n{\"dagnr\":3},\n{\"dagnr\":4}\n]"), std::string::npos) << dokument;
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
   EXPECT_EQ(logTitel, "Auto Skema import log!");
   EXPECT_NE(LaesFil(rod / "log" / "AutoSkemaIkkePlaceret.log")
-                .find("Aktivitet: 1\"a; Skolefag: DAN - Dansk; Underviser: AB;  Antal ikke placerede: 1 ud af 1."),
+                .find("Aktivitet: 1\"a; Skolefag: DAN - Dansk; Underviser: AB;  Antal ikke placerede: 1 ud af 3."),
             std::string::npos);
   EXPECT_FALSE(fs::exists(Svar()));
   EXPECT_FALSE(fs::exists(Eksport()));
@@ -191,6 +235,112 @@ TEST_F(AutoRundTurTest, TheModuleRefusesADocumentThatIsNotJson) {
   EXPECT_TRUE(vist);
   EXPECT_FALSE(fs::exists(js.SpoolFil("job/skoleautoind7")));
   EXPECT_FALSE(fs::exists(Svar()));
+  // The refused document is withdrawn in both its forms, and the pane and
+  // a box say why.
+  EXPECT_FALSE(fs::exists(Eksport()));
+  EXPECT_FALSE(fs::exists(rod / "data" / "as_exp.json.gz"));
+  EXPECT_EQ(St()->tekst, std::string("Fejl: Autoskemafil afvist af AutoSkema"));
+  const auto b = tavo::test::MessageBoxesShown();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].caption, "AutoSkema Eksport!");
+  EXPECT_EQ(b[0].text.rfind("AutoSkema har afvist eksportfilen:\n", 0), 0u) << b[0].text;
+}
+
+// A cut upload ends the contact with its failure; the document waits, and
+// the next contact, a timer's too, sends it.
+TEST_F(AutoRundTurTest, ACutUploadIsSentByTheNextContact) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  js.Fejl("cut-body 10\n");
+  const int gemtFlush = LogFlush;
+  LogFlush = 1;
+  ASSERT_EQ(AabnLog(), 1);
+  Eksporter(true);
+  EXPECT_EQ(St()->tekst, std::string("Fejl: Afsendelse af autoskemafil afbrudt"));
+  EXPECT_FALSE(Vist("Kontakt gennemført"));
+  EXPECT_FALSE(Logget("stat ins"));
+  LukLog();
+  LogFlush = gemtFlush;
+  EXPECT_NE(LaesFil(rod / "log" / "tavo.log").find("Serverkontakten fejlede: Fejl: Afsendelse af autoskemafil afbrudt"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(rod / "data" / "as_exp.json.gz"));
+
+  js.Fejl("");
+  Logon();
+  SendMessageA(vindue.rude, WM_TIMER, kServerTimer, 0);
+  ASSERT_TRUE(Faerdig());
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_FALSE(fs::exists(rod / "data" / "as_exp.json.gz"));
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// An answer that cannot be read is reported and moved aside; the next
+// export and its answer come as usual.
+TEST_F(AutoRundTurTest, AnUnreadableAnswerMakesWayForTheNextExport) {
+  const fs::path daarlig = rod / "daarlig.json";
+  std::ofstream(daarlig) << "{\"skemabegivenheder\":[{\"dato\":20241223,";
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  js.Fejl("auto-result " + daarlig.string() + "\n");
+  Eksporter(true);
+  HentSvar();
+  Importer(false);
+  EXPECT_TRUE(AutoBegivenheder().empty());
+  EXPECT_EQ(LaesFil(rod / "data" / "as_imp.fejl"), LaesFil(daarlig));
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_FALSE(fs::exists(Eksport()));
+  EXPECT_TRUE(Graa(40281));
+
+  js.Fejl("");
+  LogAf();
+  Eksporter(true);
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+  const auto b = tavo::test::MessageBoxesShown();
+  ASSERT_GE(b.size(), 2u);
+  EXPECT_EQ(b[1].text, "Importfilen indeholder ugyldige data. Kontakt TAVO support for hjælp");
+}
+
+// A document the module refuses is withdrawn; the next export is made and
+// goes the whole way.
+TEST_F(AutoRundTurTest, ARefusedDocumentMakesWayForTheNextExport) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  js.Fejl("refuse-autojob Ingen plads i uge 52\n");
+  // The refusal's box is answered as it comes.
+  Eksporter(true);
+  EXPECT_TRUE(Logget("#autojob afvist: Ingen plads i uge 52"));
+  EXPECT_EQ(St()->tekst, std::string("Fejl: Autoskemafil afvist af AutoSkema"));
+  const auto b = tavo::test::MessageBoxesShown();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[1].text,
+            "AutoSkema har afvist eksportfilen:\nIngen plads i uge 52.\n\nEksportfilen er trukket tilbage, og der kan "
+            "laves en ny eksport.");
+  EXPECT_FALSE(fs::exists(Eksport()));
+  EXPECT_FALSE(fs::exists(rod / "data" / "as_exp.json.gz"));
+
+  // Neither the next contact nor the one after sends it again.
+  for (int i = 0; i < 2; ++i) {
+    SendMessageA(vindue.rude, WM_TIMER, kServerTimer, 0);
+    ASSERT_TRUE(Faerdig());
+  }
+  const auto k = js.Log();
+  EXPECT_EQ(std::count_if(k.begin(), k.end(), [](const std::string &l) { return l.find("\tqueue autojob") != std::string::npos; }),
+            1);
+
+  js.Fejl("");
+  LogAf();
+  Eksporter(true);
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
 }
 
 TEST_F(AutoRundTurTest, AScriptedAnswerThatFoundNoTimetable) {

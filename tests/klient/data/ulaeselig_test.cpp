@@ -1,0 +1,95 @@
+// A table or side file that is there and cannot be read stops the load, as
+// a damaged one does: the box names the file and the system's error, the
+// program ends, and nothing of the half-loaded set is ever written.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "FINDREC.h"
+#include "loadall_fixture.h"
+#include "tavo/test_dialog.h"
+
+namespace loadall {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UlaeseligTabel : public HentGemMappe {
+ protected:
+  struct Udfald {
+    int kode = -1;
+    std::string bokse;  // "caption|text" and a record separator per box
+  };
+
+  // The load in a process of its own, as a start runs it.
+  static Udfald HentIBarn() {
+    int roer[2];
+    EXPECT_EQ(pipe(roer), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(roer[0]);
+      tavo::test::StartDialogScript(5000);
+      tavo::test::AnswerNextDialog([fd = roer[1]](const tavo::test::ShownDialog &d) -> INT_PTR {
+        const std::string s = d.caption + "|" + d.text + "\x1e";
+        (void)!write(fd, s.data(), s.size());
+        return IDOK;
+      });
+      HentAlleData(0);
+      _exit(0);
+    }
+    close(roer[1]);
+    Udfald u;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(roer[0], buf, sizeof buf)) > 0) u.bokse.append(buf, static_cast<size_t>(n));
+    close(roer[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    u.kode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return u;
+  }
+
+  std::map<std::string, std::string> Foto() const {
+    std::map<std::string, std::string> b;
+    for (const char *u : {"data", "ini"})
+      for (auto &e : fs::recursive_directory_iterator(rod / u))
+        b[e.path().string()] = e.is_regular_file() ? LaesTekst(e.path().string()) : "<mappe>";
+    return b;
+  }
+};
+
+TEST_F(UlaeseligTabel, AFileThatCannotBeReadStopsTheLoadBeforeAnythingIsWritten) {
+  // A school saved whole: every table and side file there.
+  ASSERT_EQ(HentAlleData(0), 0);
+  NyAkti(4711);
+  ASSERT_TRUE(GemAlleData(0, 0));
+  storetest::TomAlleTabeller();
+  // A table with tables after it, the first side file and the last.
+  for (const char *navn : {"skfa.DAT", "skemabeg.dat", "hontim.dat"}) {
+    SCOPED_TRACE(navn);
+    const std::string gemt = LaesTekst(Fil(navn).string());
+    fs::remove(Fil(navn));
+    fs::create_directory(Fil(navn));
+    const auto foer = Foto();
+    const Udfald u = HentIBarn();
+    EXPECT_EQ(u.kode, kDataFejlExitKode);
+    EXPECT_EQ(u.bokse.substr(0, u.bokse.find('|')), "OBS! Data fejl") << u.bokse;
+    EXPECT_NE(u.bokse.find(navn), std::string::npos) << u.bokse;
+    EXPECT_NE(u.bokse.find("Adgang nægtet"), std::string::npos) << u.bokse;
+    EXPECT_EQ(std::count(u.bokse.begin(), u.bokse.end(), '\x1e'), 1) << u.bokse;
+    EXPECT_EQ(Foto(), foer);
+    fs::remove(Fil(navn));
+    SkrivTekst(Fil(navn).string(), gemt);
+  }
+  // Whole again, the school loads.
+  ASSERT_EQ(HentAlleData(0), 0);
+  EXPECT_TRUE(AlleDataHentet());
+  uint32_t id = 4711;
+  EXPECT_NE(FindRec(&tdakti, &tvakti, &id, KLASSE_AKTUEL), 0u);
+}
+
+}  // namespace
+}  // namespace loadall
