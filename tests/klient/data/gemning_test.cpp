@@ -191,6 +191,63 @@ TEST_F(NedbrudGendan, ARemovalGoesWithTheCommitAndOnlyWithIt) {
   IntetTilbage();
 }
 
+// A save that could not do all of its renames fails before its commit, with
+// every file as it was, and the next start finds nothing to finish: no
+// record that would leave the first file new and the second old.
+TEST_F(NedbrudGendan, ASaveThatCannotReplaceEveryFileFailsBeforeItsCommit) {
+  enum Hindring { Skrivebeskyttet, SkrivebeskyttetSlettes, MappeIStedet, TmpFjernet };
+  const struct {
+    Hindring hindring;
+    const char *navn;
+  } tilfaelde[] = {
+      {Skrivebeskyttet, "a read-only data file"},
+      {SkrivebeskyttetSlettes, "a read-only data file removed"},
+      {MappeIStedet, "a folder where the file lies"},
+      {TmpFjernet, "a temporary file removed behind the save's back"},
+  };
+  const fs::path y = rod / "data" / "y.dat";
+  for (const auto &c : tilfaelde) {
+    SCOPED_TRACE(c.navn);
+    Tekst("data/x.dat", "gammel x");
+    if (c.hindring == MappeIStedet) {
+      fs::create_directory(y);
+    } else {
+      Tekst("data/y.dat", "gammel y");
+    }
+    if (c.hindring == Skrivebeskyttet || c.hindring == SkrivebeskyttetSlettes)
+      fs::permissions(y, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    {
+      Gemning g;
+      GemFil x;
+      ASSERT_TRUE(x.Aabn(Sti("data/x.dat").c_str()) && x.Printf("ny x") && x.Luk());
+      if (c.hindring == SkrivebeskyttetSlettes) {
+        GemSlet(Sti("data/y.dat").c_str());
+      } else {
+        GemFil f;
+        ASSERT_TRUE(f.Aabn(Sti("data/y.dat").c_str()) && f.Printf("ny y") && f.Luk());
+      }
+      if (c.hindring == TmpFjernet) fs::remove(rod / "data" / "y.dat.gemny");
+      EXPECT_FALSE(g.Fuldfoer());
+      EXPECT_FALSE(g.Besluttet());
+    }
+    GemFejl fejl{};
+    ASSERT_TRUE(SidsteGemFejl(&fejl));
+    EXPECT_FALSE(fejl.Besluttet);
+    EXPECT_NE(std::string(fejl.Fil).find("y.dat"), std::string::npos) << fejl.Fil;
+    EXPECT_FALSE(Der("data/gemning.jnl"));
+    IntetTilbage();
+    ASSERT_TRUE(GendanAfbrudtGemning());
+    EXPECT_EQ(Tekst("data/x.dat"), "gammel x");
+    if (c.hindring != MappeIStedet) {
+      EXPECT_EQ(Tekst("data/y.dat"), "gammel y");
+    }
+    fs::permissions(y, fs::perms::owner_write, fs::perm_options::add);
+    fs::remove_all(y);
+    fs::remove(rod / "data" / "gemning.jnl");
+  }
+}
+
 // A file written after its removal in the same save is written; one
 // removed after it was written goes, its new version too.
 TEST_F(NedbrudGendan, TheLastOfARemovalAndAWriteOfOneFileHolds) {
