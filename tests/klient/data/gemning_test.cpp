@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 
 #include "GEMNING.h"
 #include "store_fixture.h"
+#include "tavo/test_dialog.h"
 #include "tavo/test_file.h"
 
 namespace {
@@ -246,6 +249,130 @@ TEST_F(NedbrudGendan, ASaveThatCannotReplaceEveryFileFailsBeforeItsCommit) {
     fs::remove_all(y);
     fs::remove(rod / "data" / "gemning.jnl");
   }
+}
+
+// A power cut after any call of a save over two folders, writing and
+// removing: every state the disk may be left in holds, after the next
+// start, the old files or the new ones, and a cut after the save has said
+// so holds the new ones.
+TEST_F(NedbrudGendan, APowerCutAtEveryCallLeavesTheOldOrTheNewFiles) {
+  using Filer = std::map<std::string, std::string>;
+  const Filer gammel = {{"data/x.dat", "gammel x"}, {"data/z.dat", "gammel z"}, {"ini/y.dat", "gammel y"}};
+  const Filer ny = {{"data/x.dat", "ny x"}, {"ini/y.dat", "ny y"}};
+  for (const auto &[rel, t] : gammel) Tekst(rel, t);
+  tavo::test::StartPowerCutRecording(rod.string());
+  {
+    Gemning g;
+    GemFil x, y;
+    ASSERT_TRUE(x.Aabn(Sti("data/x.dat").c_str()) && x.Printf("ny x") && x.Luk());
+    ASSERT_TRUE(GemSlet(Sti("data/z.dat").c_str()));
+    ASSERT_TRUE(y.Aabn(Sti("ini/y.dat").c_str()) && y.Printf("ny y") && y.Luk());
+    EXPECT_TRUE(g.Fuldfoer());
+  }
+  const tavo::test::PowerCutRecording r = tavo::test::StopPowerCutRecording();
+  ASSERT_GT(r.afterCall.size(), 8u);
+  const fs::path data = rod;
+  rod = rod.string() + "_svigt";
+  const std::string d = DataMappeNavn(rod);
+  snprintf(StiTab.szdata, sizeof StiTab.szdata, "%s", d.c_str());
+  for (size_t n = 0; n < r.afterCall.size(); ++n) {
+    for (const uint32_t id : r.afterCall[n]) {
+      const tavo::test::PowerCutState &s = r.states[id];
+      SCOPED_TRACE("after call " + std::to_string(n) + ": " + s.what);
+      fs::remove_all(rod);
+      fs::create_directories(rod);
+      for (const auto &m : s.folders) fs::create_directories(rod / m);
+      for (const auto &[rel, i] : s.files) Tekst(rel, r.contents[i]);
+      ASSERT_TRUE(GendanAfbrudtGemning());
+      Filer nu;
+      for (const char *u : {"data", "ini"})
+        for (auto &e : fs::directory_iterator(rod / u)) {
+          const std::string rel = std::string(u) + "/" + e.path().filename().string();
+          if (rel != "ini/tavo.ini") nu[rel] = Tekst(rel);
+        }
+      if (n + 1 == r.afterCall.size()) {
+        EXPECT_EQ(nu, ny);
+      } else {
+        EXPECT_TRUE(nu == gammel || nu == ny) << ::testing::PrintToString(nu);
+      }
+    }
+  }
+  fs::remove_all(rod);
+  rod = data;
+}
+
+// Another program on the folder, as its lock file shows it: a save of its
+// own (the savers' byte), a load (the commit's byte shared), a commit (that
+// byte alone) or a save at the gate before its commit. A save here waits
+// its time and fails with the folder as it was; a load waits only for a
+// commit. Let go, the folder is free again, also of a load that has ended.
+TEST_F(NedbrudGendan, AnotherProgramsLockKeepsASaveOrALoadOutForItsTime) {
+  const struct {
+    DWORD byte;
+    bool alene;
+    DWORD laesning;  // what a load here meets
+    const char *navn;
+  } tilfaelde[] = {
+      {0, true, 0, "another program's save"},
+      {1, false, 0, "another program's load"},
+      {1, true, ERROR_LOCK_VIOLATION, "another program's commit"},
+      {2, true, ERROR_LOCK_VIOLATION, "another program's save at the gate"},
+  };
+  struct Ventetid {
+    DWORD foer = GemningVentetid;
+    Ventetid() { GemningVentetid = 50; }
+    ~Ventetid() { GemningVentetid = foer; }
+  } kort;
+  char laas[kStiLaengde];
+  ASSERT_TRUE(GemLaasSti(laas, sizeof laas));
+  const std::string x = Sti("data/x.dat");
+  Tekst("data/x.dat", "gammel x");
+  for (const auto &c : tilfaelde) {
+    SCOPED_TRACE(c.navn);
+    HANDLE h = CreateFileA(laas, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    OVERLAPPED ov{};
+    ov.Offset = c.byte;
+    ASSERT_TRUE(LockFileEx(h, (c.alene ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov));
+    {
+      Gemning g;
+      GemFil f;
+      if (f.Aabn(x.c_str()) && f.Printf("ny x")) f.Luk();
+      EXPECT_FALSE(g.Fuldfoer());
+      EXPECT_FALSE(g.Besluttet());
+    }
+    GemFejl fejl{};
+    ASSERT_TRUE(SidsteGemFejl(&fejl));
+    EXPECT_EQ(fejl.Fejl, static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+    EXPECT_STREQ(fejl.Fil, laas);
+    EXPECT_EQ(Tekst("data/x.dat"), "gammel x");
+    IntetTilbage();
+    tavo::test::StartDialogScript();
+    VisGemFejl(0, fejl);
+    const auto bokse = tavo::test::MessageBoxesShown();
+    tavo::test::StopDialogScript();
+    ASSERT_EQ(bokse.size(), 1u);
+    EXPECT_NE(bokse[0].text.find("et andet program gemmer i datamappen"), std::string::npos) << bokse[0].text;
+    {
+      DataLaesning l;
+      EXPECT_EQ(l.Fejl(), c.laesning);
+    }
+    if (c.byte == 0) {
+      EXPECT_FALSE(Gemning(false).Aktiv());
+      EXPECT_FALSE(GendanAfbrudtGemning());
+    }
+    CloseHandle(h);
+  }
+  {
+    DataLaesning l;
+    ASSERT_EQ(l.Fejl(), 0u);
+  }
+  std::thread([&] {
+    GemFil f;
+    EXPECT_TRUE(f.Aabn(x.c_str()) && f.Printf("ny x") && f.Luk());
+  }).join();
+  EXPECT_EQ(Tekst("data/x.dat"), "ny x");
 }
 
 // A file written after its removal in the same save is written; one
