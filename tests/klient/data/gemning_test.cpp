@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "GEMNING.h"
+#include "LOGFIL.h"
 #include "store_fixture.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_file.h"
@@ -643,6 +644,25 @@ TEST_F(NedbrudGendan, AnotherProgramsLockKeepsASaveOrALoadOutForItsTime) {
   EXPECT_EQ(Tekst("ini/y.dat"), "ny y");
 }
 
+// The names of the lock file and of the commit record are refused, not cut
+// short, by a buffer without room for their terminator.
+TEST_F(NedbrudGendan, ANameIsRefusedByABufferOneTooShort) {
+  const struct {
+    bool (*sti)(char *, size_t);
+    std::string navn;
+  } tilfaelde[] = {
+      {GemLaasSti, std::string(StiTab.szdata) + "gemning.laas"},
+      {GemJournalSti, std::string(StiTab.szdata) + "data/gemning.jnl"},
+  };
+  for (const auto &c : tilfaelde) {
+    SCOPED_TRACE(c.navn);
+    char buf[kStiLaengde];
+    EXPECT_FALSE(c.sti(buf, c.navn.size()));
+    ASSERT_TRUE(c.sti(buf, c.navn.size() + 1));
+    EXPECT_EQ(std::string(buf), c.navn);
+  }
+}
+
 // The save benchmark's run without flushes saves all the same.
 TEST_F(NedbrudGendan, WithoutFlushesASaveStillSaves) {
   GemningFsync = false;
@@ -686,14 +706,15 @@ TEST_F(NedbrudGendan, LeftoversOfEarlierVersionsAreRemoved) {
                           "ini/ElvRelLokal.tmp", "ini/kopi.ini", "ini/group.ini.tmp", "ini/grupper.ini.gemny",
                           "ini/.grupper.ini.Ab12Cd"})
     Tekst(rel, "rest");
-  for (const char *rel : {"data/akti.DAT", "data/noter.tmp", "ini/grupper.ini", "ini/.grupper.ini.lock", "ini/tavo.ini"})
+  for (const char *rel : {"data/akti.DAT", "data/noter.tmp", "ini/grupper.ini", "ini/.grupper.ini.lock", "ini/..Ab12Cd",
+                          "ini/..lock", "ini/tavo.ini"})
     Tekst(rel, "bliver");
   ASSERT_TRUE(GendanAfbrudtGemning());
   std::set<std::string> tilbage;
   for (const char *u : {"data", "ini"})
     for (auto &e : fs::directory_iterator(rod / u)) tilbage.insert(std::string(u) + "/" + e.path().filename().string());
-  EXPECT_EQ(tilbage, (std::set<std::string>{"data/akti.DAT", "data/noter.tmp", "ini/.grupper.ini.lock", "ini/grupper.ini",
-                                    "ini/tavo.ini"}));
+  EXPECT_EQ(tilbage, (std::set<std::string>{"data/akti.DAT", "data/noter.tmp", "ini/..Ab12Cd", "ini/..lock",
+                                    "ini/.grupper.ini.lock", "ini/grupper.ini", "ini/tavo.ini"}));
 }
 
 // A save abandoned before its commit (a writer's failure, or never
@@ -711,17 +732,24 @@ TEST_F(NedbrudGendan, AnAbandonedSaveLeavesNothing) {
   EXPECT_FALSE(Der("ini/y.dat"));
   IntetTilbage();
   // A writer's failure fails the save it is part of, and later files are
-  // not even started.
+  // not even started. The log has the first failure, which the save
+  // reports.
+  ASSERT_EQ(AabnLog(), 1);
   {
     Gemning g;
     GemMislykket(Sti("data/w.dat").c_str(), ERROR_ACCESS_DENIED);
+    GemMislykket(Sti("data/v.dat").c_str(), ERROR_SHARING_VIOLATION);
     GemFil x;
     EXPECT_FALSE(x.Aabn(Sti("data/x.dat").c_str()));
     EXPECT_EQ(x.Fejl(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(g.Fuldfoer());
   }
+  LukLog();
   EXPECT_EQ(Tekst("data/x.dat"), "gammel x");
   IntetTilbage();
+  const std::string log = Tekst("log/tavo.log");
+  EXPECT_NE(log.find("w.dat"), std::string::npos) << log;
+  EXPECT_EQ(log.find("v.dat"), std::string::npos) << log;
 }
 
 }  // namespace
