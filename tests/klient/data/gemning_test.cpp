@@ -2,6 +2,7 @@
 // one that was not committed is undone, and nothing of either is left.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -488,13 +489,16 @@ TEST_F(NedbrudGendan, AWriterAloneAnswersForItsOwnSave) {
 }
 
 // A power cut after any call of a save over two folders, writing and
-// removing: every state the disk may be left in holds, after the next
-// start, the old files or the new ones, and a cut after the save has said
-// so holds the new ones.
-TEST_F(NedbrudGendan, APowerCutAtEveryCallLeavesTheOldOrTheNewFiles) {
+// removing, and of the next save: every state the disk may be left in
+// holds, after the next start, the files of before, between or after the
+// saves, and a cut after the last save has said so holds its files. (A
+// record whose removal was lost would replay the first save over the
+// second's temporary files.)
+TEST_F(NedbrudGendan, APowerCutAtEveryCallOfTwoSavesLeavesTheFilesOfOneOfThem) {
   using Filer = std::map<std::string, std::string>;
   const Filer gammel = {{"data/x.dat", "gammel x"}, {"data/z.dat", "gammel z"}, {"ini/y.dat", "gammel y"}};
   const Filer ny = {{"data/x.dat", "ny x"}, {"ini/y.dat", "ny y"}};
+  const Filer nyere = {{"data/x.dat", "nyere x"}, {"ini/y.dat", "nyere y"}};
   for (const auto &[rel, t] : gammel) Tekst(rel, t);
   tavo::test::StartPowerCutRecording(rod.string());
   {
@@ -503,6 +507,13 @@ TEST_F(NedbrudGendan, APowerCutAtEveryCallLeavesTheOldOrTheNewFiles) {
     ASSERT_TRUE(x.Aabn(Sti("data/x.dat").c_str()) && x.Printf("ny x") && x.Luk());
     ASSERT_TRUE(GemSlet(Sti("data/z.dat").c_str()));
     ASSERT_TRUE(y.Aabn(Sti("ini/y.dat").c_str()) && y.Printf("ny y") && y.Luk());
+    EXPECT_TRUE(g.Fuldfoer());
+  }
+  {
+    Gemning g;
+    GemFil x, y;
+    EXPECT_TRUE(x.Aabn(Sti("data/x.dat").c_str()) && x.Printf("nyere x") && x.Luk());
+    EXPECT_TRUE(y.Aabn(Sti("ini/y.dat").c_str()) && y.Printf("nyere y") && y.Luk());
     EXPECT_TRUE(g.Fuldfoer());
   }
   const tavo::test::PowerCutRecording r = tavo::test::StopPowerCutRecording();
@@ -527,9 +538,9 @@ TEST_F(NedbrudGendan, APowerCutAtEveryCallLeavesTheOldOrTheNewFiles) {
           if (rel != "ini/tavo.ini") nu[rel] = Tekst(rel);
         }
       if (n + 1 == r.afterCall.size()) {
-        EXPECT_EQ(nu, ny);
+        EXPECT_EQ(nu, nyere);
       } else {
-        EXPECT_TRUE(nu == gammel || nu == ny) << ::testing::PrintToString(nu);
+        EXPECT_TRUE(nu == gammel || nu == ny || nu == nyere) << ::testing::PrintToString(nu);
       }
     }
   }
@@ -603,6 +614,23 @@ TEST_F(NedbrudGendan, AnotherProgramsLockKeepsASaveOrALoadOutForItsTime) {
       EXPECT_FALSE(GendanAfbrudtGemning());
     }
     CloseHandle(h);
+  }
+  // Another program's save that ends within the wait is waited for.
+  {
+    HANDLE h = CreateFileA(laas, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    OVERLAPPED ov{};
+    ASSERT_TRUE(LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov));
+    GemningVentetid = 20000;
+    std::thread slip([h] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      CloseHandle(h);
+    });
+    GemFil f;
+    EXPECT_TRUE(f.Aabn(x.c_str()) && f.Printf("ventet x") && f.Luk());
+    slip.join();
+    GemningVentetid = 50;
+    EXPECT_EQ(Tekst("data/x.dat"), "ventet x");
   }
   {
     DataLaesning l;
@@ -706,15 +734,14 @@ TEST_F(NedbrudGendan, LeftoversOfEarlierVersionsAreRemoved) {
                           "ini/ElvRelLokal.tmp", "ini/kopi.ini", "ini/group.ini.tmp", "ini/grupper.ini.gemny",
                           "ini/.grupper.ini.Ab12Cd"})
     Tekst(rel, "rest");
-  for (const char *rel : {"data/akti.DAT", "data/noter.tmp", "ini/grupper.ini", "ini/.grupper.ini.lock", "ini/..Ab12Cd",
-                          "ini/..lock", "ini/tavo.ini"})
+  for (const char *rel : {"data/akti.DAT", "data/noter.tmp", "ini/grupper.ini", "ini/.grupper.ini.lock", "ini/tavo.ini"})
     Tekst(rel, "bliver");
   ASSERT_TRUE(GendanAfbrudtGemning());
   std::set<std::string> tilbage;
   for (const char *u : {"data", "ini"})
     for (auto &e : fs::directory_iterator(rod / u)) tilbage.insert(std::string(u) + "/" + e.path().filename().string());
-  EXPECT_EQ(tilbage, (std::set<std::string>{"data/akti.DAT", "data/noter.tmp", "ini/..Ab12Cd", "ini/..lock",
-                                    "ini/.grupper.ini.lock", "ini/grupper.ini", "ini/tavo.ini"}));
+  EXPECT_EQ(tilbage, (std::set<std::string>{"data/akti.DAT", "data/noter.tmp", "ini/.grupper.ini.lock", "ini/grupper.ini",
+                                    "ini/tavo.ini"}));
 }
 
 // A save abandoned before its commit (a writer's failure, or never

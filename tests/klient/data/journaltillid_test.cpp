@@ -178,6 +178,12 @@ TEST_F(GemningJournalTillid, AFileOutsideTheFolderIsReplacedOnItsOwnAndTheRecord
   EXPECT_EQ(LaesAlt(rod / "data" / "x.dat"), "ny x");
   EXPECT_FALSE(fs::exists(ude_ / "plan.csv.gemny"));
   EXPECT_FALSE(fs::exists(rod / "data" / "gemning.jnl"));
+
+  // Saved alone, such a file needs no record.
+  GemFil ud;
+  EXPECT_TRUE(ud.Aabn(Ude("plan.csv").c_str()) && ud.Printf("nyere") && ud.Luk());
+  EXPECT_EQ(LaesAlt(ude_ / "plan.csv"), "nyere");
+  EXPECT_FALSE(fs::exists(ude_ / "plan.csv.gemny"));
 }
 
 }  // namespace
