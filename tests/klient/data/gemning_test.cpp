@@ -610,7 +610,9 @@ TEST_F(NedbrudGendan, AnotherProgramsLockKeepsASaveOrALoadOutForItsTime) {
       EXPECT_EQ(l.Fejl(), c.laesning);
     }
     if (c.byte == 0) {
-      EXPECT_FALSE(Gemning(false).Aktiv());
+      Gemning uden(false);
+      EXPECT_FALSE(uden.Aktiv());
+      EXPECT_FALSE(uden.Fuldfoer());
       EXPECT_FALSE(GendanAfbrudtGemning());
     }
     CloseHandle(h);
