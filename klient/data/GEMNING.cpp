@@ -439,12 +439,20 @@ bool Beslut(GemTilstand *t) {
     return false;
   }
   if (t->Filer.empty()) return true;
-  // A file that cannot be replaced or removed fails the save before
-  // anything is decided, so the folder stays as it was.
+  // A file that cannot be replaced or removed, or whose new version is
+  // gone, fails the save before anything is decided, so the folder stays
+  // as it was: after the commit the recovery would take a missing
+  // temporary file for one already renamed and leave the old file beside
+  // the new ones.
   for (const auto &f : t->Filer) {
     const DWORD a = GetFileAttributesA(f.Endelig.c_str());
     if (a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
       NoterFejl(t, f.Endelig, ERROR_ACCESS_DENIED, false);
+      Afbryd(t);
+      return false;
+    }
+    if (!f.Fjernes() && !Findes(f.Tmp)) {
+      NoterFejl(t, f.Endelig, ERROR_FILE_NOT_FOUND, false);
       Afbryd(t);
       return false;
     }

@@ -2,11 +2,17 @@
 // one that was not committed is undone, and nothing of either is left.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <thread>
 
 #include "GEMNING.h"
+#include "LOGFIL.h"
 #include "store_fixture.h"
+#include "tavo/test_dialog.h"
 #include "tavo/test_file.h"
 
 namespace {
@@ -191,6 +197,512 @@ TEST_F(NedbrudGendan, ARemovalGoesWithTheCommitAndOnlyWithIt) {
   IntetTilbage();
 }
 
+// A save that could not do all of its renames fails before its commit, with
+// every file as it was, and the next start finds nothing to finish: no
+// record that would leave the first file new and the second old.
+TEST_F(NedbrudGendan, ASaveThatCannotReplaceEveryFileFailsBeforeItsCommit) {
+  enum Hindring { Skrivebeskyttet, SkrivebeskyttetSlettes, MappeIStedet, TmpFjernet };
+  const struct {
+    Hindring hindring;
+    const char *navn;
+  } tilfaelde[] = {
+      {Skrivebeskyttet, "a read-only data file"},
+      {SkrivebeskyttetSlettes, "a read-only data file removed"},
+      {MappeIStedet, "a folder where the file lies"},
+      {TmpFjernet, "a temporary file removed behind the save's back"},
+  };
+  const fs::path y = rod / "data" / "y.dat";
+  for (const auto &c : tilfaelde) {
+    SCOPED_TRACE(c.navn);
+    Tekst("data/x.dat", "gammel x");
+    if (c.hindring == MappeIStedet) {
+      fs::create_directory(y);
+    } else {
+      Tekst("data/y.dat", "gammel y");
+    }
+    if (c.hindring == Skrivebeskyttet || c.hindring == SkrivebeskyttetSlettes)
+      fs::permissions(y, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    {
+      Gemning g;
+      GemFil x;
+      ASSERT_TRUE(x.Aabn(Sti("data/x.dat").c_str()) && x.Printf("ny x") && x.Luk());
+      if (c.hindring == SkrivebeskyttetSlettes) {
+        GemSlet(Sti("data/y.dat").c_str());
+      } else {
+        GemFil f;
+        ASSERT_TRUE(f.Aabn(Sti("data/y.dat").c_str()) && f.Printf("ny y") && f.Luk());
+      }
+      if (c.hindring == TmpFjernet) fs::remove(rod / "data" / "y.dat.gemny");
+      EXPECT_FALSE(g.Fuldfoer());
+      EXPECT_FALSE(g.Besluttet());
+    }
+    GemFejl fejl{};
+    ASSERT_TRUE(SidsteGemFejl(&fejl));
+    EXPECT_FALSE(fejl.Besluttet);
+    EXPECT_NE(std::string(fejl.Fil).find("y.dat"), std::string::npos) << fejl.Fil;
+    EXPECT_FALSE(Der("data/gemning.jnl"));
+    IntetTilbage();
+    ASSERT_TRUE(GendanAfbrudtGemning());
+    EXPECT_EQ(Tekst("data/x.dat"), "gammel x");
+    if (c.hindring != MappeIStedet) {
+      EXPECT_EQ(Tekst("data/y.dat"), "gammel y");
+    }
+    fs::permissions(y, fs::perms::owner_write, fs::perm_options::add);
+    fs::remove_all(y);
+    fs::remove(rod / "data" / "gemning.jnl");
+  }
+}
+
+// Each file call of a save over two folders and a folder outside (written
+// and removed, an outside file replaced and a missing one removed) fails in
+// turn, of each kind: the save says so with the call's error, and the
+// folder is as before the save, or, when it failed after its commit, as
+// after it once the next start has finished it.
+TEST_F(NedbrudGendan, EachFailingCallFailsTheSaveAndLeavesTheOldOrTheNewFiles) {
+  using namespace tavo::test;
+  using Filer = std::map<std::string, std::string>;
+  const Filer gammel = {{"data/x.dat", "gammel x"}, {"data/z.dat", "gammel z"}, {"ini/y.dat", "gammel y"}};
+  const Filer ny = {{"data/x.dat", "ny x"}, {"ini/y.dat", "ny y"}};
+  const fs::path ude = rod.string() + "_ude";
+  fs::create_directories(ude);
+  const std::string u = DataMappeNavn(ude) + "u.txt", v = DataMappeNavn(ude) + "v.txt";
+  auto laeg = [&] {
+    for (const char *rel : {"data/x.dat", "data/z.dat", "ini/y.dat"}) fs::remove(rod / rel);
+    for (const auto &[rel, t] : gammel) Tekst(rel, t);
+  };
+  auto nu = [&] {
+    Filer f;
+    for (const char *rel : {"data/x.dat", "data/z.dat", "ini/y.dat"})
+      if (Der(rel)) f[rel] = Tekst(rel);
+    return f;
+  };
+  bool besluttet = false;
+  auto gem = [&] {
+    Gemning g;
+    GemFil x, y, ud;
+    bool ok = x.Aabn(Sti("data/x.dat").c_str()) && x.Printf("ny x") && x.Luk();
+    ok = GemSlet(Sti("data/z.dat").c_str()) && ok;
+    ok = ud.Aabn(u.c_str()) && ud.Printf("ny u") && ud.Luk() && ok;
+    ok = GemSlet(v.c_str()) && ok;
+    ok = y.Aabn(Sti("ini/y.dat").c_str()) && y.Printf("ny y") && y.Luk() && ok;
+    const bool gemt = g.Fuldfoer();
+    EXPECT_FALSE(gemt && !ok);
+    besluttet = g.Besluttet();
+    return gemt;
+  };
+  const struct {
+    unsigned kind;
+    DWORD fejl;
+  } arter[] = {
+      {kFileOpenForWrite, ERROR_ACCESS_DENIED}, {kFileWrite, ERROR_DISK_FULL},
+      {kFileFlush, ERROR_GEN_FAILURE},          {kFileRename, ERROR_SHARING_VIOLATION},
+      {kFileRemove, ERROR_ACCESS_DENIED},
+  };
+  for (const auto &a : arter) {
+    laeg();
+    FileFault taelling;
+    taelling.kinds = a.kind;
+    SetFileFault(taelling);
+    ASSERT_TRUE(gem());
+    const uint64_t antal = FileCallsCounted();
+    ClearFileFault();
+    ASSERT_EQ(nu(), ny);
+    ASSERT_GT(antal, 0u) << a.kind;
+    for (uint64_t n = 1; n <= antal; ++n) {
+      SCOPED_TRACE("kind " + std::to_string(a.kind) + ", call " + std::to_string(n) + " of " + std::to_string(antal));
+      laeg();
+      FileFault f = taelling;
+      f.nth = n;
+      f.error = a.fejl;
+      SetFileFault(f);
+      EXPECT_FALSE(gem());
+      ClearFileFault();
+      GemFejl fejl{};
+      ASSERT_TRUE(SidsteGemFejl(&fejl));
+      EXPECT_EQ(fejl.Fejl, a.fejl);
+      EXPECT_EQ(fejl.Besluttet, besluttet);
+      if (!besluttet) {
+        EXPECT_FALSE(Der("data/gemning.jnl"));
+        EXPECT_EQ(nu(), gammel);
+        IntetTilbage();
+      }
+      ASSERT_TRUE(GendanAfbrudtGemning());
+      EXPECT_EQ(nu(), besluttet ? ny : gammel);
+      IntetTilbage();
+      for (auto &e : fs::directory_iterator(ude)) EXPECT_EQ(e.path().extension(), ".txt") << e.path();
+    }
+  }
+  fs::remove_all(ude);
+}
+
+// A file of the save comes out with exactly the bytes its writer gave, in
+// text form with CR LF, across the writer's buffer and past it.
+TEST_F(NedbrudGendan, AFileHoldsExactlyWhatItsWriterGave) {
+  const std::string stor(300 * 1024 + 7, 'b');
+  std::string linjer, linjerCrLf;
+  for (int i = 0; i < 70000; ++i) {
+    linjer += "ab\n";
+    linjerCrLf += "ab\r\n";
+  }
+  Tekst("data/kilde.dat", "0123456789");
+  const struct {
+    const char *hvad;
+    bool tekst;
+    std::function<bool(GemFil &)> skriv;
+    std::string forventet;
+  } tilfaelde[] = {
+      {"text lines", true, [](GemFil &f) { return f.Printf("a\nb\n"); }, "a\r\nb\r\n"},
+      {"text lines past the buffer", true, [&](GemFil &f) { return f.Skriv(linjer.data(), linjer.size()); },
+       linjerCrLf},
+      {"an empty text", false, [](GemFil &f) { return f.Printf("%s", ""); }, ""},
+      {"511 formatted bytes", false, [](GemFil &f) { return f.Printf("%s", std::string(511, 'p').c_str()); },
+       std::string(511, 'p')},
+      {"512 formatted bytes", false, [](GemFil &f) { return f.Printf("%s", std::string(512, 'p').c_str()); },
+       std::string(512, 'p')},
+      {"513 formatted bytes", false, [](GemFil &f) { return f.Printf("%s", std::string(513, 'p').c_str()); },
+       std::string(513, 'p')},
+      {"a piece larger than the buffer after a small one", false,
+       [&](GemFil &f) { return f.Skriv("hd", 2) && f.Skriv(stor.data(), stor.size()) && f.Skriv("ft", 2); },
+       "hd" + stor + "ft"},
+      {"small pieces past the buffer", false,
+       [](GemFil &f) {
+         bool ok = true;
+         for (int i = 0; i < 70000 && ok; ++i) ok = f.Skriv("abcd", 4);
+         return ok;
+       },
+       [] {
+         std::string t;
+         for (int i = 0; i < 70000; ++i) t += "abcd";
+         return t;
+       }()},
+      {"a part of another file", false,
+       [&](GemFil &f) {
+         HANDLE h = CreateFileA(Sti("data/kilde.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, 0);
+         const bool ok = h != INVALID_HANDLE_VALUE && f.KopierFra(h, 2, 5) && f.KopierFra(h, 0, 0);
+         CloseHandle(h);
+         return ok;
+       },
+       "23456"},
+      {"a length set shorter", false, [](GemFil &f) { return f.Printf("abcdef") && f.SaetLaengde(3); }, "abc"},
+  };
+  for (const auto &c : tilfaelde) {
+    SCOPED_TRACE(c.hvad);
+    GemFil f;
+    ASSERT_TRUE(f.Aabn(Sti("data/x.dat").c_str(), c.tekst));
+    EXPECT_TRUE(c.skriv(f));
+    EXPECT_TRUE(f.Luk());
+    EXPECT_TRUE(Tekst("data/x.dat") == c.forventet) << Tekst("data/x.dat").size() << " bytes";
+  }
+}
+
+// A file whose writing failed answers false to every later call, and its
+// save fails; so does one opened twice.
+TEST_F(NedbrudGendan, AFailedFileAnswersFalseAfterwards) {
+  using namespace tavo::test;
+  Tekst("data/x.dat", "gammel x");
+  HANDLE kilde = CreateFileA(Sti("data/x.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+  ASSERT_NE(kilde, INVALID_HANDLE_VALUE);
+  const struct {
+    const char *hvad;
+    unsigned kind;  // the call that fails
+  } tilfaelde[] = {
+      {"its open", kFileOpenForWrite},
+      {"its write at the close", kFileWrite},
+  };
+  for (const auto &c : tilfaelde) {
+    SCOPED_TRACE(c.hvad);
+    FileFault ff;
+    ff.kinds = c.kind;
+    ff.nth = 1;
+    ff.error = ERROR_ACCESS_DENIED;
+    ff.under = (rod / "data").string();
+    SetFileFault(ff);
+    GemFil f;
+    if (f.Aabn(Sti("data/x.dat").c_str())) {
+      EXPECT_TRUE(f.Printf("ny x"));
+      EXPECT_FALSE(f.Luk());
+    }
+    ClearFileFault();
+    EXPECT_EQ(f.Fejl(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(f.Skriv("y", 1));
+    EXPECT_FALSE(f.Printf("y"));
+    EXPECT_FALSE(f.KopierFra(kilde, 0, 1));
+    EXPECT_FALSE(f.SaetLaengde(0));
+    EXPECT_FALSE(f.Luk());
+    EXPECT_EQ(Tekst("data/x.dat"), "gammel x");
+    IntetTilbage();
+  }
+  CloseHandle(kilde);
+  {
+    Gemning g;
+    GemFil f;
+    ASSERT_TRUE(f.Aabn(Sti("data/x.dat").c_str()));
+    EXPECT_FALSE(f.Aabn(Sti("data/y.dat").c_str()));
+    EXPECT_TRUE(f.Printf("ny x") && f.Luk());
+    EXPECT_TRUE(g.Fuldfoer());
+  }
+  EXPECT_EQ(Tekst("data/x.dat"), "ny x");
+  EXPECT_FALSE(Der("data/y.dat"));
+  // A save that writes nothing has nothing to fail.
+  Gemning tom;
+  EXPECT_TRUE(tom.Fuldfoer());
+}
+
+// Each writer that makes a save of its own reports that save's failure (a
+// read-only file it would replace or remove, a source it cannot read);
+// a copy inside a running save copies the file as that save leaves it.
+TEST_F(NedbrudGendan, AWriterAloneAnswersForItsOwnSave) {
+  Tekst("data/x.dat", "gammel x");
+  Tekst("data/r.dat", "gammel r");
+  fs::permissions(rod / "data" / "r.dat", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string r = Sti("data/r.dat");
+  const struct {
+    const char *hvad;
+    std::function<bool()> skriv;
+  } tilfaelde[] = {
+      {"a file", [&] {
+         GemFil f;
+         return f.Aabn(r.c_str()) && f.Printf("ny r") && f.Luk();
+       }},
+      {"a removal", [&] { return GemSlet(r.c_str()); }},
+      {"a copy", [&] { return GemKopi(Sti("data/x.dat").c_str(), r.c_str()); }},
+      {"a copy of a missing file", [&] { return GemKopi(Sti("data/mangler.dat").c_str(), Sti("data/y.dat").c_str()); }},
+  };
+  for (const auto &c : tilfaelde) {
+    SCOPED_TRACE(c.hvad);
+    EXPECT_FALSE(c.skriv());
+    EXPECT_EQ(Tekst("data/r.dat"), "gammel r");
+    EXPECT_FALSE(Der("data/y.dat"));
+    IntetTilbage();
+  }
+  {
+    Gemning g;
+    GemFil f;
+    ASSERT_TRUE(f.Aabn(Sti("data/x.dat").c_str()) && f.Printf("ny x") && f.Luk());
+    EXPECT_TRUE(GemKopi(Sti("data/x.dat").c_str(), Sti("data/y.dat").c_str()));
+    ASSERT_TRUE(g.Fuldfoer());
+  }
+  EXPECT_EQ(Tekst("data/y.dat"), "ny x");
+}
+
+// A power cut after any call of a save over two folders, writing and
+// removing, and of the next save: every state the disk may be left in
+// holds, after the next start, the files of before, between or after the
+// saves, and a cut after the last save has said so holds its files. (A
+// record whose removal was lost would replay the first save over the
+// second's temporary files.)
+TEST_F(NedbrudGendan, APowerCutAtEveryCallOfTwoSavesLeavesTheFilesOfOneOfThem) {
+  using Filer = std::map<std::string, std::string>;
+  const Filer gammel = {{"data/x.dat", "gammel x"}, {"data/z.dat", "gammel z"}, {"ini/y.dat", "gammel y"}};
+  const Filer ny = {{"data/x.dat", "ny x"}, {"ini/y.dat", "ny y"}};
+  const Filer nyere = {{"data/x.dat", "nyere x"}, {"ini/y.dat", "nyere y"}};
+  for (const auto &[rel, t] : gammel) Tekst(rel, t);
+  tavo::test::StartPowerCutRecording(rod.string());
+  {
+    Gemning g;
+    GemFil x, y;
+    ASSERT_TRUE(x.Aabn(Sti("data/x.dat").c_str()) && x.Printf("ny x") && x.Luk());
+    ASSERT_TRUE(GemSlet(Sti("data/z.dat").c_str()));
+    ASSERT_TRUE(y.Aabn(Sti("ini/y.dat").c_str()) && y.Printf("ny y") && y.Luk());
+    EXPECT_TRUE(g.Fuldfoer());
+  }
+  {
+    Gemning g;
+    GemFil x, y;
+    EXPECT_TRUE(x.Aabn(Sti("data/x.dat").c_str()) && x.Printf("nyere x") && x.Luk());
+    EXPECT_TRUE(y.Aabn(Sti("ini/y.dat").c_str()) && y.Printf("nyere y") && y.Luk());
+    EXPECT_TRUE(g.Fuldfoer());
+  }
+  const tavo::test::PowerCutRecording r = tavo::test::StopPowerCutRecording();
+  ASSERT_GT(r.afterCall.size(), 8u);
+  const fs::path data = rod;
+  rod = rod.string() + "_svigt";
+  const std::string d = DataMappeNavn(rod);
+  snprintf(StiTab.szdata, sizeof StiTab.szdata, "%s", d.c_str());
+  for (size_t n = 0; n < r.afterCall.size(); ++n) {
+    for (const uint32_t id : r.afterCall[n]) {
+      const tavo::test::PowerCutState &s = r.states[id];
+      SCOPED_TRACE("after call " + std::to_string(n) + ": " + s.what);
+      fs::remove_all(rod);
+      fs::create_directories(rod);
+      for (const auto &m : s.folders) fs::create_directories(rod / m);
+      for (const auto &[rel, i] : s.files) Tekst(rel, r.contents[i]);
+      ASSERT_TRUE(GendanAfbrudtGemning());
+      Filer nu;
+      for (const char *u : {"data", "ini"})
+        for (auto &e : fs::directory_iterator(rod / u)) {
+          const std::string rel = std::string(u) + "/" + e.path().filename().string();
+          if (rel != "ini/tavo.ini") nu[rel] = Tekst(rel);
+        }
+      if (n + 1 == r.afterCall.size()) {
+        EXPECT_EQ(nu, nyere);
+      } else {
+        EXPECT_TRUE(nu == gammel || nu == ny || nu == nyere) << ::testing::PrintToString(nu);
+      }
+    }
+  }
+  fs::remove_all(rod);
+  rod = data;
+}
+
+// Another program on the folder, as its lock file shows it: a save of its
+// own (the savers' byte), a load (the commit's byte shared), a commit (that
+// byte alone) or a save at the gate before its commit. A save here waits
+// its time and fails with the folder as it was; a load waits only for a
+// commit. Let go, the folder is free again, also of a load that has ended.
+TEST_F(NedbrudGendan, AnotherProgramsLockKeepsASaveOrALoadOutForItsTime) {
+  const struct {
+    DWORD byte;
+    bool alene;
+    DWORD laesning;  // what a load here meets
+    const char *navn;
+  } tilfaelde[] = {
+      {0, true, 0, "another program's save"},
+      {1, false, 0, "another program's load"},
+      {1, true, ERROR_LOCK_VIOLATION, "another program's commit"},
+      {2, true, ERROR_LOCK_VIOLATION, "another program's save at the gate"},
+  };
+  struct Ventetid {
+    DWORD foer = GemningVentetid;
+    Ventetid() { GemningVentetid = 50; }
+    ~Ventetid() { GemningVentetid = foer; }
+  } kort;
+  char laas[kStiLaengde];
+  ASSERT_TRUE(GemLaasSti(laas, sizeof laas));
+  const std::string x = Sti("data/x.dat");
+  Tekst("data/x.dat", "gammel x");
+  for (const auto &c : tilfaelde) {
+    SCOPED_TRACE(c.navn);
+    HANDLE h = CreateFileA(laas, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    OVERLAPPED ov{};
+    ov.Offset = c.byte;
+    ASSERT_TRUE(LockFileEx(h, (c.alene ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov));
+    {
+      Gemning g;
+      GemFil f;
+      if (f.Aabn(x.c_str()) && f.Printf("ny x")) f.Luk();
+      EXPECT_FALSE(g.Fuldfoer());
+      EXPECT_FALSE(g.Besluttet());
+    }
+    GemFejl fejl{};
+    ASSERT_TRUE(SidsteGemFejl(&fejl));
+    EXPECT_EQ(fejl.Fejl, static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+    EXPECT_STREQ(fejl.Fil, laas);
+    EXPECT_EQ(Tekst("data/x.dat"), "gammel x");
+    IntetTilbage();
+    tavo::test::StartDialogScript();
+    VisGemFejl(0, fejl);
+    const auto bokse = tavo::test::MessageBoxesShown();
+    tavo::test::StopDialogScript();
+    ASSERT_EQ(bokse.size(), 1u);
+    EXPECT_NE(bokse[0].text.find("et andet program gemmer i datamappen"), std::string::npos) << bokse[0].text;
+    const std::string fejlTekst = WindowsFejlTekst(fejl.Fejl);
+    ASSERT_FALSE(fejlTekst.empty());
+    EXPECT_EQ(std::string("\r\n ").find(fejlTekst.back()), std::string::npos) << fejlTekst;
+    EXPECT_NE(bokse[0].text.find("Fejl: " + fejlTekst + " (33)"), std::string::npos) << bokse[0].text;
+    {
+      DataLaesning l;
+      EXPECT_EQ(l.Fejl(), c.laesning);
+    }
+    if (c.byte == 0) {
+      Gemning uden(false);
+      EXPECT_FALSE(uden.Aktiv());
+      EXPECT_FALSE(uden.Fuldfoer());
+      EXPECT_FALSE(GendanAfbrudtGemning());
+    }
+    CloseHandle(h);
+  }
+  // Another program's save that ends within the wait is waited for.
+  {
+    HANDLE h = CreateFileA(laas, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    OVERLAPPED ov{};
+    ASSERT_TRUE(LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov));
+    GemningVentetid = 20000;
+    std::thread slip([h] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      CloseHandle(h);
+    });
+    GemFil f;
+    EXPECT_TRUE(f.Aabn(x.c_str()) && f.Printf("ventet x") && f.Luk());
+    slip.join();
+    GemningVentetid = 50;
+    EXPECT_EQ(Tekst("data/x.dat"), "ventet x");
+  }
+  {
+    DataLaesning l;
+    ASSERT_EQ(l.Fejl(), 0u);
+  }
+  std::thread([&] {
+    GemFil f;
+    EXPECT_TRUE(f.Aabn(x.c_str()) && f.Printf("ny x") && f.Luk());
+  }).join();
+  EXPECT_EQ(Tekst("data/x.dat"), "ny x");
+
+  // A save inside a load commits, and the load holds its share again.
+  HANDLE h = CreateFileA(laas, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  OVERLAPPED ov{};
+  ov.Offset = 1;
+  {
+    DataLaesning l;
+    ASSERT_EQ(l.Fejl(), 0u);
+    GemFil f;
+    EXPECT_TRUE(f.Aabn(x.c_str()) && f.Printf("nyere x") && f.Luk());
+    EXPECT_FALSE(LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov));
+  }
+  EXPECT_EQ(Tekst("data/x.dat"), "nyere x");
+
+  // A committed save's renames wait for another program's load, and are
+  // done by the next start after it.
+  HalvtGemt();
+  ASSERT_TRUE(LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov));
+  EXPECT_FALSE(GendanAfbrudtGemning());
+  GemFejl fejl{};
+  ASSERT_TRUE(SidsteGemFejl(&fejl));
+  EXPECT_EQ(fejl.Fejl, static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+  EXPECT_TRUE(fejl.Besluttet);
+  EXPECT_EQ(Tekst("ini/y.dat"), "gammel y");
+  CloseHandle(h);
+  ASSERT_TRUE(GendanAfbrudtGemning());
+  EXPECT_EQ(Tekst("ini/y.dat"), "ny y");
+}
+
+// The names of the lock file and of the commit record are refused, not cut
+// short, by a buffer without room for their terminator.
+TEST_F(NedbrudGendan, ANameIsRefusedByABufferOneTooShort) {
+  const struct {
+    bool (*sti)(char *, size_t);
+    std::string navn;
+  } tilfaelde[] = {
+      {GemLaasSti, std::string(StiTab.szdata) + "gemning.laas"},
+      {GemJournalSti, std::string(StiTab.szdata) + "data/gemning.jnl"},
+  };
+  for (const auto &c : tilfaelde) {
+    SCOPED_TRACE(c.navn);
+    char buf[kStiLaengde];
+    EXPECT_FALSE(c.sti(buf, c.navn.size()));
+    ASSERT_TRUE(c.sti(buf, c.navn.size() + 1));
+    EXPECT_EQ(std::string(buf), c.navn);
+  }
+}
+
+// The save benchmark's run without flushes saves all the same.
+TEST_F(NedbrudGendan, WithoutFlushesASaveStillSaves) {
+  GemningFsync = false;
+  GemFil f;
+  const bool ok = f.Aabn(Sti("data/x.dat").c_str()) && f.Printf("ny x") && f.Luk();
+  GemningFsync = true;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Tekst("data/x.dat"), "ny x");
+}
+
 // A file written after its removal in the same save is written; one
 // removed after it was written goes, its new version too.
 TEST_F(NedbrudGendan, TheLastOfARemovalAndAWriteOfOneFileHolds) {
@@ -221,14 +733,17 @@ TEST_F(NedbrudGendan, TheLastOfARemovalAndAWriteOfOneFileHolds) {
 TEST_F(NedbrudGendan, LeftoversOfEarlierVersionsAreRemoved) {
   for (const char *rel : {"data/skemabeg.tmp", "data/timoak.tmp", "data/CntLokaleBeg.tmp", "data/akti.konv",
                           "data/skemabegkopi.dat.tmp", "data/hontim.gemtmp", "data/akti.DAT.gemny",
-                          "ini/ElvRelLokal.tmp", "ini/kopi.ini", "ini/group.ini.tmp", "ini/grupper.ini.gemny"})
+                          "ini/ElvRelLokal.tmp", "ini/kopi.ini", "ini/group.ini.tmp", "ini/grupper.ini.gemny",
+                          "ini/.grupper.ini.Ab12Cd"})
     Tekst(rel, "rest");
-  for (const char *rel : {"data/akti.DAT", "data/noter.tmp", "ini/grupper.ini", "ini/tavo.ini"}) Tekst(rel, "bliver");
+  for (const char *rel : {"data/akti.DAT", "data/noter.tmp", "ini/grupper.ini", "ini/.grupper.ini.lock", "ini/tavo.ini"})
+    Tekst(rel, "bliver");
   ASSERT_TRUE(GendanAfbrudtGemning());
   std::set<std::string> tilbage;
   for (const char *u : {"data", "ini"})
     for (auto &e : fs::directory_iterator(rod / u)) tilbage.insert(std::string(u) + "/" + e.path().filename().string());
-  EXPECT_EQ(tilbage, (std::set<std::string>{"data/akti.DAT", "data/noter.tmp", "ini/grupper.ini", "ini/tavo.ini"}));
+  EXPECT_EQ(tilbage, (std::set<std::string>{"data/akti.DAT", "data/noter.tmp", "ini/.grupper.ini.lock", "ini/grupper.ini",
+                                    "ini/tavo.ini"}));
 }
 
 // A save abandoned before its commit (a writer's failure, or never
@@ -246,17 +761,24 @@ TEST_F(NedbrudGendan, AnAbandonedSaveLeavesNothing) {
   EXPECT_FALSE(Der("ini/y.dat"));
   IntetTilbage();
   // A writer's failure fails the save it is part of, and later files are
-  // not even started.
+  // not even started. The log has the first failure, which the save
+  // reports.
+  ASSERT_EQ(AabnLog(), 1);
   {
     Gemning g;
     GemMislykket(Sti("data/w.dat").c_str(), ERROR_ACCESS_DENIED);
+    GemMislykket(Sti("data/v.dat").c_str(), ERROR_SHARING_VIOLATION);
     GemFil x;
     EXPECT_FALSE(x.Aabn(Sti("data/x.dat").c_str()));
     EXPECT_EQ(x.Fejl(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(g.Fuldfoer());
   }
+  LukLog();
   EXPECT_EQ(Tekst("data/x.dat"), "gammel x");
   IntetTilbage();
+  const std::string log = Tekst("log/tavo.log");
+  EXPECT_NE(log.find("w.dat"), std::string::npos) << log;
+  EXPECT_EQ(log.find("v.dat"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -137,11 +137,14 @@ TEST_F(GemningJournalTillid, ARecordNamingAnythingASaveDoesNotWriteChangesNothin
   const std::string log = LaesAlt(rod / "log" / "tavo.log");
   for (const auto &t : tabel) EXPECT_NE(log.find(t.linje), std::string::npos) << t.linje;
 
-  // The same record without the line that breaks the rules is a save's.
+  // The same record without the line that breaks the rules is a save's,
+  // as is a line of a file with a one-letter name in the folder itself.
   Filer();
-  Tekst(rod / "data" / "gemning.jnl", Journal({gyldig}));
+  Tekst(rod / "a.gemny", "ny a");
+  Tekst(rod / "data" / "gemning.jnl", Journal({gyldig, "R\tDa.gemny\tDa"}));
   EXPECT_TRUE(GendanAfbrudtGemning());
   EXPECT_EQ(LaesAlt(rod / "data" / "loka.DAT"), "ny loka");
+  EXPECT_EQ(LaesAlt(rod / "a"), "ny a");
   EXPECT_FALSE(fs::exists(rod / "data" / "gemning.jnl"));
   EXPECT_EQ(LaesAlt(ude_ / "offer.txt"), "offer");
 }
@@ -175,6 +178,12 @@ TEST_F(GemningJournalTillid, AFileOutsideTheFolderIsReplacedOnItsOwnAndTheRecord
   EXPECT_EQ(LaesAlt(rod / "data" / "x.dat"), "ny x");
   EXPECT_FALSE(fs::exists(ude_ / "plan.csv.gemny"));
   EXPECT_FALSE(fs::exists(rod / "data" / "gemning.jnl"));
+
+  // Saved alone, such a file needs no record.
+  GemFil ud;
+  EXPECT_TRUE(ud.Aabn(Ude("plan.csv").c_str()) && ud.Printf("nyere") && ud.Luk());
+  EXPECT_EQ(LaesAlt(ude_ / "plan.csv"), "nyere");
+  EXPECT_FALSE(fs::exists(ude_ / "plan.csv.gemny"));
 }
 
 }  // namespace
