@@ -309,6 +309,7 @@ TEST_F(PlanTeksterSort, RowsInTheOrderOfEachView) {
   const uint32_t m7 = Raekke(PLAN_MEDA, 0, 0, aa2);
   EXPECT_EQ(Sorteret(SorterPlanMedarbejder, {m1, m2, m3, m4, m5, m6, m7}),
             (std::vector<uint32_t>{m3, m6, m4, m5, m7, m1, m2}));
+  EXPECT_EQ(Sorteret(SorterPlanMedarbejder, {m2, m1}), (std::vector<uint32_t>{m1, m2}));  // two rows are sorted too
 
   // View 'O': activity, the heading first, hidden, employee, kind.
   const uint32_t o1 = Raekke(PLAN_OPG_AKTI, b, 0, 0), o2 = Raekke(PLAN_OPG_TIMER, b, 0, bb);
