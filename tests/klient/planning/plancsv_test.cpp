@@ -302,13 +302,18 @@ TEST_F(PlanCsv, EachViewExportsItsOwnRows) {
       {"hours row without employee", 'O', Raekke(PLAN_OPG_TIMER, akti, 0, 0), false},
       {"subject row in the task view", 'O', medLaerer, false},
       {"unknown view", 'X', hoved, false},
-      // Made last: the employee has no row after it.
-      {"hours row", 'O', Raekke(PLAN_OPG_TIMER, akti, 0, anden), true},
   };
   for (const Tilfaelde &t : tabel) {
     plan.Visning = t.visning;
     EXPECT_EQ(PlanCsvRaekkeMed(&plan, t.raekke), t.med) << t.navn;
   }
+  // An hours row made last, so that its employee has no row after it; and
+  // then as the group's only row.
+  const uint32_t timer = Raekke(PLAN_OPG_TIMER, akti, 0, anden);
+  plan.Visning = 'O';
+  EXPECT_TRUE(PlanCsvRaekkeMed(&plan, timer));
+  for (uint32_t r = 1; r < timer; ++r) R(r).ffpg_id = andenGruppe;
+  EXPECT_TRUE(PlanCsvRaekkeMed(&plan, timer));
 }
 
 // An hours row's name cell names what the view does not group it by.

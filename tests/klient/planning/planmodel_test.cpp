@@ -203,6 +203,19 @@ TEST_F(PlanModelRaekker, BeggeMedarbejdereOgMinutnormerOverleverGemOgIndlaesning
   EXPECT_EQ(g.Minutnorm2, 30.0f);
 }
 
+// A table with no room for one more record: the row stays unsaved, and the
+// writer says it saved nothing.
+TEST_F(PlanModelRaekker, EnFuldTabelGemmerIngenRaekke) {
+  const uint32_t r = Raekke(PLAN_FAG, 3, 4);
+  const uint32_t antal = tvffgrund.wRecCnt, ledige = tvffgrund.FoersteLedige;
+  tvffgrund.wRecCnt = tvffgrund.FoersteLedige = UINT32_MAX;
+  const uint32_t rec = GemRaekke(&plan, r, false);
+  tvffgrund.wRecCnt = antal;
+  tvffgrund.FoersteLedige = ledige;
+  EXPECT_EQ(rec, 0u);
+  EXPECT_EQ(plan.GrundTab[r].GrundRec, 0u);
+}
+
 // ---- Week and period entries ----
 
 class PlanModelTal : public PlanModelMappe {
@@ -295,6 +308,20 @@ TEST_F(PlanModelTal, YderugerOgSidstePladsGemmes) {
   EXPECT_EQ(GemRaekke(&plan, 0, false), 0u);
   EXPECT_EQ(GemRaekke(&plan, plan.GrundTabAntal + 1, false), 0u);
   EXPECT_EQ(tvffgrund.wRecCnt, antal);
+}
+
+// A group from before the school year has week 0 as its first week: a
+// rewrite of everything makes one record of it, not two.
+TEST_F(PlanModelTal, UgeNulFaarEnPostNaarGruppenStarterFoerSkoleaaret) {
+  Rec<FfpgRec>(tvffpg, gruppe)->Fradato = 20000101;
+  T(0).PlanStatus = PS_UGE;
+  T(0).Lektioner = 12;
+  plan.GemAlt = 1;
+  GemRaekkeTal(&plan, r);
+  uint32_t poster = 0;
+  for (uint32_t n = 1; n < tvfftaltab.wRecCnt; ++n) poster += Rec<FftaltabRec>(tvfftaltab, n)->Status != 0;
+  EXPECT_EQ(poster, 1u);
+  EXPECT_NE(T(0).TalRec, 0u);
 }
 
 TEST_F(PlanModelTal, PeriodeposterEfterPlanStatus) {
