@@ -324,6 +324,19 @@ TEST_F(PlanModelTal, UgeNulFaarEnPostNaarGruppenStarterFoerSkoleaaret) {
   EXPECT_NE(T(0).TalRec, 0u);
 }
 
+// A period for every place of the row's table: the last one is written too.
+TEST_F(PlanModelTal, DenSidstePeriodePaaRaekkensSidstePladsGemmes) {
+  const uint32_t sidste = plan.UgeAntal + 1;
+  uint32_t periode = 0;
+  for (uint32_t i = 2; i < sidste; ++i) periode = Periode(202530, 202530);
+  ASSERT_EQ(PlanPerioder(gruppe).size(), sidste);
+  P(sidste).PlanStatus = PS_PERIODE;
+  P(sidste).Lektioner = 8;
+  GemRaekkeTal(&plan, r);
+  ASSERT_NE(P(sidste).PerRec, 0u);
+  EXPECT_EQ(Rec<FfpertabRec>(tvffpertab, P(sidste).PerRec)->ffpp_id, periode);
+}
+
 TEST_F(PlanModelTal, PeriodeposterEfterPlanStatus) {
   struct Tilfaelde {
     uint32_t planStatus;
