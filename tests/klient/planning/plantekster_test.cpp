@@ -330,6 +330,11 @@ TEST_F(PlanTeksterSort, RowsInTheOrderOfEachView) {
   EXPECT_EQ(PlanAktivitetNoegle(&plan, r10), std::string("0") + "12345678" + "ABCDEFGHIJKLMNOP" + "002" + "0" +
                                                  "      " + std::string(1, '\0') + "00");
   EXPECT_EQ(PlanAktivitetNoegle(&plan, 0), std::string(38, '\0'));
+  // Nothing is written past a key that outgrows its length: the key of the
+  // next row in the table, made before it, is left as it is.
+  const uint32_t r11 = Raekke(PLAN_AKTI, a, 0, 0);
+  ASSERT_EQ(r11, r10 + 1);
+  EXPECT_EQ(Sorteret(SorterPlanAktivitet, {r11, r10}), (std::vector<uint32_t>{r11, r10}));
   EXPECT_EQ(PlanMedarbejderNoegle(&plan, m5).size(), 43u);
   EXPECT_EQ(PlanMedarbejderNoegle(&plan, m5), std::string("AA   ") + "1   " + "1" + "0" + "    MA" + "1b              " +
                                                   "002" + "000001" + std::string(1, '\0'));
