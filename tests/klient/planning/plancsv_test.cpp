@@ -18,7 +18,9 @@
 #include "MENUKOMMANDO.h"
 #include "PLANCSV.h"
 #include "PLANTEKST.h"
+#include "STITAB.h"
 #include "VINDUER.h"
+#include "pathmap.h"
 #include "plan_fixtur.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_user.h"
@@ -264,6 +266,136 @@ TEST_F(PlanCsv, TheViewDecidesTheRowsAndTheColumnsInViewTheCells) {
   EXPECT_EQ(r[4][0], "");
 }
 
+TEST_F(PlanCsv, EachViewExportsItsOwnRows) {
+  const uint32_t andenGruppe = NyGruppe("Y", kEgen, 20240801, 20250731);
+  const uint32_t foer = NyAkti("Foer", "F", 20230801, 20240731);
+  const uint32_t slutterFoersteDag = NyAkti("Slut", "S", 20230801, 20240801);
+  const uint32_t starterSidsteDag = NyAkti("Start", "T", 20250731, 20260731);
+  const uint32_t efter = NyAkti("Efter", "E", 20250801, 20260731);
+  const uint32_t udenfor = NyAkti("Udenfor", "U");
+  const uint32_t anden = NyAnfo("DEF", "2", "Dorte Friis");
+  for (uint32_t a : {akti, foer, slutterFoersteDag, starterSidsteDag, efter}) IPlan(a);
+  IPlan(0, anfo);
+  IPlan(0, anden);
+  struct Tilfaelde {
+    const char *navn;
+    char visning;
+    uint32_t raekke;
+    bool med;
+  };
+  const Tilfaelde tabel[] = {
+      {"heading", 'A', hoved, true},
+      {"activity ending the day before the group", 'A', Raekke(PLAN_AKTI, foer, 0, 0), false},
+      {"activity ending on the group's first day", 'A', Raekke(PLAN_AKTI, slutterFoersteDag, 0, 0), true},
+      {"activity starting on the group's last day", 'A', Raekke(PLAN_AKTI, starterSidsteDag, 0, 0), true},
+      {"activity starting the day after", 'A', Raekke(PLAN_AKTI, efter, 0, 0), false},
+      {"own activity not in the plan", 'A', Raekke(PLAN_AKTI, udenfor, 0, 0), false},
+      {"another installation's activity not in the plan", 'A',
+       Raekke(PLAN_FREMMED_AKTI, udenfor, 0, 0, 0, kAnden), true},
+      {"another group's heading", 'A', Raekke(PLAN_AKTI, akti, 0, 0, 0, kEgen, andenGruppe), false},
+      {"hours row in the activity view", 'A', Raekke(PLAN_OPG_TIMER, akti, 0, anfo), false},
+      {"no row", 'A', 0, false},
+      {"second employee only", 'M', Raekke(PLAN_FAG, akti, ma, 0, anden), true},
+      {"task heading", 'O', Raekke(PLAN_OPG_AKTI, akti, 0, 0), true},
+      {"task heading without activity", 'O', Raekke(PLAN_OPG_AKTI, 0, 0, 0), false},
+      {"another group's task heading", 'O', Raekke(PLAN_OPG_AKTI, akti, 0, 0, 0, kEgen, andenGruppe), false},
+      {"hours row without employee", 'O', Raekke(PLAN_OPG_TIMER, akti, 0, 0), false},
+      {"subject row in the task view", 'O', medLaerer, false},
+      {"unknown view", 'X', hoved, false},
+  };
+  for (const Tilfaelde &t : tabel) {
+    plan.Visning = t.visning;
+    EXPECT_EQ(PlanCsvRaekkeMed(&plan, t.raekke), t.med) << t.navn;
+  }
+  // An hours row made last, so that its employee has no row after it; and
+  // then as the group's only row.
+  const uint32_t timer = Raekke(PLAN_OPG_TIMER, akti, 0, anden);
+  plan.Visning = 'O';
+  EXPECT_TRUE(PlanCsvRaekkeMed(&plan, timer));
+  for (uint32_t r = 1; r < timer; ++r) R(r).ffpg_id = andenGruppe;
+  EXPECT_TRUE(PlanCsvRaekkeMed(&plan, timer));
+}
+
+// An hours row's name cell names what the view does not group it by.
+TEST_F(PlanCsv, AnHoursRowsNameCellFollowsTheView) {
+  const uint32_t timer = Raekke(PLAN_OPG_TIMER, akti, 0, anfo);
+  std::string akt, meda;
+  PlanAktiLabel(&plan, timer, akt);
+  PlanMedaLabel(&plan, timer, meda);
+  ASSERT_NE(akt, meda);
+  struct Tilfaelde {
+    char visning;
+    std::string celle;
+  };
+  const Tilfaelde tabel[] = {{'M', akt}, {'O', meda}, {'A', "\"\"\t"}};
+  for (const Tilfaelde &t : tabel) {
+    plan.Visning = t.visning;
+    std::string ud;
+    PlanCsvVenstreCeller(&plan, 2, 2, timer, ud);  // the name column
+    EXPECT_EQ(ud, t.celle) << t.visning;
+  }
+}
+
+TEST_F(PlanCsv, ARightPanelWithOneOrNoColumnInView) {
+  AabnPlanVindue();
+  strcpy(PlanCsvSti, (DataMappeNavn(rod) + "log\\Plan.csv").c_str());
+  Orden({hoved});
+  struct Tilfaelde {
+    uint32_t synlige;
+    std::vector<std::string> hoejre;
+  };
+  // Without a right panel the last week cell keeps its tab.
+  const Tilfaelde tabel[] = {{0, {""}}, {1, {"SumPlan"}}};
+  for (const Tilfaelde &t : tabel) {
+    plan.StyrRX.Pos.Synlige = t.synlige;
+    ExportPlanCsv(forael);
+    const Raekker r = Laes(rod / "log" / "Plan.csv");
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[3], Plus({"Aktiviteter", "M1", "Bud", "31-31", "31-52", "01-31", "2501", "02"}, t.hoejre));
+    EXPECT_EQ(r[4].size(), r[3].size());
+  }
+}
+
+TEST_F(PlanCsv, ALogFolderPathThatLeavesNoRoomForTheFileSaysSo) {
+  const std::string gemt = StiTab.szdata;
+  AabnPlanVindue();
+  Orden({hoved});
+  struct Tilfaelde {
+    size_t laengde;  // of the data folder's name; "log\Plan.csv" follows it
+    bool forLang;
+  };
+  const Tilfaelde tabel[] = {{MAX_PATH - 13, false}, {MAX_PATH - 12, true}};
+  size_t bokse = 0;
+  for (const Tilfaelde &t : tabel) {
+    std::string mappe = DataMappeNavn(rod) + "m\\";
+    mappe.insert(mappe.size() - 2, t.laengde - mappe.size(), 'm');
+    snprintf(StiTab.szdata, sizeof StiTab.szdata, "%s", mappe.c_str());
+    tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) -> INT_PTR { return IDCANCEL; });
+    ExportPlanCsv(forael);
+    const auto vist = tavo::test::MessageBoxesShown();
+    ASSERT_EQ(vist.size(), ++bokse) << t.laengde;
+    // The shorter one fits, but its folder does not exist.
+    EXPECT_EQ(vist.back().text.find("for lang") != std::string::npos, t.forLang) << vist.back().text;
+  }
+  snprintf(StiTab.szdata, sizeof StiTab.szdata, "%s", gemt.c_str());
+}
+
+TEST_F(PlanCsv, EachEmployeeColumnHoldsItsOwnEmployee) {
+  const uint32_t anden = NyAnfo("DEF", "2", "Dorte Friis");
+  IPlan(akti, anfo);
+  R(medLaerer).Medarbejder2 = anden;
+  Venstre({21, 22, 23, 24});
+  AabnPlanVindue();
+  strcpy(PlanCsvSti, (DataMappeNavn(rod) + "log\\Plan.csv").c_str());
+  ExportPlanCsv(forael);
+  const Raekker r = Laes(rod / "log" / "Plan.csv");
+  ASSERT_EQ(r.size(), 7u);
+  EXPECT_EQ(r[5][1], "ABC");
+  EXPECT_EQ(r[5][2], "DEF");
+  EXPECT_EQ(r[6][1], "");
+  EXPECT_EQ(r[6][2], "");
+}
+
 TEST_F(PlanCsv, ASecondExportReplacesTheSameFileWithoutAsking) {
   AabnPlanVindue();
   SvarForeslaaetNavn();
@@ -324,6 +456,55 @@ TEST_F(PlanCsv, AnExportThatCannotRunSaysSoAndWritesNothing) {
   EXPECT_NE(bokse[2].text.find("kan ikke skrives"), std::string::npos) << bokse[2].text;
   EXPECT_FALSE(fs::exists(rod / "mangler"));
   EXPECT_TRUE(PlanCsvSti[0] == 0);
+}
+
+TEST_F(PlanCsv, AFileWhoseCloseFailsSaysSoAndKeepsWhatWasThere) {
+  const fs::path mappe = rod / "ud";
+  fs::create_directories(mappe);
+  tavo::SetDrive('T', mappe.string(), DRIVE_FIXED);
+  AabnPlanVindue();
+  Orden({hoved});
+  struct Tilfaelde {
+    const char *navn;
+    bool skrivebeskyttet;  // an earlier export made read-only
+    uint64_t kvote;        // bytes left on the drive; 0 none set
+  };
+  const Tilfaelde tabel[] = {
+      {"read-only file", true, 0},
+      {"full disk", false, 16},
+  };
+  size_t bokse = 0;
+  for (const Tilfaelde &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    const fs::path fil = mappe / "Plan.csv";
+    fs::remove(fil);
+    if (t.skrivebeskyttet) {
+      std::ofstream(fil) << "gammel";
+      fs::permissions(fil, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    if (t.kvote) tavo::SetDriveQuota('T', t.kvote);
+    strcpy(PlanCsvSti, "T:\\Plan.csv");
+    ExportPlanCsv(forael);
+    tavo::ClearDriveQuota('T');
+    const auto vist = tavo::test::MessageBoxesShown();
+    ASSERT_EQ(vist.size(), ++bokse);
+    EXPECT_NE(vist.back().text.find("kan ikke skrives"), std::string::npos) << vist.back().text;
+    EXPECT_TRUE(PlanCsvSti[0] == 0);
+    // Nothing half written is left beside it.
+    std::vector<std::string> filer;
+    for (const auto &e : fs::directory_iterator(mappe)) filer.push_back(e.path().filename().string());
+    if (t.skrivebeskyttet) {
+      EXPECT_EQ(filer, std::vector<std::string>{"Plan.csv"});
+      std::ifstream i(fil);
+      std::string indhold;
+      std::getline(i, indhold);
+      EXPECT_EQ(indhold, "gammel");
+      fs::permissions(fil, fs::perms::owner_write, fs::perm_options::add);
+    } else {
+      EXPECT_TRUE(filer.empty());
+    }
+  }
+  tavo::RemoveDrive('T');
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // checked against the record files read back from the data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -184,6 +185,37 @@ TEST_F(PlanModelRaekker, OmskrevetRaekkeBeholderIdOgStatusOgGemAltTagerNy) {
   EXPECT_EQ(Rec<FfgrundRec>(tvffgrund, ny)->Id, 0u);
 }
 
+TEST_F(PlanModelRaekker, BeggeMedarbejdereOgMinutnormerOverleverGemOgIndlaesning) {
+  const uint32_t r = Raekke(PLAN_FAG, 3, 4);
+  plan.GrundTab[r].Medarbejder2 = 5;
+  plan.GrundTab[r].Minutnorm1 = 45.0f;
+  plan.GrundTab[r].Minutnorm2 = 30.0f;
+  const uint32_t rec = GemRaekke(&plan, r, false);
+  ASSERT_NE(rec, 0u);
+  // Read from the file into a fresh model, as the load does it.
+  GenindlaesPlanTabeller();
+  TomPlan(&plan);
+  const uint32_t igen = NyPlanRaekke(&plan, Rec<FfgrundRec>(tvffgrund, rec), 0, false);
+  const GrundRaekke &g = plan.GrundTab[igen];
+  EXPECT_EQ(g.Medarbejder1, 2u);
+  EXPECT_EQ(g.Medarbejder2, 5u);
+  EXPECT_EQ(g.Minutnorm1, 45.0f);
+  EXPECT_EQ(g.Minutnorm2, 30.0f);
+}
+
+// A table with no room for one more record: the row stays unsaved, and the
+// writer says it saved nothing.
+TEST_F(PlanModelRaekker, EnFuldTabelGemmerIngenRaekke) {
+  const uint32_t r = Raekke(PLAN_FAG, 3, 4);
+  const uint32_t antal = tvffgrund.wRecCnt, ledige = tvffgrund.FoersteLedige;
+  tvffgrund.wRecCnt = tvffgrund.FoersteLedige = UINT32_MAX;
+  const uint32_t rec = GemRaekke(&plan, r, false);
+  tvffgrund.wRecCnt = antal;
+  tvffgrund.FoersteLedige = ledige;
+  EXPECT_EQ(rec, 0u);
+  EXPECT_EQ(plan.GrundTab[r].GrundRec, 0u);
+}
+
 // ---- Week and period entries ----
 
 class PlanModelTal : public PlanModelMappe {
@@ -253,6 +285,58 @@ TEST_F(PlanModelTal, FremmedeOgIkkeLevendeUgeposter) {
   EXPECT_EQ(plan.GrundTab[fremmed].TalTab[7].TalRec, 0u);
 }
 
+// The first and last weeks of the group and the last entry of the row's
+// tables are written like any other.
+TEST_F(PlanModelTal, YderugerOgSidstePladsGemmes) {
+  const FfpgRec *g = Rec<FfpgRec>(tvffpg, gruppe);
+  const uint32_t fra = PlanUgeIndeks(g->Fradato), til = std::min(PlanUgeIndeks(g->Tildato), plan.UgeAntal + 1);
+  for (uint32_t u : {fra, til}) {
+    T(u).PlanStatus = PS_UGE;
+    T(u).Lektioner = 25;
+  }
+  GemRaekkeTal(&plan, r);
+  for (uint32_t u : {fra, til}) EXPECT_NE(T(u).TalRec, 0u) << u;
+  const uint32_t sidste = plan.UgeAntal + 1;
+  T(sidste).PlanStatus = PS_UGE;
+  GemUge(&plan, sidste, r, false);
+  EXPECT_NE(T(sidste).TalRec, 0u);
+  P(sidste).PlanStatus = PS_PERIODE;
+  GemPeriode(&plan, sidste, periode1, r, false);
+  EXPECT_NE(P(sidste).PerRec, 0u);
+  // No such row: nothing is written.
+  const uint32_t antal = tvffgrund.wRecCnt;
+  EXPECT_EQ(GemRaekke(&plan, 0, false), 0u);
+  EXPECT_EQ(GemRaekke(&plan, plan.GrundTabAntal + 1, false), 0u);
+  EXPECT_EQ(tvffgrund.wRecCnt, antal);
+}
+
+// A group from before the school year has week 0 as its first week: a
+// rewrite of everything makes one record of it, not two.
+TEST_F(PlanModelTal, UgeNulFaarEnPostNaarGruppenStarterFoerSkoleaaret) {
+  Rec<FfpgRec>(tvffpg, gruppe)->Fradato = 20000101;
+  T(0).PlanStatus = PS_UGE;
+  T(0).Lektioner = 12;
+  plan.GemAlt = 1;
+  GemRaekkeTal(&plan, r);
+  uint32_t poster = 0;
+  for (uint32_t n = 1; n < tvfftaltab.wRecCnt; ++n) poster += Rec<FftaltabRec>(tvfftaltab, n)->Status != 0;
+  EXPECT_EQ(poster, 1u);
+  EXPECT_NE(T(0).TalRec, 0u);
+}
+
+// A period for every place of the row's table: the last one is written too.
+TEST_F(PlanModelTal, DenSidstePeriodePaaRaekkensSidstePladsGemmes) {
+  const uint32_t sidste = plan.UgeAntal + 1;
+  uint32_t periode = 0;
+  for (uint32_t i = 2; i < sidste; ++i) periode = Periode(202530, 202530);
+  ASSERT_EQ(PlanPerioder(gruppe).size(), sidste);
+  P(sidste).PlanStatus = PS_PERIODE;
+  P(sidste).Lektioner = 8;
+  GemRaekkeTal(&plan, r);
+  ASSERT_NE(P(sidste).PerRec, 0u);
+  EXPECT_EQ(Rec<FfpertabRec>(tvffpertab, P(sidste).PerRec)->ffpp_id, periode);
+}
+
 TEST_F(PlanModelTal, PeriodeposterEfterPlanStatus) {
   struct Tilfaelde {
     uint32_t planStatus;
@@ -309,6 +393,61 @@ TEST_F(PlanModelTal, PeriodeposterEfterPlanStatus) {
     }
     ++pos;
   }
+}
+
+TEST_F(PlanModelMappe, PeriodepostIEnAndenGruppeDerOverlapper) {
+  FfpgRec g{};
+  g.id = 2;
+  g.Ejer = kEgen;
+  g.Status = 64;
+  const uint32_t anden = Ny(tdffpg, tvffpg, g);
+  auto PeriodeI = [](uint32_t grp, Uge fra, Uge til) {
+    FfppRec p{};
+    p.ffpg_id = grp;
+    p.Frauge = fra;
+    p.Tiluge = til;
+    p.Ejer = kEgen;
+    p.Status = 64;
+    return Ny(tdffpp, tvffpp, p);
+  };
+  constexpr uint32_t kGrund = 5;
+  struct Tilfaelde {
+    const char *navn;
+    uint32_t gruppe;  // the period's group; 0 the row's own
+    Uge fra, til;
+    uint32_t grund;
+    bool fundet;
+  };
+  // The given period is periode1, weeks 202431-202452.
+  const Tilfaelde tabel[] = {
+      {"ends in its first week", anden, 202420, 202431, kGrund, true},
+      {"starts in its last week", anden, 202452, 202510, kGrund, true},
+      {"ends the week before", anden, 202420, 202430, kGrund, false},
+      {"starts the week after", anden, 202501, 202510, kGrund, false},
+      {"the same group", 0, 202440, 202445, kGrund, false},
+      {"another row's", anden, 202440, 202445, kGrund + 1, false},
+  };
+  for (const Tilfaelde &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    FfpertabRec p{};
+    p.ffgrund_id = t.grund;
+    p.ffpp_id = PeriodeI(t.gruppe ? t.gruppe : gruppe, t.fra, t.til);
+    p.PlanStatus = PS_PERIODE;
+    p.Ejer = kEgen;
+    p.Status = 64;
+    const uint32_t n = Ny(tdffpertab, tvffpertab, p);
+    EXPECT_EQ(FindPerRec(kGrund, periode1), t.fundet ? n : 0u);
+    Rec<FfpertabRec>(tvffpertab, n)->Status = 0;
+  }
+  // No row or no period: nothing.
+  FfpertabRec p{};
+  p.ffgrund_id = kGrund;
+  p.ffpp_id = PeriodeI(anden, 202440, 202445);
+  p.Status = 64;
+  Ny(tdffpertab, tvffpertab, p);
+  ASSERT_NE(FindPerRec(kGrund, periode1), 0u);
+  EXPECT_EQ(FindPerRec(0, periode1), 0u);
+  EXPECT_EQ(FindPerRec(kGrund, 0), 0u);
 }
 
 // ---- Duplicates ----
@@ -562,6 +701,45 @@ TEST_F(PlanModelGem, EnMislykketGemningEfterladerMappenSomFoerOgSigerDet) {
 }
 
 // ---- The model ----
+
+// Only a subject row takes the weeks of the row it is made from, and only
+// from a row that exists before it.
+TEST_F(PlanModelMappe, KunFagraekkerKopieresFraEnTidligereRaekke) {
+  const uint32_t kilde = Raekke(PLAN_FAG, 3, 4);
+  const uint32_t sidste = plan.UgeAntal + 1;
+  for (uint32_t u : {0u, sidste}) {
+    plan.GrundTab[kilde].TalTab[u].Lektioner = 30 + u;
+    plan.GrundTab[kilde].TalTab[u].PlanStatus = PS_UGE;
+  }
+  struct Tilfaelde {
+    const char *navn;
+    uint32_t art;
+    bool senere;  // the source given is the new row's own number
+    bool kopi;
+  };
+  const Tilfaelde tabel[] = {
+      {"subject row", PLAN_FAG, false, true},
+      {"another installation's subject row", PLAN_FREMMED_FAG, false, true},
+      {"activity heading", PLAN_AKTI, false, false},
+      {"hours row", PLAN_OPG_TIMER, false, false},
+      {"its own number", PLAN_FAG, true, false},
+  };
+  for (const Tilfaelde &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    FfgrundRec rec{};
+    rec.ffpg_id = gruppe;
+    rec.ObjType = t.art;
+    rec.Aktivitet = 3;
+    rec.Skolefag = 4;
+    rec.Minutnorm1 = rec.Minutnorm2 = -1.0f;
+    rec.Ejer = kEgen;
+    const uint32_t k = t.senere ? plan.GrundTabAntal + 1 : kilde;
+    const uint32_t ny = NyPlanRaekke(&plan, &rec, k, false);
+    EXPECT_EQ(plan.GrundTab[ny].KopiAf, t.kopi ? kilde : 0u);
+    for (uint32_t u : {0u, sidste}) EXPECT_EQ(plan.GrundTab[ny].TalTab[u].Lektioner, t.kopi ? int32_t(30 + u) : 0) << u;
+  }
+}
+
 
 TEST_F(PlanModelMappe, KopiRaekkeOgTomModel) {
   EXPECT_EQ(plan.UgeAntal, SkemaPeriode.AntalUger);

@@ -309,6 +309,7 @@ TEST_F(PlanTeksterSort, RowsInTheOrderOfEachView) {
   const uint32_t m7 = Raekke(PLAN_MEDA, 0, 0, aa2);
   EXPECT_EQ(Sorteret(SorterPlanMedarbejder, {m1, m2, m3, m4, m5, m6, m7}),
             (std::vector<uint32_t>{m3, m6, m4, m5, m7, m1, m2}));
+  EXPECT_EQ(Sorteret(SorterPlanMedarbejder, {m2, m1}), (std::vector<uint32_t>{m1, m2}));  // two rows are sorted too
 
   // View 'O': activity, the heading first, hidden, employee, kind.
   const uint32_t o1 = Raekke(PLAN_OPG_AKTI, b, 0, 0), o2 = Raekke(PLAN_OPG_TIMER, b, 0, bb);
@@ -329,6 +330,11 @@ TEST_F(PlanTeksterSort, RowsInTheOrderOfEachView) {
   EXPECT_EQ(PlanAktivitetNoegle(&plan, r10), std::string("0") + "12345678" + "ABCDEFGHIJKLMNOP" + "002" + "0" +
                                                  "      " + std::string(1, '\0') + "00");
   EXPECT_EQ(PlanAktivitetNoegle(&plan, 0), std::string(38, '\0'));
+  // Nothing is written past a key that outgrows its length: the key of the
+  // next row in the table, made before it, is left as it is.
+  const uint32_t r11 = Raekke(PLAN_AKTI, a, 0, 0);
+  ASSERT_EQ(r11, r10 + 1);
+  EXPECT_EQ(Sorteret(SorterPlanAktivitet, {r11, r10}), (std::vector<uint32_t>{r11, r10}));
   EXPECT_EQ(PlanMedarbejderNoegle(&plan, m5).size(), 43u);
   EXPECT_EQ(PlanMedarbejderNoegle(&plan, m5), std::string("AA   ") + "1   " + "1" + "0" + "    MA" + "1b              " +
                                                   "002" + "000001" + std::string(1, '\0'));
@@ -344,17 +350,20 @@ TEST_F(PlanTeksterSort, TheViewByActivityOrdersAsItsTextKeys) {
   const uint32_t g2 = NyGruppe("Anden", kEgen, 20240801, 20250731);
   const uint32_t lang = NyAkti("x", "L");
   memcpy(TabRec<AktiRec>(tvakti, lang)->Aktivitet, "ABCDEFGHIJKLMNOP", 16);
-  const uint32_t akter[] = {NyAkti("1a", "A"), NyAkti("1a", "B"), lang, NyAkti("\x01x", "C"), NyAkti("\xe6g", "D"),
-                            NyAkti("1a ", "E"), 0, 99999};
+  std::vector<uint32_t> akter = {NyAkti("1a", "A"), NyAkti("1a", "B"), lang, NyAkti("\x01x", "C"), NyAkti("\xe6g", "D"),
+                                 NyAkti("1a ", "E"), 0, 99999};
+  akter.push_back(tvakti.wRecCnt);  // the first number past the table
   const uint32_t seks = NySkfa("x", 'A', "Seks");
   memcpy(TabRec<SkfaRec>(tvskfa, seks)->Skolefag, "ABCDEF", 6);
-  const uint32_t fag[] = {NySkfa("MA", 'A', "Mat"), NySkfa("MA", 'B', "Mat B"), NySkfa("MA", '\0', "Mat 0"),
-                          NySkfa("\xf8", 'A', "Oe"), seks, 0, 99999};
+  std::vector<uint32_t> fag = {NySkfa("MA", 'A', "Mat"), NySkfa("MA", 'B', "Mat B"), NySkfa("MA", '\0', "Mat 0"),
+                               NySkfa("\xf8", 'A', "Oe"), seks, 0, 99999};
+  fag.push_back(tvskfa.wRecCnt);
   const uint32_t arter[] = {PLAN_AKTI, PLAN_FAG, PLAN_FREMMED_AKTI, PLAN_FREMMED_FAG, PLAN_OPG_TIMER};
   struct Tilfaelde {
     const char *navn;
     uint32_t raekker;
     void (*aendr)(GrundRaekke &g, uint32_t &art);
+    bool sidste = false;  // the change on the list's last row, not its middle one
   };
   const Tilfaelde tilfaelde[] = {
       {"every field in its places", 400, nullptr},
@@ -362,6 +371,8 @@ TEST_F(PlanTeksterSort, TheViewByActivityOrdersAsItsTextKeys) {
       {"a hidden mark of two digits", 60, [](GrundRaekke &g, uint32_t &) { g.Skjult = 10; }},
       {"a group number of seven digits", 60, [](GrundRaekke &g, uint32_t &) { g.ffpg_id = 1234567; }},
       {"a kind of four digits", 60, [](GrundRaekke &, uint32_t &art) { art = 1000; }},
+      {"an own row's group number of seven digits last", 60,
+       [](GrundRaekke &g, uint32_t &art) { g.ffpg_id = 1234567, art = PLAN_AKTI; }, true},
   };
   uint32_t x = 12345;
   auto naeste = [&x](uint32_t n) {
@@ -379,13 +390,15 @@ TEST_F(PlanTeksterSort, TheViewByActivityOrdersAsItsTextKeys) {
         r = Raekke(plan.ObjTypeTab[k], R(k).Aktivitet, R(k).Skolefag, 0, 0, kEgen, R(k).ffpg_id);
         R(r).Skjult = R(k).Skjult, R(r).Dublet = R(k).Dublet;
       } else {
-        r = Raekke(arter[naeste(5)], akter[naeste(8)], fag[naeste(7)], 0, 0, kEgen, naeste(2) ? gruppe : g2);
+        r = Raekke(arter[naeste(5)], akter[naeste(static_cast<uint32_t>(akter.size()))],
+                   fag[naeste(static_cast<uint32_t>(fag.size()))], 0, 0, kEgen, naeste(2) ? gruppe : g2);
         R(r).Skjult = naeste(2);
         R(r).Dublet = static_cast<uint8_t>(naeste(2) ? 0 : 255);
       }
       liste.push_back(r);
     }
-    if (t.aendr) t.aendr(R(liste[liste.size() / 2]), plan.ObjTypeTab[liste[liste.size() / 2]]);
+    const uint32_t aendret = t.sidste ? liste.back() : liste[liste.size() / 2];
+    if (t.aendr) t.aendr(R(aendret), plan.ObjTypeTab[aendret]);
     std::vector<char> noegler(size_t(plan.GrundTabAntal + 1) * 38, 0);
     for (uint32_t r : liste) {
       const std::string k = PlanAktivitetNoegle(&plan, r);
