@@ -488,6 +488,32 @@ TEST_F(NedbrudGendan, AWriterAloneAnswersForItsOwnSave) {
   EXPECT_EQ(Tekst("data/y.dat"), "ny x");
 }
 
+// A save ends for this thread with its commit, and with its hand-over to
+// another thread: a save started afterwards on this thread is its own, not
+// a share of the one before, whose files were already decided.
+TEST_F(NedbrudGendan, ASaveCommittedOrHandedOnIsNoLongerTheThreadsOwn) {
+  {
+    Gemning g;
+    GemFil x;
+    ASSERT_TRUE(x.Aabn(Sti("data/x.dat").c_str()) && x.Printf("ny x") && x.Luk());
+    ASSERT_TRUE(g.Fuldfoer());
+    Gemning naeste;
+    GemFil y;
+    ASSERT_TRUE(y.Aabn(Sti("data/y.dat").c_str()) && y.Printf("ny y") && y.Luk());
+    EXPECT_TRUE(naeste.Fuldfoer());
+    EXPECT_EQ(Tekst("data/y.dat"), "ny y");
+  }
+  {
+    Gemning g;
+    g.Slip();
+    // The handed-on save keeps the process's lock: one started here now
+    // waits for it, and without waiting is not had at all.
+    Gemning her(false);
+    EXPECT_FALSE(her.Aktiv());
+  }
+  IntetTilbage();
+}
+
 // A power cut after any call of a save over two folders, writing and
 // removing, and of the next save: every state the disk may be left in
 // holds, after the next start, the files of before, between or after the
