@@ -20,6 +20,7 @@
 #include "STITAB.h"
 #include "TABOPER.h"
 #include "tavo/linuxpath.h"
+#include "tavo/sider.h"
 #include "windows.h"
 
 namespace {
@@ -167,11 +168,10 @@ size_t DirekteLaesning::Laes(uint64_t pos, void *buf, size_t n) {
   LARGE_INTEGER p;
   p.QuadPart = static_cast<LONGLONG>(pos);
   if (h_ == INVALID_HANDLE_VALUE || !SetFilePointerEx(h_, p, nullptr, FILE_BEGIN)) return 0;
-  // One byte of every page written first: fresh memory that the system's
-  // read fills before the program has touched it costs again, on the
-  // virtual machines the program runs on, when the program first reads it,
-  // and the recount after a load then pays for the whole table.
-  for (size_t i = 0; i < n; i += 4096) static_cast<volatile uint8_t *>(buf)[i] = 0;
+  // The pages made present first, in one call for a large block: on the
+  // virtual machines the program runs on, a fault per page of fresh memory
+  // (the read's own, or the program's first touch) costs far more.
+  tavo::SiderKlar(buf, n);
   size_t laest = 0;
   while (laest < n) {
     const DWORD del = static_cast<DWORD>(std::min<size_t>(n - laest, 1u << 30));
