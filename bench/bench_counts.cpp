@@ -71,6 +71,7 @@
 #include "TABREG.h"
 #include "TALTAB.h"
 #include "TAVODATA.h"
+#include "VEDLIGE.h"
 #include "maaling.h"
 
 namespace {
@@ -402,13 +403,18 @@ maaling::Tid StartOp(const std::string &mappe) {
 }
 
 // The data step up to the recount after a load, as BehandlData runs it,
-// with the plan group live or not.
+// with the plan group live or not. The export count and the default ring
+// system read the event rows before the recount does, as in the program:
+// the first read of a page the load filled costs more on this kind of
+// machine, and without them the recount would pay it.
 void TilOptaelling(bool medPlan) {
   LinkAnfoFagfordl();
   OpbygDatoKaeder();
   LinkAktiMiakBudt();
   BuildMedPer();
   RydFftaltab();
+  CountExportChanges();
+  GlobalIndstillinger.standardRingSystem = MestBrugteRingSystem();
   HarEgenPlan = medPlan ? EgenPlan() : 0;
   if (medPlan && !HarEgenPlan) Stop("the school has no plan group");
   CountPlanTal();
