@@ -32,8 +32,9 @@
 // Start-up as a whole: load all and BehandlData on the large school,
 // against a raw read of the same files, the least a load must do: every
 // record and side file read whole with read(2) into one block malloc'd for
-// it, as the loaders allocate a table for its file. Both sides meet the
-// same memory: startup-large-data-vs-raw-read-cold runs each in a fresh
+// it, as the loaders allocate a table for its file, its pages made present
+// before the read as the loaders make a table's (tavo::SiderKlar: one call
+// for a large block). Both sides meet the same memory: startup-large-data-vs-raw-read-cold runs each in a fresh
 // process (target <= 3), -warm runs both in this process on memory it has
 // touched (the process keeps what it frees), the raw read into the blocks
 // of the read before and the start-up after one before it (target <= 6);
@@ -70,6 +71,7 @@
 #include "TABREG.h"
 #include "TALTAB.h"
 #include "TAVODATA.h"
+#include "VEDLIGE.h"
 #include "maaling.h"
 
 namespace {
@@ -401,13 +403,18 @@ maaling::Tid StartOp(const std::string &mappe) {
 }
 
 // The data step up to the recount after a load, as BehandlData runs it,
-// with the plan group live or not.
+// with the plan group live or not. The export count and the default ring
+// system read the event rows before the recount does, as in the program:
+// the first read of a page the load filled costs more on this kind of
+// machine, and without them the recount would pay it.
 void TilOptaelling(bool medPlan) {
   LinkAnfoFagfordl();
   OpbygDatoKaeder();
   LinkAktiMiakBudt();
   BuildMedPer();
   RydFftaltab();
+  CountExportChanges();
+  GlobalIndstillinger.standardRingSystem = MestBrugteRingSystem();
   HarEgenPlan = medPlan ? EgenPlan() : 0;
   if (medPlan && !HarEgenPlan) Stop("the school has no plan group");
   CountPlanTal();

@@ -8,7 +8,8 @@
 //
 // The read baseline reads every record and side file whole with read(2) into
 // one block per file malloc'd for it, as the loaders allocate a table for
-// its file. Both sides meet the same memory: load-all-vs-raw-read-cold runs
+// its file, with its pages made present before the read as the loaders make
+// a table's (tavo::SiderKlar: one call for a large block). Both sides meet the same memory: load-all-vs-raw-read-cold runs
 // each in a fresh process of its own (target <= 1.5), -warm runs both in
 // this process on memory it has touched (the process keeps what it frees),
 // the raw read into the blocks of the read before and the load after a

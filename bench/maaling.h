@@ -4,6 +4,7 @@
 // into it. A cold figure runs each side in a fresh process of this program
 // (IFriskProces); a warm one runs both on memory the process has touched.
 // The raw read allocates as the loaders do, one block per file of its size,
+// makes its pages present as they do before each read (tavo::SiderKlar),
 // and reads it with read(2).
 #pragma once
 
@@ -20,6 +21,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tavo/sider.h"
 
 namespace maaling {
 
@@ -108,7 +111,8 @@ inline void FrigivRaa(std::vector<RaaFil> &ind) {
 // Every file read whole with read(2), the least a load must do. Into the
 // blocks of ind when it holds one per file (warm: the read before touched
 // them), else each into a block malloc'd for it, as the loaders grow a
-// table for its file.
+// table for its file; each block's pages made present before its read, as
+// the loaders make a table's.
 inline bool RaaLaes(const std::vector<std::filesystem::path> &filer, std::vector<RaaFil> &ind) {
   const bool genbrug = ind.size() == filer.size();
   if (!genbrug) FrigivRaa(ind);
@@ -121,6 +125,7 @@ inline bool RaaLaes(const std::vector<std::filesystem::path> &filer, std::vector
       if (fd >= 0) ::close(fd);
       return false;
     }
+    tavo::SiderKlar(r.Data, n);
     size_t laest = 0;
     while (laest < n) {
       const ssize_t k = ::read(fd, r.Data + laest, n - laest);

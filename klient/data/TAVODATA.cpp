@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "DATO.h"
@@ -19,6 +20,7 @@
 #include "STITAB.h"
 #include "TABOPER.h"
 #include "tavo/linuxpath.h"
+#include "tavo/sider.h"
 #include "windows.h"
 
 namespace {
@@ -71,26 +73,34 @@ uint32_t LaesU32(const uint8_t *p) {
 }
 
 // Shared by the record files and the side files: the header size, or -1
-// when the record size is wrong and no converter mends it.
-int ProbeHeader(const TabDesc *pTd, const char *sti, bool fKonverter, uint32_t *pVersion,
-                uint32_t *pOrd) {
+// when the record size is wrong and no converter mends it. hent(buf, aabnet)
+// reads the header as LaesHeader does; slip() lets go of the file before a
+// converter rewrites it, and hent reads the new one after.
+template <class Hent, class Slip>
+int ProbeHeaderAf(const TabDesc *pTd, Hent hent, Slip slip, bool fKonverter, uint32_t *pVersion,
+                  uint32_t *pOrd) {
   uint8_t buf[DATHEADER_NY];
   bool aabnet;
-  size_t n = LaesHeader(sti, buf, aabnet);
+  size_t n = hent(buf, aabnet);
   if (!aabnet) return 0;
+  const auto konverter = [&] {
+    if (!fKonverter) return false;
+    slip();
+    return KonverterData(pTd) != 0;
+  };
   int h;
   if (!ErNyHeader(buf, n)) {
     h = DATHEADER_GAMMEL;
-    if (fKonverter && KonverterData(pTd)) {
-      n = LaesHeader(sti, buf, aabnet);
+    if (konverter()) {
+      n = hent(buf, aabnet);
       if (!ErNyHeader(buf, n) || LaesU32(buf + 18) != pTd->RecSize) return -1;
       h = DATHEADER_NY;
     }
   } else {
     h = DATHEADER_NY;
     if (n < DATHEADER_NY || LaesU32(buf + 18) != pTd->RecSize) {
-      if (!(fKonverter && KonverterData(pTd))) return -1;
-      n = LaesHeader(sti, buf, aabnet);
+      if (!konverter()) return -1;
+      n = hent(buf, aabnet);
       if (!ErNyHeader(buf, n) || n < DATHEADER_NY || LaesU32(buf + 18) != pTd->RecSize)
         return -1;
     }
@@ -98,6 +108,13 @@ int ProbeHeader(const TabDesc *pTd, const char *sti, bool fKonverter, uint32_t *
   *pVersion = n >= 4 ? LaesU32(buf) : 0;
   *pOrd = n >= 8 ? LaesU32(buf + 4) : 0;
   return h;
+}
+
+int ProbeHeader(const TabDesc *pTd, const char *sti, bool fKonverter, uint32_t *pVersion,
+                uint32_t *pOrd) {
+  return ProbeHeaderAf(
+      pTd, [sti](uint8_t *buf, bool &aabnet) { return LaesHeader(sti, buf, aabnet); }, [] {}, fKonverter,
+      pVersion, pOrd);
 }
 
 // What a table without a file starts as.
@@ -130,7 +147,18 @@ long DataFilStoerrelse(FILE *f) {
 
 DirekteLaesning::DirekteLaesning(const char *sti)
     : h_(CreateFileA(sti, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, 0)) {}
+                     FILE_ATTRIBUTE_NORMAL, 0)) {
+  if (h_ == INVALID_HANDLE_VALUE) {
+    aabneFejl_ = tavo::ErrnoFromWinError(GetLastError());
+    if (aabneFejl_ == 0) aabneFejl_ = EIO;
+  }
+}
+
+int64_t DirekteLaesning::Stoerrelse() const {
+  LARGE_INTEGER n{};
+  if (h_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(h_, &n)) return -1;
+  return n.QuadPart;
+}
 
 DirekteLaesning::~DirekteLaesning() {
   if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
@@ -140,11 +168,10 @@ size_t DirekteLaesning::Laes(uint64_t pos, void *buf, size_t n) {
   LARGE_INTEGER p;
   p.QuadPart = static_cast<LONGLONG>(pos);
   if (h_ == INVALID_HANDLE_VALUE || !SetFilePointerEx(h_, p, nullptr, FILE_BEGIN)) return 0;
-  // One byte of every page written first: fresh memory that the system's
-  // read fills before the program has touched it costs again, on the
-  // virtual machines the program runs on, when the program first reads it,
-  // and the recount after a load then pays for the whole table.
-  for (size_t i = 0; i < n; i += 4096) static_cast<volatile uint8_t *>(buf)[i] = 0;
+  // The pages made present first, in one call for a large block: on the
+  // virtual machines the program runs on, a fault per page of fresh memory
+  // (the read's own, or the program's first touch) costs far more.
+  tavo::SiderKlar(buf, n);
   size_t laest = 0;
   while (laest < n) {
     const DWORD del = static_cast<DWORD>(std::min<size_t>(n - laest, 1u << 30));
@@ -206,39 +233,53 @@ uint32_t SideFilVersion(const TabDesc *pTd) {
 int LoadTab(const TabDesc *pTd, TabVar *pTv) {
   // The record numbers of the old contents mean nothing in the new ones.
   pTv->AktuelRec = 0;
-  int h = ProbeDatHeader(pTd, pTv, 1);
-  if (h == -1) return -1;
-
   char sti[kStiLaengde];
   DataFilSti(sti, sizeof sti, pTd->Navn, ".DAT");
+  // One open for the header, the size and the records: each open of a data
+  // file costs a lookup of its path and a share lock, three times over for
+  // the tables of a load. A converter gets the file to itself.
+  std::optional<DirekteLaesning> fil;
+  fil.emplace(sti);
+  uint32_t v = 0, ord = 0;
+  const int h = ProbeHeaderAf(
+      pTd,
+      [&](uint8_t *buf, bool &aabnet) -> size_t {
+        memset(buf, 0, DATHEADER_NY);
+        if (!fil) fil.emplace(sti);
+        aabnet = fil->Aaben();
+        return aabnet ? fil->Laes(0, buf, DATHEADER_NY) : 0;
+      },
+      [&] { fil.reset(); }, true, &v, &ord);
+  if (h == -1) return -1;
+  if (h > 0) {
+    pTv->FilVersion = v;
+    pTv->FilOrd = ord;
+  }
+  if (!fil) fil.emplace(sti);
+
   int fejl = 0;
-  FILE *f = AabnDataFil(sti, "rb");
-  if (!f) {
-    fejl = errno;
+  if (!fil->Aaben()) {
+    fejl = fil->AabneFejl();
     if (fejl == ENOENT) {
       TomTabel(pTd, pTv);
       return 0;
     }
-    if (fejl == 0) fejl = EIO;
   } else {
-    long size = DataFilStoerrelse(f);
+    const int64_t size = fil->Stoerrelse();
     if (size < 0 || h <= 0) {
-      // The probe could not open what opens now, or the size is unknown.
       fejl = errno ? errno : EIO;
-      fclose(f);
     } else {
       uint64_t n = static_cast<uint64_t>(size) > static_cast<uint64_t>(h)
                        ? (static_cast<uint64_t>(size) - h) / pTd->RecSize
                        : 0;
       if (size < 1 || n == 0) {
-        fclose(f);
+        fil.reset();
         SletDataFil(sti);
         TomTabel(pTd, pTv);
         return 0;
       }
       if (n > 0xFFFFFFF0u || AddTabBlock(pTd, pTv, static_cast<uint32_t>(n), false) != 0) {
         fejl = ENOMEM;
-        fclose(f);
       } else {
         uint32_t antal = static_cast<uint32_t>(n);
         pTv->wRecCnt = antal;
@@ -248,13 +289,12 @@ int LoadTab(const TabDesc *pTd, TabVar *pTv) {
                   pTd->TypeBogstav, antal, antal * pTd->RecSize);
         size_t bytes = static_cast<size_t>(antal) * pTd->RecSize;
         errno = 0;
-        const size_t laest = DirekteLaesning(sti).Laes(static_cast<uint64_t>(h), pTv->pbTab, bytes);
+        const size_t laest = fil->Laes(static_cast<uint64_t>(h), pTv->pbTab, bytes);
         // What could not be read stays zero, as in a table grown empty.
         if (laest != bytes) {
           memset(pTv->pbTab + laest, 0, bytes - laest);
           fejl = errno ? errno : EIO;
         }
-        if (fclose(f) != 0 && fejl == 0) fejl = errno ? errno : EIO;
         if (fejl == 0) return 0;
       }
     }

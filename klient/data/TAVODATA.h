@@ -111,9 +111,15 @@ class DirekteLaesning {
   // n bytes from offset pos into buf: the bytes read, n when all were
   // (0 when the file did not open).
   size_t Laes(uint64_t pos, void *buf, size_t n);
+  bool Aaben() const { return h_ != INVALID_HANDLE_VALUE; }
+  // The errno of an open that failed (ENOENT: there is no file).
+  int AabneFejl() const { return aabneFejl_; }
+  // The file's size, -1 when it is unknown.
+  int64_t Stoerrelse() const;
 
  private:
   HANDLE h_;  // INVALID_HANDLE_VALUE when the file did not open
+  int aabneFejl_ = 0;
 };
 // Deletes a file; missing is fine.
 void SletDataFil(const char *sti);

@@ -3,6 +3,7 @@
 // order of the steps that other subsystems fill.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -196,6 +197,28 @@ TEST_F(BehandlDataTest, FftaltabRecordsKeepTheirNumbers) {
     EXPECT_EQ(+Laes<FftaltabRec>(tdfftaltab, tvfftaltab, r).Id, id);
   }
   EXPECT_EQ(NewRec(&tdfftaltab, &tvfftaltab), 2u);
+}
+
+// Without new records there is nothing to merge: the deleted and free
+// records go, the others keep their numbers, the index finds them, and the
+// whole table is marked for the next save as after a merge.
+TEST_F(BehandlDataTest, FftaltabWithoutNewRecords) {
+  for (auto [id, status] : {std::pair{21u, 10}, {22u, 110}, {0u, 0}, {24u, 20}, {23u, 10}}) {
+    FftaltabRec f{};
+    f.Id = id;
+    f.Status = static_cast<uint8_t>(status);
+    f.Ejer = kEgen;
+    Ny(tdfftaltab, tvfftaltab, f);
+  }
+  BehandlData();
+  const uint32_t efter[][2] = {{1, 21}, {2, 0}, {3, 0}, {4, 24}, {5, 23}};
+  for (auto &e : efter) EXPECT_EQ(+Laes<FftaltabRec>(tdfftaltab, tvfftaltab, e[0]).Id, e[1]) << e[0];
+  for (uint32_t id : {21u, 23u, 24u}) {
+    const uint32_t r = FindRec(&tdfftaltab, &tvfftaltab, &id, KLASSE_AKTUEL);
+    EXPECT_EQ(+Laes<FftaltabRec>(tdfftaltab, tvfftaltab, r).Id, id);
+  }
+  EXPECT_EQ(FindRec(&tdfftaltab, &tvfftaltab, std::array<uint32_t, 1>{22}.data(), KLASSE_SLETTET), 0u);
+  for (uint32_t b = 0; b <= tvfftaltab.wRecCnt / tdfftaltab.RecPrBlok; ++b) EXPECT_TRUE(tvfftaltab.pfSave[b]) << b;
 }
 
 TEST_F(BehandlDataTest, OwnPlanFlag) {

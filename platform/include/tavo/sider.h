@@ -1,0 +1,47 @@
+#pragma once
+// tavo::SiderKlar(p, n): the pages of [p, p + n), a block about to be
+// filled (by a read, say), made present and writable first. On the virtual
+// machines the program runs on, a fault per page of fresh memory costs far
+// more than making a whole range present in one call. Pages already there
+// (memory the process used before) are left alone: asking for them again
+// costs more than the touch would. Small ranges are touched page by page
+// (there the calls cost more than the few faults), and so is a range the
+// calls cannot serve (an older kernel). What the block held is lost: one
+// byte per page may be zeroed.
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tavo {
+
+inline void SiderKlar(void *p, size_t n) {
+  constexpr uintptr_t kSide = 4096;
+  constexpr size_t kMindst = size_t(256) << 10;
+  constexpr size_t kStykke = 4096;  // pages asked about at a time
+  auto *b = static_cast<volatile uint8_t *>(p);
+  if (n == 0) return;
+  b[0] = 0;
+  b[n - 1] = 0;
+#ifdef MADV_POPULATE_WRITE
+  if (n >= kMindst) {
+    // The whole pages inside; the part pages at either end are touched.
+    const uintptr_t a = (reinterpret_cast<uintptr_t>(p) + kSide - 1) & ~(kSide - 1);
+    const uintptr_t e = (reinterpret_cast<uintptr_t>(p) + n) & ~(kSide - 1);
+    unsigned char til[kStykke];
+    bool ok = true;
+    for (uintptr_t s = a; s < e && ok; s += kStykke * kSide) {
+      const size_t l = static_cast<size_t>(e - s < kStykke * kSide ? e - s : kStykke * kSide);
+      auto *q = reinterpret_cast<void *>(s);
+      bool alle = mincore(q, l, til) == 0;
+      for (size_t i = 0; alle && i < l / kSide; ++i) alle = (til[i] & 1) != 0;
+      if (!alle) ok = madvise(q, l, MADV_POPULATE_WRITE) == 0;
+    }
+    if (ok) return;
+  }
+#endif
+  for (size_t i = 0; i < n; i += kSide) b[i] = 0;
+}
+
+}  // namespace tavo
