@@ -74,11 +74,25 @@ static inline uint32_t PatAt(const Fill &f, int x, int y) {
 
 namespace {
 
-// A run of one pixel value: the C library's wide fill stores it many
-// pixels at a time, where a plain loop stores one.
+// A run of one pixel value. A long run goes to the C library's wide fill,
+// which stores many pixels at a time; a short one (a row of a grid's cell,
+// a line one pixel wide) is stored here four pixels at a time, the last
+// four overlapping the ones before: a call per row cost more than the row.
 static_assert(sizeof(wchar_t) == sizeof(uint32_t));
 inline void FyldPixels(uint32_t *p, int n, uint32_t v) {
-  if (n > 0) wmemset(reinterpret_cast<wchar_t *>(p), static_cast<wchar_t>(v), static_cast<size_t>(n));
+  if (n >= 64) {
+    wmemset(reinterpret_cast<wchar_t *>(p), static_cast<wchar_t>(v), static_cast<size_t>(n));
+    return;
+  }
+  if (n < 4) {
+    for (int i = 0; i < n; ++i) p[i] = v;
+    return;
+  }
+  typedef uint32_t Fire __attribute__((vector_size(16)));
+  const Fire q = {v, v, v, v};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(p + i, &q, sizeof q);
+  if (i < n) std::memcpy(p + n - 4, &q, sizeof q);
 }
 
 }  // namespace
@@ -93,8 +107,10 @@ void FillDev(DCObj &dc, RECT r, const Fill &f, unsigned op4) {
     if (f.pat.empty() && op4 == 0xC) {
       // The common fill, one colour stored: each row one run.
       const int n = rr - l;
+      const size_t stride = (size_t)s.stride;
+      const uint32_t v = f.solid;
       uint32_t *row = s.Row(t) + l;
-      for (int y = t; y < b; ++y, row += s.stride) FyldPixels(row, n, f.solid);
+      for (int y = t; y < b; ++y, row += stride) FyldPixels(row, n, v);
       continue;
     }
     for (int y = t; y < b; ++y) {

@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,9 +18,40 @@
 namespace tavo::gdi {
 
 // One lock for all drawing: a worker thread may paint on a window's own DC
-// while the main thread paints elsewhere.
-std::recursive_mutex &Lock();
-#define TAVO_GDI_LOCK std::lock_guard<std::recursive_mutex> gdi_guard_(::tavo::gdi::Lock())
+// while the main thread paints elsewhere. A drawing call may make another
+// (a fill inside a text call, a realised font), so the thread that holds it
+// takes it again by counting. A grid's paint takes it some ten thousand
+// times: the thread's own second take is a compare, not a library call.
+class TegneLaas {
+ public:
+  void lock() {
+    const uintptr_t selv = Selv();
+    if (ejer_.load(std::memory_order_relaxed) == selv) {
+      ++dybde_;
+      return;
+    }
+    m_.lock();
+    ejer_.store(selv, std::memory_order_relaxed);
+    dybde_ = 1;
+  }
+  void unlock() {
+    if (--dybde_ > 0) return;
+    ejer_.store(0, std::memory_order_relaxed);
+    m_.unlock();
+  }
+
+ private:
+  // A word only this thread has: the address of its own thread-local byte.
+  static uintptr_t Selv() {
+    static thread_local char mig;
+    return reinterpret_cast<uintptr_t>(&mig);
+  }
+  std::mutex m_;
+  std::atomic<uintptr_t> ejer_{0};  // the holder, 0 when free
+  int dybde_ = 0;                   // its takes; only the holder reads it
+};
+TegneLaas &Lock();
+#define TAVO_GDI_LOCK std::lock_guard<::tavo::gdi::TegneLaas> gdi_guard_(::tavo::gdi::Lock())
 
 // ------------------------------------------------------------ surfaces
 // 32-bit pixels, 0x00RRGGBB (cairo's RGB24), rows `stride` pixels apart.
@@ -28,6 +61,7 @@ struct Surface {
   int w = 0, h = 0, stride = 0;
   bool mono = false;  // a 1-bit bitmap: only black and white are stored
   uint64_t serial = 0;  // counts drawing calls on window DCs, for the display
+  uint32_t *own = nullptr;  // the pixels' memory, freed with the surface
   ~Surface();
   uint32_t *Row(int y) { return px + (size_t)y * stride; }
 };

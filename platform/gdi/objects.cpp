@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -13,8 +14,8 @@
 
 namespace tavo::gdi {
 
-std::recursive_mutex &Lock() {
-  static std::recursive_mutex m;
+TegneLaas &Lock() {
+  static TegneLaas m;
   return m;
 }
 
@@ -22,13 +23,24 @@ std::recursive_mutex &Lock() {
 
 Surface::~Surface() {
   if (cs) cairo_surface_destroy(cs);
+  std::free(own);
 }
 
 SurfacePtr NewSurface(int w, int h) {
   auto s = std::make_shared<Surface>();
   w = std::max(w, 1);
   h = std::max(h, 1);
-  s->cs = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  // Each row starts on a cache line and the rows lie an odd number of lines
+  // apart. Rows of 1024 or 1280 pixels are a multiple of 16 lines apart, so
+  // the pixels of one column fall into a few of the cache's sets: a vertical
+  // line, or a narrow fill or text down the surface, then waits on its
+  // stores as those sets overflow.
+  const size_t lines = (((size_t)w * 4 + 63) / 64) | 1;
+  const size_t bytes = lines * 64 * (size_t)h;
+  s->own = static_cast<uint32_t *>(std::aligned_alloc(64, bytes));
+  if (!s->own) return nullptr;
+  s->cs = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char *>(s->own),
+                                              CAIRO_FORMAT_RGB24, w, h, (int)(lines * 64));
   if (cairo_surface_status(s->cs) != CAIRO_STATUS_SUCCESS) return nullptr;
   s->w = w;
   s->h = h;
