@@ -241,21 +241,28 @@ Aftryk *FontInst::FindAftryk(const unsigned char *s, int n) {
   // Longer text is rarely drawn twice alike. A text whose ink is wider or
   // taller than a cell's 16 bits hold is drawn glyph by glyph.
   constexpr int kLaengst = 48;
-  constexpr size_t kFlest = 4096, kPladser = 2 * kFlest;
   if (escapement != 0 || n < 0 || n > kLaengst) return nullptr;
-  uint64_t h = 14695981039346656037ull;
-  for (int i = 0; i < n; ++i) h = (h ^ s[i]) * 1099511628211ull;
-  if (aftryk_tavle.empty()) aftryk_tavle.assign(kPladser, nullptr);
-  size_t k = (size_t)(h ^ (h >> 29)) & (kPladser - 1);
-  for (; aftryk_tavle[k]; k = (k + 1) & (kPladser - 1)) {
-    Aftryk *a = aftryk_tavle[k];
-    if (a->hash == h && a->tekst.size() == (size_t)n &&
-        std::memcmp(a->tekst.data(), s, (size_t)n) == 0)
-      return a;
+  uint64_t noegle = 0;
+  if (n <= 8) {
+    for (int i = 0; i < n; ++i) noegle |= (uint64_t)s[i] << (8 * i);
+  } else {
+    noegle = 14695981039346656037ull;
+    for (int i = 0; i < n; ++i) noegle = (noegle ^ s[i]) * 1099511628211ull;
   }
+  if (aftryk_tavle.empty()) aftryk_tavle.assign(kPladser, AftrykPlads{});
+  size_t k = Plads(noegle, n);
+  for (; aftryk_tavle[k].a; k = (k + 1) & (kPladser - 1)) {
+    const AftrykPlads &p = aftryk_tavle[k];
+    if (p.noegle == noegle && p.n == (uint32_t)n &&
+        (n <= 8 || std::memcmp(p.a->tekst.data(), s, (size_t)n) == 0))
+      return p.a;
+  }
+  return NytAftryk(s, n, noegle, k);
+}
+
+Aftryk *FontInst::NytAftryk(const unsigned char *s, int n, uint64_t noegle, size_t k) {
   auto a = std::make_unique<Aftryk>();
   a->tekst.assign(reinterpret_cast<const char *>(s), (size_t)n);
-  a->hash = h;
   // The cells as drawn glyph by glyph: each glyph's bitmap at its pen
   // position, the pen moved on by its advance.
   struct Celle {
@@ -292,10 +299,10 @@ Aftryk *FontInst::FindAftryk(const unsigned char *s, int n) {
   if (aftryk.size() >= kFlest) {
     // Full: start again with the texts drawn from now on.
     aftryk.clear();
-    aftryk_tavle.assign(kPladser, nullptr);
-    k = (size_t)(h ^ (h >> 29)) & (kPladser - 1);
+    aftryk_tavle.assign(kPladser, AftrykPlads{});
+    k = Plads(noegle, n);
   }
-  aftryk_tavle[k] = a.get();
+  aftryk_tavle[k] = AftrykPlads{noegle, (uint32_t)n, a.get()};
   aftryk.push_back(std::move(a));
   return aftryk.back().get();
 }

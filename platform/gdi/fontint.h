@@ -36,7 +36,6 @@ struct Glyph {
 // cell, and one walk of the text's cells replaces a walk per glyph.
 struct Aftryk {
   std::string tekst;
-  uint64_t hash = 0;
   int w = 0;  // the advances' sum
   // The box round the ink, from the text's top-left.
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -63,10 +62,21 @@ struct FontInst {
   std::string face_name;         // the face actually used (Windows-1252)
   Glyph glyphs[256];
 
-  // The kept texts, and a table of them by hash: open addressing over a
-  // power of two, as the lookup is made for every text drawn.
+  // The kept texts, and a table of them by key: open addressing over a
+  // power of two, as the lookup is made for every text drawn. A text of up
+  // to 8 bytes is its own key; a longer one's key is its hash, and its
+  // bytes are compared.
+  struct AftrykPlads {
+    uint64_t noegle = 0;
+    uint32_t n = 0;
+    Aftryk *a = nullptr;
+  };
+  static constexpr size_t kFlest = 4096, kPladser = 2 * kFlest;
+  static size_t Plads(uint64_t noegle, int n) {
+    return (size_t)(((noegle + (uint64_t)n) * 0x9E3779B97F4A7C15ull) >> 40) & (kPladser - 1);
+  }
   std::vector<std::unique_ptr<Aftryk>> aftryk;
-  std::vector<Aftryk *> aftryk_tavle;
+  std::vector<AftrykPlads> aftryk_tavle;
 
   const Glyph &Get(unsigned char b) {
     const Glyph &g = glyphs[b];
@@ -77,6 +87,7 @@ struct FontInst {
   // The ink of n bytes, kept from the first time they were drawn; null for
   // text too long or too wide to keep, and for rotated fonts.
   Aftryk *FindAftryk(const unsigned char *s, int n);
+  Aftryk *NytAftryk(const unsigned char *s, int n, uint64_t noegle, size_t plads);
 };
 
 // The DC's font, realised; the caller holds the drawing lock, and the font

@@ -21,7 +21,8 @@ namespace tavo::gdi {
 // while the main thread paints elsewhere. A drawing call may make another
 // (a fill inside a text call, a realised font), so the thread that holds it
 // takes it again by counting. A grid's paint takes it some ten thousand
-// times: the thread's own second take is a compare, not a library call.
+// times, so a take without a rival is one atomic exchange, and the thread's
+// own second take a compare; a thread that finds it held sleeps on it.
 class TegneLaas {
  public:
   void lock() {
@@ -30,14 +31,18 @@ class TegneLaas {
       ++dybde_;
       return;
     }
-    m_.lock();
+    int fri = 0;
+    if (!tilstand_.compare_exchange_strong(fri, 1, std::memory_order_acquire)) {
+      // Held: mark that someone waits, and sleep until it is let go.
+      while (tilstand_.exchange(2, std::memory_order_acquire) != 0) tilstand_.wait(2);
+    }
     ejer_.store(selv, std::memory_order_relaxed);
     dybde_ = 1;
   }
   void unlock() {
     if (--dybde_ > 0) return;
     ejer_.store(0, std::memory_order_relaxed);
-    m_.unlock();
+    if (tilstand_.exchange(0, std::memory_order_release) == 2) tilstand_.notify_one();
   }
 
  private:
@@ -46,7 +51,7 @@ class TegneLaas {
     static thread_local char mig;
     return reinterpret_cast<uintptr_t>(&mig);
   }
-  std::mutex m_;
+  std::atomic<int> tilstand_{0};    // 0 free, 1 held, 2 held and waited for
   std::atomic<uintptr_t> ejer_{0};  // the holder, 0 when free
   int dybde_ = 0;                   // its takes; only the holder reads it
 };
@@ -188,9 +193,23 @@ struct DCObj : Obj {
 HGDIOBJ AddObj(std::shared_ptr<Obj> obj);
 // The object owned by the table, shared; takes the drawing lock.
 std::shared_ptr<Obj> FindObj(HGDIOBJ h);
+
+// Beside the table, every handle's object by the handle's high 16 bits (a
+// page of 65536 slots) and its low 16 bits (objects.cpp).
+constexpr uint32_t kSideBits = 16;
+constexpr uint32_t kSideSlots = 1u << kSideBits;
+struct ObjSide {
+  std::atomic<Obj *> slot[kSideSlots] = {};
+};
+extern std::atomic<ObjSide *> g_sider[1u << (32 - kSideBits)];
+
 // The object without lock or reference: for the thread that uses it, which
 // keeps it alive (a pen, brush or font is not deleted while it draws).
-Obj *LookObj(HGDIOBJ h);
+// Every drawing call looks up its DC and objects: inline, two loads.
+inline Obj *LookObj(HGDIOBJ h) {
+  ObjSide *side = g_sider[h >> kSideBits].load(std::memory_order_acquire);
+  return side ? side->slot[h & (kSideSlots - 1)].load(std::memory_order_acquire) : nullptr;
+}
 template <class T>
 T *Get(HGDIOBJ h, Kind k) {
   Obj *o = LookObj(h);

@@ -178,18 +178,13 @@ Region Combine(const Region &a, const Region &b, int mode) {
 // objects a thread paints with are its own, so a lookup needs no more than
 // the slot. Pages are never freed while the process runs.
 
-namespace {
+std::atomic<ObjSide *> g_sider[1u << (32 - kSideBits)];
 
-constexpr uint32_t kSideBits = 16;
-constexpr uint32_t kSideSlots = 1u << kSideBits;
-struct Side {
-  std::atomic<Obj *> slot[kSideSlots] = {};
-};
+namespace {
 
 struct Table {
   std::unordered_map<uint32_t, std::shared_ptr<Obj>> objs;
   uint32_t next = 0x00A10000;
-  std::atomic<Side *> sider[1u << (32 - kSideBits)] = {};
 };
 
 Table &T() {
@@ -197,12 +192,12 @@ Table &T() {
   return *t;
 }
 
-std::atomic<Obj *> *Slot(Table &t, uint32_t h, bool opret) {
-  std::atomic<Side *> &s = t.sider[h >> kSideBits];
-  Side *side = s.load(std::memory_order_acquire);
+std::atomic<Obj *> *Slot(uint32_t h, bool opret) {
+  std::atomic<ObjSide *> &s = g_sider[h >> kSideBits];
+  ObjSide *side = s.load(std::memory_order_acquire);
   if (!side) {
     if (!opret) return nullptr;
-    side = new Side;
+    side = new ObjSide;
     s.store(side, std::memory_order_release);
   }
   return &side->slot[h & (kSideSlots - 1)];
@@ -219,7 +214,7 @@ HGDIOBJ AddObj(std::shared_ptr<Obj> obj) {
     if (h == 0 || t.objs.count(h)) continue;
     Obj *raw = obj.get();
     t.objs.emplace(h, std::move(obj));
-    Slot(t, h, true)->store(raw, std::memory_order_release);
+    Slot(h, true)->store(raw, std::memory_order_release);
     return h;
   }
 }
@@ -231,15 +226,11 @@ std::shared_ptr<Obj> FindObj(HGDIOBJ h) {
   return it == m.end() ? nullptr : it->second;
 }
 
-Obj *LookObj(HGDIOBJ h) {
-  std::atomic<Obj *> *s = Slot(T(), h, false);
-  return s ? s->load(std::memory_order_acquire) : nullptr;
-}
 
 bool RemoveObj(HGDIOBJ h) {
   TAVO_GDI_LOCK;
   Table &t = T();
-  if (std::atomic<Obj *> *s = Slot(t, h, false)) s->store(nullptr, std::memory_order_release);
+  if (std::atomic<Obj *> *s = Slot(h, false)) s->store(nullptr, std::memory_order_release);
   return t.objs.erase(h) > 0;
 }
 

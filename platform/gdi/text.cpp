@@ -148,7 +148,16 @@ struct Run {
         }
         uint32_t *p0 = s.Row(y0) + x0;
         const uint32_t p = fg;
-        for (int32_t o : a.steder) p0[o] = p;
+        const int32_t *o = a.steder.data();
+        const size_t n = a.steder.size();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+          p0[o[i]] = p;
+          p0[o[i + 1]] = p;
+          p0[o[i + 2]] = p;
+          p0[o[i + 3]] = p;
+        }
+        for (; i < n; ++i) p0[o[i]] = p;
         return;
       }
       for (uint32_t cell : a.celler) {
