@@ -20,21 +20,34 @@ namespace tavo::gdi {
 // One lock for all drawing: a worker thread may paint on a window's own DC
 // while the main thread paints elsewhere. A drawing call may make another
 // (a fill inside a text call, a realised font), so the thread that holds it
-// takes it again by counting. A grid's paint takes it some ten thousand
-// times, so a take without a rival is one atomic exchange, and the thread's
-// own second take a compare; a thread that finds it held sleeps on it.
+// takes it again by counting.
+//
+// A grid's paint takes it some ten thousand times, nearly always on the
+// main thread, and an atomic read-modify-write costs as much as a small
+// fill. So the main thread takes it with plain stores and loads: it marks
+// that it is in, then looks whether another thread is. Another thread
+// marks itself and then forces a full memory barrier on every thread of the
+// process (the kernel's membarrier) before it looks at the main thread's
+// mark: whichever of the two marked first is seen by the other, and at most
+// one goes on. The other threads take turns among themselves by a mutex.
+// Where the kernel has no such barrier, the main thread makes a full
+// barrier of its own. A thread that must wait looks again at growing
+// intervals: nobody is woken (objects.cpp).
 class TegneLaas {
  public:
+  TegneLaas();
   void lock() {
     const uintptr_t selv = Selv();
     if (ejer_.load(std::memory_order_relaxed) == selv) {
       ++dybde_;
       return;
     }
-    int fri = 0;
-    if (!tilstand_.compare_exchange_strong(fri, 1, std::memory_order_acquire)) {
-      // Held: mark that someone waits, and sleep until it is let go.
-      while (tilstand_.exchange(2, std::memory_order_acquire) != 0) tilstand_.wait(2);
+    if (ErHoved()) {
+      hoved_.store(1, std::memory_order_relaxed);
+      Barriere();
+      if (anden_.load(std::memory_order_acquire) != 0) HovedVent();
+    } else {
+      AndenTag();
     }
     ejer_.store(selv, std::memory_order_relaxed);
     dybde_ = 1;
@@ -42,7 +55,10 @@ class TegneLaas {
   void unlock() {
     if (--dybde_ > 0) return;
     ejer_.store(0, std::memory_order_relaxed);
-    if (tilstand_.exchange(0, std::memory_order_release) == 2) tilstand_.notify_one();
+    if (ErHoved())
+      hoved_.store(0, std::memory_order_release);
+    else
+      AndenSlip();
   }
 
  private:
@@ -51,7 +67,27 @@ class TegneLaas {
     static thread_local char mig;
     return reinterpret_cast<uintptr_t>(&mig);
   }
-  std::atomic<int> tilstand_{0};    // 0 free, 1 held, 2 held and waited for
+  static bool ErHoved() {
+    static thread_local int hoved = -1;  // not yet known
+    if (hoved < 0) hoved = HovedTraad();
+    return hoved;
+  }
+  static bool HovedTraad();
+  // Between the main thread's mark and its look at the others'.
+  void Barriere() const {
+    if (asymmetrisk_)
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+    else
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+  }
+  void HovedVent();
+  void AndenTag();
+  void AndenSlip();
+
+  bool asymmetrisk_ = false;        // the other threads force the barrier
+  std::atomic<int> hoved_{0};       // the main thread holds it or is taking it
+  std::atomic<int> anden_{0};       // another thread holds it or is taking it
+  std::mutex andre_;                // the other threads among themselves
   std::atomic<uintptr_t> ejer_{0};  // the holder, 0 when free
   int dybde_ = 0;                   // its takes; only the holder reads it
 };

@@ -3,10 +3,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <unordered_map>
+
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "gdiint.h"
 #include "gdiwin.h"
@@ -17,6 +23,53 @@ namespace tavo::gdi {
 TegneLaas &Lock() {
   static TegneLaas m;
   return m;
+}
+
+namespace {
+
+int Membarrier(int cmd) { return (int)syscall(__NR_membarrier, cmd, 0, 0); }
+
+// A drawing call holds the lock for microseconds, a window's paint for a
+// few milliseconds: first a few looks at once, then sleeps of 20 to 200 us.
+void Vaent(int forsoeg) {
+  if (forsoeg < 16)
+    std::this_thread::yield();
+  else
+    std::this_thread::sleep_for(std::chrono::microseconds(forsoeg < 64 ? 20 : 200));
+}
+
+}  // namespace
+
+TegneLaas::TegneLaas() {
+  asymmetrisk_ = Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0;
+}
+
+bool TegneLaas::HovedTraad() { return gettid() == getpid(); }
+
+void TegneLaas::HovedVent() {
+  for (int forsoeg = 0;; ++forsoeg) {
+    // Another thread is in or on its way: step back until it is out.
+    hoved_.store(0, std::memory_order_release);
+    while (anden_.load(std::memory_order_acquire) != 0) Vaent(forsoeg++);
+    hoved_.store(1, std::memory_order_relaxed);
+    Barriere();
+    if (anden_.load(std::memory_order_acquire) == 0) return;
+  }
+}
+
+void TegneLaas::AndenTag() {
+  andre_.lock();
+  anden_.store(1, std::memory_order_relaxed);
+  if (asymmetrisk_)
+    Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED);
+  else
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+  for (int forsoeg = 0; hoved_.load(std::memory_order_acquire) != 0; ++forsoeg) Vaent(forsoeg);
+}
+
+void TegneLaas::AndenSlip() {
+  anden_.store(0, std::memory_order_release);
+  andre_.unlock();
 }
 
 // ------------------------------------------------------------ surfaces
