@@ -74,11 +74,91 @@ static inline uint32_t PatAt(const Fill &f, int x, int y) {
 
 namespace {
 
-// A run of one pixel value: the C library's wide fill stores it many
-// pixels at a time, where a plain loop stores one.
+// A run of one pixel value. A long run goes to the C library's wide fill,
+// which stores many pixels at a time; a short one (a row of a grid's cell,
+// a line one pixel wide) is stored here four pixels at a time, the last
+// four overlapping the ones before: a call per row cost more than the row.
 static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+typedef uint32_t Fire __attribute__((vector_size(16)));
+
+// 4 <= n: eight pixels a turn, then what is left in at most three stores.
+inline void FyldKort(uint32_t *p, int n, Fire q) {
+  const int sidste = n - 4;
+  int i = 0;
+  for (; i + 8 <= sidste; i += 8) {
+    std::memcpy(p + i, &q, sizeof q);
+    std::memcpy(p + i + 4, &q, sizeof q);
+  }
+  if (i < sidste) std::memcpy(p + i, &q, sizeof q);
+  if (i + 4 < sidste) std::memcpy(p + i + 4, &q, sizeof q);
+  std::memcpy(p + sidste, &q, sizeof q);
+}
+
 inline void FyldPixels(uint32_t *p, int n, uint32_t v) {
-  if (n > 0) wmemset(reinterpret_cast<wchar_t *>(p), static_cast<wchar_t>(v), static_cast<size_t>(n));
+  if (n >= 64) {
+    wmemset(reinterpret_cast<wchar_t *>(p), static_cast<wchar_t>(v), static_cast<size_t>(n));
+    return;
+  }
+  if (n < 4) {
+    for (int i = 0; i < n; ++i) p[i] = v;
+    return;
+  }
+  FyldKort(p, n, Fire{v, v, v, v});
+}
+
+// Rows of n >= B pixels each, `stride` pixels apart, B pixels a store and
+// the last B overlapping the ones before. Called from functions built for
+// the vector width, where the stores are single instructions.
+template <class V, int B>
+inline void FyldRaekkerMed(uint32_t *row, size_t stride, int n, int rows, uint32_t v) {
+  const V q = V{} + v;
+  const int sidste = n - B;
+  for (; rows > 0; --rows, row += stride) {
+    for (int i = 0; i < sidste; i += B) std::memcpy(row + i, &q, sizeof q);
+    std::memcpy(row + sidste, &q, sizeof q);
+  }
+}
+
+typedef uint32_t Otte __attribute__((vector_size(32)));
+typedef uint32_t Seksten __attribute__((vector_size(64)));
+
+__attribute__((target("avx2"))) void FyldRaekkerAvx2(uint32_t *row, size_t stride, int n,
+                                                     int rows, uint32_t v) {
+  FyldRaekkerMed<Otte, 8>(row, stride, n, rows, v);
+}
+
+__attribute__((target("avx512f"))) void FyldRaekkerAvx512(uint32_t *row, size_t stride, int n,
+                                                          int rows, uint32_t v) {
+  FyldRaekkerMed<Seksten, 16>(row, stride, n, rows, v);
+}
+
+// The widest stores the processor (and the system's saving of its
+// registers) offers: 16 pixels, 8, or the 4 every x86-64 has.
+int VektorBredde() {
+  static const int bredde = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return 16;
+    if (__builtin_cpu_supports("avx2")) return 8;
+    return 4;
+  }();
+  return bredde;
+}
+
+// Rows of one run each, `stride` pixels apart.
+inline void FyldRaekker(uint32_t *row, size_t stride, int n, int rows, uint32_t v) {
+  if (n == 1) {
+    // A vertical line.
+    for (; rows > 0; --rows, row += stride) *row = v;
+  } else if (n >= 4 && n < 64) {
+    // A grid's cell: a few stores a row.
+    const int bredde = VektorBredde();
+    if (bredde >= 16 && n >= 16) return FyldRaekkerAvx512(row, stride, n, rows, v);
+    if (bredde >= 8 && n >= 8) return FyldRaekkerAvx2(row, stride, n, rows, v);
+    const Fire q = {v, v, v, v};
+    for (; rows > 0; --rows, row += stride) FyldKort(row, n, q);
+  } else {
+    for (; rows > 0; --rows, row += stride) FyldPixels(row, n, v);
+  }
 }
 
 }  // namespace
@@ -92,9 +172,7 @@ void FillDev(DCObj &dc, RECT r, const Fill &f, unsigned op4) {
     if (l >= rr || t >= b) continue;
     if (f.pat.empty() && op4 == 0xC) {
       // The common fill, one colour stored: each row one run.
-      const int n = rr - l;
-      uint32_t *row = s.Row(t) + l;
-      for (int y = t; y < b; ++y, row += s.stride) FyldPixels(row, n, f.solid);
+      FyldRaekker(s.Row(t) + l, (size_t)s.stride, rr - l, b - t, f.solid);
       continue;
     }
     for (int y = t; y < b; ++y) {

@@ -171,9 +171,8 @@ FontInst::~FontInst() {
   if (face) FT_Done_Face(face);
 }
 
-const Glyph &FontInst::Get(unsigned char b) {
+const Glyph &FontInst::Render(unsigned char b) {
   Glyph &g = glyphs[b];
-  if (g.done) return g;
   g.done = true;
   FT_UInt idx = 0;
   switch (mode) {
@@ -236,6 +235,76 @@ int FontInst::Width(const unsigned char *s, int n) {
   int w = 0;
   for (int i = 0; i < n; ++i) w += Get(s[i]).advance;
   return w;
+}
+
+Aftryk *FontInst::FindAftryk(const unsigned char *s, int n) {
+  // Longer text is rarely drawn twice alike. A text whose ink is wider or
+  // taller than a cell's 16 bits hold is drawn glyph by glyph.
+  constexpr int kLaengst = 48;
+  if (escapement != 0 || n < 0 || n > kLaengst) return nullptr;
+  uint64_t noegle = 0;
+  if (n <= 8) {
+    for (int i = 0; i < n; ++i) noegle |= (uint64_t)s[i] << (8 * i);
+  } else {
+    noegle = 14695981039346656037ull;
+    for (int i = 0; i < n; ++i) noegle = (noegle ^ s[i]) * 1099511628211ull;
+  }
+  if (aftryk_tavle.empty()) aftryk_tavle.assign(kPladser, AftrykPlads{});
+  size_t k = Plads(noegle, n);
+  for (; aftryk_tavle[k].a; k = (k + 1) & (kPladser - 1)) {
+    const AftrykPlads &p = aftryk_tavle[k];
+    if (p.noegle == noegle && p.n == (uint32_t)n &&
+        (n <= 8 || std::memcmp(p.a->tekst.data(), s, (size_t)n) == 0))
+      return p.a;
+  }
+  return NytAftryk(s, n, noegle, k);
+}
+
+Aftryk *FontInst::NytAftryk(const unsigned char *s, int n, uint64_t noegle, size_t k) {
+  auto a = std::make_unique<Aftryk>();
+  a->tekst.assign(reinterpret_cast<const char *>(s), (size_t)n);
+  // The cells as drawn glyph by glyph: each glyph's bitmap at its pen
+  // position, the pen moved on by its advance.
+  struct Celle {
+    int x, y;
+  };
+  std::vector<Celle> ink;
+  int pen = 0;
+  for (int i = 0; i < n; ++i) {
+    const Glyph &g = Get(s[i]);
+    const int gx = pen + g.left, gy = ascent - g.top;
+    for (int y = 0; y < g.h; ++y)
+      for (int x = 0; x < g.w; ++x)
+        if (g.bits[(size_t)y * g.w + x]) ink.push_back(Celle{gx + x, gy + y});
+    pen += g.advance;
+  }
+  a->w = pen;
+  if (!ink.empty()) {
+    a->left = a->right = ink[0].x;
+    a->top = a->bottom = ink[0].y;
+    for (const Celle &c : ink) {
+      a->left = std::min(a->left, c.x);
+      a->right = std::max(a->right, c.x + 1);
+      a->top = std::min(a->top, c.y);
+      a->bottom = std::max(a->bottom, c.y + 1);
+    }
+    if (a->right - a->left > 0xFFFF || a->bottom - a->top > 0xFFFF) return nullptr;
+    a->celler.reserve(ink.size());
+    for (const Celle &c : ink)
+      a->celler.push_back((uint32_t)(c.y - a->top) << 16 | (uint32_t)(c.x - a->left));
+    // Row by row, and a cell two glyphs share stored once.
+    std::sort(a->celler.begin(), a->celler.end());
+    a->celler.erase(std::unique(a->celler.begin(), a->celler.end()), a->celler.end());
+  }
+  if (aftryk.size() >= kFlest) {
+    // Full: start again with the texts drawn from now on.
+    aftryk.clear();
+    aftryk_tavle.assign(kPladser, AftrykPlads{});
+    k = Plads(noegle, n);
+  }
+  aftryk_tavle[k] = AftrykPlads{noegle, (uint32_t)n, a.get()};
+  aftryk.push_back(std::move(a));
+  return aftryk.back().get();
 }
 
 // ------------------------------------------------------------ realising a LOGFONT
@@ -454,10 +523,11 @@ HFONT StockFont(int which) {
   return h;
 }
 
-std::shared_ptr<FontInst> DCFont(DCObj &dc) {
+FontInst *DCFont(DCObj &dc) {
   FontObj *f = Get<FontObj>(dc.st.font, Kind::Font);
   if (!f) f = Get<FontObj>(StockFont(SYSTEM_FONT), Kind::Font);
-  return Realize(*f);
+  if (f->inst) return f->inst.get();
+  return Realize(*f).get();
 }
 
 }  // namespace tavo::gdi

@@ -31,6 +31,22 @@ struct Glyph {
   std::vector<uint16_t> ink;
 };
 
+// A short text's ink as one list, for text drawn at escapement 0 with each
+// glyph at its own advance: a grid paints the same names and marks in every
+// cell, and one walk of the text's cells replaces a walk per glyph.
+struct Aftryk {
+  std::string tekst;
+  int w = 0;  // the advances' sum
+  // The box round the ink, from the text's top-left.
+  int left = 0, top = 0, right = 0, bottom = 0;
+  // Each ink cell, row << 16 | column, from the box's top-left, row by row.
+  std::vector<uint32_t> celler;
+  // The same cells as offsets in pixels on rows `stride` pixels apart,
+  // made again when the text is drawn on rows of another length.
+  int stride = 0;
+  std::vector<int32_t> steder;
+};
+
 struct FontInst {
   ~FontInst();
   FT_Face face = nullptr;
@@ -46,11 +62,37 @@ struct FontInst {
   std::string face_name;         // the face actually used (Windows-1252)
   Glyph glyphs[256];
 
-  const Glyph &Get(unsigned char b);
+  // The kept texts, and a table of them by key: open addressing over a
+  // power of two, as the lookup is made for every text drawn. A text of up
+  // to 8 bytes is its own key; a longer one's key is its hash, and its
+  // bytes are compared.
+  struct AftrykPlads {
+    uint64_t noegle = 0;
+    uint32_t n = 0;
+    Aftryk *a = nullptr;
+  };
+  static constexpr size_t kFlest = 4096, kPladser = 2 * kFlest;
+  static size_t Plads(uint64_t noegle, int n) {
+    return (size_t)(((noegle + (uint64_t)n) * 0x9E3779B97F4A7C15ull) >> 40) & (kPladser - 1);
+  }
+  std::vector<std::unique_ptr<Aftryk>> aftryk;
+  std::vector<AftrykPlads> aftryk_tavle;
+
+  const Glyph &Get(unsigned char b) {
+    const Glyph &g = glyphs[b];
+    return g.done ? g : Render(b);
+  }
+  const Glyph &Render(unsigned char b);
   int Width(const unsigned char *s, int n);
+  // The ink of n bytes, kept from the first time they were drawn; null for
+  // text too long or too wide to keep, and for rotated fonts.
+  Aftryk *FindAftryk(const unsigned char *s, int n);
+  Aftryk *NytAftryk(const unsigned char *s, int n, uint64_t noegle, size_t plads);
 };
 
-std::shared_ptr<FontInst> DCFont(DCObj &dc);
+// The DC's font, realised; the caller holds the drawing lock, and the font
+// object (which keeps its realisation) lives while it is selected.
+FontInst *DCFont(DCObj &dc);
 char32_t Cp850ToUnicode(unsigned char c);
 
 }  // namespace tavo::gdi

@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,9 +18,81 @@
 namespace tavo::gdi {
 
 // One lock for all drawing: a worker thread may paint on a window's own DC
-// while the main thread paints elsewhere.
-std::recursive_mutex &Lock();
-#define TAVO_GDI_LOCK std::lock_guard<std::recursive_mutex> gdi_guard_(::tavo::gdi::Lock())
+// while the main thread paints elsewhere. A drawing call may make another
+// (a fill inside a text call, a realised font), so the thread that holds it
+// takes it again by counting.
+//
+// A grid's paint takes it some ten thousand times, nearly always on the
+// main thread, and an atomic read-modify-write costs as much as a small
+// fill. So the main thread takes it with plain stores and loads: it marks
+// that it is in, then looks whether another thread is. Another thread
+// marks itself and then forces a full memory barrier on every thread of the
+// process (the kernel's membarrier) before it looks at the main thread's
+// mark: whichever of the two marked first is seen by the other, and at most
+// one goes on. The other threads take turns among themselves by a mutex.
+// Where the kernel has no such barrier, the main thread makes a full
+// barrier of its own. A thread that must wait looks again at growing
+// intervals: nobody is woken (objects.cpp).
+class TegneLaas {
+ public:
+  TegneLaas();
+  void lock() {
+    const uintptr_t selv = Selv();
+    if (ejer_.load(std::memory_order_relaxed) == selv) {
+      ++dybde_;
+      return;
+    }
+    if (ErHoved()) {
+      hoved_.store(1, std::memory_order_relaxed);
+      Barriere();
+      if (anden_.load(std::memory_order_acquire) != 0) HovedVent();
+    } else {
+      AndenTag();
+    }
+    ejer_.store(selv, std::memory_order_relaxed);
+    dybde_ = 1;
+  }
+  void unlock() {
+    if (--dybde_ > 0) return;
+    ejer_.store(0, std::memory_order_relaxed);
+    if (ErHoved())
+      hoved_.store(0, std::memory_order_release);
+    else
+      AndenSlip();
+  }
+
+ private:
+  // A word only this thread has: the address of its own thread-local byte.
+  static uintptr_t Selv() {
+    static thread_local char mig;
+    return reinterpret_cast<uintptr_t>(&mig);
+  }
+  static bool ErHoved() {
+    static thread_local int hoved = -1;  // not yet known
+    if (hoved < 0) hoved = HovedTraad();
+    return hoved;
+  }
+  static bool HovedTraad();
+  // Between the main thread's mark and its look at the others'.
+  void Barriere() const {
+    if (asymmetrisk_)
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+    else
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+  }
+  void HovedVent();
+  void AndenTag();
+  void AndenSlip();
+
+  bool asymmetrisk_ = false;        // the other threads force the barrier
+  std::atomic<int> hoved_{0};       // the main thread holds it or is taking it
+  std::atomic<int> anden_{0};       // another thread holds it or is taking it
+  std::mutex andre_;                // the other threads among themselves
+  std::atomic<uintptr_t> ejer_{0};  // the holder, 0 when free
+  int dybde_ = 0;                   // its takes; only the holder reads it
+};
+TegneLaas &Lock();
+#define TAVO_GDI_LOCK std::lock_guard<::tavo::gdi::TegneLaas> gdi_guard_(::tavo::gdi::Lock())
 
 // ------------------------------------------------------------ surfaces
 // 32-bit pixels, 0x00RRGGBB (cairo's RGB24), rows `stride` pixels apart.
@@ -28,6 +102,7 @@ struct Surface {
   int w = 0, h = 0, stride = 0;
   bool mono = false;  // a 1-bit bitmap: only black and white are stored
   uint64_t serial = 0;  // counts drawing calls on window DCs, for the display
+  uint32_t *own = nullptr;  // the pixels' memory, freed with the surface
   ~Surface();
   uint32_t *Row(int y) { return px + (size_t)y * stride; }
 };
@@ -154,9 +229,23 @@ struct DCObj : Obj {
 HGDIOBJ AddObj(std::shared_ptr<Obj> obj);
 // The object owned by the table, shared; takes the drawing lock.
 std::shared_ptr<Obj> FindObj(HGDIOBJ h);
+
+// Beside the table, every handle's object by the handle's high 16 bits (a
+// page of 65536 slots) and its low 16 bits (objects.cpp).
+constexpr uint32_t kSideBits = 16;
+constexpr uint32_t kSideSlots = 1u << kSideBits;
+struct ObjSide {
+  std::atomic<Obj *> slot[kSideSlots] = {};
+};
+extern std::atomic<ObjSide *> g_sider[1u << (32 - kSideBits)];
+
 // The object without lock or reference: for the thread that uses it, which
 // keeps it alive (a pen, brush or font is not deleted while it draws).
-Obj *LookObj(HGDIOBJ h);
+// Every drawing call looks up its DC and objects: inline, two loads.
+inline Obj *LookObj(HGDIOBJ h) {
+  ObjSide *side = g_sider[h >> kSideBits].load(std::memory_order_acquire);
+  return side ? side->slot[h & (kSideSlots - 1)].load(std::memory_order_acquire) : nullptr;
+}
 template <class T>
 T *Get(HGDIOBJ h, Kind k) {
   Obj *o = LookObj(h);

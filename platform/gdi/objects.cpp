@@ -3,9 +3,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <unordered_map>
+
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "gdiint.h"
 #include "gdiwin.h"
@@ -13,22 +20,80 @@
 
 namespace tavo::gdi {
 
-std::recursive_mutex &Lock() {
-  static std::recursive_mutex m;
+TegneLaas &Lock() {
+  static TegneLaas m;
   return m;
+}
+
+namespace {
+
+int Membarrier(int cmd) { return (int)syscall(__NR_membarrier, cmd, 0, 0); }
+
+// A drawing call holds the lock for microseconds, a window's paint for a
+// few milliseconds: first a few looks at once, then sleeps of 20 to 200 us.
+void Vaent(int forsoeg) {
+  if (forsoeg < 16)
+    std::this_thread::yield();
+  else
+    std::this_thread::sleep_for(std::chrono::microseconds(forsoeg < 64 ? 20 : 200));
+}
+
+}  // namespace
+
+TegneLaas::TegneLaas() {
+  asymmetrisk_ = Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0;
+}
+
+bool TegneLaas::HovedTraad() { return gettid() == getpid(); }
+
+void TegneLaas::HovedVent() {
+  for (int forsoeg = 0;; ++forsoeg) {
+    // Another thread is in or on its way: step back until it is out.
+    hoved_.store(0, std::memory_order_release);
+    while (anden_.load(std::memory_order_acquire) != 0) Vaent(forsoeg++);
+    hoved_.store(1, std::memory_order_relaxed);
+    Barriere();
+    if (anden_.load(std::memory_order_acquire) == 0) return;
+  }
+}
+
+void TegneLaas::AndenTag() {
+  andre_.lock();
+  anden_.store(1, std::memory_order_relaxed);
+  if (asymmetrisk_)
+    Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED);
+  else
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+  for (int forsoeg = 0; hoved_.load(std::memory_order_acquire) != 0; ++forsoeg) Vaent(forsoeg);
+}
+
+void TegneLaas::AndenSlip() {
+  anden_.store(0, std::memory_order_release);
+  andre_.unlock();
 }
 
 // ------------------------------------------------------------ surfaces
 
 Surface::~Surface() {
   if (cs) cairo_surface_destroy(cs);
+  std::free(own);
 }
 
 SurfacePtr NewSurface(int w, int h) {
   auto s = std::make_shared<Surface>();
   w = std::max(w, 1);
   h = std::max(h, 1);
-  s->cs = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  // Each row starts on a cache line and the rows lie an odd number of lines
+  // apart. Rows of 1024 or 1280 pixels are a multiple of 16 lines apart, so
+  // the pixels of one column fall into a few of the cache's sets: a vertical
+  // line, or a narrow fill or text down the surface, then waits on its
+  // stores as those sets overflow.
+  const size_t lines = (((size_t)w * 4 + 63) / 64) | 1;
+  const size_t bytes = lines * 64 * (size_t)h;
+  s->own = static_cast<uint32_t *>(std::aligned_alloc(64, bytes));
+  if (!s->own) return nullptr;
+  s->cs = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char *>(s->own),
+                                              CAIRO_FORMAT_RGB24, w, h, (int)(lines * 64));
   if (cairo_surface_status(s->cs) != CAIRO_STATUS_SUCCESS) return nullptr;
   s->w = w;
   s->h = h;
@@ -166,18 +231,13 @@ Region Combine(const Region &a, const Region &b, int mode) {
 // objects a thread paints with are its own, so a lookup needs no more than
 // the slot. Pages are never freed while the process runs.
 
-namespace {
+std::atomic<ObjSide *> g_sider[1u << (32 - kSideBits)];
 
-constexpr uint32_t kSideBits = 16;
-constexpr uint32_t kSideSlots = 1u << kSideBits;
-struct Side {
-  std::atomic<Obj *> slot[kSideSlots] = {};
-};
+namespace {
 
 struct Table {
   std::unordered_map<uint32_t, std::shared_ptr<Obj>> objs;
   uint32_t next = 0x00A10000;
-  std::atomic<Side *> sider[1u << (32 - kSideBits)] = {};
 };
 
 Table &T() {
@@ -185,12 +245,12 @@ Table &T() {
   return *t;
 }
 
-std::atomic<Obj *> *Slot(Table &t, uint32_t h, bool opret) {
-  std::atomic<Side *> &s = t.sider[h >> kSideBits];
-  Side *side = s.load(std::memory_order_acquire);
+std::atomic<Obj *> *Slot(uint32_t h, bool opret) {
+  std::atomic<ObjSide *> &s = g_sider[h >> kSideBits];
+  ObjSide *side = s.load(std::memory_order_acquire);
   if (!side) {
     if (!opret) return nullptr;
-    side = new Side;
+    side = new ObjSide;
     s.store(side, std::memory_order_release);
   }
   return &side->slot[h & (kSideSlots - 1)];
@@ -207,7 +267,7 @@ HGDIOBJ AddObj(std::shared_ptr<Obj> obj) {
     if (h == 0 || t.objs.count(h)) continue;
     Obj *raw = obj.get();
     t.objs.emplace(h, std::move(obj));
-    Slot(t, h, true)->store(raw, std::memory_order_release);
+    Slot(h, true)->store(raw, std::memory_order_release);
     return h;
   }
 }
@@ -219,15 +279,11 @@ std::shared_ptr<Obj> FindObj(HGDIOBJ h) {
   return it == m.end() ? nullptr : it->second;
 }
 
-Obj *LookObj(HGDIOBJ h) {
-  std::atomic<Obj *> *s = Slot(T(), h, false);
-  return s ? s->load(std::memory_order_acquire) : nullptr;
-}
 
 bool RemoveObj(HGDIOBJ h) {
   TAVO_GDI_LOCK;
   Table &t = T();
-  if (std::atomic<Obj *> *s = Slot(t, h, false)) s->store(nullptr, std::memory_order_release);
+  if (std::atomic<Obj *> *s = Slot(h, false)) s->store(nullptr, std::memory_order_release);
   return t.objs.erase(h) > 0;
 }
 

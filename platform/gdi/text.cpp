@@ -126,20 +126,71 @@ struct Run {
       }
   }
 
+  // A kept text's ink with its top-left at (u0, v0): the pixels its glyphs
+  // one by one would store.
+  void AftrykAt(Aftryk &a, int u0, int v0) {
+    if (a.celler.empty()) return;
+    Surface &s = *dc->surf;
+    const int x0 = rx + u0 + a.left, y0 = ry + v0 + a.top;
+    const int x1 = x0 + (a.right - a.left), y1 = y0 + (a.bottom - a.top);
+    for (const RECT &c : clip->rects) {
+      const int l = std::max<int>(x0, c.left), t = std::max<int>(y0, c.top);
+      const int r = std::min<int>(x1, c.right), b = std::min<int>(y1, c.bottom);
+      if (l >= r || t >= b) continue;
+      if (l == x0 && t == y0 && r == x1 && b == y1) {
+        // All of it inside this part of the clip, which no other part
+        // overlaps: the cells' offsets alone.
+        if (a.stride != s.stride) {
+          a.steder.clear();
+          for (uint32_t cell : a.celler)
+            a.steder.push_back((int32_t)(cell >> 16) * s.stride + (int32_t)(cell & 0xFFFF));
+          a.stride = s.stride;
+        }
+        uint32_t *p0 = s.Row(y0) + x0;
+        const uint32_t p = fg;
+        const int32_t *o = a.steder.data();
+        const size_t n = a.steder.size();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+          p0[o[i]] = p;
+          p0[o[i + 1]] = p;
+          p0[o[i + 2]] = p;
+          p0[o[i + 3]] = p;
+        }
+        for (; i < n; ++i) p0[o[i]] = p;
+        return;
+      }
+      for (uint32_t cell : a.celler) {
+        const int x = x0 + (int)(cell & 0xFFFF), y = y0 + (int)(cell >> 16);
+        if (x >= l && x < r && y >= t && y < b) s.Row(y)[x] = fg;
+      }
+    }
+  }
+
   // Returns the width drawn. underline_at: index of a byte to underline
-  // (the mnemonic), or -1.
+  // (the mnemonic), or -1. kept: the text's kept ink when the caller has
+  // looked it up, for text without its own spacing or a mnemonic.
   int Draw(int u0, int v0, const unsigned char *s, int n, const INT *dx, int underline_at,
-           bool prefix_only) {
+           bool prefix_only, Aftryk *kept = nullptr) {
+    if (!kept && !dx && underline_at < 0 && !prefix_only) kept = fi->FindAftryk(s, n);
     int w = 0;
-    for (int i = 0; i < n; ++i) w += dx ? dx[i] : fi->Get(s[i]).advance;
+    if (kept)
+      w = kept->w;
+    else
+      for (int i = 0; i < n; ++i) w += dx ? dx[i] : fi->Get(s[i]).advance;
     if (opaque && !prefix_only) Rect(u0, v0, u0 + w, v0 + fi->height, bg);
-    int pen = u0, base = v0 + fi->ascent;
-    for (int i = 0; i < n; ++i) {
-      const Glyph &g = fi->Get(s[i]);
-      int adv = dx ? dx[i] : g.advance;
-      if (!prefix_only) GlyphAt(g, pen + g.left, base - g.top);
-      if (i == underline_at) Rect(pen, base + fi->ul_pos, pen + adv, base + fi->ul_pos + 1, fg);
-      pen += adv;
+    int base = v0 + fi->ascent;
+    if (kept) {
+      AftrykAt(*kept, u0, v0);
+    } else {
+      int pen = u0;
+      for (int i = 0; i < n; ++i) {
+        const Glyph &g = fi->Get(s[i]);
+        int adv = dx ? dx[i] : g.advance;
+        if (!prefix_only) GlyphAt(g, pen + g.left, base - g.top);
+        if (i == underline_at) Rect(pen, base + fi->ul_pos, pen + adv, base + fi->ul_pos + 1, fg);
+        pen += adv;
+      }
     }
     if (prefix_only) return w;
     if (fi->underline)
@@ -185,16 +236,20 @@ BOOL TextAt(HDC hdc, int x, int y, UINT options, const RECT *rc, const char *tex
     x = dc->st.cur.x;
     y = dc->st.cur.y;
   }
+  Aftryk *kept = dx ? nullptr : fi->FindAftryk(s, n);
   int w = 0;
-  for (int i = 0; i < n; ++i) w += dx ? dx[i] : fi->Get(s[i]).advance;
+  if (kept)
+    w = kept->w;
+  else
+    for (int i = 0; i < n; ++i) w += dx ? dx[i] : fi->Get(s[i]).advance;
   int u0 = 0, v0 = 0;
   if ((align & TA_CENTER) == TA_CENTER) u0 = -w / 2;
   else if (align & TA_RIGHT) u0 = -w;
   if ((align & TA_BASELINE) == TA_BASELINE) v0 = -fi->ascent;
   else if (align & TA_BOTTOM) v0 = -fi->height;
-  Run run{dc, fi.get(), clip, x + ox, y + oy, Resolve(*dc, dc->st.text), Resolve(*dc, dc->st.bk),
+  Run run{dc, fi, clip, x + ox, y + oy, Resolve(*dc, dc->st.text), Resolve(*dc, dc->st.bk),
           dc->st.bk_mode == OPAQUE};
-  run.Draw(u0, v0, s, n, dx, -1, false);
+  run.Draw(u0, v0, s, n, dx, -1, false, kept);
   LogText(*dc, hdc, x, y, text, n);
   if (align & TA_UPDATECP) {
     int adv = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -w : w;
@@ -370,7 +425,7 @@ int DrawTextImpl(HDC hdc, const char *text, int n, RECT *rc, UINT fmt, DRAWTEXTP
     clip = Combine(clip, Region::FromRect(rc->left + ox, rc->top + oy, rc->right + ox,
                                           rc->bottom + oy),
                    RGN_AND);
-  Run run{dc, fi.get(), &clip, ox, oy, Resolve(*dc, dc->st.text), Resolve(*dc, dc->st.bk),
+  Run run{dc, fi, &clip, ox, oy, Resolve(*dc, dc->st.text), Resolve(*dc, dc->st.bk),
           dc->st.bk_mode == OPAQUE};
   int ly = y;
   for (Line &l : lines) {

@@ -153,6 +153,27 @@ TEST(Fills, FillRectFrameRectAndInvertTwice) {
   EXPECT_EQ(c.Row(1, 6), "KWWWRK");
 }
 
+// Runs of every width up to past the short-run stores, at several starts,
+// on two rows: each fill stores its own pixels and not one beside, above or
+// below them.
+TEST(Fills, EveryRunWidthStoresItsOwnPixels) {
+  constexpr int kW = 80;
+  Canvas c(kW, 4);
+  HBRUSH red = CreateSolidBrush(kRed);
+  RECT all{0, 0, kW, 4};
+  for (int start : {0, 1, 3, 6})
+    for (int w = 1; start + w <= kW; ++w) {
+      FillRect(c.dc, &all, red);
+      RECT r{start, 1, start + w, 3};
+      FillRect(c.dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
+      const std::string want =
+          std::string(start, 'R') + std::string(w, 'W') + std::string(kW - start - w, 'R');
+      for (int y : {1, 2}) ASSERT_EQ(c.Row(y, kW), want) << start << "+" << w;
+      for (int y : {0, 3}) ASSERT_EQ(c.Row(y, kW), std::string(kW, 'R')) << start << "+" << w;
+    }
+  DeleteObject(red);
+}
+
 TEST(Fills, PatBltRasterOperations) {
   struct Case {
     DWORD rop;

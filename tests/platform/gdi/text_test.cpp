@@ -335,6 +335,95 @@ TEST(Text, ClippedTextIsTheUnclippedTextInsideTheClip) {
   DeleteObject(f);
 }
 
+// Text drawn again and again is drawn from its kept ink; text with its own
+// spacing glyph by glyph. With each glyph at its advance both give the same
+// pixels: through clips of several parts cutting glyphs, off the surface's
+// edges, on surfaces of other widths, opaque, and after more texts than are
+// kept at once.
+TEST(Text, KeptTextHasTheGlyphsOwnPixels) {
+  struct Skrift {
+    int height, weight;
+    BOOL italic;
+    const char *face;
+  } skrifter[] = {{-11, 0, FALSE, "Arial"}, {-16, FW_BOLD, FALSE, "Arial"},
+                  {-15, 0, TRUE, "Times New Roman"}, {-13, 0, FALSE, "Courier New"}};
+  const char *tekster[] = {"Mat", "Kemi", "fjæld ÆØÅ", "W.W/|j", "gjqW ffi"};
+  constexpr int kW = 97, kH = 26;
+  for (const Skrift &k : skrifter) {
+    HFONT f = CreateFont(k.height, 0, 0, 0, k.weight, k.italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                         k.face);
+    for (const char *t : tekster) {
+      const int n = (int)strlen(t);
+      // x, y, clipped, opaque
+      const int steder[][4] = {
+          {2, 3, 0, 0}, {2, 3, 1, 0}, {-4, -5, 0, 0}, {kW - 20, kH - 12, 0, 1}, {1, 2, 1, 1}};
+      for (const auto &st : steder) {
+        Canvas kept(kW, kH), glyffer(kW, kH), bred(kW + 211, kH);
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        if (st[2]) {
+          // Edges across the glyphs, in both directions.
+          HRGN a = CreateRectRgn(4, 0, 11, kH), b = CreateRectRgn(14, 6, 40, 12),
+               c = CreateRectRgn(23, 14, kW, kH);
+          CombineRgn(rgn, a, b, RGN_OR);
+          CombineRgn(rgn, rgn, c, RGN_OR);
+          for (HRGN h : {a, b, c}) DeleteObject(h);
+        }
+        INT dx[32];
+        for (Canvas *c : {&kept, &glyffer, &bred}) {
+          SelectObject(c->dc, f);
+          if (st[2]) SelectClipRgn(c->dc, rgn);
+          if (st[3]) {
+            SetBkMode(c->dc, OPAQUE);
+            SetBkColor(c->dc, RGB(255, 0, 0));
+          }
+        }
+        for (int i = 0; i < n; ++i)
+          GetCharWidth32(glyffer.dc, (unsigned char)t[i], (unsigned char)t[i], &dx[i]);
+        TextOut(kept.dc, st[0], st[1], t, n);
+        TextOut(bred.dc, st[0], st[1], t, n);
+        TextOut(kept.dc, st[0], st[1], t, n);
+        ExtTextOut(glyffer.dc, st[0], st[1], 0, nullptr, t, (UINT)n, dx);
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const COLORREF g = tavo::test::SurfacePixel(glyffer.dc, x, y);
+            ASSERT_EQ(tavo::test::SurfacePixel(kept.dc, x, y), g)
+                << k.face << " " << t << " " << x << "," << y << " at " << st[0] << "," << st[1];
+            ASSERT_EQ(tavo::test::SurfacePixel(bred.dc, x, y), g)
+                << k.face << " " << t << " " << x << "," << y << " at " << st[0] << "," << st[1];
+          }
+        for (Canvas *c : {&kept, &glyffer, &bred}) {
+          SelectClipRgn(c->dc, 0);
+          SelectObject(c->dc, GetStockObject(SYSTEM_FONT));
+        }
+        DeleteObject(rgn);
+      }
+    }
+    DeleteObject(f);
+  }
+  // Many texts in one font, then a text drawn before them again.
+  HFONT f = CreateFont(-11, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  Canvas mange(60, 20), kept(60, 20), glyffer(60, 20);
+  for (Canvas *c : {&mange, &kept, &glyffer}) SelectObject(c->dc, f);
+  TextOut(kept.dc, 1, 1, "Dan 7b", 6);
+  for (int i = 0; i < 9000; ++i) {
+    const std::string t = std::to_string(i * 7919);
+    TextOut(mange.dc, 0, 0, t.c_str(), (int)t.size());
+  }
+  RECT all{0, 0, 60, 20};
+  FillRect(kept.dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+  TextOut(kept.dc, 1, 1, "Dan 7b", 6);
+  INT dx[6];
+  for (int i = 0; i < 6; ++i) {
+    const unsigned char b = (unsigned char)"Dan 7b"[i];
+    GetCharWidth32(glyffer.dc, b, b, &dx[i]);
+  }
+  ExtTextOut(glyffer.dc, 1, 1, 0, nullptr, "Dan 7b", 6, dx);
+  EXPECT_EQ(kept.Pixels(0, 0, 60, 20), glyffer.Pixels(0, 0, 60, 20));
+  EXPECT_NE(kept.Pixels(0, 0, 60, 20).find('#'), std::string::npos);
+  for (Canvas *c : {&mange, &kept, &glyffer}) SelectObject(c->dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}
+
 TEST(Text, VerticalText) {
   struct Case {
     int esc;
