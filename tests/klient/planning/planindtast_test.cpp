@@ -754,6 +754,14 @@ TEST_F(PlanIndtastFjern, AfvisningerMedDeresTekster) {
       {"an activity with an employee on an hours row",
        [&] { udenMedarbejder(), Raekke(PLAN_OPG_TIMER, akti, 0, anfo2); }, [&] { return FjernAktivitet(&plan, akti); },
        aktiMeda},
+      {"an activity with an employee on an hours row with hours",
+       [&] {
+         udenMedarbejder();
+         Gemt(Raekke(PLAN_OPG_AKTI, akti, 0, 0));
+         opg = Gemt(Raekke(PLAN_OPG_TIMER, akti, 0, anfo2));
+         ASSERT_TRUE(SaetTimer(&plan, kUge38, opg, "3"));
+       },
+       [&] { return FjernAktivitet(&plan, akti); }, aktiMeda},
       {"an employee with lessons, asked", medaMedLektioner,
        [&] { return FjernMedarbejder(&plan, gruppe, anfo, meda, true); },
        "Der er registreret lektioner eller timer p\xE5 medarbejderen" + slet + "informationerne f\xF8rst."},
@@ -985,6 +993,31 @@ TEST_F(PlanIndtastFjern, AndenMedarbejderRykkerOpMedMinutnormOgTimer) {
   TjekSummer();
   // An employment not on the row changes nothing.
   EXPECT_FALSE(FjernMedarbejderFraRaekke(&plan, anfo, fag));
+}
+
+// An activity or employment made after the plan's tables were sized has
+// the last place of its table: removed, it leaves the plan there too.
+TEST_F(PlanIndtastFjern, AktivitetOgAnsaettelseNyereEndPlanen) {
+  AktiRec a{};
+  a.Status = 10;
+  const uint32_t nyAkti = Ny(tdakti, tvakti, a);
+  ASSERT_EQ(nyAkti, plan.PlanAktiAntal);
+  AddPgRel(gruppe, nyAkti, 'K');
+  plan.PlanAktiTab[nyAkti].IPlan = 1;
+  ASSERT_TRUE(FjernAktivitet(&plan, nyAkti));
+  EXPECT_EQ(plan.PlanAktiTab[nyAkti].IPlan, 0);
+
+  AnfoRec f{};
+  f.Status = 10;
+  f.Fradato = 20240801;
+  f.Tildato = 20250731;
+  const uint32_t nyAnfo = Ny(tdanfo, tvanfo, f);
+  ASSERT_EQ(nyAnfo, plan.PlanAnfoAntal);
+  AddPgRel(gruppe, nyAnfo, 'M');
+  plan.PlanAnfoTab[nyAnfo].IPlan = 1;
+  const uint32_t meda = Gemt(Raekke(PLAN_MEDA, 0, 0, nyAnfo));
+  ASSERT_TRUE(FjernMedarbejder(&plan, gruppe, nyAnfo, meda, true));
+  EXPECT_EQ(plan.PlanAnfoTab[nyAnfo].IPlan, 0);
 }
 
 // The hours of each week go with their employment, the group's week past
