@@ -1148,7 +1148,8 @@ TEST_F(PlanIndtastFjern, OpgaveRaekkerEfterMarkoeren) {
     if (!foerste) TearDown(), plan = Plan{}, SetUp();
     foerste = false;
     std::vector<uint32_t> r;
-    for (const NyRaekke &n : t.raekker) r.push_back(Gemt(Raekke(n.art, akti, 0, n.m1)));
+    for (const NyRaekke &n : t.raekker)
+      r.push_back(Gemt(Raekke(n.art, akti, 0, n.m1, 0, n.art == PLAN_FREMMED_OPG_TIMER ? plantest::kAnden : kEgen)));
     Orden({r[t.markoer]});
     ASSERT_TRUE(FjernOpgave(&plan, akti));
     for (size_t i = 0; i < r.size(); ++i) EXPECT_EQ(plan.ObjTypeTab[r[i]] != 0, t.bliver[i]) << i;
