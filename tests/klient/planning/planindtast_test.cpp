@@ -857,8 +857,9 @@ TEST_F(PlanIndtastFjern, AktivitetFjernesMedRaekkerOgMedlemskab) {
     fremmed.Ejer = kEgen;
     fremmed.Status = 64;
     const uint32_t andenRec = Ny(tdffgrund, tvffgrund, fremmed);
-    // The activity's task heading, the model's last row.
-    const uint32_t opgHoved = Gemt(Raekke(PLAN_OPG_AKTI, akti, 0, 0));
+    // In no other group the activity's task heading, the model's last row,
+    // goes with the records; else the subject row stays the last.
+    const uint32_t opgHoved = andenGruppe ? 0 : Gemt(Raekke(PLAN_OPG_AKTI, akti, 0, 0));
     IPlan(akti);
     const uint32_t recs[] = {R(hoved).GrundRec, R(fag).GrundRec, R(fag2).GrundRec};
 
