@@ -344,6 +344,7 @@ TEST_F(PlanIndtastTotal, TotalFordelesRyddesOgLaasteUgerBliver) {
   // A locked week is not cleared.
   EXPECT_FALSE(SletLektioner(&plan, kUge37, fag));
   EXPECT_FALSE(SaetLektioner(&plan, kUge37, fag, 9));
+  EXPECT_FALSE(SletRetteEksamen(&plan, kUge37, fag, 64));
 
   // Clearing the period gives its weeks the group's spread again.
   const uint32_t perRec = R(fag).PerTab[1].PerRec;
@@ -383,7 +384,13 @@ TEST_F(PlanIndtastTotal, LaastPeriodeOgLaastUge0AfviserUdenBesked) {
   EXPECT_FALSE(SletLektioner(&plan, kPeriode, fag));
   EXPECT_FALSE(SaetLektioner(&plan, kTotal, fag, 4));
   EXPECT_FALSE(SletLektioner(&plan, kTotal, fag));
+  // Marking work of the locked period is neither typed nor cleared.
+  plan.UnderVisning = 1;
+  EXPECT_FALSE(SaetRetteEksamen(&plan, kPeriode, fag, "3"));
+  EXPECT_FALSE(SletRetteEksamen(&plan, kPeriode, fag, 64));
   EXPECT_TRUE(NyeBokse().empty());
+  EXPECT_FLOAT_EQ(R(fag).PerTab[1].Rettearbejd, 0.0f);
+  EXPECT_EQ(R(fag).PerTab[1].PlanStatus, 16u);
   EXPECT_EQ(R(fag).PerTab[1].Lektioner, 20);
   EXPECT_EQ(R(fag).Lektioner, 10);
   ForventUger(fag, {{20, 16}, {20, 16}, {10, 16 | 0x100}, {0, 0}});
@@ -454,6 +461,8 @@ TEST_F(PlanIndtastGraenser, AfvisteOgTagneIndtastninger) {
       {"clearing column 0", [&] { return SletLektioner(&plan, 0, fag); }, false},
       {"clearing a heading's week", [&] { return SletLektioner(&plan, kUge37, hoved); }, false},
       {"clearing the plan's last week", [&] { return SletLektioner(&plan, kSidsteUge, fag); }, true},
+      {"clearing a week column without a week", [&] { return SletLektioner(&plan, kIngenUge, fag); }, false},
+      {"clearing a week after the plan", [&] { return SletLektioner(&plan, kEfterPlanen, fag); }, false},
       {"period lessons into a week column", [&] { return SaetPeriodeLektioner(&plan, kUge37, fag, 20); }, false},
       {"period lessons on an hours row", [&] { return SaetPeriodeLektioner(&plan, kPeriode, opg, 20); }, false},
       {"period lessons into the last column", [&] { return SaetPeriodeLektioner(&plan, kPeriodeSidst, fag, 20); },
@@ -463,6 +472,10 @@ TEST_F(PlanIndtastGraenser, AfvisteOgTagneIndtastninger) {
       {"hours past it", [&] { return SaetTimer(&plan, kUge38, opg, "10000001"); }, false},
       {"marking work of nothing", [&] { return SaetRetteEksamen(&plan, kUge37, fag, "0"); }, true},
       {"marking work on an hours row", [&] { return SaetRetteEksamen(&plan, kUge37, opg, "1"); }, false},
+      {"marking work into the total", [&] { return SaetRetteEksamen(&plan, kTotal, fag, "1"); }, false},
+      {"clearing marking work of the total", [&] { return SletRetteEksamen(&plan, kTotal, fag, 64); }, false},
+      {"clearing neither marking work nor exam time", [&] { return SletRetteEksamen(&plan, kUge37, fag, 0); }, false},
+      {"clearing marking work on an hours row", [&] { return SletRetteEksamen(&plan, kUge37, opg, 64); }, false},
   };
   NyeBokse();
   for (const auto &t : tabel) EXPECT_EQ(t.kald(), t.ok) << t.navn;
@@ -479,7 +492,8 @@ TEST_F(PlanIndtastGraenser, AfvisteOgTagneIndtastninger) {
 // A week column that names no period finds the one its week lies in, at the
 // period's first and last weeks too; a maximum counts every week the
 // activity teaches, the last one too; clearing the total clears the
-// group's last week.
+// group's last week; marking work of the period is spread and cleared at
+// its last week too.
 TEST_F(PlanIndtastGraenser, UgerVedPeriodensOgGruppensKanter) {
   Rec<AktiRec>(tvakti, akti)->Tildato = 20250731;  // teaches the whole group
   constexpr uint32_t k37 = 8, k40 = 9;
@@ -504,6 +518,13 @@ TEST_F(PlanIndtastGraenser, UgerVedPeriodensOgGruppensKanter) {
   ASSERT_TRUE(SletLektioner(&plan, kTotal, fag));
   EXPECT_EQ(U(fag, sidste).lek, 0);
   EXPECT_EQ(U(fag, sidste).status, 0u);
+  // Marking work of the period reaches its last week, and goes from it.
+  plan.UnderVisning = 1;
+  ASSERT_TRUE(SaetRetteEksamen(&plan, kPeriode, fag, "8"));
+  EXPECT_FLOAT_EQ(T(fag, 202440).Rettearbejd, 2.0f);
+  ASSERT_TRUE(SletRetteEksamen(&plan, kPeriode, fag, 64));
+  EXPECT_FLOAT_EQ(T(fag, 202440).Rettearbejd, 0.0f);
+  EXPECT_EQ(T(fag, 202440).RetStatus, 0u);
   TjekSummer();
 }
 
@@ -663,19 +684,29 @@ TEST_F(PlanIndtastRette, RettefaktorerFraFoersteGyldigeTif) {
   tif(7, 20240801, 20250101, 0.0f, 45.0f);  // no count: the caller's stays
   tif(9, 20230801, 20240801, 3.0f, 33.0f);  // ends on the group's first day
   tif(10, 20250731, 0, 6.0f, 60.0f);        // begins on its last day
+  tif(11, 20240801, 0, 5.0f, 0.0f);         // no minutes: the caller's stay
   struct Tilfaelde {
     uint32_t fag;
     int resultat;
     float antal, minutter;
   };
   const Tilfaelde tabel[] = {{5, 1, 4.0f, 30.0f}, {6, 0, -1.0f, -1.0f}, {7, 1, -1.0f, 45.0f},
-                             {8, 0, -1.0f, -1.0f}, {9, 1, 3.0f, 33.0f}, {10, 1, 6.0f, 60.0f}};
+                             {8, 0, -1.0f, -1.0f}, {9, 1, 3.0f, 33.0f}, {10, 1, 6.0f, 60.0f},
+                             {11, 1, 5.0f, -1.0f}};
   for (const Tilfaelde &t : tabel) {
     SCOPED_TRACE(t.fag);
     float antal = -1.0f, minutter = -1.0f;
     EXPECT_EQ(FindRetteFaktorer(t.fag, gruppe, &antal, &minutter), t.resultat);
     EXPECT_FLOAT_EQ(antal, t.antal);
     EXPECT_FLOAT_EQ(minutter, t.minutter);
+  }
+  // Without a group, or with a deleted one, nothing answers.
+  const uint32_t slettet = NyGruppe("Slettet", kEgen, 20240801, 20250731, 0);
+  for (uint32_t g : {0u, slettet}) {
+    SCOPED_TRACE(g);
+    float antal = -1.0f, minutter = -1.0f;
+    EXPECT_EQ(FindRetteFaktorer(5, g, &antal, &minutter), 0);
+    EXPECT_FLOAT_EQ(antal, -1.0f);
   }
 }
 
@@ -723,6 +754,14 @@ TEST_F(PlanIndtastFjern, AfvisningerMedDeresTekster) {
       {"an activity with an employee on an hours row",
        [&] { udenMedarbejder(), Raekke(PLAN_OPG_TIMER, akti, 0, anfo2); }, [&] { return FjernAktivitet(&plan, akti); },
        aktiMeda},
+      {"an activity with an employee on an hours row with hours",
+       [&] {
+         udenMedarbejder();
+         Gemt(Raekke(PLAN_OPG_AKTI, akti, 0, 0));
+         opg = Gemt(Raekke(PLAN_OPG_TIMER, akti, 0, anfo2));
+         ASSERT_TRUE(SaetTimer(&plan, kUge38, opg, "3"));
+       },
+       [&] { return FjernAktivitet(&plan, akti); }, aktiMeda},
       {"an employee with lessons, asked", medaMedLektioner,
        [&] { return FjernMedarbejder(&plan, gruppe, anfo, meda, true); },
        "Der er registreret lektioner eller timer p\xE5 medarbejderen" + slet + "informationerne f\xF8rst."},
@@ -746,6 +785,24 @@ TEST_F(PlanIndtastFjern, AfvisningerMedDeresTekster) {
        [&] { return FjernOpgave(&plan, akti); },
        "Der er registreret timer p\xE5 aktiviteten.\nDerfor kan den ikke fjernes, du skal slette informationerne "
        "f\xF8rst."},
+      {"hours on a row away from the cursor",
+       [&] {
+         opg = Gemt(Raekke(PLAN_OPG_TIMER, akti, 0, anfo2));
+         ASSERT_TRUE(SaetTimer(&plan, kUge38, opg, "3"));
+         Orden({fag, opg});
+       },
+       [&] { return FjernOpgave(&plan, akti); },
+       "Der er registreret timer p\xE5 aktiviteten.\nDerfor kan den ikke fjernes, du skal slette informationerne "
+       "f\xF8rst."},
+      {"an activity with lessons, by employee", medaMedLektioner, [&] { return FjernAktivitet(&plan, akti); },
+       aktiTal},
+      {"activity 0", [] {}, [&] { return FjernAktivitet(&plan, 0); }, ""},
+      {"the hours rows of activity 0", [] {}, [&] { return FjernOpgave(&plan, 0); }, ""},
+      {"employment 0", [&] { meda = Gemt(Raekke(PLAN_MEDA, 0, 0, anfo)); },
+       [&] { return FjernMedarbejder(&plan, gruppe, 0, meda, true); }, ""},
+      {"an employee off a subject row", [] {}, [&] { return FjernMedarbejder(&plan, gruppe, anfo, fag, true); }, ""},
+      {"employment 0 off a subject row", [] {}, [&] { return FjernMedarbejderFraRaekke(&plan, 0, fag); }, ""},
+      {"hiding row 0", [] {}, [&] { return SkjulRaekke(&plan, 0); }, ""},
       {"hiding a heading with lessons", lektioner, [&] { return SkjulRaekke(&plan, hoved); },
        "Der er registreret lektioner/timer p\xE5 dette objekt.\nDerfor kan objektet ikke skjules!"},
       {"hiding a row with an employee", [] {}, [&] { return SkjulRaekke(&plan, fag); },
@@ -800,6 +857,9 @@ TEST_F(PlanIndtastFjern, AktivitetFjernesMedRaekkerOgMedlemskab) {
     fremmed.Ejer = kEgen;
     fremmed.Status = 64;
     const uint32_t andenRec = Ny(tdffgrund, tvffgrund, fremmed);
+    // In no other group the activity's task heading, the model's last row,
+    // goes with the records; else the subject row stays the last.
+    const uint32_t opgHoved = andenGruppe ? 0 : Gemt(Raekke(PLAN_OPG_AKTI, akti, 0, 0));
     IPlan(akti);
     const uint32_t recs[] = {R(hoved).GrundRec, R(fag).GrundRec, R(fag2).GrundRec};
 
@@ -818,6 +878,10 @@ TEST_F(PlanIndtastFjern, AktivitetFjernesMedRaekkerOgMedlemskab) {
     EXPECT_EQ(FindPgRel(gruppe, akti, 'K'), 0u);
     EXPECT_EQ(GrundIBrug(andenRec), andenGruppe);
     EXPECT_EQ(plan.PlanAktiTab[akti].IPlan, andenGruppe ? 1 : 0);
+    // With its records gone, no row of the model holds one of them.
+    if (!andenGruppe) {
+      EXPECT_EQ(plan.ObjTypeTab[opgHoved], 0u);
+    }
   }
 }
 
@@ -932,6 +996,89 @@ TEST_F(PlanIndtastFjern, AndenMedarbejderRykkerOpMedMinutnormOgTimer) {
   EXPECT_FALSE(FjernMedarbejderFraRaekke(&plan, anfo, fag));
 }
 
+// An activity or employment made after the plan's tables were sized has
+// the last place of its table: removed, it leaves the plan there too.
+TEST_F(PlanIndtastFjern, AktivitetOgAnsaettelseNyereEndPlanen) {
+  AktiRec a{};
+  a.Status = 10;
+  const uint32_t nyAkti = Ny(tdakti, tvakti, a);
+  ASSERT_EQ(nyAkti, plan.PlanAktiAntal);
+  AddPgRel(gruppe, nyAkti, 'K');
+  plan.PlanAktiTab[nyAkti].IPlan = 1;
+  ASSERT_TRUE(FjernAktivitet(&plan, nyAkti));
+  EXPECT_EQ(plan.PlanAktiTab[nyAkti].IPlan, 0);
+
+  AnfoRec f{};
+  f.Status = 10;
+  f.Fradato = 20240801;
+  f.Tildato = 20250731;
+  const uint32_t nyAnfo = Ny(tdanfo, tvanfo, f);
+  ASSERT_EQ(nyAnfo, plan.PlanAnfoAntal);
+  AddPgRel(gruppe, nyAnfo, 'M');
+  plan.PlanAnfoTab[nyAnfo].IPlan = 1;
+  const uint32_t meda = Gemt(Raekke(PLAN_MEDA, 0, 0, nyAnfo));
+  ASSERT_TRUE(FjernMedarbejder(&plan, gruppe, nyAnfo, meda, true));
+  EXPECT_EQ(plan.PlanAnfoTab[nyAnfo].IPlan, 0);
+}
+
+// The hours of each week go with their employment, the group's week past
+// the plan's last too.
+TEST_F(PlanIndtastFjern, TimerFoelgerMedarbejderenIAlleUger) {
+  struct Tilfaelde {
+    const char *navn;
+    bool anden;        // the row has a second employee
+    bool foersteGaar;  // the first employee is taken off, else the second
+    float timer1, timer2;
+  };
+  const Tilfaelde tabel[] = {
+      {"the first goes, the second moves up", true, true, 1.25f, 0.0f},
+      {"the second goes", true, false, 1.5f, 0.0f},
+      {"the only one goes", false, true, 0.0f, 0.0f},
+  };
+  bool foerste = true;
+  for (const Tilfaelde &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    if (!foerste) TearDown(), plan = Plan{}, SetUp();
+    foerste = false;
+    AddPlanRaekkeTilSum(&plan, fag, -1, 3);
+    R(fag).Medarbejder2 = t.anden ? anfo2 : 0;
+    const uint32_t uger[] = {1, UgeTilIndeks(202437), plan.UgeAntal, plan.UgeAntal + 1};
+    for (uint32_t u : uger) R(fag).TalTab[u].Timer1 = 1.5f, R(fag).TalTab[u].Timer2 = t.anden ? 1.25f : 0.0f;
+    AddPlanRaekkeTilSum(&plan, fag, +1, 3);
+    Gemt(fag);
+    ASSERT_TRUE(FjernMedarbejderFraRaekke(&plan, t.foersteGaar ? anfo : anfo2, fag));
+    for (uint32_t u : uger) {
+      EXPECT_FLOAT_EQ(R(fag).TalTab[u].Timer1, t.timer1) << u;
+      EXPECT_FLOAT_EQ(R(fag).TalTab[u].Timer2, t.timer2) << u;
+    }
+  }
+}
+
+// An employee whose last employee or hours row of the group goes takes its
+// posting rows of the group along; one still on a subject row (as first or
+// second employee) or an hours row keeps them.
+TEST_F(PlanIndtastFjern, MedarbejderensPosteringerGaarMedDenSidsteRaekke) {
+  for (const bool paaFag : {false, true}) {
+    SCOPED_TRACE(paaFag ? "still the second employee of a subject row" : "on no other row");
+    if (paaFag) TearDown(), plan = Plan{}, SetUp();
+    // A member of another group too: its records stay.
+    AddPgRel(gruppe, anfo2, 'M');
+    AddPgRel(NyGruppe("Fag 25/26", kEgen, 20250801, 20260731), anfo2, 'M');
+    IPlan(0, anfo2);
+    const uint32_t meda = Gemt(Raekke(PLAN_MEDA, 0, 0, anfo2));
+    const uint32_t post = Raekke(PLAN_POST, akti, 0, anfo2);
+    const uint32_t fag2 = paaFag ? Gemt(Raekke(PLAN_FAG, akti, NySkfa("Tysk", 'B', "Tysk B"), anfo, anfo2)) : 0;
+    ASSERT_TRUE(FjernMedarbejder(&plan, gruppe, anfo2, meda, true));
+    EXPECT_EQ(plan.ObjTypeTab[meda], 0u);
+    EXPECT_EQ(plan.ObjTypeTab[post], paaFag ? PLAN_POST : 0u);
+    if (paaFag) {
+      EXPECT_EQ(plan.ObjTypeTab[fag2], PLAN_FAG);
+    }
+    EXPECT_EQ(plan.PlanAnfoTab[anfo2].IPlan, 1);
+  }
+  EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
+}
+
 // An employee taken off a row has the employment's plan totals worked out
 // again without the row: the first employee, and the second alike.
 TEST_F(PlanIndtastFjern, FjernetMedarbejdersTotalerRegnesIgen) {
@@ -967,6 +1114,48 @@ TEST_F(PlanIndtastFjern, FjernetMedarbejdersTotalerRegnesIgen) {
   MedTalArbejdstidTab = gemtArb;
   TalDim = gemtDim;
   MedTalM = gemtM;
+}
+
+// Which hours rows go: when the cursor is on one of the activity's hours or
+// posting rows only those of its employment, and the task heading with the
+// last hours row that has an employee.
+TEST_F(PlanIndtastFjern, OpgaveRaekkerEfterMarkoeren) {
+  struct NyRaekke {
+    uint32_t art, m1;
+  };
+  struct Tilfaelde {
+    const char *navn;
+    std::vector<NyRaekke> raekker;  // in the order made
+    size_t markoer;
+    std::vector<bool> bliver;
+  };
+  const Tilfaelde tabel[] = {
+      {"the cursor's employment goes, another stays with the heading",
+       {{PLAN_OPG_AKTI, 0}, {PLAN_OPG_TIMER, anfo}, {PLAN_OPG_TIMER, anfo2}},
+       1,
+       {true, false, true}},
+      {"a posting row at the cursor, and the heading made after it",
+       {{PLAN_POST, anfo}, {PLAN_OPG_AKTI, 0}},
+       0,
+       {false, false}},
+      {"another school's hours row at the cursor",
+       {{PLAN_FREMMED_OPG_TIMER, anfo}, {PLAN_OPG_AKTI, 0}},
+       0,
+       {false, false}},
+  };
+  bool foerste = true;
+  for (const Tilfaelde &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    if (!foerste) TearDown(), plan = Plan{}, SetUp();
+    foerste = false;
+    std::vector<uint32_t> r;
+    for (const NyRaekke &n : t.raekker)
+      r.push_back(Gemt(Raekke(n.art, akti, 0, n.m1, 0, n.art == PLAN_FREMMED_OPG_TIMER ? plantest::kAnden : kEgen)));
+    Orden({r[t.markoer]});
+    ASSERT_TRUE(FjernOpgave(&plan, akti));
+    for (size_t i = 0; i < r.size(); ++i) EXPECT_EQ(plan.ObjTypeTab[r[i]] != 0, t.bliver[i]) << i;
+    EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
+  }
 }
 
 TEST_F(PlanIndtastFjern, SkjultRaekkeVisesIgen) {
