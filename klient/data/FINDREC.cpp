@@ -319,6 +319,10 @@ void SortTab(const TabDesc *pTd, TabVar *pTv) {
       GeneriskOrden(pTd, pTv);
       break;
   }
+  MarkerAlleBlokke(pTd, pTv);
+}
+
+void MarkerAlleBlokke(const TabDesc *pTd, TabVar *pTv) {
   if (pTv->wRecCnt != 0 && pTv->pfSave)
     for (uint32_t b = 0; b <= pTv->wRecCnt / pTd->RecPrBlok; ++b) pTv->pfSave[b] = 1;
 }

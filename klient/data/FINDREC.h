@@ -15,6 +15,8 @@ uint32_t FindParRec(const TabDesc *pTd, TabVar *pTv, uint32_t a, uint32_t b);
 // Re-sorts the table by its order, merging pending versions, and marks
 // every block changed.
 void SortTab(const TabDesc *pTd, TabVar *pTv);
+// Marks every block of the table changed, for the next save.
+void MarkerAlleBlokke(const TabDesc *pTd, TabVar *pTv);
 // The number the next NewRec will give: the first empty record from
 // FoersteLedige on (zeroed), or wRecCnt when there is none.
 uint32_t FindFreeRec(const TabDesc *pTd, TabVar *pTv);

@@ -130,13 +130,10 @@ void RydFftaltab() {
   // Without new records the merge has nothing to do, and the index it
   // would sort first is built again below: only its marks are kept.
   BuildTabIdx(&tdfftaltab, &tvfftaltab);
-  if (tvfftaltab.KlasseAntal[KLASSE_NY] != 0) {
+  if (tvfftaltab.KlasseAntal[KLASSE_NY] != 0)
     SortTab(&tdfftaltab, &tvfftaltab);
-  } else {
-    tvfftaltab.fSorter = 0;
-    if (tvfftaltab.pfSave)
-      for (uint32_t b = 0; b <= tvfftaltab.wRecCnt / tdfftaltab.RecPrBlok; ++b) tvfftaltab.pfSave[b] = 1;
-  }
+  else
+    MarkerAlleBlokke(&tdfftaltab, &tvfftaltab);
   CleanupTab(&tdfftaltab, &tvfftaltab);
   BuildTabIdx(&tdfftaltab, &tvfftaltab);
   SortTabIdx(&tdfftaltab, &tvfftaltab);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "skrabmappe.h"
 #include "windows.h"
 
 namespace {
@@ -86,36 +87,13 @@ std::string Aabning(DWORD access, DWORD share, const char *navn) {
   return a;
 }
 
-class DelingsTilstand : public ::testing::Test {
+class DelingsTilstand : public SkrabMappe {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tavo_deling_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    oldCwd_ = buf;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    SkrabMappe::SetUp();
+    if (HasFatalFailure()) return;
     Put("fil.dat", "indhold");
   }
-  void TearDown() override {
-    ASSERT_EQ(chdir(oldCwd_.c_str()), 0);
-    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
-  }
-  void Put(const std::string &rel, const std::string &bytes) {
-    std::ofstream(dir_ + "/" + rel, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string &rel) {
-    std::ifstream in(dir_ + "/" + rel, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  bool Findes(const std::string &rel) {
-    struct stat st;
-    return stat((dir_ + "/" + rel).c_str(), &st) == 0;
-  }
-  std::string dir_, oldCwd_;
 };
 
 // The first open's access and share, the second's, and whether Windows
@@ -271,14 +249,14 @@ TEST_F(DelingsTilstand, DeleteAndMoveOfAnOpenFile) {
       EXPECT_EQ(MoveFileEx("andet.dat", "fil.dat", MOVEFILE_REPLACE_EXISTING) ? 0 : GetLastError(),
                 (DWORD)ERROR_ACCESS_DENIED);
       EXPECT_EQ(Get("fil.dat"), "indhold");
-      EXPECT_TRUE(Findes("andet.dat"));
+      EXPECT_TRUE(Exists("andet.dat"));
       // Moving and deleting the file in use.
       EXPECT_EQ(MoveFileEx("fil.dat", "flyttet.dat", 0) ? 0 : GetLastError(), ventet);
       const char *navn = c.tilladt ? "flyttet.dat" : "fil.dat";
       EXPECT_EQ(MoveFile(navn, "igen.dat") ? 0 : GetLastError(), ventet);
       navn = c.tilladt ? "igen.dat" : "fil.dat";
       EXPECT_EQ(DeleteFile(navn) ? 0 : GetLastError(), ventet);
-      EXPECT_EQ(Findes(navn), !c.tilladt);
+      EXPECT_EQ(Exists(navn), !c.tilladt);
       holder.reset();
       if (!c.tilladt) {
         EXPECT_TRUE(DeleteFile("fil.dat"));  // closed, it goes
@@ -295,7 +273,7 @@ TEST_F(DelingsTilstand, DeleteAndMoveOfAnOpenFile) {
     EXPECT_EQ(b.Svar('d'), (share & SD) ? 0 : (long)ERROR_SHARING_VIOLATION);
     CloseHandle(h);
   }
-  EXPECT_FALSE(Findes("fil.dat"));
+  EXPECT_FALSE(Exists("fil.dat"));
 }
 
 LRESULT CALLBACK VinduesProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }

@@ -20,49 +20,17 @@
 #include <string>
 
 #include "pathmap.h"
+#include "skrabmappe.h"
 #include "tavo/test_file.h"
 #include "windows.h"
 
 namespace {
 
-class FileEdges : public ::testing::Test {
+class FileEdges : public SkrabMappe {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tavo_edges_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    char real[4096];
-    ASSERT_NE(realpath(tmpl, real), nullptr);
-    dir_ = real;
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    oldCwd_ = buf;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    tavo::ResetDrives();
-  }
-  void TearDown() override {
-    tavo::test::ClearFileFault();
-    tavo::ResetDrives();
-    ASSERT_EQ(chdir(oldCwd_.c_str()), 0);
-    std::string cmd = "chmod -R u+w '" + dir_ + "' && rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-  }
-  void Put(const std::string &rel, const std::string &bytes) {
-    std::ofstream(dir_ + "/" + rel, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string &rel) {
-    std::ifstream in(dir_ + "/" + rel, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  bool Exists(const std::string &rel) {
-    struct stat st;
-    return lstat((dir_ + "/" + rel).c_str(), &st) == 0;
-  }
   static HANDLE Open(const char *name, DWORD access, DWORD disposition = OPEN_EXISTING) {
     return CreateFile(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, disposition, 0, NULL);
   }
-  std::string dir_, oldCwd_;
 };
 
 // What a call answered and the last error it left.

@@ -10,21 +10,16 @@
 #include <vector>
 
 #include "pathmap.h"
+#include "skrabmappe.h"
 #include "windows.h"
 
 namespace {
 
-class FilesFind : public ::testing::Test {
+class FilesFind : public SkrabMappe {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tavo_find_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    oldCwd_ = buf;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    tavo::ResetDrives();
+    SkrabMappe::SetUp();
+    if (HasFatalFailure()) return;
     for (const char *d : {"data", "sub"}) ASSERT_EQ(mkdir(d, 0755), 0);
     for (const char *f : {"Opd10400.EXE", "opd10413.exe", "README", "Tavo.ex_", "data/A.DAT",
                           "data/b.dat", "data/c.txt", "\xC3\xA6" "ble.txt"}) {
@@ -33,11 +28,6 @@ class FilesFind : public ::testing::Test {
       ASSERT_EQ(write(fd, "12345", 5), 5);
       close(fd);
     }
-  }
-  void TearDown() override {
-    tavo::ResetDrives();
-    ASSERT_EQ(chdir(oldCwd_.c_str()), 0);
-    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
   }
   std::vector<std::string> Names(const char *pattern) {
     std::vector<std::string> out;
@@ -50,7 +40,6 @@ class FilesFind : public ::testing::Test {
     EXPECT_TRUE(FindClose(h));
     return out;
   }
-  std::string dir_, oldCwd_;
 };
 
 TEST_F(FilesFind, PatternsMatchAsOnWindows) {

@@ -11,38 +11,19 @@
 #include <string>
 
 #include "pathmap.h"
+#include "skrabmappe.h"
 #include "tavo/cp1252.h"
 #include "windows.h"
 
 namespace {
 
-class PathMap : public ::testing::Test {
+class PathMap : public SkrabMappe {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tavo_pathmap_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    char real[4096];
-    ASSERT_NE(realpath(tmpl, real), nullptr);  // getcwd answers the real path
-    dir_ = real;
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    oldCwd_ = buf;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    tavo::ResetDrives();
-  }
-  void TearDown() override {
-    tavo::ResetDrives();
-    ASSERT_EQ(chdir(oldCwd_.c_str()), 0);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-  }
   void Touch(const std::string &rel) {
     int fd = open((dir_ + "/" + rel).c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0) << rel;
     close(fd);
   }
-  void Mkdir(const std::string &rel) { ASSERT_EQ(mkdir((dir_ + "/" + rel).c_str(), 0755), 0); }
-  std::string dir_, oldCwd_;
 };
 
 TEST_F(PathMap, MatchesExistingNamesWithoutRegardToCase) {

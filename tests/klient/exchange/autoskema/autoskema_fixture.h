@@ -23,6 +23,7 @@
 #include "VINDUER.h"
 #include "json.h"
 #include "tavo/test_dialog.h"
+#include "tavo/test_file.h"
 
 namespace autotest {
 
@@ -128,6 +129,16 @@ class AutoSkole : public Skole {
 
   fs::path Eksport() const { return rod / "data" / "as_exp.json"; }
   fs::path Svar() const { return rod / "data" / "as_imp.json"; }
+  // The data folder's drive full from its first flush on, as for a save
+  // that cannot be made; ClearFileFault ends it.
+  void FuldDiskIDataMappen() const {
+    tavo::test::FileFault f;
+    f.kinds = tavo::test::kFileFlush;
+    f.nth = 1;
+    f.error = ERROR_DISK_FULL;
+    f.under = (rod / "data").string();
+    tavo::test::SetFileFault(f);
+  }
 
   // ---- master data
 

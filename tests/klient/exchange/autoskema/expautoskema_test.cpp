@@ -505,12 +505,7 @@ TEST(AutoSkemaDokTest, PiecesAroundTheBuffersLengthAreWrittenWhole) {
 // server for nothing.
 TEST_F(ExpAutoSkemaTest, ADocumentThatCannotBeWrittenLeavesNoFileAndNoContact) {
   AabnPlan(0);
-  tavo::test::FileFault f;
-  f.kinds = tavo::test::kFileFlush;
-  f.nth = 1;
-  f.error = ERROR_DISK_FULL;
-  f.under = (rod / "data").string();
-  tavo::test::SetFileFault(f);
+  FuldDiskIDataMappen();
   ExpAutoSkema();
   tavo::test::ClearFileFault();
   EXPECT_FALSE(fs::exists(Eksport()));
@@ -628,14 +623,7 @@ TEST_F(ExpAutoSkemaTest, TheDeletionReachesTheDiskWithTheDocument) {
     ASSERT_EQ(paaDisken(), 1);
     AabnPlan(gruppeA);
     SvarGrupper(true);
-    if (t.fejler) {
-      tavo::test::FileFault f;
-      f.kinds = tavo::test::kFileFlush;
-      f.nth = 1;
-      f.error = ERROR_DISK_FULL;
-      f.under = (rod / "data").string();
-      tavo::test::SetFileFault(f);
-    }
+    if (t.fejler) FuldDiskIDataMappen();
     ExpAutoSkema();
     tavo::test::ClearFileFault();
     EXPECT_EQ(KontaktNu().empty(), t.fejler);

@@ -338,12 +338,7 @@ TEST_F(ImpAutoSkemaTest, AnUnknownMemberIsLoggedOnce) {
 TEST_F(ImpAutoSkemaTest, AFailedSaveKeepsTheAnswer) {
   const std::string svar = R"({"skemabegivenheder":[{"dato":20241223,"lektion":1,"start":800,"slut":845,"akti":[101]}]})";
   SkrivSvar(svar);
-  tavo::test::FileFault f;
-  f.kinds = tavo::test::kFileFlush;
-  f.nth = 1;
-  f.error = ERROR_DISK_FULL;
-  f.under = (rod / "data").string();
-  tavo::test::SetFileFault(f);
+  FuldDiskIDataMappen();
   ImpAutoSkema();
   tavo::test::ClearFileFault();
   EXPECT_EQ(LaesFil(Svar()), svar);
@@ -438,12 +433,7 @@ TEST_F(ImpAutoSkemaTest, AnswersThatCannotBeReadChangeNothing) {
 // and the log says so.
 TEST_F(ImpAutoSkemaTest, AnUnreadableAnswerThatCannotBeMovedStays) {
   SkrivSvar("skema fundet");
-  tavo::test::FileFault f;
-  f.kinds = tavo::test::kFileFlush;
-  f.nth = 1;
-  f.error = ERROR_DISK_FULL;
-  f.under = (rod / "data").string();
-  tavo::test::SetFileFault(f);
+  FuldDiskIDataMappen();
   ImpAutoSkema();
   tavo::test::ClearFileFault();
   EXPECT_EQ(LaesFil(Svar()), "skema fundet");
