@@ -5,11 +5,15 @@ each built and tested, to find the behaviours that no test holds.
 The developer's tree is never touched: each worker copies the project into
 a scratch folder of its own (<build root>/w<N>/src) and builds there
 (<build root>/w<N>/build: RelWithDebInfo without sanitizers, but with the
-standard library's checked indexes). A mutant is written into the scratch
-copy, the test program of the file's folder is rebuilt and that folder's
-suites are run, and the file is put back; it is put back on every way out
+standard library's checked indexes). The tests of a module are those of the
+test programs whose link takes in its object file: the build's own graph
+(ninja) names the programs that link the library holding it, and their
+symbols tell which of them pulled the object in; the mirrored test folder
+is used only for a file the graph does not know. A mutant is written into
+the scratch copy, those programs are rebuilt and their tests (not the gui
+ones) run, and the file is put back; it is put back on every way out
 (errors, Ctrl+C, SIGTERM, SIGHUP), and a run after a hard kill mends the
-copy when it syncs it. The suites that killed earlier mutants of the file
+copy when it syncs it. The tests that killed earlier mutants of the file
 run first, the others only when those pass.
 
 Mutants, in code only (comments, string and character literals and
@@ -24,6 +28,16 @@ preprocessor lines are skipped):
              [n-1] or [n+1]; only where the neighbour occurs in the file
   call       a flush, commit, close, save or check whose result is tested
              replaced by its success (true, or 0 where it is compared)
+  statement  a whole one-line expression statement (a call, an assignment,
+             a one-line if) dropped; never a declaration or a jump
+  condition  one operand of a test's or a returned truth's && made true,
+             of its || false
+  constant   a returned expression made the value-initialised constant {}
+  sign       + and - swapped in a sum or difference (and += with -=)
+  field      a record's field read as the one declared beside it with the
+             same type, by the layouts the project's headers declare
+  ignored    any call whose result is tested kept, but its result taken as
+             success: (call, true), or (call, 0) where it is compared
 
 Usage: tools/mutate.py [options] FILE[:FROM-TO[,FROM-TO...]] ...
 
@@ -46,6 +60,7 @@ Usage: tools/mutate.py [options] FILE[:FROM-TO[,FROM-TO...]] ...
                      the commands for another project; in them {src},
                      {build}, {target}, {testdir} and {jobs} are replaced
   --calls REGEX      the names of calls that the call mutants drop
+  --kinds K,K...     the kinds of mutant to make (default all)
 
 The result file of a module (written only when the whole file was run)
 starts with `mutants <n> killed <k> equivalent <e>`, n counting the mutants
@@ -267,7 +282,117 @@ class Mutant:
         return f"`{tekst[self.start:self.slut]}` -> `{self.ny}`"
 
 
-def LavMutanter(fil, tekst, kaldRegex, linjer=None):
+def KaldStart(kode, start):
+    """Where a call that starts with its name at `start` really starts: its
+    receiver (a.b.c(, p->q(, f()->g() and its scope (::close(, std::f()."""
+    while True:
+        foer = kode[:start].rstrip()
+        mm = re.search(r"(\.|->)$", foer)
+        if not mm:
+            break
+        forrige = foer[:mm.start()].rstrip()
+        if forrige.endswith(")") or forrige.endswith("]"):
+            p = ParStart(kode, len(forrige) - 1)
+            if p < 0:
+                break
+            w = re.search(r"\w+$", kode[:p].rstrip())
+            start = w.start() if w else p
+        else:
+            w = re.search(r"\w+$", forrige)
+            if not w:
+                break
+            start = w.start()
+    kval = re.search(r"(?:\b\w+\s*)?::\s*$", kode[:start])
+    while kval:
+        start = kval.start()
+        kval = re.search(r"(?:\b\w+\s*)?::\s*$", kode[:start])
+    return start
+
+
+def DelBetingelse(kode, fra, til):
+    """The operands of a condition's top level joined by && or ||, as
+    (start, end, the operator that binds it), blanks trimmed; [] when the
+    top level mixes the two."""
+    dele, dybde, a, ops = [], 0, fra, []
+    i = fra
+    while i < til:
+        c = kode[i]
+        if c in "([{":
+            dybde += 1
+        elif c in ")]}":
+            dybde -= 1
+        elif dybde == 0 and kode.startswith(("&&", "||"), i):
+            dele.append((a, i))
+            ops.append(kode[i:i + 2])
+            a = i + 2
+            i += 2
+            continue
+        elif dybde == 0 and c in "?;":
+            return []
+        i += 1
+    dele.append((a, til))
+    if len(set(ops)) != 1:
+        return []
+    ud = []
+    for a, b in dele:
+        while a < b and kode[a].isspace():
+            a += 1
+        while b > a and kode[b - 1].isspace():
+            b -= 1
+        if a < b:
+            ud.append((a, b, ops[0]))
+    return ud
+
+
+def Felter(billede):
+    """{field: its neighbours} of the records the project's headers
+    declare: the field declared just before and just after it, of the same
+    type. A name declared in several records keeps only the neighbours
+    that every one of them has, so the mutant compiles wherever it is
+    read."""
+    naboer = {}
+    for navn, (data, _, link) in billede.items():
+        if link or not navn.endswith(".h"):
+            continue
+        kode = Maskeret(data.decode("utf-8", "surrogateescape"))
+        for m in re.finditer(r"\b(struct|class)\s+\w+[^;{(]*\{", kode):
+            slut = ParSlut(kode, m.end() - 1)
+            if slut < 0:
+                continue
+            krop, dybde, top = kode[m.end():slut - 1], 0, []
+            for c in krop:
+                if c == "{":
+                    dybde += 1
+                elif c == "}":
+                    dybde -= 1
+                elif dybde == 0:
+                    top.append(c)
+            medlemmer = []
+            for erkl in "".join(top).split(";"):
+                e = re.fullmatch(r"\s*((?:const\s+|unsigned\s+|signed\s+)*[\w:]+(?:\s*<[^;]*>)?[\s*&]+)"
+                                 r"([A-Za-z_]\w*)\s*(\[[^\]]*\])?(?:\s*=[^,]*)?\s*", erkl)
+                if e and not re.search(r"\b(return|typedef|using|friend|static|public|private|protected)\b",
+                                       e.group(1)):
+                    medlemmer.append((" ".join(e.group(1).split()), e.group(2), bool(e.group(3))))
+                else:
+                    medlemmer.append(None)
+            for i, mm in enumerate(medlemmer):
+                if mm is None:
+                    continue
+                egne = set()
+                for j in (i - 1, i + 1):
+                    if 0 <= j < len(medlemmer) and medlemmer[j] and medlemmer[j][0] == mm[0] \
+                            and medlemmer[j][2] == mm[2]:
+                        egne.add(medlemmer[j][1])
+                naboer[mm[1]] = egne if mm[1] not in naboer else naboer[mm[1]] & egne
+    return {k: v for k, v in naboer.items() if v}
+
+
+ARTER = ("boundary", "return", "neighbour", "call", "statement", "condition", "constant", "sign", "field",
+         "ignored")
+
+
+def LavMutanter(fil, tekst, kaldRegex, linjer=None, felter=None, arter=ARTER):
     kode = Maskeret(tekst)
     fundet = []
 
@@ -383,12 +508,99 @@ def LavMutanter(fil, tekst, kaldRegex, linjer=None):
             testet = re.search(r"\b(if|while)\s*\($", foer)
         if testet:
             tilfoej(start, slut, "0" if sammenlignet else "true", "call")
+    # Any call whose result is tested, kept but its result not looked at:
+    # the error it reports goes unnoticed.
+    for m in re.finditer(r"\b(\w+)\s*\(", kode):
+        navn = m.group(1)
+        if navn in IKKE_KALD or re.search(r"\b(if|while|switch|for|return|sizeof)\s*$", kode[:m.start()]):
+            continue
+        if not any(a < m.start() < b for a, b in kroppe):
+            continue
+        start = KaldStart(kode, m.start())
+        slut = ParSlut(kode, m.end() - 1)
+        if slut < 0 or re.match(r"\s*(\.|->|\[|\()", kode[slut:]):
+            continue
+        foer = kode[:start].rstrip()
+        efter = kode[slut:].lstrip()
+        sammenlignet = re.match(r"(==|!=|<=|>=|<(?!<)|>(?!>))", efter)
+        if (re.search(r"(!|&&|\|\||\?)$", foer) or re.search(r"\b(if|while)\s*\($", foer)
+                or re.match(r"(&&|\|\||\?)", efter) or sammenlignet):
+            tilfoej(start, slut, f"({tekst[start:slut]}, {'0' if sammenlignet else 'true'})", "ignored")
+
+    # Statements dropped: a whole expression statement of one line (a call,
+    # an assignment, a step), never a declaration or a jump.
+    for m in re.finditer(r"(?m)^([ \t]*)([A-Za-z_*(][^;\n{}]*);[ \t]*$", kode):
+        udtryk = m.group(2)
+        start = m.start(2)
+        if not any(a < start < b for a, b in kroppe):
+            continue
+        if re.match(r"(return|break|continue|goto|case|default|throw|delete|using|typedef|static_assert|else|do"
+                    r"|for|while|switch)\b",
+                    udtryk):
+            continue
+        hoved = re.split(r"\+\+|--|[-+*/%&|^]?=|\(|\[|->|\.", udtryk, 1)[0].strip()
+        if re.search(r"[\w>]\s+[*&]*\w", hoved) or re.match(r"[*&]*\w+\s*[*&]+\s*\w", hoved):
+            continue  # a declaration: "int x = ...", "auto &r = ...", "T *p"
+        forrige = kode[:m.start()].rstrip()
+        if forrige and not (forrige[-1] in ";{}:)" or forrige.endswith("else")):
+            continue  # the tail of a statement that started above
+        if forrige.endswith(")"):
+            p = ParStart(kode, len(forrige) - 1)
+            if p < 0 or not re.search(r"\b(if|while|for)\s*$", kode[:p]):
+                continue
+        tilfoej(start, m.end(2) + 1, ";", "statement")
+
+    # A part of a condition dropped: one operand of && made true, of || false,
+    # in a test or a returned truth.
+    betingelser = []
+    for m in re.finditer(r"\b(if|while)\s*\(", kode):
+        slut = ParSlut(kode, m.end() - 1)
+        if slut > 0:
+            betingelser.append((m.end(), slut - 1))
+    for m in re.finditer(r"\breturn\b", kode):
+        betingelser.append((m.end(), VaerdiSlut(kode, m.end())))
+    for fra, til in betingelser:
+        dele = DelBetingelse(kode, fra, til)
+        if len(dele) < 2:
+            continue
+        for i, (a, b, op) in enumerate(dele):
+            tilfoej(a, b, "true" if op == "&&" else "false", "condition")
+
+    # A returned expression made a constant: the value-initialised one.
+    for m in re.finditer(r"\breturn\b\s*", kode):
+        slut = VaerdiSlut(kode, m.end())
+        vaerdi = kode[m.end():slut].strip()
+        if not vaerdi or slut >= len(kode) or kode[slut] != ";":
+            continue
+        if re.fullmatch(r"true|false|TRUE|FALSE|-?\s*\d+|NULL|nullptr|[\w:<>,\s]*\{\s*\}|\w+::\w+|[A-Z_][A-Z0-9_]*",
+                        vaerdi):
+            continue
+        ende = slut
+        while ende > m.end() and tekst[ende - 1].isspace():
+            ende -= 1
+        tilfoej(m.end(), ende, "{}", "constant")
+
+    # A sign flipped in a sum or a difference.
+    for m in re.finditer(r"(?<=[\w)\]])([ \t]+)([+-])(=?)([ \t]+)(?=[\w(])", kode):
+        if m.group(3) == "" and re.search(r"\b(return|case|operator)$", kode[:m.start()].rstrip()):
+            continue
+        tilfoej(m.start(2), m.end(2), "-" if m.group(2) == "+" else "+", "sign")
+
+    # The neighbouring field of a record, by the record's layout: a field
+    # read where the one declared beside it, of the same type, was meant.
+    if felter:
+        for m in re.finditer(r"(\.|->)\s*([A-Za-z_]\w*)\b(?!\s*\()", kode):
+            navn = m.group(2)
+            if navn not in felter or not ivaerdi(m.start()) or maal(m.end()):
+                continue
+            for nabo in sorted(felter[navn]):
+                tilfoej(m.start(2), m.end(2), nabo, "field")
 
     # Lines, texts and order; no two mutants with the same outcome.
     ud = []
     set_ = set()
     for mu in sorted(fundet, key=lambda x: (x.start, x.slut, x.ny)):
-        if (mu.start, mu.slut, mu.ny) in set_:
+        if (mu.start, mu.slut, mu.ny) in set_ or mu.art not in arter:
             continue
         set_.add((mu.start, mu.slut, mu.ny))
         mu.linje = Linjenr(tekst, mu.start)
@@ -475,6 +687,9 @@ class Opsaetning:
     # The suites that have killed mutants of the file, with how many: a
     # mutant meets the likeliest first (Tavo's ctest only).
     draebere: dict = field(default_factory=dict)
+    # The ctest regex of the module's tests, when the build's graph chose
+    # them.
+    valgt: str = None
     draeberlaas: threading.Lock = field(default_factory=threading.Lock)
 
 
@@ -557,6 +772,103 @@ def TestMappe(projekt, fil):
     raise SystemExit(f"{fil}: no test folder with a test program above tests/{Path(fil).parent}")
 
 
+# ---- Which tests hold a module: the build's own graph ----------------------
+
+def Ninja(build, *args):
+    return subprocess.run(["ninja", "-C", str(build), *args], capture_output=True, text=True,
+                          check=True).stdout
+
+
+def ObjektFil(build, rel, kilde):
+    """The object file the build makes of the source file `rel` (the one
+    whose input is that very file), relative to the build folder."""
+    navn = Path(rel).name + ".o"
+    kandidater = [linje.split(":", 1)[0] for linje in Ninja(build, "-t", "targets", "all").splitlines()
+                  if linje.split(":", 1)[0].endswith("/" + navn)]
+    maal = os.path.realpath(kilde / rel)
+    for obj in kandidater:
+        q = Ninja(build, "-t", "query", obj)
+        indgang = q.partition("input:")[2].partition("outputs:")[0]
+        for linje in indgang.splitlines()[1:]:
+            sti = linje.strip()
+            if sti.startswith("|"):
+                break
+            if os.path.realpath(sti if os.path.isabs(sti) else build / sti) == maal:
+                return obj
+    return None
+
+
+def Forbrugere(build, obj):
+    """The executables whose link takes in the object: what the graph
+    reaches from it through the libraries that hold it."""
+    set_, exe, kant = {obj}, set(), [obj]
+    while kant:
+        q = Ninja(build, "-t", "query", *kant)
+        kant = []
+        for blok in re.split(r"\n(?=\S)", q):
+            ud = blok.partition("outputs:")[2]
+            for linje in ud.splitlines():
+                n = linje.strip()
+                if not n or n in set_:
+                    continue
+                set_.add(n)
+                if re.search(r"\.(a|so|o)$", n):
+                    kant.append(n)
+                elif not re.search(r"\.\w+$", n) or n.endswith(".exe"):
+                    exe.add(n)
+    return exe
+
+
+def Symboler(fil, svage=True):
+    """The global names a file defines (strong ones only without `svage`:
+    inline and template code is defined weakly in every object that uses
+    it, so it tells nothing about which object was linked)."""
+    ud = subprocess.run(["nm", "--defined-only", "-g", "--format=posix", str(fil)], capture_output=True,
+                        text=True).stdout
+    typer = "TDBRtdbrWVuiGS" if svage else "TDBRGS"
+    return {d[0] for d in (l.split() for l in ud.splitlines()) if len(d) >= 2 and d[1] in typer}
+
+
+def CtestTests(build):
+    """{test name: (program path, labels)} of the build's ctest listing."""
+    import json
+    ud = subprocess.run(["ctest", "--test-dir", str(build), "--show-only=json-v1"], capture_output=True,
+                        text=True, check=True).stdout
+    tests = {}
+    for t in json.loads(ud).get("tests", []):
+        kmd = t.get("command") or []
+        labels = []
+        for e in t.get("properties", []):
+            if e.get("name") == "LABELS":
+                labels = e.get("value") or []
+        if kmd:
+            tests[t["name"]] = (os.path.realpath(kmd[0]), labels)
+    return tests
+
+
+def ModulTests(build, rel, kilde, byg):
+    """The test programs whose link takes in the module's object, and the
+    ctest tests (not labelled gui) that run them: (program targets, test
+    names). `byg(targets)` builds programs so that they can be listed and
+    their symbols read. None when the graph does not name the file."""
+    obj = ObjektFil(build, rel, kilde)
+    if obj is None:
+        return None
+    kandidater = sorted(Forbrugere(build, obj))
+    byg(" ".join(Path(k).name for k in kandidater))
+    egne = Symboler(build / obj, svage=False)
+    linket = [k for k in kandidater if (build / k).exists() and (not egne or egne & Symboler(build / k))]
+    stier = {os.path.realpath(build / k): Path(k).name for k in linket}
+    valgte = [(n, stier[prog]) for n, (prog, labels) in CtestTests(build).items()
+              if prog in stier and "gui" not in labels]
+    return sorted({p for _, p in valgte}), sorted(n for n, _ in valgte)
+
+
+def CtestRegex(navn):
+    """A test name as a regex that CMake's regex engine reads literally."""
+    return re.sub(r"([.^$*+?()\[\]{}|\\])", r"\\\1", navn)
+
+
 def Programmer(projekt):
     """The programs tests start by their build paths (the generated path
     header): built beside the test program."""
@@ -607,10 +919,17 @@ class Arbejder:
             if p.poll() is None:
                 Draeb(p)
 
-    def Kommando(self, skabelon, maal, testmappe, jobs=None, udvalg="-E '_NOT_BUILT$'"):
+    def Kommando(self, skabelon, maal, testmappe, jobs=None, udvalg=None):
         jobs = jobs or self.ops.jobs_build
+        if udvalg is None:
+            udvalg = self.Udvalg("-E '_NOT_BUILT$'")
         return skabelon.format(src=shlex.quote(str(self.src)), build=shlex.quote(str(self.build)),
                                target=maal, testdir=shlex.quote(testmappe), jobs=jobs, select=udvalg)
+
+    def Udvalg(self, resten):
+        """ctest's choice: the module's tests, when the build's graph chose
+        them, and then `resten`."""
+        return (f"-R {shlex.quote(self.ops.valgt)} " if self.ops.valgt else "") + resten
 
     def Test(self, maal, testmappe):
         """Runs the tests of a mutant: (killed, timed out). With ctest the
@@ -629,9 +948,9 @@ class Arbejder:
             if ude or (rc != 0 and "No tests were found" not in ud):
                 self.Draeber(ud)
                 return True, ude
-            udvalg = "-E " + shlex.quote("_NOT_BUILT$|" + navne)
+            udvalg = self.Udvalg("-E " + shlex.quote("_NOT_BUILT$|" + navne))
         else:
-            udvalg = "-E '_NOT_BUILT$'"
+            udvalg = self.Udvalg("-E '_NOT_BUILT$'")
         rc, ud, ude = self.Koer(self.Kommando(self.ops.test, maal, testmappe, self.ops.jobs_test, udvalg),
                                 timeout=self.ops.timeout)
         if rc != 0 and not ude:
@@ -646,10 +965,7 @@ class Arbejder:
             for m in re.finditer(r"^\s*\d+ - (\S+?)(?:/windowsform)? \(", fejlede, re.M):
                 self.ops.draebere[m.group(1)] = self.ops.draebere.get(m.group(1), 0) + 1
 
-    def Forbered(self, billede, maal, testmappe):
-        """The copy synced and built, and its tests passing unmutated;
-        the seconds the tests took."""
-        Synkroniser(billede, self.src)
+    def Konfigurer(self, maal, testmappe):
         konfigureret = self.build / ".mutate-konfigureret"
         kommando = self.Kommando(self.ops.configure, maal, testmappe) if self.ops.configure else ""
         if kommando and (not konfigureret.exists() or konfigureret.read_text() != kommando):
@@ -658,6 +974,39 @@ class Arbejder:
                 raise SystemExit(f"configuring {self.build} failed:\n{ud[-4000:]}")
             self.build.mkdir(parents=True, exist_ok=True)
             konfigureret.write_text(kommando)
+
+    def Vaelg(self, billede, projekt, rel, valg):
+        """Which test programs link the module, from the build's own graph
+        and the programs' symbols, and which of their tests to run: a
+        module's tests need not lie in its mirrored folder. The folder is
+        the answer only where the graph does not know the file."""
+        Synkroniser(billede, self.src)
+        self.Konfigurer("", "")
+
+        def byg(maal):
+            rc, ud, _ = self.Koer(self.Kommando(self.ops.build, maal, ""))
+            if rc != 0:
+                raise SystemExit(f"the unmutated build in {self.build} failed:\n{ud[-4000:]}")
+
+        try:
+            fundet = ModulTests(self.build, rel, self.src, byg)
+        except (subprocess.CalledProcessError, FileNotFoundError):
+            fundet = None
+        if fundet and fundet[1]:
+            programmer, tests = fundet
+            valg["maal"], valg["testmappe"] = " ".join(programmer), ""
+            self.ops.valgt = "^(" + "|".join(CtestRegex(n) for n in tests) + ")$"
+            valg["beskrivelse"] = f"{', '.join(programmer)} ({len(tests)} tests, by the build's graph)"
+        else:
+            valg["testmappe"], valg["maal"] = TestMappe(projekt, rel)
+            self.ops.valgt = None
+            valg["beskrivelse"] = f"{valg['maal']} (the mirrored test folder)"
+
+    def Forbered(self, billede, maal, testmappe):
+        """The copy synced and built, and its tests passing unmutated;
+        the seconds the tests took."""
+        Synkroniser(billede, self.src)
+        self.Konfigurer(maal, testmappe)
         self.build.mkdir(parents=True, exist_ok=True)
         rc, ud, _ = self.Koer(self.Kommando(self.ops.build, maal, testmappe))
         if rc != 0:
@@ -786,6 +1135,8 @@ def main(argv=None):
     ap.add_argument("--build-jobs", type=int, default=0, help="build jobs of each worker (default 4 / workers)")
     ap.add_argument("--test-jobs", type=int, default=2, help="ctest jobs of each worker")
     ap.add_argument("--calls", default=STANDARD_KALD)
+    ap.add_argument("--kinds", default=",".join(ARTER),
+                    help="the kinds of mutant to make, comma-separated (default all: %(default)s)")
     a = ap.parse_args(argv)
 
     projekt = a.project.resolve()
@@ -815,14 +1166,21 @@ def main(argv=None):
 
     # The mutants of each file, from one picture of the project.
     billede = Oejeblik(projekt, ProjektFiler(projekt, rod))
+    arter = tuple(k.strip() for k in a.kinds.split(",") if k.strip())
+    ukendte = [k for k in arter if k not in ARTER]
+    if ukendte:
+        ap.error(f"unknown kinds: {', '.join(ukendte)} (known: {', '.join(ARTER)})")
+    felter = Felter(billede) if "field" in arter else None
     planer = []
     for arg in a.filer:
         rel, linjer = LaesFilArgument(arg, projekt)
         if rel not in billede:
             raise SystemExit(f"{arg}: not a file of the project")
         tekst = billede[rel][0].decode("utf-8", "surrogateescape")
-        mutanter = LavMutanter(rel, tekst, a.calls, linjer)
-        testmappe, maal = ("", "") if egne or a.full else TestMappe(projekt, rel)
+        mutanter = LavMutanter(rel, tekst, a.calls, linjer, felter, arter)
+        # Tavo's own runs choose their tests from the build's graph once
+        # the first scratch build is configured.
+        testmappe, maal = ("", "") if egne or a.full else (None, None)
         planer.append((rel, linjer, tekst, mutanter, testmappe, maal))
 
     if a.list:
@@ -863,8 +1221,10 @@ def main(argv=None):
     overlevende = 0
     try:
         for rel, linjer, tekst, mutanter, testmappe, maal in planer:
-            Skriv(f"{rel}: {len(mutanter)} mutants; test program {maal or '(given command)'}"
-                  + (" with the whole suite" if a.full else ""))
+            valg = {"maal": maal, "testmappe": testmappe,
+                    "beskrivelse": "(given command)" if egne else "the whole suite" if a.full else ""}
+            ops.valgt = None
+            Skriv(f"{rel}: {len(mutanter)} mutants")
             filstart = time.monotonic()
             fejl = []
             ops.timeout = 0.0
@@ -885,7 +1245,11 @@ def main(argv=None):
                         while not klar.wait(0.2):
                             if fejl or ops.stop.is_set():
                                 return
-                    sek = w.Forbered(billede, maal, testmappe)
+                    if w.nr == 0 and valg["maal"] is None:
+                        w.Vaelg(billede, projekt, rel, valg)
+                    if w.nr == 0:
+                        Skriv(f"  tests: {valg['beskrivelse']}")
+                    sek = w.Forbered(billede, valg["maal"], valg["testmappe"])
                     if w.nr == 0:
                         ops.timeout = a.timeout or 3 * sek + 30
                         Skriv(f"  unmutated tests pass in {sek:.1f} s; a run may take {ops.timeout:.0f} s")
@@ -895,7 +1259,7 @@ def main(argv=None):
                             mu = opgaver.get_nowait()
                         except queue.Empty:
                             return
-                        u = w.Proev(mu, tekst, maal, testmappe)
+                        u = w.Proev(mu, tekst, valg["maal"], valg["testmappe"])
                         if u is None:
                             return
                         with laas:

@@ -63,13 +63,15 @@ class Mutationskoersel(unittest.TestCase):
         r = self.Koer("--list")
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stdout.splitlines(), [
+            "graense.cpp:8: constant `v < graense` -> `{}`: bool UnderGraense(int v, int graense) { return {}; }",
             "graense.cpp:8: boundary `<` -> `<=`: bool UnderGraense(int v, int graense) { return v <= graense; }",
+            "graense.cpp:11: constant `a > b ? a : b` -> `{}`: int Stoerst(int a, int b) { return {}; }",
             "graense.cpp:11: boundary `>` -> `>=`: int Stoerst(int a, int b) { return a >= b ? a : b; }",
-            "2 mutants",
+            "4 mutants",
         ])
 
     def test_one_killed_one_survives_and_the_tree_is_unchanged(self):
-        r = self.Koer()
+        r = self.Koer("--kinds", "boundary")
         self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
         self.assertIn("graense.cpp:8 boundary `<` -> `<=`: killed", r.stdout)
         self.assertIn("graense.cpp:11 boundary `>` -> `>=`: survived", r.stdout)
@@ -85,7 +87,7 @@ class Mutationskoersel(unittest.TestCase):
             "line: int Stoerst(int a, int b) { return a > b ? a : b; }\n"
             "mutant: int Stoerst(int a, int b) { return a >= b ? a : b; }\n"
             "reason: equal values\n  give the same\n")
-        r = self.Koer()
+        r = self.Koer("--kinds", "boundary")
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         resultat = (self.resultater / "graense.txt").read_text()
         self.assertEqual(resultat.splitlines()[0], "mutants 2 killed 1 equivalent 1")
@@ -95,7 +97,7 @@ class Mutationskoersel(unittest.TestCase):
     def test_a_signal_mid_mutant_leaves_the_scratch_copy_as_the_project(self):
         # The surviving mutant's test run ends the runner while it is in.
         original = shlex.quote(str(self.projekt / "graense.cpp"))
-        r = self.Koer(test="{build}/t && if ! cmp -s {src}/graense.cpp " + original
+        r = self.Koer("--kinds", "boundary", test="{build}/t && if ! cmp -s {src}/graense.cpp " + original
                       + "; then kill -TERM $PPID; sleep 60; fi")
         self.assertEqual(r.returncode, 130, r.stdout + r.stderr)
         self.assertIn("interrupted", r.stdout)
@@ -113,6 +115,94 @@ class Mutationskoersel(unittest.TestCase):
             (self.projekt / mappe / "CMakeLists.txt").write_text(f"tavo_tests({navn} LIBS x)\n")
         self.assertEqual(runner.TestMappe(self.projekt, "k/a/modul.cpp"), ("tests/k/a", "test_k_a test_k_b test_k_c"))
         self.assertEqual(runner.TestMappe(self.projekt, "k/a/b/modul.cpp"), ("tests/k/a/b", "test_k_b"))
+
+
+def Projekt(tmp, kilde):
+    """A copy of a fixture folder as a git project of its own."""
+    projekt = tmp / "projekt"
+    shutil.copytree(kilde, projekt)
+    git = shutil.which("git")
+    if git:
+        for kmd in (["init", "-q"], ["add", "."], ["-c", "user.name=t", "-c", "user.email=t@t", "commit", "-qm", "f"]):
+            subprocess.run([git, "-C", str(projekt)] + kmd, check=True)
+    return projekt
+
+
+class Mutantarter(unittest.TestCase):
+    """The kinds beyond boundaries, refusals, 1/2 neighbours and dropped
+    checks, each made in the fixture arter/ and each put back."""
+
+    def setUp(self):
+        self.tmp = Path(tempfile.mkdtemp(prefix="mutate_arter_"))
+        self.addCleanup(shutil.rmtree, self.tmp, ignore_errors=True)
+        self.projekt = Projekt(self.tmp, HER / "arter")
+        self.foer = Filer(self.projekt)
+
+    def Koer(self, *ekstra):
+        byg = (f"{shlex.quote(CXX)} -std=c++17 -I{{src}} -o {{build}}/t {{src}}/arter.cpp {{src}}/arter_test.cpp")
+        return subprocess.run(
+            [sys.executable, str(RUNNER), "--project", str(self.projekt), "--build-root", str(self.tmp / "b"),
+             "--results", str(self.tmp / "r"), "--build-cmd", byg, "--test-cmd", "{build}/t",
+             "--kinds", "statement,condition,constant,sign,field,ignored", *ekstra, str(self.projekt / "arter.cpp")],
+            capture_output=True, text=True, timeout=120)
+
+    def test_each_kind_is_made_where_it_fits(self):
+        r = self.Koer("--list")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout.splitlines(), [
+            "arter.cpp:4: statement `if (v < 0) return false;` -> `;`: ;",
+            "arter.cpp:5: statement `*ud = v;` -> `;`: ;",
+            "arter.cpp:9: constant `p.Tildato - p.Fradato` -> `{}`: int Dage(const Periode &p) { return {}; }",
+            "arter.cpp:9: field `Tildato` -> `Fradato`: int Dage(const Periode &p) { return p.Fradato - p.Fradato; }",
+            "arter.cpp:9: sign `-` -> `+`: int Dage(const Periode &p) { return p.Tildato + p.Fradato; }",
+            "arter.cpp:9: field `Fradato` -> `Tildato`: int Dage(const Periode &p) { return p.Tildato - p.Tildato; }",
+            "arter.cpp:12: condition `dato >= p.Fradato` -> `true`: return true && dato <= p.Tildato;",
+            "arter.cpp:12: constant `dato >= p.Fradato && dato <= p.Tildato` -> `{}`: return {};",
+            "arter.cpp:12: field `Fradato` -> `Tildato`: return dato >= p.Tildato && dato <= p.Tildato;",
+            "arter.cpp:12: condition `dato <= p.Tildato` -> `true`: return dato >= p.Fradato && true;",
+            "arter.cpp:12: field `Tildato` -> `Fradato`: return dato >= p.Fradato && dato <= p.Fradato;",
+            "arter.cpp:16: statement `if (!Skriv(a, v)) return false;` -> `;`: ;",
+            "arter.cpp:16: ignored `Skriv(a, v)` -> `(Skriv(a, v), true)`: if (!(Skriv(a, v), true)) return false;",
+            "arter.cpp:17: constant `Skriv(b, v + 1)` -> `{}`: return {};",
+            "arter.cpp:17: sign `+` -> `-`: return Skriv(b, v - 1);",
+            "15 mutants",
+        ])
+
+    def test_every_kind_builds_is_killed_and_put_back(self):
+        r = self.Koer()
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("killed 15 of 15 non-equivalent mutants (100.0 %); equivalent 0; did not compile 0", r.stdout)
+        self.assertEqual(Filer(self.projekt), self.foer)
+        self.assertEqual((self.tmp / "b" / "w0" / "src" / "arter.cpp").read_bytes(), self.foer["arter.cpp"])
+
+    def test_an_unknown_kind_is_refused(self):
+        r = subprocess.run([sys.executable, str(RUNNER), "--list", "--kinds", "boundary,sideways",
+                            str(HER / "arter" / "arter.cpp"), "--project", str(HER / "arter")],
+                           capture_output=True, text=True, timeout=60)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("unknown kinds: sideways", r.stderr)
+
+
+@unittest.skipUnless(shutil.which("cmake") and shutil.which("ninja") and shutil.which("nm")
+                     and shutil.which("ctest"), "needs cmake, ninja, ctest and nm")
+class Testvalg(unittest.TestCase):
+    """The runner's own build picks the tests by which programs link the
+    module: graf/ tests its module from a folder that does not mirror it,
+    and its other tests (a program that links the library but not the
+    module, one that links neither, a gui test) fail whenever they run."""
+
+    def test_the_programs_that_link_the_module_and_only_those(self):
+        tmp = Path(tempfile.mkdtemp(prefix="mutate_graf_"))
+        self.addCleanup(shutil.rmtree, tmp, ignore_errors=True)
+        projekt = Projekt(tmp, HER / "graf")
+        foer = Filer(projekt)
+        r = subprocess.run([sys.executable, str(RUNNER), "--project", str(projekt), "--build-root", str(tmp / "b"),
+                            "--results", str(tmp / "r"), "--kinds", "boundary", str(projekt / "lib" / "modul.cpp")],
+                           capture_output=True, text=True, timeout=280)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("tests: bruger (1 tests, by the build's graph)", r.stdout)
+        self.assertIn("lib/modul.cpp:3 boundary `<` -> `<=`: killed", r.stdout)
+        self.assertEqual(Filer(projekt), foer)
 
 
 if __name__ == "__main__":

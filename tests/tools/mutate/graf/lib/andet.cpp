@@ -1,0 +1,3 @@
+#include "andet.h"
+
+int Dobbelt(int v) { return 2 * v; }

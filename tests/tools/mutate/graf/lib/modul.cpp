@@ -1,0 +1,3 @@
+#include "modul.h"
+
+bool Under(int v, int graense) { return v < graense; }

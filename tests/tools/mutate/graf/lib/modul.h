@@ -1,0 +1,2 @@
+#pragma once
+bool Under(int v, int graense);

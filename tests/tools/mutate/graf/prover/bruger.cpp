@@ -1,0 +1,3 @@
+#include "modul.h"
+
+int main() { return Under(2, 3) && !Under(3, 3) ? 0 : 1; }
