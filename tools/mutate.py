@@ -239,6 +239,11 @@ def Funktioner(kode):
     return kroppe
 
 
+C_FILKALD = {"fopen", "fread", "fwrite", "fputs", "fputc", "fgets", "fprintf", "fseek", "ftell", "open", "read",
+             "write", "pread", "pwrite", "lseek", "ftruncate", "mkdir", "unlink", "link", "symlink", "stat",
+             "lstat", "fstat", "chmod", "fchmod", "utime", "gzopen", "gzread", "gzwrite", "gzclose", "send", "recv",
+             "connect"}
+
 IKKE_KALD = ("if", "while", "for", "switch", "return", "sizeof", "catch", "alignof", "decltype", "static_assert")
 
 
@@ -309,7 +314,7 @@ def KaldStart(kode, start):
     return start
 
 
-def DelBetingelse(kode, fra, til):
+def DelBetingelse(kode, tekst, fra, til):
     """The operands of a condition's top level joined by && or ||, as
     (start, end, the operator that binds it), blanks trimmed; [] when the
     top level mixes the two."""
@@ -334,10 +339,12 @@ def DelBetingelse(kode, fra, til):
     if len(set(ops)) != 1:
         return []
     ud = []
+    # Trimmed by the text itself: a literal at an operand's end is blank in
+    # the mask.
     for a, b in dele:
-        while a < b and kode[a].isspace():
+        while a < b and tekst[a].isspace():
             a += 1
-        while b > a and kode[b - 1].isspace():
+        while b > a and tekst[b - 1].isspace():
             b -= 1
         if a < b:
             ud.append((a, b, ops[0]))
@@ -508,11 +515,14 @@ def LavMutanter(fil, tekst, kaldRegex, linjer=None, felter=None, arter=ARTER):
             testet = re.search(r"\b(if|while)\s*\($", foer)
         if testet:
             tilfoej(start, slut, "0" if sammenlignet else "true", "call")
-    # Any call whose result is tested, kept but its result not looked at:
-    # the error it reports goes unnoticed.
+    # A call that reports how it went (the project's and the platform's own
+    # calls, named with a capital, and the C library's file calls), kept,
+    # its tested result not looked at: the error it reports goes unnoticed.
     for m in re.finditer(r"\b(\w+)\s*\(", kode):
         navn = m.group(1)
         if navn in IKKE_KALD or re.search(r"\b(if|while|switch|for|return|sizeof)\s*$", kode[:m.start()]):
+            continue
+        if not (navn[0].isupper() or kald.search(navn) or navn in C_FILKALD) or navn.isupper():
             continue
         if not any(a < m.start() < b for a, b in kroppe):
             continue
@@ -560,7 +570,7 @@ def LavMutanter(fil, tekst, kaldRegex, linjer=None, felter=None, arter=ARTER):
     for m in re.finditer(r"\breturn\b", kode):
         betingelser.append((m.end(), VaerdiSlut(kode, m.end())))
     for fra, til in betingelser:
-        dele = DelBetingelse(kode, fra, til)
+        dele = DelBetingelse(kode, tekst, fra, til)
         if len(dele) < 2:
             continue
         for i, (a, b, op) in enumerate(dele):
