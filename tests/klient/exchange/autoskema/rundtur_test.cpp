@@ -13,7 +13,12 @@
 #include <vector>
 
 #include "../serverrude.h"
+#include "GEMNING.h"
+#include "GZIP.h"
+#include "HENTGEM.h"
 #include "ImpAutoSkema.h"
+#include "NULSTIL.h"
+#include "SIDEFIL.h"
 #include "LOGFIL.h"
 #include "MENUKOMMANDO.h"
 #include "WCSERVER.h"
@@ -150,6 +155,29 @@ class AutoRundTurTest : public AutoSkole {
     return std::find(gLinjer.begin(), gLinjer.end(), tekst) != gLinjer.end();
   }
   const std::vector<std::pair<int, int>> kPlaceret = {{1, 2}, {2, 1}, {5, 1}};
+
+  // The program ended and started again: a commit it left is finished,
+  // and the events and the job's record are read from the folder.
+  void Genstart() {
+    ASSERT_TRUE(GendanAfbrudtGemning());
+    GlemFoelgeFiler();
+    TomSkemabeg();
+    ASSERT_EQ(LoadSkemabeg(), 0);
+  }
+  long Antal(const std::string &kommando) const {
+    const auto l = js.Log();
+    return std::count_if(l.begin(), l.end(), [&](const std::string &x) { return x.find("\t" + kommando) != std::string::npos; });
+  }
+  std::vector<std::string> Bokstekster() const {
+    std::vector<std::string> v;
+    for (const auto &b : tavo::test::MessageBoxesShown()) v.push_back(b.text);
+    return v;
+  }
+  // The contact the pane's timer starts.
+  void Timer() {
+    SendMessageA(vindue.rude, WM_TIMER, kServerTimer, 0);
+    ASSERT_TRUE(Faerdig());
+  }
 
   // The AutoSkema events of the week: (day, lesson).
   std::vector<std::pair<int, int>> AutoBegivenheder() {
@@ -365,6 +393,198 @@ TEST_F(AutoRundTurTest, AScriptedAnswerThatFoundNoTimetable) {
   EXPECT_TRUE(AutoBegivenheder().empty());
   EXPECT_EQ(LaesFil(rod / "log" / "AutoSkemaIkkePlaceret.log"), "\r\nFejlmeddelelser!\r\n\r\nIngen plads\r\n");
   EXPECT_EQ(gPrikSkema, 0);
+}
+
+// The save of the placed answer is decided but cannot finish its renames:
+// the answer stays on the disk until the next start finishes them, yet it
+// is placed, and neither the next contact nor the menu offers it again.
+TEST_F(AutoRundTurTest, AnAnswerWhoseSaveWasDecidedIsNotOfferedAgain) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  HentSvar();
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileRename;
+  f.nth = 1;
+  f.error = ERROR_ACCESS_DENIED;
+  f.under = (rod / "data").string();
+  tavo::test::SetFileFault(f);
+  Importer();
+  tavo::test::ClearFileFault();
+  GemFejl fejl{};
+  ASSERT_TRUE(SidsteGemFejl(&fejl));
+  ASSERT_TRUE(fejl.Besluttet);
+  ASSERT_TRUE(fs::exists(Svar()));
+  ASSERT_EQ(AutoBegivenheder(), kPlaceret);
+
+  gLinjer.clear();
+  Timer();
+  EXPECT_FALSE(Vist("Autoskema modtaget"));
+  EXPECT_NE(St()->tekst, std::string("Autoskema modtaget"));
+  EXPECT_TRUE(Graa(40281));
+  OK();  // "Svaret fra AutoSkema er allerede indlæst."
+  MainMenuCommand(vindue.hoved, 40281, 0);
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+
+  Genstart();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_FALSE(fs::exists(Eksport()));
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// The server keeps an answer whose "del" failed. The next export's contact
+// clears it and sends the new document, whose answer is the one placed.
+TEST_F(AutoRundTurTest, AnAnswerTheServerKeptIsNotTakenForTheNextOne) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  js.Fejl("answer del|-ERR ikke slettet\n");
+  LogAf();
+  Logon();
+  HentSvar();
+  ASSERT_TRUE(fs::exists(js.SpoolFil("job/skoleautoud7.gz")));
+  Importer();
+  ASSERT_EQ(AutoBegivenheder(), kPlaceret);
+
+  js.Fejl("");
+  LogAf();
+  Eksporter(true);
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_EQ(Antal("queue autojob"), 2);
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// An export whose save failed waits to be written by the next save; a new
+// export made before it takes its place, and the next save does not write
+// the older document over it.
+TEST_F(AutoRundTurTest, AWaitingDocumentDoesNotOverwriteANewerExport) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  HentSvar();
+  Importer();
+  ASSERT_EQ(AutoBegivenheder(), kPlaceret);
+  // The week's AutoSkema events go, with the document, in a save that fails.
+  FuldDiskIDataMappen();
+  MainMenuCommand(vindue.hoved, 40282, 0);
+  tavo::test::ClearFileFault();
+  ASSERT_FALSE(fs::exists(Eksport()));
+
+  SaetAktuelDato(20250107);
+  Eksporter(false);
+  ASSERT_TRUE(StartGemAlleData(vindue.hoved, 0));
+  if (fs::exists(Eksport())) {
+    EXPECT_NE(LaesFil(Eksport()).find("\"ugenr\":202502"), std::string::npos);
+  }
+  EXPECT_EQ(LaesFil(Eksport()).find("\"ugenr\":202452"), std::string::npos);
+  EXPECT_NE(jobtest::LaesFil(js.SpoolFil("job/skoleautoind7")).find("\"ugenr\":202502"), std::string::npos);
+  // Nothing of the older week waits to be sent.
+  Timer();
+  EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("job/skoleautoind7")).find("\"ugenr\":202452"), std::string::npos);
+}
+
+// A server that refuses the upload keeps the document waiting, but the
+// ordinary exchange with the central system runs on every contact.
+TEST_F(AutoRundTurTest, ARefusedUploadLeavesTheOrdinaryExchangeRunning) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  js.Fejl("refuse-body -ERR ingen plads\n");
+  Eksporter(true);
+  EXPECT_EQ(Antal("stat ins"), 1);
+  for (int i = 0; i < 2; ++i) Timer();
+  EXPECT_EQ(Antal("stat ins"), 3);
+  EXPECT_EQ(St()->tekst, std::string("-ERR ingen plads"));
+
+  js.Fejl("");
+  LogAf();
+  Logon();
+  Timer();
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+}
+
+// An answer that cannot be unpacked goes at the server as well; its
+// document is withdrawn, the ordinary contact runs, and a new export goes
+// the whole way.
+TEST_F(AutoRundTurTest, AnAnswerThatCannotBeUnpackedMakesWayForTheNextExport) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  // The server is restarted (its queue lost) with the module's answer
+  // broken on its way.
+  js.Stop();
+  jobtest::SkrivFil(js.SpoolFil("job/skoleautoud7.gz"), "\x1f\x8b ikke gzip");
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  LogAf();
+  Logon();
+  gLinjer.clear();
+  Timer();
+  EXPECT_TRUE(Vist("Udpakning af autoskemafil fejlede"));
+  EXPECT_FALSE(fs::exists(js.SpoolFil("job/skoleautoud7.gz")));
+  EXPECT_GE(Antal("stat ins"), 1);
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_FALSE(fs::exists(rod / "data" / "as_imp.json.gz"));
+
+  js.Fejl("");
+  Eksporter(false);
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+}
+
+// A packed answer left beside its unpacked form (a kill between the two)
+// goes with the save of the placed answer; no contact unpacks it again.
+TEST_F(AutoRundTurTest, APackedAnswerLeftBehindIsNotUnpackedAgain) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  HentSvar();
+  const std::string svar = LaesFil(Svar());
+  const fs::path kopi = rod / "data" / "svar.kopi";
+  std::ofstream(kopi, std::ios::binary) << svar;
+  ASSERT_EQ(GzipFile((std::string(StiTab.szdata) + "data\\svar.kopi").c_str(),
+                     (std::string(StiTab.szasimp) + ".gz").c_str()),
+            0);
+  Importer();
+  EXPECT_FALSE(fs::exists(rod / "data" / "as_imp.json.gz"));
+  // The next export's contact sends the new document.
+  Eksporter(false);
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_EQ(Antal("queue autojob"), 2);
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+}
+
+// What the boxes say is where the job stands: after a failed upload the
+// server has nothing, and a new export takes the waiting one's place; after
+// a failed save of the placed answer the export says it is placed, as the
+// import does.
+TEST_F(AutoRundTurTest, TheBoxesSayWhereTheJobStands) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  js.Fejl("cut-body 10\n");
+  Eksporter(true);
+  ASSERT_TRUE(fs::exists(rod / "data" / "as_exp.json.gz"));
+  js.Fejl("");
+  Eksporter(true);
+  auto b = Bokstekster();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[1].rfind("Data for uge 202452 er nu eksporteret til ", 0), 0u) << b[1];
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+
+  HentSvar();
+  FuldDiskIDataMappen();
+  Importer();
+  tavo::test::ClearFileFault();
+  ASSERT_EQ(AutoBegivenheder(), kPlaceret);
+  MainMenuCommand(vindue.hoved, 40282, 0);
+  MainMenuCommand(vindue.hoved, 40281, 0);
+  b = Bokstekster();
+  ASSERT_GE(b.size(), 2u);
+  const std::string eksport = b[b.size() - 2], import = b.back();
+  EXPECT_EQ(eksport.rfind("Svaret fra AutoSkema er allerede indlæst.", 0), 0u) << eksport;
+  EXPECT_EQ(import.rfind("Svaret fra AutoSkema er allerede indlæst.", 0), 0u) << import;
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
 }
 
 }  // namespace
