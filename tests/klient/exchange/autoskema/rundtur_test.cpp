@@ -7,12 +7,15 @@
 // succeeds, with nothing done to the files by hand.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../serverrude.h"
+#include "ASJOB.h"
 #include "GEMNING.h"
 #include "GZIP.h"
 #include "HENTGEM.h"
@@ -585,6 +588,148 @@ TEST_F(AutoRundTurTest, TheBoxesSayWhereTheJobStands) {
   EXPECT_EQ(eksport.rfind("Svaret fra AutoSkema er allerede indlæst.", 0), 0u) << eksport;
   EXPECT_EQ(import.rfind("Svaret fra AutoSkema er allerede indlæst.", 0), 0u) << import;
   EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+}
+
+// The whole round trip (export, contact, import and the save of the placed
+// answer) run in a child process that the file layer ends, as a kill
+// would, at each file call in the data folder in turn. After each kill a
+// second child starts the program again (the recovery, the events and the
+// job's record read from the folder) and walks on to a completed round
+// trip, with the server as the kill left it and nothing done to the files
+// by hand: every lesson is placed exactly once, no exchange file or
+// temporary file is left, and an answer the server kept is not taken for
+// the next export's.
+TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
+  // A kill is no power cut: what reaches the disk is not the question here.
+  GemningFsync = false;
+  ASSERT_TRUE(GemAlleData(0, 0));
+  const fs::path ren = rod.string() + "_ren";
+  fs::remove_all(ren);
+  fs::copy(rod, ren, fs::copy_options::recursive);
+  constexpr int kDraebt = 77;
+  // One step of the round trip after where the record says the job stands;
+  // false when it is done.
+  auto skridt = [this]() -> bool {
+    const AsJob job = LaesAsJob();
+    switch (job.Trin) {
+      case AsTrin::Faerdig:
+        return false;
+      case AsTrin::Ingen:
+        OK();  // "Data for uge ... er nu eksporteret"
+        if (!St()->logget) Logon();
+        MainMenuCommand(vindue.hoved, 40282, 0);
+        break;
+      case AsTrin::Indlaest:
+        GemAlleData(0, 0);
+        return true;
+      case AsTrin::Hentet:
+        Importer();
+        return true;
+      default:
+        if (!St()->logget) Logon();
+        SendMessageA(vindue.rude, WM_TIMER, kServerTimer, 0);
+        break;
+    }
+    return Faerdig();
+  };
+  // fn in a child process, so this one keeps its state: the exit code, and
+  // the number fn wrote to *pTal.
+  auto barn = [](auto fn, uint64_t *pTal) {
+    int roer[2];
+    EXPECT_EQ(pipe(roer), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(roer[0]);
+      uint64_t tal = 0;
+      const int kode = fn(&tal);
+      (void)!write(roer[1], &tal, sizeof tal);
+      _exit(kode);
+    }
+    close(roer[1]);
+    if (read(roer[0], pTal, sizeof *pTal) != sizeof *pTal) *pTal = 0;
+    close(roer[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  // The round trip with the hook set to end it at call nth (0: never); the
+  // calls it counted.
+  auto rundtur = [&](uint64_t nth) {
+    return [&, nth](uint64_t *pKald) {
+      tavo::test::FileFault f;
+      f.nth = nth;
+      f.exitCode = kDraebt;
+      f.under = (rod / "data").string();
+      tavo::test::SetFileFault(f);
+      for (int i = 0; i < 12 && skridt(); ++i) {
+      }
+      *pKald = tavo::test::FileCallsCounted();
+      tavo::test::ClearFileFault();
+      return LaesAsJob().Trin == AsTrin::Faerdig ? 0 : 1;
+    };
+  };
+  // The next start, and the way on: each fault found is a bit of the exit
+  // code.
+  auto videre = [&](uint64_t *) {
+    if (!GendanAfbrudtGemning()) return 1;
+    GlemFoelgeFiler();
+    TomSkemabeg();
+    if (LoadSkemabeg() != 0) return 2;
+    for (int i = 0; i < 12 && skridt(); ++i) {
+    }
+    if (LaesAsJob().Trin != AsTrin::Faerdig) return 4;
+    // Read back as the next start reads it.
+    GlemFoelgeFiler();
+    TomSkemabeg();
+    if (LoadSkemabeg() != 0) return 2;
+    int fejl = AutoBegivenheder() == kPlaceret ? 0 : 8;
+    for (const char *navn : {"as_exp.json", "as_exp.json.gz", "as_imp.json", "as_imp.json.gz", "gemning.jnl"})
+      if (fs::exists(rod / "data" / navn)) fejl |= 16;
+    for (const auto &e : fs::directory_iterator(rod / "data")) {
+      const std::string n = e.path().filename().string();
+      if (n.find(kGemTmpEndelse) != std::string::npos || n.find(".tmp") != std::string::npos) fejl |= 32;
+    }
+    // An answer the server kept (the kill came before its "del") is no
+    // later document's: the next export's contact clears it and sends.
+    if (fs::exists(js.SpoolFil("job/skoleautoud7.gz"))) {
+      OK();
+      if (!St()->logget) Logon();
+      MainMenuCommand(vindue.hoved, 40282, 0);
+      if (!Faerdig() || LaesAsJob().Trin != AsTrin::Sendt || fs::exists(Svar()) ||
+          fs::exists(js.SpoolFil("job/skoleautoud7.gz")))
+        fejl |= 64;
+    }
+    return fejl;
+  };
+  auto nulstil = [&] {
+    js.Stop();
+    fs::remove_all(js.Spool());
+    fs::create_directories(js.Spool());
+    fs::remove_all(rod);
+    fs::copy(ren, rod, fs::copy_options::recursive);
+    return serverrudetest::StartServer(&js);
+  };
+  // The pane holds no connection across the fork: each child logs in.
+  LogAf();
+  ASSERT_TRUE(nulstil());
+  uint64_t kald = 0, intet = 0;
+  ASSERT_EQ(barn(rundtur(0), &kald), 0) << "the uninterrupted round trip";
+  ASSERT_GT(kald, 20u);
+  const char *skridtVed = getenv("TAVO_RUNDTUR_SKRIDT");
+  const uint64_t skridtLaengde = skridtVed ? std::max(1L, atol(skridtVed)) : 1;
+  std::printf("round trip: %lu file calls in the data folder\n", static_cast<unsigned long>(kald));
+  for (uint64_t n = 1; n <= kald; n += skridtLaengde) {
+    SCOPED_TRACE("killed at call " + std::to_string(n) + " of " + std::to_string(kald));
+    ASSERT_TRUE(nulstil());
+    ASSERT_EQ(barn(rundtur(n), &intet), kDraebt);
+    // 1 not recovered, 2 not loaded, 4 no round trip completed, 8 the
+    // lessons not placed once each, 16 an exchange file left, 32 a
+    // temporary file left, 64 an answer the server kept taken for the next
+    // export's.
+    EXPECT_EQ(barn(videre, &intet), 0);
+  }
+  fs::remove_all(ren);
+  GemningFsync = true;
 }
 
 }  // namespace
