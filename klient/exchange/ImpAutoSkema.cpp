@@ -439,6 +439,14 @@ void ImpAutoSkema() {
     snprintf(tekst, sizeof tekst, "Kunne ikke åbne importfilen %s.", StiTab.szasimp);
     MessageBoxA(hwndHoved, tekst, "Fejl ved filåbning!", MB_OK | MB_ICONEXCLAMATION);
     LogPrintf("   ImpAutoSkema(): %s\n", tekst);
+    // The answer the record names is gone from the folder: the job is
+    // given up, so that a new export can be made.
+    if (job.Trin == AsTrin::Hentet && GetFileAttributesA(StiTab.szasimp) == INVALID_FILE_ATTRIBUTES) {
+      AsJob ingen = job;
+      ingen.Trin = AsTrin::Ingen;
+      SkiftAsJob(job, ingen, {}, {StiTab.szasexp, AsEksportGz(), AsSvarGz()});
+      Menu(kImportAutoSkemaKommando, false);
+    }
     Fremskridt("");
     SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
     return;

@@ -15,6 +15,7 @@
 
 #include "AVSHJAELP.h"
 #include "HENTGEM.h"
+#include "ASJOB.h"
 #include "ImpAutoSkema.h"
 #include "LOGFIL.h"
 #include "LOGVISNING.h"
@@ -508,6 +509,22 @@ TEST_F(ImpAutoSkemaTest, AnswerWhoseEventsAreNoListSaysSo) {
             "Planlagte skemabegivenheder, som ikke kunne placeres!\r\n\r\n"
             "Svaret har ingen liste af skemabegivenheder ({...}); intet er placeret.\r\n");
   EXPECT_FALSE(Graa(40286));
+}
+
+// The record says the answer has come, but the file is gone: the import
+// says so and gives the job up, so that a new export is not refused for an
+// answer nobody can import.
+TEST_F(ImpAutoSkemaTest, AnAnswerGoneFromTheFolderGivesTheJobUp) {
+  std::ofstream(rod / "data" / "as_job.dat", std::ios::binary) << "3 4 202452\n";
+  std::ofstream(Eksport(), std::ios::binary) << "{}";
+  ASSERT_EQ(LaesAsJob().Trin, AsTrin::Hentet);
+  ImpAutoSkema();
+  const auto b = tavo::test::MessageBoxesShown();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].caption, "Fejl ved filåbning!");
+  EXPECT_EQ(LaesAsJob().Trin, AsTrin::Ingen);
+  EXPECT_FALSE(fs::exists(Eksport()));
+  EXPECT_TRUE(Graa(40281));
 }
 
 }  // namespace
