@@ -592,7 +592,7 @@ TEST_F(AutoRundTurTest, TheBoxesSayWhereTheJobStands) {
 
 // The whole round trip (export, contact, import and the save of the placed
 // answer) run in a child process that the file layer ends, as a kill
-// would, at each file call in the data folder in turn. After each kill a
+// would, at each file call in the data folder (data, ini, log) in turn. After each kill a
 // second child starts the program again (the recovery, the events and the
 // job's record read from the folder) and walks on to a completed round
 // trip, with the server as the kill left it and nothing done to the files
@@ -600,8 +600,9 @@ TEST_F(AutoRundTurTest, TheBoxesSayWhereTheJobStands) {
 // temporary file is left, and an answer the server kept is not taken for
 // the next export's.
 TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
-  // A kill is no power cut: what reaches the disk is not the question here.
-  GemningFsync = false;
+  // The school as saved is where every run starts from. A kill is no power
+  // cut: the flushes count as calls, but what reaches the disk is not the
+  // question here.
   ASSERT_TRUE(GemAlleData(0, 0));
   const fs::path ren = rod.string() + "_ren";
   fs::remove_all(ren);
@@ -659,7 +660,7 @@ TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
       tavo::test::FileFault f;
       f.nth = nth;
       f.exitCode = kDraebt;
-      f.under = (rod / "data").string();
+      f.under = rod.string();
       tavo::test::SetFileFault(f);
       for (int i = 0; i < 12 && skridt(); ++i) {
       }
@@ -715,10 +716,8 @@ TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
   uint64_t kald = 0, intet = 0;
   ASSERT_EQ(barn(rundtur(0), &kald), 0) << "the uninterrupted round trip";
   ASSERT_GT(kald, 20u);
-  const char *skridtVed = getenv("TAVO_RUNDTUR_SKRIDT");
-  const uint64_t skridtLaengde = skridtVed ? std::max(1L, atol(skridtVed)) : 1;
-  std::printf("round trip: %lu file calls in the data folder\n", static_cast<unsigned long>(kald));
-  for (uint64_t n = 1; n <= kald; n += skridtLaengde) {
+  std::printf("round trip: %lu file calls\n", static_cast<unsigned long>(kald));
+  for (uint64_t n = 1; n <= kald; ++n) {
     SCOPED_TRACE("killed at call " + std::to_string(n) + " of " + std::to_string(kald));
     ASSERT_TRUE(nulstil());
     ASSERT_EQ(barn(rundtur(n), &intet), kDraebt);
@@ -729,7 +728,6 @@ TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
     EXPECT_EQ(barn(videre, &intet), 0);
   }
   fs::remove_all(ren);
-  GemningFsync = true;
 }
 
 }  // namespace
