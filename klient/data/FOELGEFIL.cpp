@@ -11,6 +11,8 @@ namespace {
 // The background save's thread marks its registrations done.
 std::mutex Laas;
 std::vector<FoelgeFil> Venter;
+// Decided in this run: the folder holds them once the renames are done.
+std::vector<FoelgeFil> Besluttet;
 uint64_t NaesteNr = 1;
 
 void Registrer(FoelgeFil f) {
@@ -35,6 +37,17 @@ bool FoelgeFilVenter(const char *sti) {
   return std::any_of(Venter.begin(), Venter.end(), [sti](const FoelgeFil &f) { return f.Sti == sti; });
 }
 
+bool FoelgeFilSomGemt(const char *sti, FoelgeFil *pFil) {
+  std::lock_guard<std::mutex> g(Laas);
+  for (const std::vector<FoelgeFil> *liste : {&Venter, &Besluttet})
+    for (const FoelgeFil &f : *liste)
+      if (f.Sti == sti) {
+        *pFil = f;
+        return true;
+      }
+  return false;
+}
+
 std::vector<FoelgeFil> FoelgeFiler() {
   std::lock_guard<std::mutex> g(Laas);
   return Venter;
@@ -55,6 +68,14 @@ bool FoelgeFilerIGemning(const std::vector<FoelgeFil> &filer) {
 
 void FoelgeFilerGemt(const std::vector<FoelgeFil> &filer) {
   std::lock_guard<std::mutex> g(Laas);
+  for (const FoelgeFil &f : filer) {
+    // A newer registration of the file decided before this one stays.
+    auto b = std::find_if(Besluttet.begin(), Besluttet.end(), [&f](const FoelgeFil &x) { return x.Sti == f.Sti; });
+    if (b == Besluttet.end())
+      Besluttet.push_back(f);
+    else if (b->Nr < f.Nr)
+      *b = f;
+  }
   Venter.erase(std::remove_if(Venter.begin(), Venter.end(),
                               [&filer](const FoelgeFil &v) {
                                 return std::any_of(filer.begin(), filer.end(),
@@ -63,7 +84,37 @@ void FoelgeFilerGemt(const std::vector<FoelgeFil> &filer) {
                Venter.end());
 }
 
+bool FoelgeFilerNu(const std::vector<std::string> &stier) {
+  std::vector<FoelgeFil> filer;
+  {
+    std::lock_guard<std::mutex> g(Laas);
+    for (const FoelgeFil &v : Venter)
+      if (std::find(stier.begin(), stier.end(), v.Sti) != stier.end()) filer.push_back(v);
+  }
+  Gemning g;
+  const bool skrevet = FoelgeFilerIGemning(filer);
+  g.Fuldfoer();
+  if (!g.Besluttet()) return false;
+  FoelgeFilerGemt(filer);
+  return skrevet;
+}
+
 void GlemFoelgeFiler() {
   std::lock_guard<std::mutex> g(Laas);
   Venter.clear();
+  Besluttet.clear();
+}
+
+void GlemUgemteFoelgeFiler() {
+  std::lock_guard<std::mutex> g(Laas);
+  Venter.clear();
+}
+
+void GlemFoelgeFilerAf(const std::vector<std::string> &stier) {
+  std::lock_guard<std::mutex> g(Laas);
+  Venter.erase(std::remove_if(Venter.begin(), Venter.end(),
+                              [&stier](const FoelgeFil &v) {
+                                return std::find(stier.begin(), stier.end(), v.Sti) != stier.end();
+                              }),
+               Venter.end());
 }

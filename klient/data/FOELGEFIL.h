@@ -25,6 +25,15 @@ void FoelgeFilSlet(const char *sti);
 void FoelgeFilSkriv(const char *sti, std::string indhold);
 // Whether the file waits for that save.
 bool FoelgeFilVenter(const char *sti);
+// The file as the program leaves it: its registration waiting for a save,
+// else the one of a save decided in this run (whose renames the next start
+// may still have to finish); false when there is neither, and the disk
+// holds the file as it stands.
+bool FoelgeFilSomGemt(const char *sti, FoelgeFil *pFil);
+// Writes the registrations of these files now, in a save of their own (not
+// on a thread that runs a save): true when that save was decided. The
+// others wait for the next complete save.
+bool FoelgeFilerNu(const std::vector<std::string> &stier);
 
 // The save's side. The registrations as they stand, when the save takes
 // the data it writes.
@@ -37,3 +46,9 @@ bool FoelgeFilerIGemning(const std::vector<FoelgeFil> &filer);
 void FoelgeFilerGemt(const std::vector<FoelgeFil> &filer);
 // The tables were loaded again from their files: every registration goes.
 void GlemFoelgeFiler();
+// The tables were emptied: the registrations waiting for a save go (what
+// they went with is gone), those of decided saves stay.
+void GlemUgemteFoelgeFiler();
+// A change that could not be saved is given up: these files' registrations
+// waiting for a save go.
+void GlemFoelgeFilerAf(const std::vector<std::string> &stier);

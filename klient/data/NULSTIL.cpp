@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FOELGEFIL.h"
 #include "GEMNING.h"
 #include "SIDEFIL.h"
 #include "TABOPER.h"
@@ -39,6 +40,9 @@ void ResetAllData() {
   TomTimoak();
   TomUdplatim();
   TomHontim();
+  // What waited to go with the emptied data goes with it: an answer placed
+  // but not saved is to be placed again into the data that comes.
+  GlemUgemteFoelgeFiler();
   {
     std::lock_guard<std::mutex> g(VenterLaas);
     for (const auto &f : filer) Venter.push_back(f);

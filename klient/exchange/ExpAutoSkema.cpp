@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ASJOB.h"
 #include "BESKEDER.h"
 #include "FF_PlanFyld.h"
 #include "FOELGEFIL.h"
@@ -637,25 +638,31 @@ void ExpAutoSkema() {
   e.soendag = UgeDagTilDato(e.uge, 7);
   e.gruppe = plan->AktPlanGruppe;
 
-  // The import of a waiting answer deletes the export file: a new export
-  // made before it would be lost unsent.
-  if (GetFileAttributesA(StiTab.szasimp) != INVALID_FILE_ATTRIBUTES) {
+  // Where the job stands decides: a document at the server is being
+  // answered, and an answer not yet placed and saved would be lost; a
+  // document that waits to be sent is replaced by the new one.
+  const AsJob job = LaesAsJob();
+  if (job.Trin == AsTrin::Hentet) {
     Boks("Der ligger et svar fra AutoSkema, som endnu ikke er indlæst.\nIndlæs det med \"Import fra AutoSkema\", "
          "før du laver en ny eksport.",
          kEksportTitel, MB_ICONEXCLAMATION);
     return;
   }
-  // The contact packs the document for sending and keeps only the packed
-  // form: that alone says the job is at the server.
-  char gz[kStiLaengde + 4];
-  snprintf(gz, sizeof gz, "%s.gz", StiTab.szasexp);
-  if (GetFileAttributesA(gz) != INVALID_FILE_ATTRIBUTES) {
+  if (job.Trin == AsTrin::Indlaest) {
+    Boks("Svaret fra AutoSkema er allerede indlæst.\nDet gemmes sammen med de øvrige data; gem data, før du laver en "
+         "ny eksport.",
+         kEksportTitel, MB_ICONEXCLAMATION);
+    return;
+  }
+  if (job.Trin == AsTrin::Sendt) {
     Boks("Der er allerede oprettet en eksportfil.\nOg serveren behandler den i øjeblikket, vent til serveren har "
          "færdigbehandlet exporten.\nDu kan ikke lave en ny eksport før den eksistende er behandlet færdig.",
          kEksportTitel, MB_ICONEXCLAMATION);
     return;
   }
-  if (GetFileAttributesA(StiTab.szasexp) != INVALID_FILE_ATTRIBUTES) GemSlet(StiTab.szasexp);
+  // A document that waits to be sent is withdrawn: the new one takes its
+  // place, or, when the new one stops, none waits.
+  if (job.Trin == AsTrin::Eksporteret) TraekAsEksportTilbage(job);
   while (FjernPerTabDubletter() != 0) {
   }
   while (FjernTalTabDubletter() != 0) {
@@ -691,13 +698,19 @@ void ExpAutoSkema() {
   SkrivSkolefridage(&dok, e);
   dok.Printf("}\n");
 
+  // The document, and the record that it waits to be sent, go in one
+  // commit, in place of any document that waits (or waits for its save).
+  AsJob ny;
+  ny.Trin = AsTrin::Eksporteret;
+  ny.Nr = job.Nr + 1;
+  ny.Uge = e.uge;
+  RegistrerAsEksport(std::move(dok.tekst), ny);
+  bool skrevet;
   if (e.gamleAuto.empty()) {
-    GemFil fil;
-    if (!fil.Aabn(StiTab.szasexp) || !fil.Skriv(dok.tekst.data(), dok.tekst.size()) || !fil.Luk()) {
+    skrevet = FoelgeFilerNu(AsJobFiler());
+    if (!skrevet) {
       GemFejl fejl{};
       if (SidsteGemFejl(&fejl)) VisGemFejl(hwndHoved, fejl);
-      LogPrintf("** Fejl: ExpAutoSkema(): %s kunne ikke skrives\n", StiTab.szasexp);
-      return;
     }
   } else {
     // The module books the week's lessons anew, so its earlier results go,
@@ -707,12 +720,12 @@ void ExpAutoSkema() {
     const uint8_t aarIdx = static_cast<uint8_t>(e.uge / 100 - SkemaPeriode.BaseAar);
     for (uint32_t forste : e.gamleAuto) SletBegivenhed(aarIdx, static_cast<uint8_t>(e.uge % 100), forste);
     SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
-    FoelgeFilSkriv(StiTab.szasexp, std::move(dok.tekst));
-    if (!GemAlleData(hwndHoved, 0) || FoelgeFilVenter(StiTab.szasexp)) {
-      LogPrintf("** Fejl: ExpAutoSkema(): %s kunne ikke skrives; den skrives med næste gemning af data\n",
-                StiTab.szasexp);
-      return;
-    }
+    skrevet = GemAlleData(hwndHoved, 0) && !FoelgeFilVenter(AsJobSti().c_str());
+  }
+  if (!skrevet) {
+    LogPrintf("** Fejl: ExpAutoSkema(): %s kunne ikke skrives; den skrives med næste gemning af data\n",
+              StiTab.szasexp);
+    return;
   }
 
   char tekst[kStiLaengde + 80];

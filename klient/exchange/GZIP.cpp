@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GEMNING.h"
 #include "LOGFIL.h"
 #include "TAVODATA.h"
 
@@ -20,15 +21,18 @@ namespace {
 constexpr size_t kBlok = 8192;
 constexpr int kGzipVindue = 16 + MAX_WBITS;
 
-// Puts the temporary file in place of maal and deletes fra; or, after a
-// failure, deletes the temporary file.
+// Puts the temporary file in place of maal and deletes fra, both in one
+// commit: a kill or a refused removal never leaves the two side by side,
+// to be unpacked (or sent) a second time. After a failure the temporary
+// file goes.
 int Afslut(int rc, const std::string &tmp, const char *maal, const char *fra, const char *hvem) {
   if (rc == 0) {
+    Gemning g;
     rc = ErstatDataFil(tmp.c_str(), maal);
-    if (rc == 0) {
-      SletDataFil(fra);
-      return 0;
-    }
+    if (rc == 0) GemSlet(fra);
+    const bool ok = g.Fuldfoer();
+    if (rc == 0 && (ok || g.Besluttet())) return 0;
+    if (rc == 0) rc = EIO;
   }
   SletDataFil(tmp.c_str());
   LogPrintf("** Fejl: %s(): %s kunne ikke skrives (%d)\n", hvem, maal, rc);
@@ -97,29 +101,25 @@ int GzipFile(const char *kilde, const char *pakket) {
   return Afslut(rc, f.tmp, pakket, kilde, "GzipFile");
 }
 
-int GunzipFile(const char *pakket, const char *maal) {
-  Filer f;
-  if (!f.Aabn(pakket, maal)) {
-    f.Luk();
-    return -1;
-  }
+namespace {
+
+// Inflates the gzip stream of ind into ud; 0 or the error. A stream cut
+// short ends without its trailer; an empty file is no stream at all.
+template <class Ud>
+int Inflater(FILE *ind, Ud ud) {
   z_stream z{};
-  if (inflateInit2(&z, kGzipVindue) != Z_OK) {
-    f.Luk();
-    SletDataFil(f.tmp.c_str());
-    return Z_MEM_ERROR;
-  }
-  std::vector<unsigned char> ind(kBlok), ud(kBlok);
+  if (inflateInit2(&z, kGzipVindue) != Z_OK) return Z_MEM_ERROR;
+  std::vector<unsigned char> inddata(kBlok), uddata(kBlok);
   int rc = 0;
   bool helt = false;   // a whole member ended
   bool slut = false;   // the packed file is read to its end
   bool fuld = false;   // the last call filled the output: more may wait
   while (rc == 0) {
     if (z.avail_in == 0 && !slut) {
-      const size_t n = fread(ind.data(), 1, ind.size(), f.ind);
-      if (ferror(f.ind)) rc = EIO;
+      const size_t n = fread(inddata.data(), 1, inddata.size(), ind);
+      if (ferror(ind)) rc = EIO;
       slut = n == 0;
-      z.next_in = ind.data();
+      z.next_in = inddata.data();
       z.avail_in = static_cast<uInt>(n);
     }
     if (rc != 0) break;
@@ -134,21 +134,44 @@ int GunzipFile(const char *pakket, const char *maal) {
       helt = false;
     }
     if (slut && z.avail_in == 0 && !fuld) break;
-    z.next_out = ud.data();
-    z.avail_out = static_cast<uInt>(ud.size());
+    z.next_out = uddata.data();
+    z.avail_out = static_cast<uInt>(uddata.size());
     const int r = inflate(&z, Z_NO_FLUSH);
     fuld = z.avail_out == 0;
-    if (!Skriv(f.ud, ud.data(), ud.size() - z.avail_out)) rc = errno ? errno : EIO;
+    if (!ud(uddata.data(), uddata.size() - z.avail_out)) rc = errno ? errno : EIO;
     if (r == Z_STREAM_END)
       helt = true;
     else if (r != Z_OK && r != Z_BUF_ERROR)
       rc = r;
   }
-  // A stream cut short ends without its trailer; an empty file is no
-  // stream at all.
   if (rc == 0 && !helt) rc = Z_BUF_ERROR;
   inflateEnd(&z);
+  return rc;
+}
+
+}  // namespace
+
+int GunzipFile(const char *pakket, const char *maal) {
+  Filer f;
+  if (!f.Aabn(pakket, maal)) {
+    f.Luk();
+    return -1;
+  }
+  int rc = Inflater(f.ind, [&f](const unsigned char *data, size_t n) { return Skriv(f.ud, data, n); });
   const int luk = f.Luk();
   if (rc == 0) rc = luk;
   return Afslut(rc, f.tmp, maal, pakket, "GunzipFile");
+}
+
+int GunzipTekst(const char *pakket, std::string *tekst) {
+  tekst->clear();
+  FILE *ind = AabnDataFil(pakket, "rb");
+  if (!ind) return -1;
+  const int rc = Inflater(ind, [tekst](const unsigned char *data, size_t n) {
+    tekst->append(reinterpret_cast<const char *>(data), n);
+    return true;
+  });
+  fclose(ind);
+  if (rc != 0) tekst->clear();
+  return rc;
 }

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <string>
+
 // Packing and unpacking of the exchange files with gzip (zlib). Both write
 // the new file under a temporary name beside it and put it in place only
 // when the whole stream went through cleanly; on any failure the source
@@ -13,3 +16,8 @@ int GzipFile(const char *kilde, const char *pakket);
 // file cannot be opened, else the error: a stream that is damaged,
 // truncated or no gzip stream at all is an error.
 int GunzipFile(const char *pakket, const char *maal);
+
+// Unpacks pakket into memory, leaving the file as it is (its text then goes
+// into a save with what it belongs to). 0, -1 when it cannot be opened,
+// else the error as for GunzipFile (the text is then empty).
+int GunzipTekst(const char *pakket, std::string *tekst);

@@ -2,16 +2,22 @@
 // property set, so a member one element lacks never carries over from the
 // element before; events outside the schedule period are logged and passed
 // over, and one whose lesson lies outside the ring system is counted as
-// unplaced. The exchange files go only with the save that holds the events,
-// whichever save that is; an answer that cannot be read is moved aside.
+// unplaced, as is every element that is not placed for any other reason.
+// The exchange files and the job's record (ASJOB.h) go only with the save
+// that holds the events, whichever save that is, and the import runs only
+// while the record says the answer has come; an answer that cannot be read
+// is moved aside.
 #include "ImpAutoSkema.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "ADDBEG.h"
+#include "ASJOB.h"
 #include "AVSHJAELP.h"
 #include "BESKEDER.h"
 #include "BRIKIND.h"
@@ -30,6 +36,7 @@
 #include "STATUSBAR.h"
 #include "STITAB.h"
 #include "TABOPER.h"
+#include "TAVODATA.h"
 #include "VINDUER.h"
 #include "win/menu.h"
 
@@ -60,10 +67,33 @@ const char *Tekst(const json_node *v) { return v && v->text ? v->text : ""; }
 bool ErTal(const json_node *v) { return v && v->type == JSON_NUMBER; }
 bool ErListe(const json_node *v) { return v && v->type == JSON_ARRAY; }
 
-// A number given as a JSON number or as a text.
+// A number given as a JSON number or as a text: whole, not negative, and
+// within 32 bits; anything else is no number (0), never cut to one.
+bool Tal32(const json_node *v, uint32_t *ud) {
+  *ud = 0;
+  if (!v || (v->type != JSON_NUMBER && v->type != JSON_STRING)) return false;
+  const char *t = Tekst(v);
+  if (!*t) return false;
+  uint64_t n = 0;
+  for (; *t; ++t) {
+    if (*t < '0' || *t > '9') return false;
+    n = n * 10 + static_cast<uint64_t>(*t - '0');
+    if (n > UINT32_MAX) return false;
+  }
+  *ud = static_cast<uint32_t>(n);
+  return true;
+}
+
 uint32_t Tal(const json_node *v) {
-  if (!v || (v->type != JSON_NUMBER && v->type != JSON_STRING)) return 0;
-  return static_cast<uint32_t>(strtoul(Tekst(v), nullptr, 10));
+  uint32_t n = 0;
+  Tal32(v, &n);
+  return n;
+}
+
+// A record by the id the answer gives; an id that is no number finds none.
+uint32_t FindId(const TabDesc &td, TabVar &tv, const json_node *v) {
+  uint32_t id = 0;
+  return Tal32(v, &id) ? FindNoegle(td, tv, Tekst(v)) : 0;
 }
 
 // The employment of an "undervisere" object: its member "anfo_id", or the
@@ -140,29 +170,30 @@ void LaesBegivenhed(const json_node *element, AVS *avs, Dato *dato, uint32_t *le
     if (strcmp(navn, "dato") == 0 && ErTal(v)) {
       *dato = Tal(v);
     } else if (strcmp(navn, "lektion") == 0 && ErTal(v)) {
-      *lektion = Tal(v);
+      // Not a lesson at all (past 32 bits, negative, a fraction): none.
+      if (!Tal32(v, lektion)) *lektion = 0;
     } else if (strcmp(navn, "start") == 0 && ErTal(v)) {
       avs->Starttid = Tal(v);
     } else if (strcmp(navn, "slut") == 0 && ErTal(v)) {
       avs->Sluttid = Tal(v);
     } else if (strcmp(navn, "risy_id") == 0 && ErTal(v)) {
-      avs->risy_id = FindNoegle(tdrisy, tvrisy, Tekst(v));
+      avs->risy_id = FindId(tdrisy, tvrisy, v);
     } else if (strcmp(navn, "skfa_id") == 0 && ErTal(v)) {
-      avs->skfa_id = FindNoegle(tdskfa, tvskfa, Tekst(v));
+      avs->skfa_id = FindId(tdskfa, tvskfa, v);
     } else if (strcmp(navn, "skemabeg_id") == 0 && ErTal(v)) {
       // The module's own number of the event: not kept.
     } else if (strcmp(navn, "akti") == 0 && ErListe(v)) {
       CleanupAVSDel(avs, 'K');
       for (const json_node *a = v->child; a; a = a->next)
-        if (const uint32_t r = FindNoegle(tdakti, tvakti, Tekst(a))) TilfoejAkti(avs, r);
+        if (const uint32_t r = FindId(tdakti, tvakti, a)) TilfoejAkti(avs, r);
     } else if (strcmp(navn, "undervisere") == 0 && ErListe(v)) {
       CleanupAVSDel(avs, 'M');
       for (const json_node *u = v->child; u; u = u->next)
-        if (const json_node *id = AnfoId(u); id && (id->type == JSON_NUMBER || id->type == JSON_STRING))
-          TilfoejAnfo(avs, Tekst(id));
+        if (uint32_t n = 0; Tal32(AnfoId(u), &n)) TilfoejAnfo(avs, Tekst(AnfoId(u)));
     } else if (strcmp(navn, "loka") == 0 && ErListe(v)) {
       CleanupAVSDel(avs, 'L');
-      for (const json_node *l = v->child; l; l = l->next) TilfoejLoka(avs, Tekst(l));
+      for (const json_node *l = v->child; l; l = l->next)
+        if (uint32_t n = 0; Tal32(l, &n)) TilfoejLoka(avs, Tekst(l));
     } else {
       Ukendt(navn, v);
     }
@@ -182,7 +213,8 @@ IkkePlaceret SomIkkePlaceret(const AVS &avs) {
 
 // A run of unplaced elements with the same activities shares one entry.
 void TilfoejIkkePlaceret(std::vector<IkkePlaceret> *ikkePlaceret, IkkePlaceret ip) {
-  if (!ikkePlaceret->empty() && ikkePlaceret->back().akti == ip.akti) {
+  if (!ikkePlaceret->empty() && ikkePlaceret->back().tekst.empty() && ip.tekst.empty() &&
+      ikkePlaceret->back().akti == ip.akti) {
     ++ikkePlaceret->back().antal;
   } else {
     ip.antal = 1;
@@ -226,26 +258,23 @@ std::string Felt(const char (&f)[N]) {
   return std::string(f, strnlen(f, N));
 }
 
-// data/as_exp.json.gz; false when the name does not fit.
-bool PakketEksport(char *buf, size_t n) {
-  const int k = snprintf(buf, n, "%s.gz", StiTab.szasexp);
-  return k > 0 && static_cast<size_t>(k) < n;
-}
-
 // An answer that cannot be read would block every later export and answer
 // while it lies there: it is moved aside (data\as_imp.fejl, for the
 // support, replacing an older one) in one commit with the export it
 // answered, whose job at the server is done.
-void SaetSvarTilSide() {
-  char fejl[kStiLaengde], gz[kStiLaengde + 4];
+void SaetSvarTilSide(const AsJob &job) {
+  char fejl[kStiLaengde];
   const int n = snprintf(fejl, sizeof fejl, "%sdata\\as_imp.fejl", StiTab.szdata);
-  if (n <= 0 || static_cast<size_t>(n) >= sizeof fejl || !PakketEksport(gz, sizeof gz)) return;
-  Gemning g;
-  GemKopi(StiTab.szasimp, fejl);
-  GemSlet(StiTab.szasimp);
-  GemSlet(StiTab.szasexp);
-  GemSlet(gz);
-  if (g.Fuldfoer())
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof fejl) return;
+  std::string svar;
+  if (FILE *f = AabnDataFil(StiTab.szasimp, "rb")) {
+    char buf[8192];
+    for (size_t k; (k = fread(buf, 1, sizeof buf, f)) > 0;) svar.append(buf, k);
+    fclose(f);
+  }
+  AsJob ingen = job;
+  ingen.Trin = AsTrin::Ingen;
+  if (SkiftAsJob(job, ingen, {{fejl, svar}}, {StiTab.szasimp, AsSvarGz(), StiTab.szasexp, AsEksportGz()}))
     LogPrintf("** Fejl: %s er ikke indlæst; filen er flyttet til %s\n", StiTab.szasimp, fejl);
   else
     LogPrintf("** Fejl: %s er ikke indlæst, og filen kunne ikke flyttes\n", StiTab.szasimp);
@@ -263,11 +292,21 @@ int json_behandl_input(const json_node *rod, std::vector<IkkePlaceret> *ikkePlac
   const json_node *placerede = nullptr, *uplacerede = nullptr;
   const json_node *v = Medlem(rod, "skemabegivenheder");
   if (ErListe(v) && v->child) placerede = v->child;
+  const bool fundet = SkemaFundet(rod);
+  if (v && !ErListe(v) && fundet) {
+    // Nothing of it can be placed, and the log says so.
+    LogPrintf("** Fejl: json_behandl_input(): skemabegivenheder er ikke en liste; intet er placeret\n");
+    IkkePlaceret ip;
+    ip.tekst = "Svaret har ingen liste af skemabegivenheder (" + VaerdiTekst(v) + "); intet er placeret.";
+    ikkePlaceret->push_back(std::move(ip));
+  }
   v = Medlem(rod, "ikke_placerede_planbegivenheder");
   if (ErListe(v) && v->child) uplacerede = v->child;
 
   int antal = 0;
-  if (SkemaFundet(rod) && placerede) {
+  // What was placed, so that an element given twice books nobody twice.
+  std::vector<std::string> placeret;
+  if (fundet && placerede) {
     for (const json_node *e = placerede; e; e = e->next) {
       AVS avs{};
       avs.Ejer = static_cast<uint8_t>(GlobalIndstillinger.insnr);
@@ -277,30 +316,60 @@ int json_behandl_input(const json_node *rod, std::vector<IkkePlaceret> *ikkePlac
       Dato dato = 0;
       uint32_t lektion = 0;
       LaesBegivenhed(e, &avs, &dato, &lektion);
+      // Every element not placed is listed with the module's own unplaced
+      // ones, so the log tells of every lesson the answer held.
+      auto ikkePlaceres = [&](const char *grund) {
+        char tekst[160];
+        snprintf(tekst, sizeof tekst, grund, static_cast<unsigned long>(dato), static_cast<unsigned long>(lektion));
+        LogPrintf("** Fejl: json_behandl_input(): skemabegivenhed den %s\n", tekst);
+        TilfoejIkkePlaceret(ikkePlaceret, SomIkkePlaceret(avs));
+        CleanupAVS(&avs);
+      };
+      if (e->type != JSON_OBJECT) {
+        ikkePlaceres("%lu (lektion %lu) er ikke et objekt");
+        continue;
+      }
+      if (!GyldigDato(dato)) {
+        ikkePlaceres("%lu (lektion %lu) har ingen gyldig dato");
+        continue;
+      }
       Uge uge = 0;
       uint8_t dag = 0;
       DatoTilUge(dato, &uge, &dag);
       const UgeIndeks idx = uge ? UgeTilIndeks(uge) : 0;
       if (uge < SkemaPeriode.FoersteUge || uge > SkemaPeriode.SidsteUge || idx == 0 ||
           idx > SkemaPeriode.AntalUger) {
-        LogPrintf("** Fejl: json_behandl_input(): skemabegivenhed den %lu ligger uden for skemaperioden\n",
-                  static_cast<unsigned long>(dato));
-        CleanupAVS(&avs);
+        ikkePlaceres("%lu ligger uden for skemaperioden");
         continue;
       }
       // The lesson indexes the ring system's 48 lessons.
       if (lektion < 1 || lektion > MAX_LEKTION) {
-        LogPrintf("** Fejl: json_behandl_input(): skemabegivenhed den %lu har lektion %lu uden for ringesystemet\n",
-                  static_cast<unsigned long>(dato), static_cast<unsigned long>(lektion));
-        TilfoejIkkePlaceret(ikkePlaceret, SomIkkePlaceret(avs));
-        CleanupAVS(&avs);
+        ikkePlaceres("%lu har lektion %lu uden for ringesystemet");
+        continue;
+      }
+      if (avs.Starttid == 0 && avs.Sluttid == 0) {
+        ikkePlaceres("%lu (lektion %lu) har hverken start eller slut");
         continue;
       }
       avs.Lektion = static_cast<uint8_t>(lektion);
       avs.Dag = dag;
+      std::string noegle = std::to_string(dato) + "/" + std::to_string(lektion) + "/" +
+                           std::to_string(avs.Starttid) + "/" + std::to_string(avs.Sluttid) + "/" +
+                           std::to_string(avs.skfa_id) + "/" + std::to_string(avs.risy_id);
+      for (uint32_t i = 0; i < avs.aktiAntal; ++i) noegle += "a" + std::to_string(avs.aktiTab[i]);
+      for (uint32_t i = 0; i < avs.anfoAntal; ++i) noegle += "m" + std::to_string(avs.anfoTab[i]);
+      for (uint32_t i = 0; i < avs.lokaAntal; ++i) noegle += "l" + std::to_string(avs.lokaTab[i]);
+      if (std::find(placeret.begin(), placeret.end(), noegle) != placeret.end()) {
+        ikkePlaceres("%lu (lektion %lu) står to gange i svaret");
+        continue;
+      }
       const uint8_t aarIdx = static_cast<uint8_t>(uge / 100 - SkemaPeriode.BaseAar);
-      if (AddBegivenhed(&avs, 0, aarIdx, static_cast<uint8_t>(uge % 100), kAutoSkemaStatus, true, nullptr, 0, 0))
-        ++antal;
+      if (!AddBegivenhed(&avs, 0, aarIdx, static_cast<uint8_t>(uge % 100), kAutoSkemaStatus, true, nullptr, 0, 0)) {
+        ikkePlaceres("%lu (lektion %lu) kunne ikke skrives i skemaet");
+        continue;
+      }
+      placeret.push_back(std::move(noegle));
+      ++antal;
       CleanupAVS(&avs);
     }
     LogPrintf("      %d skemabegivenheder er indlæst\n", antal);
@@ -319,6 +388,10 @@ void SkrivIkkePlaceretLog(const std::vector<IkkePlaceret> &ikkePlaceret) {
   if (!f) return;
   fprintf(f, "Planlagte skemabegivenheder, som ikke kunne placeres!\n\n");
   for (const IkkePlaceret &ip : ikkePlaceret) {
+    if (!ip.tekst.empty()) {
+      fprintf(f, "%s\n", ip.tekst.c_str());
+      continue;
+    }
     std::string linje;
     if (!ip.akti.empty()) {
       linje += "Aktivitet: ";
@@ -345,22 +418,35 @@ void SkrivIkkePlaceretLog(const std::vector<IkkePlaceret> &ikkePlaceret) {
 
 void ImpAutoSkema() {
   LogPrintf("   ImpAutoSkema(): Starter import\n");
-  // Read in this run already, its lessons wait for a save: a second reading
-  // would place them twice.
-  if (FoelgeFilVenter(StiTab.szasimp)) {
-    LogPrintf("** Info: %s er allerede indlæst og venter på at blive gemt\n", StiTab.szasimp);
-    MessageBoxA(hwndHoved, "Svaret fra AutoSkema er allerede indlæst.\nDet gemmes sammen med de øvrige data.",
+  // Only an answer that has come and is not placed yet: one placed already
+  // (in this run, waiting for its save, or saved) would be placed twice.
+  const AsJob job = LaesAsJob();
+  if (job.Trin == AsTrin::Indlaest || job.Trin == AsTrin::Faerdig) {
+    LogPrintf("** Info: %s er allerede indlæst\n", StiTab.szasimp);
+    MessageBoxA(hwndHoved,
+                job.Trin == AsTrin::Indlaest ? "Svaret fra AutoSkema er allerede indlæst.\nDet gemmes sammen med de "
+                                               "øvrige data."
+                                             : "Svaret fra AutoSkema er allerede indlæst.",
                 "Import afsluttet!", MB_OK | MB_ICONINFORMATION);
+    Menu(kImportAutoSkemaKommando, false);
     return;
   }
   DeleteFileA(LogSti().c_str());
 
-  FILE *fil = fopen(StiTab.szasimp, "r");
+  FILE *fil = job.Trin == AsTrin::Hentet ? fopen(StiTab.szasimp, "r") : nullptr;
   if (!fil) {
     char tekst[kStiLaengde + 64];
     snprintf(tekst, sizeof tekst, "Kunne ikke åbne importfilen %s.", StiTab.szasimp);
     MessageBoxA(hwndHoved, tekst, "Fejl ved filåbning!", MB_OK | MB_ICONEXCLAMATION);
     LogPrintf("   ImpAutoSkema(): %s\n", tekst);
+    // The answer the record names is gone from the folder: the job is
+    // given up, so that a new export can be made.
+    if (job.Trin == AsTrin::Hentet && GetFileAttributesA(StiTab.szasimp) == INVALID_FILE_ATTRIBUTES) {
+      AsJob ingen = job;
+      ingen.Trin = AsTrin::Ingen;
+      SkiftAsJob(job, ingen, {}, {StiTab.szasexp, AsEksportGz(), AsSvarGz()});
+      Menu(kImportAutoSkemaKommando, false);
+    }
     Fremskridt("");
     SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
     return;
@@ -371,7 +457,7 @@ void ImpAutoSkema() {
   if (rc != JSON_FAERDIG || !rod) {
     const char *tekst = "Importfilen indeholder ugyldige data. Kontakt TAVO support for hjælp";
     LogPrintf("** FEJL: %s\n", tekst);
-    SaetSvarTilSide();
+    SaetSvarTilSide(job);
     MessageBoxA(hwndHoved, tekst, "Fejl i input-data!", MB_OK | MB_ICONEXCLAMATION);
     Menu(kImportAutoSkemaKommando, false);
     Fremskridt("");
@@ -409,14 +495,12 @@ void ImpAutoSkema() {
   if (visLog) ShowLogFile("Auto Skema import log!", kLogNavn);
 
   // The answer goes with the save that holds its events, this one or, when
-  // it fails, the next complete one: until then it stays, so nothing is
-  // lost, and after it the events are never placed a second time. The
-  // export the answer belongs to goes in either form: a packed one left
-  // behind would be sent again in place of the next export.
-  char gz[kStiLaengde + 4];
-  if (PakketEksport(gz, sizeof gz)) FoelgeFilSlet(gz);
-  FoelgeFilSlet(StiTab.szasexp);
-  FoelgeFilSlet(StiTab.szasimp);
+  // it fails, the next complete one, and the record says done with it:
+  // until then the answer stays, so nothing is lost, and after it the
+  // events are never placed a second time. The export the answer belongs
+  // to goes in either form: a packed one left behind would be sent again
+  // in place of the next export.
+  RegistrerAsIndlaest(job);
   if (!GemAlleData(hwndHoved, 0)) {
     LogPrintf("** Fejl: ImpAutoSkema(): de placerede lektioner kunne ikke gemmes; %s er bevaret til de gemmes\n",
               StiTab.szasimp);

@@ -8,6 +8,7 @@
 // answered. Main thread only.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "json.h"
@@ -19,6 +20,9 @@ struct IkkePlaceret {
   std::vector<uint32_t> anfo;  // anfo record numbers
   uint32_t lektioner = 0;      // the lessons of the run's first element
   uint32_t antal = 0;          // elements of the run
+  // An answer that could not be read as placed lessons at all: this line
+  // stands in the log instead of an element's.
+  std::string tekst;
 };
 
 // The command (menu 40281, and the plan window's Shift+Ctrl+I).

@@ -3,6 +3,10 @@
 // arrived only after its stream unpacked whole; until then the server keeps
 // its file and hears no "done". An AutoSkema document the module refuses is
 // withdrawn, so it is neither sent again nor in the way of a new export.
+// The AutoSkema contact does only what the job's record (ASJOB.h) says
+// follows: it sends a document that waits, fetches an answer only for the
+// document at the server, and clears at the server what no waiting
+// document owns.
 #include "KONTAKT.h"
 
 #include <algorithm>
@@ -11,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ASJOB.h"
 #include "EKSPKMD.h"
 #include "EXPORT.h"
 #include "FOELGEFIL.h"
@@ -217,10 +222,10 @@ void TrukketTilbage(KontaktState *st, const Job &j) {
   while (*grund == ':' || *grund == ' ') ++grund;
   snprintf(st->afvisning, sizeof st->afvisning, "%.*s", static_cast<int>(sizeof st->afvisning - 1), grund);
   st->autoAfvist = 1;
-  Gemning g;
-  GemSlet(j.lokalUdGz);
-  GemSlet(j.lokalUd);
-  if (g.Fuldfoer())
+  const AsJob job = LaesAsJob();
+  AsJob ingen = job;
+  ingen.Trin = AsTrin::Ingen;
+  if (SkiftAsJob(job, ingen, {}, {j.lokalUdGz, j.lokalUd}))
     LogPrintf("** Fejl: AutoSkema afviste %s (%s); den er trukket tilbage\n", j.lokalUd, ServerSvar);
   else
     LogPrintf("** Fejl: AutoSkema afviste %s (%s), og den kunne ikke trækkes tilbage\n", j.lokalUd, ServerSvar);
@@ -527,19 +532,93 @@ int HentImportJob(KontaktState *st) { return HentJob(st, &st->s, st->login, Eksp
 long SendEksportJob(KontaktState *st) { return SendJob(st, &st->s, st->login, EksportJob()); }
 
 int HentAutoJob(KontaktState *st) {
+  const AsJob job = LaesAsJob();
+  if (job.Venter || job.Trin != AsTrin::Sendt) return 0;
   const Job j = AutoJob();
-  const int rc = HentJob(st, &st->autoS, st->autoLogin, j);
-  // Only an answer that has come may be imported, and one read already
-  // (it goes with the save of its lessons) no more.
-  if (Findes(StiTab.szasimp) && !FoelgeFilVenter(StiTab.szasimp) && hwndHoved)
-    PostMessageA(hwndHoved, WM_AUTOSKEMA_KOMMET, 0, 0);
-  return rc;
+  SOCKET *s = &st->autoS;
+  char ud[200], udGz[210];
+  Navn(ud, sizeof ud, j.ud, st->autoLogin);
+  snprintf(udGz, sizeof udGz, "%s.gz", ud);
+  ServerStatFilRec gz{}, plain{};
+  int gzRc = Stat(st, s, udGz, &gz);
+  if (gzRc == -1 && *s == INVALID_SOCKET) return -1;
+  if (gzRc != 0 && !Findes(j.lokalIndGz) && Stat(st, s, ud, &plain) == 0) {
+    const int rc = KmdArg(st, s, "zip", ud);
+    if (rc != 0) {
+      VisSvar(st);
+      return rc;
+    }
+    gzRc = Stat(st, s, udGz, &gz);
+    if (gzRc == -1 && *s == INVALID_SOCKET) return -1;
+  }
+  if (gzRc == 0 && (!Findes(j.lokalIndGz) || Stoerrelse(j.lokalIndGz) != gz.size)) {
+    Fremskridt(st, j.henter, 1);
+    if (ServerHentFil(*s, udGz, j.lokalIndGz) != 0) {
+      // A download cut short leaves no file to be taken for the whole one.
+      SletDataFil(j.lokalIndGz);
+      VisSvar(st, j.henterFejl);
+      EfterOverfoersel(st, s);
+      return -1;
+    }
+  }
+  if (!Findes(j.lokalIndGz)) return 0;
+  std::string svar;
+  const int udpak = GunzipTekst(j.lokalIndGz, &svar);
+  AsJob ny = job;
+  if (udpak != 0) {
+    // An answer that cannot be unpacked would be fetched and fail on every
+    // contact: it goes at the server too, and the document it answered is
+    // withdrawn, so that a new export can be made.
+    LogPrintf("** Fejl: %s kunne ikke udpakkes (%d); eksporten er trukket tilbage\n", j.lokalIndGz, udpak);
+    if (gzRc == 0) KmdArg(st, s, "del", udGz);
+    ny.Trin = AsTrin::Ingen;
+    SkiftAsJob(job, ny, {}, {j.lokalIndGz, j.lokalUd, j.lokalUdGz});
+    Fejl(st, j.udpakFejl);
+    return udpak;
+  }
+  std::vector<std::pair<std::string, std::string>> skriv = {{j.lokalInd, std::move(svar)}};
+  std::vector<std::string> slet = {j.lokalIndGz};
+  std::string eksport;
+  if (Findes(j.lokalUdGz) && GunzipTekst(j.lokalUdGz, &eksport) == 0) {
+    skriv.emplace_back(j.lokalUd, std::move(eksport));
+    slet.push_back(j.lokalUdGz);
+  }
+  ny.Trin = AsTrin::Hentet;
+  if (!SkiftAsJob(job, ny, skriv, slet)) {
+    // Kept as it came: the next contact takes it from here.
+    Fejl(st, "Fejl: Autoskemafil kunne ikke gemmes");
+    return -1;
+  }
+  if (hwndHoved) PostMessageA(hwndHoved, WM_AUTOSKEMA_KOMMET, 0, 0);
+  // The answer is this installation's now; one the server keeps after a
+  // failed "del" is cleared before the next document goes.
+  if (gzRc == 0 && KmdArg(st, s, "del", udGz) != 0) {
+    VisSvar(st);
+    return 0;
+  }
+  Kmd(st, s, j.done);
+  return 0;
 }
 
-long SendAutoJob(KontaktState *st) { return SendJob(st, &st->autoS, st->autoLogin, AutoJob()); }
+long SendAutoJob(KontaktState *st) {
+  const AsJob job = LaesAsJob();
+  if (job.Venter || (job.Trin != AsTrin::Eksporteret && job.Trin != AsTrin::Sendt)) return -1;
+  const long ms = SendJob(st, &st->autoS, st->autoLogin, AutoJob());
+  if (ms > 0 && job.Trin == AsTrin::Eksporteret) {
+    AsJob sendt = job;
+    sendt.Trin = AsTrin::Sendt;
+    // Not recorded (the export was replaced meanwhile, or the save
+    // failed): the next contact clears the server and sends what waits.
+    if (!SkiftAsJob(job, sendt, {}, {})) LogPrintf("** Fejl: AutoSkema-jobbet kunne ikke registreres som sendt\n");
+  }
+  return ms;
+}
 
 void KontaktTraad(KontaktState *st) {
   long ventetid = -1;
+  // The poll of a pending AutoSkema job stays armed; the sooner of the two
+  // delays wins.
+  const long autoVent = st->autoTravl ? static_cast<long>(st->timer) : 0;
   st->timer = 0;
   st->fejlet = 0;
   if (AutoServerLogon(st) == 1 && GlobalIndstillinger.insnr >= 1 && st->logget) {
@@ -563,6 +642,7 @@ void KontaktTraad(KontaktState *st) {
     }
   }
   if (GlobalIndstillinger.insnr == 0) Fremskridt(st, "Ikke tavobruger", 0);
+  if (autoVent > 0 && (ventetid <= 0 || autoVent < ventetid)) ventetid = autoVent;
   SaetTimer(st, ventetid);
   if (st->hwnd) SendMessageA(st->hwnd, WM_KONTAKT_SLUT, 0, 0);
 }
@@ -598,37 +678,82 @@ void SuperKontaktTraad(KontaktState *st) {
   if (st->hwnd) SendMessageA(st->hwnd, WM_KONTAKT_SLUT, 0, 0);
 }
 
+namespace {
+
+// Deletes the named files at the auto-schedule server where they exist;
+// false when the connection was lost.
+bool RydAutoServer(KontaktState *st, std::initializer_list<const char *> formater) {
+  for (const char *format : formater) {
+    char navn[200], gz[210];
+    Navn(navn, sizeof navn, format, st->autoLogin);
+    snprintf(gz, sizeof gz, "%s.gz", navn);
+    for (const char *n : {static_cast<const char *>(gz), static_cast<const char *>(navn)}) {
+      ServerStatFilRec rec{};
+      const int rc = Stat(st, &st->autoS, n, &rec);
+      if (rc == -1 && st->autoS == INVALID_SOCKET) return false;
+      if (rc == 0 && KmdArg(st, &st->autoS, "del", n) != 0) {
+        if (st->autoS == INVALID_SOCKET) return false;
+        LogPrintf("** Fejl: %s kunne ikke slettes på serveren: %s\n", n, ServerSvar);
+      }
+    }
+  }
+  return true;
+}
+
+// The document goes to the server; true when a poll follows.
+bool SendAuto(KontaktState *st) {
+  if (Kmd(st, &st->autoS, "stat sched") != 0) {
+    if (st->autoS != INVALID_SOCKET) Fremskridt(st, "Jobafvikler kører ikke", 0);
+    return false;
+  }
+  const long ms = SendAutoJob(st);
+  if (ms <= 0) return false;
+  SaetTimer(st, ms);
+  return true;
+}
+
+}  // namespace
+
 void AutoKontaktTraad(KontaktState *st) {
   st->timer = 0;
   st->fejlet = 0;
   bool beholdTravl = false;
   if (AutoServerLogon(st) == 1 && st->autoLogget) {
     st->autoTravl = 1;
-    if (st->logget) Fremskridt(st, "Undersøger status...", 1);
-    const int rc = Kmd(st, &st->autoS, "stat autojob");
-    if (rc == -1) {
-      Fejl(st, "Fejl: Forbindelse tabt...");
-    } else if (rc == 0) {
-      long tilstand = 0;
-      sscanf(ServerSvar, "+OK %*d %*d %*s %ld", &tilstand);
-      if (Kmd(st, &st->autoS, "stat sched") == 0)
-        Fremskridt(st, tilstand == 10 ? "Autoskemajob venter" : "Autoskemajob afvikles", 0);
-      else
-        Fremskridt(st, "Autoskemajob venter; afvikler kører ikke", 0);
-      SaetTimer(st, 30000);
-      beholdTravl = true;
-    } else if (HentAutoJob(st) == 0 && st->autoS != INVALID_SOCKET) {
-      if (Findes(StiTab.szasimp)) {
-        Fremskridt(st, "Autoskema modtaget", 0);
-      } else if (Kmd(st, &st->autoS, "stat sched") == 0) {
-        const long ms = SendAutoJob(st);
-        if (ms > 0) {
-          SaetTimer(st, ms);
-          beholdTravl = true;
-        }
-      } else if (st->autoS != INVALID_SOCKET) {
-        Fremskridt(st, "Jobafvikler kører ikke", 0);
+    const AsJob job = LaesAsJob();
+    if (job.Venter || job.Trin == AsTrin::Hentet || job.Trin == AsTrin::Indlaest) {
+      // Nothing to do at the server until the answer is placed and saved,
+      // or the document is saved.
+      Fremskridt(st, AsJobStatusTekst(job), 0);
+    } else if (job.Trin == AsTrin::Eksporteret) {
+      if (st->logget) Fremskridt(st, "Undersøger status...", 1);
+      // What the server holds from an earlier document (its input, or an
+      // answer a failed "del" left) is not this document's.
+      if (RydAutoServer(st, {"job/%sautoud%d", "job/%sautoind%d"})) beholdTravl = SendAuto(st);
+    } else if (job.Trin == AsTrin::Sendt) {
+      if (st->logget) Fremskridt(st, "Undersøger status...", 1);
+      const int rc = Kmd(st, &st->autoS, "stat autojob");
+      if (rc == -1) {
+        Fejl(st, "Fejl: Forbindelse tabt...");
+      } else if (rc == 0) {
+        long tilstand = 0;
+        sscanf(ServerSvar, "+OK %*d %*d %*s %ld", &tilstand);
+        if (Kmd(st, &st->autoS, "stat sched") == 0)
+          Fremskridt(st, tilstand == 10 ? "Autoskemajob venter" : "Autoskemajob afvikles", 0);
+        else
+          Fremskridt(st, "Autoskemajob venter; afvikler kører ikke", 0);
+        SaetTimer(st, 30000);
+        beholdTravl = true;
+      } else if (HentAutoJob(st) == 0 && st->autoS != INVALID_SOCKET) {
+        if (LaesAsJob().Trin == AsTrin::Hentet)
+          Fremskridt(st, "Autoskema modtaget", 0);
+        else
+          // Neither a job nor an answer: the server lost the document.
+          beholdTravl = SendAuto(st);
       }
+    } else {
+      // No document waits: an answer at the server belongs to none.
+      RydAutoServer(st, {"job/%sautoud%d"});
     }
   }
   if (!beholdTravl) st->autoTravl = 0;

@@ -2,14 +2,17 @@
 // thread; the worker reaches them only by sent messages, and its end (1026)
 // is the only thing that clears the worker mark, so one worker runs at a
 // time and the state lives until the last worker has said so. An AutoSkema
-// document that waits to be sent makes any contact an AutoSkema contact
-// first, so a failed upload is sent again by the next one.
+// document that waits to be sent, or a job at the server, makes any
+// contact an AutoSkema contact first, so a failed upload is sent again by
+// the next one; the ordinary contact follows it whatever became of it, so
+// AutoSkema never stops the school's exchange with the central system.
 #include "WCSERVER.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "ASJOB.h"
 #include "EKSPKMD.h"
 #include "FARVER.h"
 #include "FONTE.h"
@@ -33,20 +36,20 @@ struct ServerRude {
   KontaktState st;
   bool lukker;  // log off waits for the worker: no contact starts
   bool efterAuto;  // the ordinary contact that follows an AutoSkema one starts
+  // The last line of the AutoSkema contact, shown again when the ordinary
+  // contact after it goes well without a word of its own.
+  char autoTekst[sizeof(KontaktState::tekst)];
 };
 
 ServerRude *Rude(HWND hwnd) { return reinterpret_cast<ServerRude *>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
 
 bool Findes(const char *sti) { return sti[0] && GetFileAttributesA(sti) != INVALID_FILE_ATTRIBUTES; }
 
-// An AutoSkema document is made and no answer to it has come: it waits to
-// be sent or for its job (the contact keeps only its packed form once it
-// has packed it).
+// The AutoSkema job has something for the server: a document to send, or
+// a job to ask for.
 bool AutoSkemaVenter() {
-  if (!StiTab.szasexp[0] || Findes(StiTab.szasimp)) return false;
-  char gz[kStiLaengde + 4];
-  const int n = snprintf(gz, sizeof gz, "%s.gz", StiTab.szasexp);
-  return Findes(StiTab.szasexp) || (n > 0 && static_cast<size_t>(n) < sizeof gz && Findes(gz));
+  const AsJob job = LaesAsJob();
+  return !job.Venter && (job.Trin == AsTrin::Eksporteret || job.Trin == AsTrin::Sendt);
 }
 
 void SaetTekst(HWND hwnd, ServerRude *r, const char *tekst, int travl) {
@@ -100,9 +103,11 @@ void VisAfvisning(KontaktState &st) {
 
 // Only a contact whose every step succeeded ends "Kontakt gennemført"; a
 // failed one keeps its failure line, and one that lost its connection
-// without a word says so rather than leave the step it was on. A failed
-// AutoSkema contact ends the contact: the ordinary one that would follow
-// it would log in anew and cover the failure with its own end.
+// without a word says so rather than leave the step it was on. The
+// ordinary contact follows an AutoSkema one, failed or not, unless the
+// connection is lost (the next contact logs in anew); the AutoSkema
+// contact's last line (its failure too) is shown again when the ordinary
+// one goes well without a word of its own.
 void KontaktSlut(HWND hwnd, ServerRude *r) {
   KontaktState &st = r->st;
   st.traad = 0;
@@ -112,18 +117,24 @@ void KontaktSlut(HWND hwnd, ServerRude *r) {
   if (fejlet && st.travl) SaetTekst(hwnd, r, "Fejl: Forbindelse tabt...", 0);
   char fejl[sizeof st.tekst];
   snprintf(fejl, sizeof fejl, "%s", st.tekst);
-  if (st.autoMode && !st.autoTravl) {
+  const bool varAuto = st.autoMode != 0;
+  if (varAuto) {
     st.autoMode = 0;
-    if (!fejlet) {
+    if (st.logget && !r->lukker) {
+      snprintf(r->autoTekst, sizeof r->autoTekst, "%s", st.tekst);
       r->efterAuto = true;
       SendMessageA(hwnd, WM_TIMER, 0, 0);
       r->efterAuto = false;
     }
+  } else if (r->autoTekst[0]) {
+    if (!fejlet && st.travl) SaetTekst(hwnd, r, r->autoTekst, 0);
+    r->autoTekst[0] = 0;
   }
+  const AsJob job = LaesAsJob();
   if (Findes(StiTab.szimp))
     SaetTekst(hwnd, r, "Importfil modtaget", 0);
-  else if (Findes(StiTab.szasimp))
-    SaetTekst(hwnd, r, "Autoskema modtaget", 0);
+  else if (job.Trin == AsTrin::Hentet || job.Trin == AsTrin::Indlaest)
+    SaetTekst(hwnd, r, AsJobStatusTekst(job), 0);
   else if (st.travl && !fejlet)
     SaetTekst(hwnd, r, "Kontakt gennemført", 1);
   if (fejlet) LogPrintf("** Fejl: Serverkontakten fejlede: %s\n", fejl);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "FOELGEFIL.h"
 #include "GEMNING.h"
 #include "HENTGEM.h"
 #include "ImpBehandl.h"
@@ -76,6 +77,10 @@ bool SkiftPeriode(Dato fra, Dato til, Dato laas) {
     // new period: a failed or interrupted rewrite keeps them with the old
     // side files, and the new period is read from those.
     Gemning g;
+    // The files that go with the events (an AutoSkema answer placed, a
+    // document made) go with this save of them too: the reload below
+    // forgets what waits.
+    const std::vector<FoelgeFil> foelge = FoelgeFiler();
     for (const char *navn : kPeriodeTabeller) {
       if (DataFilSti(sti, sizeof sti, navn, ".DAT")) GemSlet(sti);
       for (const TabRegEntry *e = TabRegister; e->Navn; ++e)
@@ -83,8 +88,10 @@ bool SkiftPeriode(Dato fra, Dato til, Dato laas) {
     }
     // A side file not written keeps every file of the change as it was.
     if (GemSidefilerForPeriode(fra, til) != 0) GemMislykket(StiTab.szdata, ERROR_GEN_FAILURE);
+    FoelgeFilerIGemning(foelge);
     ok = g.Fuldfoer();
     besluttet = g.Besluttet();
+    if (besluttet) FoelgeFilerGemt(foelge);
   }
   if (!ok && besluttet) {
     // Decided, but the renames could not all be done: the next start does

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "ASJOB.h"
 #include "INDSTIL.h"
 #include "PROGVINDUER.h"
 #include "SKAERM.h"
@@ -18,12 +19,6 @@ bool MenuJa(const char *sektion, const char *noegle) {
   GetPrivateProfileStringA(sektion, noegle, "nej", v, sizeof v, StiTab.szini);
   for (char *c = v; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   return v[0] == 'j' && v[1] == 'a' && v[2] == '\0';
-}
-
-bool Findes(const char *mappe, const char *navn) {
-  char sti[kStiLaengde];
-  const int n = std::snprintf(sti, sizeof sti, "%s%s", mappe, navn);
-  return n > 0 && static_cast<size_t>(n) < sizeof sti && GetFileAttributesA(sti) != INVALID_FILE_ATTRIBUTES;
 }
 
 // A file with something in it: an empty one is there but says nothing.
@@ -75,7 +70,8 @@ void SaetStartMenu(HWND hovedvindue, bool portalSvarer) {
   // The log that kMenuAutoSkemaLog shows is the data folder's, and only one
   // with something in it is worth showing.
   if (!HarIndhold(StiTab.szdata, "log\\AutoSkemaIkkePlaceret.log")) Til(menu, kMenuAutoSkemaLog, false);
-  if (!Findes(StiTab.szdata, "data\\as_imp.json")) Til(menu, kImportAutoSkemaKommando, false);
+  // Only an answer that has come and is not placed yet can be imported.
+  if (LaesAsJob().Trin != AsTrin::Hentet) Til(menu, kImportAutoSkemaKommando, false);
   if (GlobalIndstillinger.autogem) CheckMenuItem(menu, kMenuAutoGem, MF_BYCOMMAND | MF_CHECKED);
   if (MenuJa("flag", "extskemaimport")) TilfoejEksternImportMenu();
 }

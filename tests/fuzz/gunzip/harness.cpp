@@ -1,7 +1,9 @@
 // Unpacking any bytes as a packed exchange file. Beyond not crashing: a
 // success leaves the target and no packed file, a failure leaves the packed
 // file as it came and neither a target nor a temporary file; and whatever
-// unpacked packs and unpacks again to the same bytes.
+// unpacked packs and unpacks again to the same bytes. Unpacking into
+// memory (the AutoSkema answer) agrees with unpacking into a file, and
+// leaves the packed file alone.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -40,7 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::error_code ec;
   fs::remove(ud, ec);
   mappe.Skriv("imp.dat.gz", data, size);
+  std::string tekst;
+  const int rTekst = GunzipTekst(Win(gz).c_str(), &tekst);
+  if (Laes(gz) != std::string(reinterpret_cast<const char *>(data), size)) abort();
   const int r = GunzipFile(Win(gz).c_str(), Win(ud).c_str());
+  if ((r == 0) != (rTekst == 0)) abort();
+  if (r == 0 && Laes(ud) != tekst) abort();
+  if (rTekst != 0 && !tekst.empty()) abort();
   if (fs::exists(tmp)) abort();
   if (r != 0) {
     if (fs::exists(ud) || !fs::exists(gz)) abort();

@@ -13,8 +13,10 @@
 #include <string>
 
 #include "../datamappe.h"
+#include "GEMNING.h"
 #include "GZIP.h"
 #include "STITAB.h"
+#include "tavo/test_file.h"
 
 namespace {
 
@@ -121,6 +123,39 @@ TEST_F(Gzip, MissingFilesAreMinusOne) {
   Skriv("kilde", "abc");
   EXPECT_EQ(GzipFile(W("kilde").c_str(), W("mappe\\findes\\ikke.gz").c_str()), -1);
   EXPECT_EQ(Filer(), std::set<std::string>{"kilde"});
+}
+
+// A rename or removal refused at any step: the packed file and its
+// unpacked form are never both left (the next contact would unpack it
+// again), whatever the next start's recovery finishes; the data survives
+// in one of them. The same for packing.
+TEST_F(Gzip, ARefusedStepNeverLeavesBothForms) {
+  const std::string data = Data(20000);
+  struct Retning {
+    const char *navn, *fra, *til;
+    int (*fn)(const char *, const char *);
+  };
+  for (const Retning &r : {Retning{"unpack", "k.gz", "ud", GunzipFile}, Retning{"pack", "kilde", "k.gz", GzipFile}}) {
+    for (uint64_t n = 1; n <= 6; ++n) {
+      SCOPED_TRACE(std::string(r.navn) + ", refused call " + std::to_string(n));
+      for (const auto &f : Filer()) fs::remove(rod / f);
+      Skriv("kilde", data);
+      if (std::string(r.fra) == "k.gz") {
+        ASSERT_EQ(GzipFile(W("kilde").c_str(), W("k.gz").c_str()), 0);
+      }
+      tavo::test::FileFault f;
+      f.kinds = tavo::test::kFileRename | tavo::test::kFileRemove;
+      f.nth = n;
+      f.error = ERROR_ACCESS_DENIED;
+      f.under = rod.string();
+      tavo::test::SetFileFault(f);
+      r.fn(W(r.fra).c_str(), W(r.til).c_str());
+      tavo::test::ClearFileFault();
+      ASSERT_TRUE(GendanAfbrudtGemning());
+      const auto filer = Filer();
+      EXPECT_EQ(filer.size(), 1u) << ::testing::PrintToString(filer);
+    }
+  }
 }
 
 }  // namespace

@@ -526,7 +526,15 @@ TEST_F(ServerJobTest, TheRunnerKeepsTheJobForItsPolls) {
 
 // ---- AutoSkema ----
 
-class AutoKontaktTest : public KontaktTest {};
+class AutoKontaktTest : public KontaktTest {
+ public:
+  // The document is at the server: its packed form is kept beside the
+  // record that says so.
+  void Sendt() {
+    jobtest::SkrivFil((rod / "data" / "as_exp.json.gz").string(), Pak("{}"));
+    jobtest::SkrivFil((rod / "data" / "as_job.dat").string(), "2 1 202452\n");
+  }
+};
 
 TEST_F(AutoKontaktTest, PendingJobIsFollowed) {
   struct Tilfaelde {
@@ -547,6 +555,7 @@ TEST_F(AutoKontaktTest, PendingJobIsFollowed) {
     NulstilKontaktState(&st);
     st.hwnd = rude;
     Start(t.fejl);
+    Sendt();
     Kontakt(AutoKontaktTraad);
     EXPECT_EQ(gM.linjer.back().tekst, t.linje);
     EXPECT_EQ(st.timer, 30000u);
@@ -560,10 +569,14 @@ TEST_F(AutoKontaktTest, PendingJobIsFollowed) {
 TEST_F(AutoKontaktTest, AFinishedJobIsFetched) {
   Start();
   jobtest::SkrivFil(js.SpoolFil("job/skoleautoud7.gz"), Pak("{\"skema\":1}"));
-  jobtest::SkrivFil((rod / "data" / "as_exp.json").string(), "{}");
+  Sendt();
   ASSERT_TRUE(GetMenuState(menu, kImportAutoSkemaKommando, MF_BYCOMMAND) & MF_GRAYED);
   Kontakt(AutoKontaktTraad);
   EXPECT_EQ(LaesFil(Data("as_imp.json")), "{\"skema\":1}");
+  // The document is unpacked beside its answer, in the same commit.
+  EXPECT_EQ(LaesFil(Data("as_exp.json")), "{}");
+  EXPECT_FALSE(fs::exists(Data("as_exp.json.gz")));
+  EXPECT_FALSE(fs::exists(Data("as_imp.json.gz")));
   EXPECT_EQ(Antal("done autojob"), 1);
   EXPECT_EQ(gM.linjer.back().tekst, "Autoskema modtaget");
   EXPECT_FALSE(GetMenuState(menu, kImportAutoSkemaKommando, MF_BYCOMMAND) & MF_GRAYED);
@@ -607,6 +620,7 @@ TEST_F(AutoKontaktTest, AServerOfItsOwnFromTheConnectionData) {
   ASSERT_TRUE(autoserver.Start({"--user", "auto:kode:skole", "--fault",
                                 "answer stat autojob|+OK 1 7 job/skoleautoind7 10"},
                                "127.0.0.2", js.Port()));
+  Sendt();
   Kontakt(AutoKontaktTraad);
   for (const char *v : {"TAVO_WEB_TAVOSIDE", "TAVO_WEB_CERTIFIKAT"}) unsetenv(v);
   tavo::SaetInternetTimeout(0);

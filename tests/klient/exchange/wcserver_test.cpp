@@ -182,6 +182,8 @@ TEST_F(WCServerTest, TimerDuringAContactStartsNothingAndIsNotRearmed) {
 
 TEST_F(WCServerTest, AutoSkemaContactIsFollowedByAnOrdinaryOne) {
   Start();
+  // A document at the server, whose job the AutoSkema contact asks for.
+  std::ofstream(Data("as_job.dat")) << "2 1 202452\n";
   Logon();
   SendMessageA(rude, WM_KONTAKT_NU, 0, 1);
   ASSERT_TRUE(Indtil([this] { return Plads("stat ins") >= 0 && St()->traad == 0; }));
@@ -195,9 +197,10 @@ TEST_F(WCServerTest, AutoSkemaContactIsFollowedByAnOrdinaryOne) {
   EXPECT_TRUE(SendMessageA(rude, STATUS_SERVER_KONTAKT, 0, 0));
 }
 
-// A failed AutoSkema contact is the contact's last word: no ordinary
-// contact follows to log in anew and end "Kontakt gennemført". The document
-// waits, and the next contact, a timer's too, sends it.
+// An AutoSkema contact that lost its connection is the contact's last
+// word: no ordinary contact follows to log in anew at once and end
+// "Kontakt gennemført". The document waits, and the next contact, a
+// timer's too, sends it.
 TEST_F(WCServerTest, AFailedAutoSkemaUploadEndsTheContactAndIsSentByTheNext) {
   Start();
   js.Fejl("cut-body 5\n");

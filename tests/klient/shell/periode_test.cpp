@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "../exchange/skole_fixture.h"
+#include "FOELGEFIL.h"
+#include "HENTGEM.h"
 #include "NULSTIL.h"
 #include "PERIODE.h"
 #include "tavo/test_dialog.h"
@@ -202,6 +204,51 @@ TEST_F(SkiftPeriodeFiler, EnFejlendeSkrivningMeldesOgDeGamleBegivenhederLaesesIg
   ASSERT_EQ(bokse.size(), 1u);
   EXPECT_EQ(bokse[0].caption, "Fejl");
   EXPECT_EQ(Status(202442, okt), 64u) << "the old file was read for the new period";
+}
+
+}  // namespace
+
+namespace {
+
+// An answer from AutoSkema placed in this run waits, with its removal, for
+// the save of its events (the import's own save failed). Whichever save
+// writes the events takes the answer with it; data emptied before any
+// save did leaves the answer to be placed again.
+class FilerMedBegivenhederne : public Periode {
+ protected:
+  void SetUp() override {
+    Periode::SetUp();
+    LavFil("as_imp", ".json");
+    svar = (rod / "data" / "as_imp.json").string();
+    ASSERT_TRUE(DataFilSti(sti, sizeof sti, "as_imp", ".json"));
+    okt = Begivenhed(202442, 3);
+    FoelgeFilSlet(sti);
+  }
+  void TearDown() override {
+    GlemFoelgeFiler();
+    Periode::TearDown();
+  }
+  char sti[kStiLaengde];
+  std::string svar;
+  uint32_t okt = 0;
+};
+
+TEST_F(FilerMedBegivenhederne, GaarMedPeriodeskiftetsGemning) {
+  tavo::test::StartDialogScript();
+  EXPECT_TRUE(SkiftPeriode(20240901, 20250731, 20240901));
+  tavo::test::StopDialogScript();
+  EXPECT_EQ(Status(202442, okt), 64u) << "the events were saved and read back";
+  EXPECT_FALSE(fs::exists(svar)) << "the answer went with them";
+  EXPECT_FALSE(FoelgeFilVenter(sti));
+}
+
+TEST_F(FilerMedBegivenhederne, BliverNaarDataToemmes) {
+  ResetAllData();
+  EXPECT_FALSE(FoelgeFilVenter(sti));
+  tavo::test::StartDialogScript();
+  EXPECT_TRUE(GemAlleData(0, 0));
+  tavo::test::StopDialogScript();
+  EXPECT_TRUE(fs::exists(svar)) << "no saved data holds the answer's lessons";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "AVSHJAELP.h"
 #include "HENTGEM.h"
+#include "ASJOB.h"
 #include "ImpAutoSkema.h"
 #include "LOGFIL.h"
 #include "LOGVISNING.h"
@@ -439,6 +440,91 @@ TEST_F(ImpAutoSkemaTest, AnUnreadableAnswerThatCannotBeMovedStays) {
   EXPECT_EQ(LaesFil(Svar()), "skema fundet");
   EXPECT_FALSE(fs::exists(rod / "data" / "as_imp.fejl"));
   EXPECT_NE(HovedLog().find("er ikke indlæst, og filen kunne ikke flyttes"), std::string::npos);
+}
+
+// Numbers are read whole: one past 32 bits, negative or a fraction is no
+// lesson or date, never cut down to one, and a number that is not a date
+// is not moved to the next real one. Every element that is not placed,
+// for whatever reason, stands in the log of unplaced lessons, and the count
+// of events read in counts only those placed; an element given twice
+// books its teacher once.
+TEST_F(ImpAutoSkemaTest, EveryElementNotPlacedIsListedAndNoneIsCut) {
+  struct Tilfaelde {
+    const char *navn;
+    const char *element;
+  };
+  const std::vector<Tilfaelde> tabel = {
+      {"lesson past 32 bits", R"({"dato":20241223,"lektion":4294967298,"start":800,"slut":845,"akti":[102]})"},
+      {"negative lesson", R"({"dato":20241223,"lektion":-1,"start":800,"slut":845,"akti":[102]})"},
+      {"date past 32 bits", R"({"dato":4315208519,"lektion":2,"start":800,"slut":845,"akti":[102]})"},
+      {"no date: 32 December", R"({"dato":20241232,"lektion":2,"start":800,"slut":845,"akti":[102]})"},
+      {"a date as a text", R"({"dato":"20241223","lektion":2,"start":800,"slut":845,"akti":[102]})"},
+      {"outside the period", R"({"dato":20250915,"lektion":2,"start":800,"slut":845,"akti":[102]})"},
+      {"neither start nor end", R"({"dato":20241223,"lektion":2,"akti":[102]})"},
+  };
+  const std::string placeret = R"({"dato":20241223,"lektion":1,"start":800,"slut":845,"akti":[101],)"
+                               R"("undervisere":[{"anfo_id":601}]})";
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    SetUp();
+    // The one good element, given twice, and the case between them.
+    SkrivSvar(std::string(R"({"skemabegivenheder":[)") + placeret + ",\n" + t.element + ",\n" + placeret + "]}");
+    VisLogSvar();
+    ImpAutoSkema();
+    std::vector<std::pair<int, int>> p;
+    for (const Placeret &x : Placerede()) p.push_back({x.dag, x.lektion});
+    EXPECT_EQ(p, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(Log(), "Planlagte skemabegivenheder, som ikke kunne placeres!\r\n\r\n"
+                     "Aktivitet: 2b;  Antal ikke placerede: 1 ud af 1.\r\n"
+                     "Aktivitet: 1a; Underviser: AB;  Antal ikke placerede: 1 ud af 1.\r\n");
+    EXPECT_EQ(logTitel, "Auto Skema import log!");
+    const std::string hoved = HovedLog();
+    EXPECT_NE(hoved.find("      1 skemabegivenheder er indlæst"), std::string::npos) << hoved;
+    EXPECT_NE(hoved.find("står to gange i svaret"), std::string::npos);
+  }
+}
+
+// An id past 32 bits finds no record (as an id that matches none: the
+// event is written without it), never the record of its low 32 bits.
+TEST_F(ImpAutoSkemaTest, AnIdPast32BitsFindsNoRecord) {
+  SkrivSvar(R"({"skemabegivenheder":[{"dato":20241223,"lektion":2,"start":800,"slut":845,"akti":[4294967397],)"
+            R"("skfa_id":4294967597}]})");
+  tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) { return INT_PTR{IDOK}; });
+  ImpAutoSkema();
+  const auto p = Placerede();
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_TRUE(p[0].akti.empty() || p[0].akti == std::vector<uint32_t>{0});
+  EXPECT_EQ(p[0].skfa, 0u);
+}
+
+// A list of placed events that is no list places nothing, and the log
+// says so rather than show an empty answer.
+TEST_F(ImpAutoSkemaTest, AnswerWhoseEventsAreNoListSaysSo) {
+  SkrivSvar(R"({"skema_fundet":true,"skemabegivenheder":{"dato":20241223,"lektion":1,"start":800,"slut":845}})");
+  VisLogSvar();
+  ImpAutoSkema();
+  EXPECT_TRUE(Placerede().empty());
+  EXPECT_EQ(Log(),
+            "Planlagte skemabegivenheder, som ikke kunne placeres!\r\n\r\n"
+            "Svaret har ingen liste af skemabegivenheder ({...}); intet er placeret.\r\n");
+  EXPECT_FALSE(Graa(40286));
+}
+
+// The record says the answer has come, but the file is gone: the import
+// says so and gives the job up, so that a new export is not refused for an
+// answer nobody can import.
+TEST_F(ImpAutoSkemaTest, AnAnswerGoneFromTheFolderGivesTheJobUp) {
+  std::ofstream(rod / "data" / "as_job.dat", std::ios::binary) << "3 4 202452\n";
+  std::ofstream(Eksport(), std::ios::binary) << "{}";
+  ASSERT_EQ(LaesAsJob().Trin, AsTrin::Hentet);
+  ImpAutoSkema();
+  const auto b = tavo::test::MessageBoxesShown();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].caption, "Fejl ved filåbning!");
+  EXPECT_EQ(LaesAsJob().Trin, AsTrin::Ingen);
+  EXPECT_FALSE(fs::exists(Eksport()));
+  EXPECT_TRUE(Graa(40281));
 }
 
 }  // namespace

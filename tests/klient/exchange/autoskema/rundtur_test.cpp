@@ -7,13 +7,21 @@
 // succeeds, with nothing done to the files by hand.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../serverrude.h"
+#include "ASJOB.h"
+#include "GEMNING.h"
+#include "GZIP.h"
+#include "HENTGEM.h"
 #include "ImpAutoSkema.h"
+#include "NULSTIL.h"
+#include "SIDEFIL.h"
 #include "LOGFIL.h"
 #include "MENUKOMMANDO.h"
 #include "WCSERVER.h"
@@ -150,6 +158,29 @@ class AutoRundTurTest : public AutoSkole {
     return std::find(gLinjer.begin(), gLinjer.end(), tekst) != gLinjer.end();
   }
   const std::vector<std::pair<int, int>> kPlaceret = {{1, 2}, {2, 1}, {5, 1}};
+
+  // The program ended and started again: a commit it left is finished,
+  // and the events and the job's record are read from the folder.
+  void Genstart() {
+    ASSERT_TRUE(GendanAfbrudtGemning());
+    GlemFoelgeFiler();
+    TomSkemabeg();
+    ASSERT_EQ(LoadSkemabeg(), 0);
+  }
+  long Antal(const std::string &kommando) const {
+    const auto l = js.Log();
+    return std::count_if(l.begin(), l.end(), [&](const std::string &x) { return x.find("\t" + kommando) != std::string::npos; });
+  }
+  std::vector<std::string> Bokstekster() const {
+    std::vector<std::string> v;
+    for (const auto &b : tavo::test::MessageBoxesShown()) v.push_back(b.text);
+    return v;
+  }
+  // The contact the pane's timer starts.
+  void Timer() {
+    SendMessageA(vindue.rude, WM_TIMER, kServerTimer, 0);
+    ASSERT_TRUE(Faerdig());
+  }
 
   // The AutoSkema events of the week: (day, lesson).
   std::vector<std::pair<int, int>> AutoBegivenheder() {
@@ -365,6 +396,338 @@ TEST_F(AutoRundTurTest, AScriptedAnswerThatFoundNoTimetable) {
   EXPECT_TRUE(AutoBegivenheder().empty());
   EXPECT_EQ(LaesFil(rod / "log" / "AutoSkemaIkkePlaceret.log"), "\r\nFejlmeddelelser!\r\n\r\nIngen plads\r\n");
   EXPECT_EQ(gPrikSkema, 0);
+}
+
+// The save of the placed answer is decided but cannot finish its renames:
+// the answer stays on the disk until the next start finishes them, yet it
+// is placed, and neither the next contact nor the menu offers it again.
+TEST_F(AutoRundTurTest, AnAnswerWhoseSaveWasDecidedIsNotOfferedAgain) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  HentSvar();
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileRename;
+  f.nth = 1;
+  f.error = ERROR_ACCESS_DENIED;
+  f.under = (rod / "data").string();
+  tavo::test::SetFileFault(f);
+  Importer();
+  tavo::test::ClearFileFault();
+  GemFejl fejl{};
+  ASSERT_TRUE(SidsteGemFejl(&fejl));
+  ASSERT_TRUE(fejl.Besluttet);
+  ASSERT_TRUE(fs::exists(Svar()));
+  ASSERT_EQ(AutoBegivenheder(), kPlaceret);
+
+  gLinjer.clear();
+  Timer();
+  EXPECT_FALSE(Vist("Autoskema modtaget"));
+  EXPECT_NE(St()->tekst, std::string("Autoskema modtaget"));
+  EXPECT_TRUE(Graa(40281));
+  OK();  // "Svaret fra AutoSkema er allerede indlæst."
+  MainMenuCommand(vindue.hoved, 40281, 0);
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+
+  Genstart();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_FALSE(fs::exists(Eksport()));
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// The server keeps an answer whose "del" failed. The next export's contact
+// clears it and sends the new document, whose answer is the one placed.
+TEST_F(AutoRundTurTest, AnAnswerTheServerKeptIsNotTakenForTheNextOne) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  js.Fejl("answer del|-ERR ikke slettet\n");
+  LogAf();
+  Logon();
+  HentSvar();
+  ASSERT_TRUE(fs::exists(js.SpoolFil("job/skoleautoud7.gz")));
+  Importer();
+  ASSERT_EQ(AutoBegivenheder(), kPlaceret);
+
+  js.Fejl("");
+  LogAf();
+  Eksporter(true);
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_EQ(Antal("queue autojob"), 2);
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// An export whose save failed waits to be written by the next save; a new
+// export made before it takes its place, and the next save does not write
+// the older document over it.
+TEST_F(AutoRundTurTest, AWaitingDocumentDoesNotOverwriteANewerExport) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  HentSvar();
+  Importer();
+  ASSERT_EQ(AutoBegivenheder(), kPlaceret);
+  // The week's AutoSkema events go, with the document, in a save that fails.
+  FuldDiskIDataMappen();
+  MainMenuCommand(vindue.hoved, 40282, 0);
+  tavo::test::ClearFileFault();
+  ASSERT_FALSE(fs::exists(Eksport()));
+
+  SaetAktuelDato(20250107);
+  Eksporter(false);
+  ASSERT_TRUE(StartGemAlleData(vindue.hoved, 0));
+  if (fs::exists(Eksport())) {
+    EXPECT_NE(LaesFil(Eksport()).find("\"ugenr\":202502"), std::string::npos);
+  }
+  EXPECT_EQ(LaesFil(Eksport()).find("\"ugenr\":202452"), std::string::npos);
+  EXPECT_NE(jobtest::LaesFil(js.SpoolFil("job/skoleautoind7")).find("\"ugenr\":202502"), std::string::npos);
+  // Nothing of the older week waits to be sent.
+  Timer();
+  EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("job/skoleautoind7")).find("\"ugenr\":202452"), std::string::npos);
+}
+
+// A server that refuses the upload keeps the document waiting, but the
+// ordinary exchange with the central system runs on every contact.
+TEST_F(AutoRundTurTest, ARefusedUploadLeavesTheOrdinaryExchangeRunning) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  js.Fejl("refuse-body -ERR ingen plads\n");
+  Eksporter(true);
+  EXPECT_EQ(Antal("stat ins"), 1);
+  for (int i = 0; i < 2; ++i) Timer();
+  EXPECT_EQ(Antal("stat ins"), 3);
+  EXPECT_EQ(St()->tekst, std::string("-ERR ingen plads"));
+
+  js.Fejl("");
+  LogAf();
+  Logon();
+  Timer();
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+}
+
+// An answer that cannot be unpacked goes at the server as well; its
+// document is withdrawn, the ordinary contact runs, and a new export goes
+// the whole way.
+TEST_F(AutoRundTurTest, AnAnswerThatCannotBeUnpackedMakesWayForTheNextExport) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  // The server is restarted (its queue lost) with the module's answer
+  // broken on its way.
+  js.Stop();
+  jobtest::SkrivFil(js.SpoolFil("job/skoleautoud7.gz"), "\x1f\x8b ikke gzip");
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  LogAf();
+  Logon();
+  gLinjer.clear();
+  Timer();
+  EXPECT_TRUE(Vist("Udpakning af autoskemafil fejlede"));
+  EXPECT_FALSE(fs::exists(js.SpoolFil("job/skoleautoud7.gz")));
+  EXPECT_GE(Antal("stat ins"), 1);
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_FALSE(fs::exists(rod / "data" / "as_imp.json.gz"));
+
+  js.Fejl("");
+  Eksporter(false);
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+}
+
+// A packed answer left beside its unpacked form (a kill between the two)
+// goes with the save of the placed answer; no contact unpacks it again.
+TEST_F(AutoRundTurTest, APackedAnswerLeftBehindIsNotUnpackedAgain) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  HentSvar();
+  const std::string svar = LaesFil(Svar());
+  const fs::path kopi = rod / "data" / "svar.kopi";
+  std::ofstream(kopi, std::ios::binary) << svar;
+  ASSERT_EQ(GzipFile((std::string(StiTab.szdata) + "data\\svar.kopi").c_str(),
+                     (std::string(StiTab.szasimp) + ".gz").c_str()),
+            0);
+  Importer();
+  EXPECT_FALSE(fs::exists(rod / "data" / "as_imp.json.gz"));
+  // The next export's contact sends the new document.
+  Eksporter(false);
+  EXPECT_FALSE(fs::exists(Svar()));
+  EXPECT_EQ(Antal("queue autojob"), 2);
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+}
+
+// What the boxes say is where the job stands: after a failed upload the
+// server has nothing, and a new export takes the waiting one's place; after
+// a failed save of the placed answer the export says it is placed, as the
+// import does.
+TEST_F(AutoRundTurTest, TheBoxesSayWhereTheJobStands) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  js.Fejl("cut-body 10\n");
+  Eksporter(true);
+  ASSERT_TRUE(fs::exists(rod / "data" / "as_exp.json.gz"));
+  js.Fejl("");
+  Eksporter(true);
+  auto b = Bokstekster();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[1].rfind("Data for uge 202452 er nu eksporteret til ", 0), 0u) << b[1];
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+
+  HentSvar();
+  FuldDiskIDataMappen();
+  Importer();
+  tavo::test::ClearFileFault();
+  ASSERT_EQ(AutoBegivenheder(), kPlaceret);
+  MainMenuCommand(vindue.hoved, 40282, 0);
+  MainMenuCommand(vindue.hoved, 40281, 0);
+  b = Bokstekster();
+  ASSERT_GE(b.size(), 2u);
+  const std::string eksport = b[b.size() - 2], import = b.back();
+  EXPECT_EQ(eksport.rfind("Svaret fra AutoSkema er allerede indlæst.", 0), 0u) << eksport;
+  EXPECT_EQ(import.rfind("Svaret fra AutoSkema er allerede indlæst.", 0), 0u) << import;
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+}
+
+// The whole round trip (export, contact, import and the save of the placed
+// answer) run in a child process that the file layer ends, as a kill
+// would, at each file call in the data folder (data, ini, log) in turn. After each kill a
+// second child starts the program again (the recovery, the events and the
+// job's record read from the folder) and walks on to a completed round
+// trip, with the server as the kill left it and nothing done to the files
+// by hand: every lesson is placed exactly once, no exchange file or
+// temporary file is left, and an answer the server kept is not taken for
+// the next export's.
+TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
+  // The school as saved is where every run starts from. A kill is no power
+  // cut: the flushes count as calls, but what reaches the disk is not the
+  // question here.
+  ASSERT_TRUE(GemAlleData(0, 0));
+  const fs::path ren = rod.string() + "_ren";
+  fs::remove_all(ren);
+  fs::copy(rod, ren, fs::copy_options::recursive);
+  constexpr int kDraebt = 77;
+  // One step of the round trip after where the record says the job stands;
+  // false when it is done.
+  auto skridt = [this]() -> bool {
+    const AsJob job = LaesAsJob();
+    switch (job.Trin) {
+      case AsTrin::Faerdig:
+        return false;
+      case AsTrin::Ingen:
+        OK();  // "Data for uge ... er nu eksporteret"
+        if (!St()->logget) Logon();
+        MainMenuCommand(vindue.hoved, 40282, 0);
+        break;
+      case AsTrin::Indlaest:
+        GemAlleData(0, 0);
+        return true;
+      case AsTrin::Hentet:
+        Importer();
+        return true;
+      default:
+        if (!St()->logget) Logon();
+        SendMessageA(vindue.rude, WM_TIMER, kServerTimer, 0);
+        break;
+    }
+    return Faerdig();
+  };
+  // fn in a child process, so this one keeps its state: the exit code, and
+  // the number fn wrote to *pTal.
+  auto barn = [](auto fn, uint64_t *pTal) {
+    int roer[2];
+    EXPECT_EQ(pipe(roer), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(roer[0]);
+      uint64_t tal = 0;
+      const int kode = fn(&tal);
+      (void)!write(roer[1], &tal, sizeof tal);
+      _exit(kode);
+    }
+    close(roer[1]);
+    if (read(roer[0], pTal, sizeof *pTal) != sizeof *pTal) *pTal = 0;
+    close(roer[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  // The round trip with the hook set to end it at call nth (0: never); the
+  // calls it counted.
+  auto rundtur = [&](uint64_t nth) {
+    return [&, nth](uint64_t *pKald) {
+      tavo::test::FileFault f;
+      f.nth = nth;
+      f.exitCode = kDraebt;
+      f.under = rod.string();
+      tavo::test::SetFileFault(f);
+      for (int i = 0; i < 12 && skridt(); ++i) {
+      }
+      *pKald = tavo::test::FileCallsCounted();
+      tavo::test::ClearFileFault();
+      return LaesAsJob().Trin == AsTrin::Faerdig ? 0 : 1;
+    };
+  };
+  // The next start, and the way on: each fault found is a bit of the exit
+  // code.
+  auto videre = [&](uint64_t *) {
+    if (!GendanAfbrudtGemning()) return 1;
+    GlemFoelgeFiler();
+    TomSkemabeg();
+    if (LoadSkemabeg() != 0) return 2;
+    for (int i = 0; i < 12 && skridt(); ++i) {
+    }
+    if (LaesAsJob().Trin != AsTrin::Faerdig) return 4;
+    // Read back as the next start reads it.
+    GlemFoelgeFiler();
+    TomSkemabeg();
+    if (LoadSkemabeg() != 0) return 2;
+    int fejl = AutoBegivenheder() == kPlaceret ? 0 : 8;
+    for (const char *navn : {"as_exp.json", "as_exp.json.gz", "as_imp.json", "as_imp.json.gz", "gemning.jnl"})
+      if (fs::exists(rod / "data" / navn)) fejl |= 16;
+    for (const auto &e : fs::directory_iterator(rod / "data")) {
+      const std::string n = e.path().filename().string();
+      if (n.find(kGemTmpEndelse) != std::string::npos || n.find(".tmp") != std::string::npos) fejl |= 32;
+    }
+    // An answer the server kept (the kill came before its "del") is no
+    // later document's: the next export's contact clears it and sends.
+    if (fs::exists(js.SpoolFil("job/skoleautoud7.gz"))) {
+      OK();
+      if (!St()->logget) Logon();
+      MainMenuCommand(vindue.hoved, 40282, 0);
+      if (!Faerdig() || LaesAsJob().Trin != AsTrin::Sendt || fs::exists(Svar()) ||
+          fs::exists(js.SpoolFil("job/skoleautoud7.gz")))
+        fejl |= 64;
+    }
+    return fejl;
+  };
+  auto nulstil = [&] {
+    js.Stop();
+    fs::remove_all(js.Spool());
+    fs::create_directories(js.Spool());
+    fs::remove_all(rod);
+    fs::copy(ren, rod, fs::copy_options::recursive);
+    return serverrudetest::StartServer(&js);
+  };
+  // The pane holds no connection across the fork: each child logs in.
+  LogAf();
+  ASSERT_TRUE(nulstil());
+  uint64_t kald = 0, intet = 0;
+  ASSERT_EQ(barn(rundtur(0), &kald), 0) << "the uninterrupted round trip";
+  ASSERT_GT(kald, 20u);
+  std::printf("round trip: %lu file calls\n", static_cast<unsigned long>(kald));
+  for (uint64_t n = 1; n <= kald; ++n) {
+    SCOPED_TRACE("killed at call " + std::to_string(n) + " of " + std::to_string(kald));
+    ASSERT_TRUE(nulstil());
+    ASSERT_EQ(barn(rundtur(n), &intet), kDraebt);
+    // 1 not recovered, 2 not loaded, 4 no round trip completed, 8 the
+    // lessons not placed once each, 16 an exchange file left, 32 a
+    // temporary file left, 64 an answer the server kept taken for the next
+    // export's.
+    EXPECT_EQ(barn(videre, &intet), 0);
+  }
+  fs::remove_all(ren);
 }
 
 }  // namespace
