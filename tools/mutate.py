@@ -6,10 +6,12 @@ The developer's tree is never touched: each worker copies the project into
 a scratch folder of its own (<build root>/w<N>/src) and builds there
 (<build root>/w<N>/build: RelWithDebInfo without sanitizers, but with the
 standard library's checked indexes). The tests of a module are those of the
-test programs whose link takes in its object file: the build's own graph
-(ninja) names the programs that link the library holding it, and their
-symbols tell which of them pulled the object in; the mirrored test folder
-is used only for a file the graph does not know. A mutant is written into
+test programs that call it: the build's own graph (ninja) names the
+programs that link the library holding it, and the symbols of their own
+objects tell which call a function the module defines. A module no test
+program calls (reached only through other modules), or a run with
+--linked, takes every program whose link pulls its object in; the mirrored
+test folder is used only for a file the graph does not know. A mutant is written into
 the scratch copy, those programs are rebuilt and their tests (not the gui
 ones) run, and the file is put back; it is put back on every way out
 (errors, Ctrl+C, SIGTERM, SIGHUP), and a run after a hard kill mends the
@@ -61,6 +63,8 @@ Usage: tools/mutate.py [options] FILE[:FROM-TO[,FROM-TO...]] ...
                      {build}, {target}, {testdir} and {jobs} are replaced
   --calls REGEX      the names of calls that the call mutants drop
   --kinds K,K...     the kinds of mutant to make (default all)
+  --linked           test with every program whose link takes the module
+                     in, not only those that call it
 
 The result file of a module (written only when the whole file was run)
 starts with `mutants <n> killed <k> equivalent <e>`, n counting the mutants
@@ -700,6 +704,8 @@ class Opsaetning:
     # The ctest regex of the module's tests, when the build's graph chose
     # them.
     valgt: str = None
+    # Every program that links the module, not only those that call it.
+    bred: bool = False
     draeberlaas: threading.Lock = field(default_factory=threading.Lock)
 
 
@@ -856,19 +862,49 @@ def CtestTests(build):
     return tests
 
 
-def ModulTests(build, rel, kilde, byg):
-    """The test programs whose link takes in the module's object, and the
-    ctest tests (not labelled gui) that run them: (program targets, test
-    names). `byg(targets)` builds programs so that they can be listed and
-    their symbols read. None when the graph does not name the file."""
+def Indgange(build, node):
+    """The explicit inputs of a node of the build's graph."""
+    q = Ninja(build, "-t", "query", node)
+    ud = []
+    for linje in q.partition("input:")[2].partition("outputs:")[0].splitlines()[1:]:
+        n = linje.strip()
+        if n.startswith("|"):
+            break
+        ud.append(n)
+    return ud
+
+
+def ModulTests(build, rel, kilde, byg, bred=False):
+    """The ctest tests (not labelled gui) of the test programs that call
+    the module, and the programs: (program targets, test names). A program
+    calls it when its own objects (its test sources, not the libraries it
+    links) name a function the module defines; where none does (a module
+    reached only through others), or with `bred`, every program whose link
+    takes the module's object in. `byg(targets)` builds what must be built
+    to be read. None when the graph does not name the file."""
     obj = ObjektFil(build, rel, kilde)
     if obj is None:
         return None
     kandidater = sorted(Forbrugere(build, obj))
-    byg(" ".join(Path(k).name for k in kandidater))
+    egneObj = {k: [i for i in Indgange(build, k) if i.endswith(".o")] for k in kandidater}
+    byg(" ".join([obj] + sorted({o for liste in egneObj.values() for o in liste})))
     egne = Symboler(build / obj, svage=False)
-    linket = [k for k in kandidater if (build / k).exists() and (not egne or egne & Symboler(build / k))]
-    stier = {os.path.realpath(build / k): Path(k).name for k in linket}
+
+    def kalder(k):
+        for o in egneObj[k]:
+            ud = subprocess.run(["nm", "-u", "--format=posix", str(build / o)], capture_output=True,
+                                text=True).stdout
+            if egne & {l.split()[0] for l in ud.splitlines() if l.split()}:
+                return True
+        return False
+
+    valgt = [] if bred else [k for k in kandidater if kalder(k)]
+    if not valgt:
+        byg(" ".join(Path(k).name for k in kandidater))
+        valgt = [k for k in kandidater if (build / k).exists() and (not egne or egne & Symboler(build / k))]
+    else:
+        byg(" ".join(Path(k).name for k in valgt))
+    stier = {os.path.realpath(build / k): Path(k).name for k in valgt}
     valgte = [(n, stier[prog]) for n, (prog, labels) in CtestTests(build).items()
               if prog in stier and "gui" not in labels]
     return sorted({p for _, p in valgte}), sorted(n for n, _ in valgte)
@@ -999,7 +1035,7 @@ class Arbejder:
                 raise SystemExit(f"the unmutated build in {self.build} failed:\n{ud[-4000:]}")
 
         try:
-            fundet = ModulTests(self.build, rel, self.src, byg)
+            fundet = ModulTests(self.build, rel, self.src, byg, self.ops.bred)
         except (subprocess.CalledProcessError, FileNotFoundError):
             fundet = None
         if fundet and fundet[1]:
@@ -1145,6 +1181,8 @@ def main(argv=None):
     ap.add_argument("--build-jobs", type=int, default=0, help="build jobs of each worker (default 4 / workers)")
     ap.add_argument("--test-jobs", type=int, default=2, help="ctest jobs of each worker")
     ap.add_argument("--calls", default=STANDARD_KALD)
+    ap.add_argument("--linked", action="store_true",
+                    help="test with every program that links the module, not only those that call it")
     ap.add_argument("--kinds", default=",".join(ARTER),
                     help="the kinds of mutant to make, comma-separated (default all: %(default)s)")
     a = ap.parse_args(argv)
@@ -1181,6 +1219,7 @@ def main(argv=None):
     if ukendte:
         ap.error(f"unknown kinds: {', '.join(ukendte)} (known: {', '.join(ARTER)})")
     felter = Felter(billede) if "field" in arter else None
+    ops.bred = a.linked
     planer = []
     for arg in a.filer:
         rel, linjer = LaesFilArgument(arg, projekt)

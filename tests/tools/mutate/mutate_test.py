@@ -201,7 +201,17 @@ class Testvalg(unittest.TestCase):
                            capture_output=True, text=True, timeout=280)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         self.assertIn("tests: bruger (1 tests, by the build's graph)", r.stdout)
-        self.assertIn("lib/modul.cpp:3 boundary `<` -> `<=`: killed", r.stdout)
+        self.assertIn("lib/modul.cpp:4 boundary `<` -> `<=`: killed", r.stdout)
+        self.assertEqual(Filer(projekt), foer)
+
+        # A module no test program calls is tested by those whose link
+        # takes it in.
+        r = subprocess.run([sys.executable, str(RUNNER), "--project", str(projekt), "--build-root", str(tmp / "b"),
+                            "--results", str(tmp / "r"), "--kinds", "boundary", str(projekt / "lib" / "inde.cpp")],
+                           capture_output=True, text=True, timeout=280)
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        self.assertIn("tests: bruger (1 tests, by the build's graph)", r.stdout)
+        self.assertIn("lib/inde.cpp:4 boundary `>` -> `>=`: survived", r.stdout)
         self.assertEqual(Filer(projekt), foer)
 
 

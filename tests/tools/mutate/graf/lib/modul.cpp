@@ -1,3 +1,4 @@
 #include "modul.h"
+#include "inde.h"
 
-bool Under(int v, int graense) { return v < graense; }
+bool Under(int v, int graense) { return v < Graense(graense); }
