@@ -1026,8 +1026,9 @@ bool JournalBesluttet(const char *jnl) {
 // here under the savers' lock, as the start's recovery does; a load that
 // cannot finish it (in a folder it may only read) must not read. laas: the
 // load's lock file with the commit's byte held shared (or none). 0, or the
-// Windows error (*pFil: what it was about).
-DWORD FuldfoerFoerHentning(HANDLE laas, std::string *pFil) {
+// Windows error (*pFil: what it was about; *pAfbrudt: the save stayed
+// unfinished, rather than the folder staying busy).
+DWORD FuldfoerFoerHentning(HANDLE laas, std::string *pFil, bool *pAfbrudt) {
   char jnl[kStiLaengde];
   if (Aktuel || !GemJournalSti(jnl, sizeof jnl) || !JournalBesluttet(jnl)) return 0;
   if (laas != INVALID_HANDLE_VALUE) SlipByte(laas, kCommitByte);
@@ -1052,6 +1053,7 @@ DWORD FuldfoerFoerHentning(HANDLE laas, std::string *pFil) {
   GemFejl f{};
   fejl = SidsteGemFejl(&f) && f.Fejl ? f.Fejl : ERROR_ACCESS_DENIED;
   *pFil = jnl;
+  *pAfbrudt = true;
   LogPrintf("** Fejl: Hent(%s): en afbrudt gemning kunne ikke gøres færdig; data hentes ikke\n", jnl);
   return fejl;
 }
@@ -1097,8 +1099,7 @@ DataLaesning::DataLaesning() {
     }
   }
   if (!fejl_) {
-    fejl_ = FuldfoerFoerHentning(h_, &fil_);
-    afbrudt_ = fejl_ != 0;
+    fejl_ = FuldfoerFoerHentning(h_, &fil_, &afbrudt_);
     if (fejl_ && h_ != INVALID_HANDLE_VALUE) {
       SlipByte(h_, kCommitByte);
       CloseHandle(h_);

@@ -23,7 +23,8 @@
 namespace {
 
 // The files this module writes in the save.
-const GemNavn kGemNavne{"data\\skemabeg.dat", "data\\timoak.dat", "data\\udplatim.dat", "data\\hontim.dat", "data\\aktiprioriteter.dat"};
+const GemNavn kGemNavne{"data\\skemabeg.dat", "data\\timoak.dat", "data\\udplatim.dat", "data\\hontim.dat",
+                        "data\\aktiprioriteter.dat"};
 
 }  // namespace
 

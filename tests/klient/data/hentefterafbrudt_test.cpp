@@ -89,12 +89,14 @@ TEST_F(HentEfterAfbrudt, ALoadFinishesADecidedSaveFirst) {
 TEST_F(HentEfterAfbrudt, ALoadThatCannotFinishADecidedSaveStops) {
   if (geteuid() != 0) GTEST_SKIP() << "a user who may only read needs root to be made";
   for (fs::path p = rod.parent_path(); p != p.root_path(); p = p.parent_path())
-    if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none) GTEST_SKIP() << p << " is closed to others";
+    if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none)
+      GTEST_SKIP() << p << " is closed to others";
   HalvGemning(2, 4711);
   // Everything readable by everybody, writable by its owner only.
   fs::permissions(rod, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
   for (auto &e : fs::recursive_directory_iterator(rod))
-    fs::permissions(e.path(), e.is_directory() ? fs::perms::others_read | fs::perms::others_exec : fs::perms::others_read,
+    fs::permissions(e.path(),
+                    e.is_directory() ? fs::perms::others_read | fs::perms::others_exec : fs::perms::others_read,
                     fs::perm_options::add);
   std::map<std::string, std::string> foer;
   for (auto &e : fs::recursive_directory_iterator(rod))

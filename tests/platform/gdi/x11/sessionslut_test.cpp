@@ -108,9 +108,9 @@ TEST(SessionSlut, TheDisplaysLossEndsTheSessionWithoutAQuestion) {
     waitpid(barn, &status, 0);
     ADD_FAILURE() << "the program did not end";
   }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exit code " +
-                                                                                            std::to_string(WEXITSTATUS(status)));
+  const std::string slut = WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                                : "exit code " + std::to_string(WEXITSTATUS(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slut;
   EXPECT_EQ(Laes(log), "klar\nquery C0000000\nbox 7\nend 1\nquit uden skaerm\n");
   std::system(("rm -rf '" + std::string(skabelon) + "'").c_str());
 }
