@@ -461,14 +461,29 @@ bool PakFlytData(HWND dlg) {
   const std::string zip = Data("Data.zip"), tvo = Data("Data.tvo");
   DeleteFileA(zip.c_str());
   DeleteFileA(tvo.c_str());
-  // The entries are named from the data folder.
-  bool ok = SetCurrentDirectoryA(g_Menu.DataMappe) != 0;
-  if (!ok) VisSystemFejl(nullptr, MB_OK | MB_ICONERROR);
-  ok = ok && PakMoenster(dlg, "data\\", "*.dat", "Fejl ved pakning af data-filerne!");
-  if (ok) {
-    Bjaelke(dlg, IDC_BJAELKE1, PBM_STEPIT, 0, 0);
-    Bjaelke(dlg, IDC_BJAELKE2, PBM_STEPIT, 0, 0);
-    ok = PakMoenster(dlg, "ini\\", "*.*", "Fejl ved pakning af ini-filerne!");
+  // The files are read as a load reads them, under the folder's shared
+  // lock: never half of one save and half of the next, and never held open
+  // under a save's renames (which would leave that save half done).
+  bool ok = std::snprintf(StiTab.szdata, sizeof StiTab.szdata, "%s", g_Menu.DataMappe) < (int)sizeof StiTab.szdata;
+  {
+    DataLaesning laesning;
+    if (ok && laesning.Fejl()) {
+      Boks(dlg,
+           Format("Data kunne ikke pakkes: et andet program gemmer i datamappen.\n\nFil: %s\nFejl: %s (%lu)",
+                  laesning.Fil(), WindowsFejlTekst(laesning.Fejl()).c_str(),
+                  static_cast<unsigned long>(laesning.Fejl())),
+           "Fejl", MB_OK | MB_ICONERROR);
+      ok = false;
+    }
+    // The entries are named from the data folder.
+    ok = ok && SetCurrentDirectoryA(g_Menu.DataMappe) != 0;
+    if (!ok && !laesning.Fejl()) VisSystemFejl(nullptr, MB_OK | MB_ICONERROR);
+    ok = ok && PakMoenster(dlg, "data\\", "*.dat", "Fejl ved pakning af data-filerne!");
+    if (ok) {
+      Bjaelke(dlg, IDC_BJAELKE1, PBM_STEPIT, 0, 0);
+      Bjaelke(dlg, IDC_BJAELKE2, PBM_STEPIT, 0, 0);
+      ok = PakMoenster(dlg, "ini\\", "*.*", "Fejl ved pakning af ini-filerne!");
+    }
   }
   SetCurrentDirectoryA(g_Menu.ProgramMappe);
   TilEnden(dlg, IDC_BJAELKE1);

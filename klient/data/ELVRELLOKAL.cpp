@@ -21,6 +21,13 @@
 
 namespace {
 
+// The files this module writes in the save.
+const GemNavn kGemNavne{"ini\\ElvRelLokal.dat"};
+
+}  // namespace
+
+namespace {
+
 constexpr uint8_t LOKAL_STATUS = 20;
 constexpr int kLinjeLaengde = 512;  // 511 characters and the terminator
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "LOGFIL.h"
+#include "tavo/rettigheder.h"
 
 const char kGemTmpEndelse[] = ".gemny";
 bool GemningFsync = true;
@@ -195,6 +196,20 @@ bool Relativ(const std::string &sti, std::string *pRel) {
   return true;
 }
 
+// Whether no step of a name below the data folder is a link: a rename, a
+// removal or a new file through one would land outside the folder, however
+// plain the name reads. Steps not there yet are no links.
+bool UdenLink(const std::string &sti) {
+  const size_t n = strlen(StiTab.szdata);
+  if (sti.compare(0, n, StiTab.szdata) != 0) return true;
+  for (size_t k = n;; ++k) {
+    k = sti.find_first_of("\\/", k);
+    const DWORD a = GetFileAttributesA(sti.substr(0, k).c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    if (k == std::string::npos) return true;
+  }
+}
+
 std::string Kod(const std::string &sti) {
   std::string rel;
   Relativ(sti, &rel);
@@ -204,7 +219,7 @@ std::string Kod(const std::string &sti) {
 bool Afkod(const std::string &s, std::string *pSti) {
   if (s.size() < 2 || s[0] != 'D' || !IMappen(s.substr(1))) return false;
   *pSti = std::string(StiTab.szdata) + s.substr(1);
-  return true;
+  return UdenLink(*pSti);
 }
 
 std::string JournalTekst(const std::vector<GemTilstand::Fil> &filer) {
@@ -444,14 +459,21 @@ bool Beslut(GemTilstand *t) {
   // as it was: after the commit the recovery would take a missing
   // temporary file for one already renamed and leave the old file beside
   // the new ones.
+  // Nor is anything decided about a name that is not a plain file of this
+  // save: a link at a file, at its temporary name or on the way to them
+  // would carry the save's bytes or its rename out of the folder.
+  std::string rel;
   for (const auto &f : t->Filer) {
     const DWORD a = GetFileAttributesA(f.Endelig.c_str());
-    if (a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    const DWORD ny = f.Fjernes() ? 0 : GetFileAttributesA(f.Tmp.c_str());
+    constexpr DWORD kIkkeFil = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if ((a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_READONLY | kIkkeFil))) ||
+        (ny != INVALID_FILE_ATTRIBUTES && (ny & kIkkeFil)) || (Relativ(f.Endelig, &rel) && !UdenLink(f.Endelig))) {
       NoterFejl(t, f.Endelig, ERROR_ACCESS_DENIED, false);
       Afbryd(t);
       return false;
     }
-    if (!f.Fjernes() && !Findes(f.Tmp)) {
+    if (ny == INVALID_FILE_ATTRIBUTES) {
       NoterFejl(t, f.Endelig, ERROR_FILE_NOT_FOUND, false);
       Afbryd(t);
       return false;
@@ -461,7 +483,6 @@ bool Beslut(GemTilstand *t) {
   // none of its data set, and the record names nothing outside the folder:
   // such a file is replaced on its own, before the commit.
   std::vector<GemTilstand::Fil> inde, ude;
-  std::string rel;
   for (const auto &f : t->Filer) (Relativ(f.Endelig, &rel) ? inde : ude).push_back(f);
   if (!ude.empty() && !ErstatUdenfor(t, ude)) {
     Afbryd(t);
@@ -602,6 +623,15 @@ void SlipCommit(GemTilstand *t) {
 
 enum class Laast { Ja, Optaget, Fejl };
 
+// A lock file just made: every user who may save in the folder must be able
+// to open it for writing and lock it, and every reader to lock it shared,
+// whatever the umask of the user whose save happened to make it.
+void LaasFilForAlle(HANDLE h) {
+  const DWORD fejl = GetLastError();
+  tavo_arv_rettigheder(h, nullptr);
+  SetLastError(fejl);
+}
+
 Laast TagMappeLaas(GemTilstand *t, bool vent) {
   char sti[kStiLaengde];
   // Without a data folder there is nothing another program could share.
@@ -616,6 +646,7 @@ Laast TagMappeLaas(GemTilstand *t, bool vent) {
     NoterFejl(t, sti, GetLastError(), false);
     return Laast::Fejl;
   }
+  if (GetLastError() != ERROR_ALREADY_EXISTS) LaasFilForAlle(h);
   const DWORD fejl = LaasByte(h, kSkriverByte, true, Frist(vent));
   if (!fejl) {
     t->Laas = h;
@@ -707,7 +738,13 @@ Gemning::Gemning(bool vent) {
   // kept after a failed rename or a kill) is finished before anything new
   // is written.
   char jnl[kStiLaengde];
-  if (GemJournalSti(jnl, sizeof jnl) && Findes(jnl)) Gendan(t_, false);
+  if (GemJournalSti(jnl, sizeof jnl) && Findes(jnl) && !Gendan(t_, false) && t_->Fejl.Besluttet) {
+    // That earlier save stays decided (the next start finishes it), but
+    // this one fails before it writes anything: nothing of it is decided,
+    // and its changes are still only in the program.
+    t_->Fejl.Besluttet = false;
+    NoterFejl(nullptr, t_->Fejl);
+  }
 }
 
 Gemning::~Gemning() {
@@ -779,8 +816,17 @@ bool GemFil::Aabn(const char *sti, bool tekst) {
     fejl_ = t_->Fejl.Fejl;
     return false;
   }
-  h_ = CreateFileA(tmp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+  // The temporary name is made new, so that a link planted at it (or a
+  // file left by another) is never written through; on the way to it no
+  // link may lead out of the data folder.
+  if (!UdenLink(Mappe(sti_))) return Mislyk(ERROR_ACCESS_DENIED);
+  if (GetFileAttributesA(tmp_.c_str()) != INVALID_FILE_ATTRIBUTES && !DeleteFileA(tmp_.c_str()))
+    return Mislyk(GetLastError());
+  h_ = CreateFileA(tmp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
   if (h_ == INVALID_HANDLE_VALUE) return Mislyk(GetLastError());
+  // The new version may be used by whoever could use the old one, whatever
+  // this user's umask.
+  tavo_arv_rettigheder(h_, sti_.c_str());
   aaben_ = true;
   buf_.clear();
   buf_.reserve(kBufferStoerrelse);
@@ -894,6 +940,22 @@ bool GemFil::Luk() {
   return ok;
 }
 
+namespace {
+
+std::vector<std::string> &NavneListe() {
+  static std::vector<std::string> navne;
+  return navne;
+}
+
+}  // namespace
+
+// Made while the program's static objects are, before main: one thread.
+GemNavn::GemNavn(std::initializer_list<const char *> navne) {
+  for (const char *n : navne) NavneListe().push_back(n);
+}
+
+const std::vector<std::string> &GemNavne() { return NavneListe(); }
+
 void GemMislykket(const char *fil, DWORD fejl) { NoterFejl(Aktuel, fil, fejl, false); }
 
 bool GemSlet(const char *sti) {
@@ -948,6 +1010,56 @@ bool GemKopi(const char *fra, const char *til) {
 
 // ---- Loads ----
 
+namespace {
+
+// Whether a commit record may have had renames done: one cut short never
+// had, any other (whole, refused, unreadable) cannot be shown not to.
+bool JournalBesluttet(const char *jnl) {
+  std::vector<GemTilstand::Fil> filer;
+  DWORD fejl = 0;
+  std::string afvist;
+  return Findes(jnl) && LaesJournal(jnl, &filer, &fejl, &afvist) != Journal::Afkortet;
+}
+
+// A decided record that the load finds under its share is a save whose
+// renames failed or were cut off: the set is half renamed. It is finished
+// here under the savers' lock, as the start's recovery does; a load that
+// cannot finish it (in a folder it may only read) must not read. laas: the
+// load's lock file with the commit's byte held shared (or none). 0, or the
+// Windows error (*pFil: what it was about; *pAfbrudt: the save stayed
+// unfinished, rather than the folder staying busy).
+DWORD FuldfoerFoerHentning(HANDLE laas, std::string *pFil, bool *pAfbrudt) {
+  char jnl[kStiLaengde];
+  if (Aktuel || !GemJournalSti(jnl, sizeof jnl) || !JournalBesluttet(jnl)) return 0;
+  if (laas != INVALID_HANDLE_VALUE) SlipByte(laas, kCommitByte);
+  {
+    Gemning g;
+    g.Fuldfoer();
+  }
+  DWORD fejl = 0;
+  if (laas != INVALID_HANDLE_VALUE) {
+    const auto frist = Frist(true);
+    fejl = LaasByte(laas, kSluseByte, false, frist);
+    if (!fejl) {
+      fejl = LaasByte(laas, kCommitByte, false, frist);
+      SlipByte(laas, kSluseByte);
+    }
+    if (fejl) {
+      *pFil = jnl;
+      return fejl;
+    }
+  }
+  if (!JournalBesluttet(jnl)) return 0;
+  GemFejl f{};
+  fejl = SidsteGemFejl(&f) && f.Fejl ? f.Fejl : ERROR_ACCESS_DENIED;
+  *pFil = jnl;
+  *pAfbrudt = true;
+  LogPrintf("** Fejl: Hent(%s): en afbrudt gemning kunne ikke gøres færdig; data hentes ikke\n", jnl);
+  return fejl;
+}
+
+}  // namespace
+
 DataLaesning::DataLaesning() {
   // Inside a load of this thread, or without a data folder that another
   // program could share: nothing to wait for.
@@ -962,6 +1074,7 @@ DataLaesning::DataLaesning() {
     // the folder loads too.
     HANDLE h = CreateFileA(sti, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    if (h != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS) LaasFilForAlle(h);
     if (h == INVALID_HANDLE_VALUE) {
       fejl_ = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
       // A folder this run may not write in, where no save has made the lock
@@ -970,7 +1083,6 @@ DataLaesning::DataLaesning() {
           GetFileAttributesA(sti) == INVALID_FILE_ATTRIBUTES) {
         LogPrintf("** Info: Hent(%s): findes ikke og kan ikke oprettes; data hentes uden l\xE5s\n", sti);
         fejl_ = 0;
-        return;
       }
     } else {
       const auto frist = Frist(true);
@@ -983,9 +1095,17 @@ DataLaesning::DataLaesning() {
         CloseHandle(h);
       } else {
         h_ = h;
-        Laesning = h;
       }
     }
+  }
+  if (!fejl_) {
+    fejl_ = FuldfoerFoerHentning(h_, &fil_, &afbrudt_);
+    if (fejl_ && h_ != INVALID_HANDLE_VALUE) {
+      SlipByte(h_, kCommitByte);
+      CloseHandle(h_);
+      h_ = INVALID_HANDLE_VALUE;
+    }
+    Laesning = h_;
   }
   if (fejl_)
     LogPrintf("** Fejl: Hent(%s): %s (%lu)\n", fil_.c_str(), FejlTekst(fejl_).c_str(),

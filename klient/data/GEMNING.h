@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,16 @@ class GemFil {
   DWORD fejl_ = 0;
 };
 
+// The names below the data folder ("log\\x.log") that a writer of the save
+// makes besides the tables, each told by its writer beside the code that
+// writes it (a namespace-scope GemNavn), so that the start can refuse a
+// data folder whose name leaves no room for the longest of them under its
+// temporary name: a save would fail on it halfway.
+struct GemNavn {
+  GemNavn(std::initializer_list<const char *> navne);
+};
+const std::vector<std::string> &GemNavne();
+
 // A failure of a writer outside GemFil (a file it must read, a name that
 // does not fit): the running save fails with it.
 void GemMislykket(const char *fil, DWORD fejl);
@@ -150,7 +161,9 @@ bool GemFindes(const char *sti);
 bool GemSlet(const char *sti);
 
 // A load of the data set: while it lives, no save renames a file of the
-// folder and none of its files is renamed under an open of the load. Waits
+// folder and none of its files is renamed under an open of the load. A save
+// decided and not finished (its renames failed or were cut off) is finished
+// first, or the load fails (Afbrudt): a set is never read half renamed. Waits
 // for a save's commit at most GemningVentetid; a load on a thread that
 // already holds one joins it. A save made on the thread of a load (the
 // conversion of an older table) commits inside it.
@@ -165,10 +178,15 @@ class DataLaesning {
   // folder) on the lock file Fil: the load must not read.
   DWORD Fejl() const { return fejl_; }
   const char *Fil() const { return fil_.c_str(); }
+  // The failure is a save of the folder decided and not finished (its
+  // commit record Fil), which this run could not finish: its files are
+  // half renamed.
+  bool Afbrudt() const { return afbrudt_; }
 
  private:
   HANDLE h_ = INVALID_HANDLE_VALUE;
   DWORD fejl_ = 0;
+  bool afbrudt_ = false;
   std::string fil_;
 };
 

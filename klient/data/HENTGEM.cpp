@@ -31,6 +31,13 @@
 #include "win/controls.h"
 #include "win/dlg.h"
 
+namespace {
+
+// The files this module writes in the save.
+const GemNavn kGemNavne{"data\\CntLokaleBeg.dat"};
+
+}  // namespace
+
 std::atomic<uint32_t> DataAendret{0};
 DWORD VenteDialogLukPause = 1000;
 HentGemKroge HentGemKrog = {};
@@ -363,6 +370,13 @@ namespace {
 void StopHvisOptaget(HWND hDlg, const DataLaesning &laesning) {
   if (!laesning.Fejl()) return;
   char tekst[kStiLaengde + 512];
+  if (laesning.Afbrudt()) {
+    snprintf(tekst, sizeof tekst, "Data kunne ikke hentes: en gemning i datamappen blev afbrudt og kan ikke gøres "
+             "færdig herfra.\n\nFil: %s\nFejl: %s (%lu)\n\nIntet er ændret. Start programmet, så det kan skrive i "
+             "datamappen; så gøres gemningen færdig.", laesning.Fil(), WindowsFejlTekst(laesning.Fejl()).c_str(),
+             static_cast<unsigned long>(laesning.Fejl()));
+    StopHent(hDlg, tekst, "Hent");
+  }
   snprintf(tekst, sizeof tekst, "Data kunne ikke hentes: et andet program gemmer i datamappen.\n\n"
            "Fil: %s\nFejl: %s (%lu)\n\nIntet er ændret. Start programmet igen, når det andet program er færdigt.",
            laesning.Fil(), WindowsFejlTekst(laesning.Fejl()).c_str(), static_cast<unsigned long>(laesning.Fejl()));
@@ -435,11 +449,12 @@ int HentAlleData(HWND hDlg) {
   // The local pairs and the group files are files of the save too.
   LoadLokalElvRel();
   if (HentGemKrog.HentGruppeValgStjerne) HentGemKrog.HentGruppeValgStjerne();
-  // The import saves what it read, as a save of its own.
+  // Every file of the set is read under the one share: the import saves
+  // what it read, as a save of its own, and another program's save may
+  // come in while it waits for the savers' lock.
+  LaesAktiPrioriteter();
   laesning.reset();
   if (HentGemKrog.ImportData) HentGemKrog.ImportData(hDlg);
-  laesning = std::make_unique<DataLaesning>();
-  StopHvisOptaget(hDlg, *laesning);
   LoadAktiPrioriteter();
   return 0;
 }

@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "FINDREC.h"
 #include "GEMNING.h"
@@ -16,6 +19,14 @@
 #include "TABOPER.h"
 #include "TAVODATA.h"
 #include "TEKST.h"
+
+namespace {
+
+// The files this module writes in the save.
+const GemNavn kGemNavne{"data\\skemabeg.dat", "data\\timoak.dat", "data\\udplatim.dat", "data\\hontim.dat",
+                        "data\\aktiprioriteter.dat"};
+
+}  // namespace
 
 // ---- Row descriptors ----
 
@@ -418,10 +429,32 @@ void FrigivAktiPrioritetMinde() {
   AktiPrioritetAntal = 0;
 }
 
-void LoadAktiPrioriteter() {
+namespace {
+
+// The file's text as the load read it; empty while nothing was read, a
+// missing file read as nothing.
+std::optional<std::string> AktiPrioritetTekst;
+
+}  // namespace
+
+void LaesAktiPrioriteter() {
+  AktiPrioritetTekst = std::string();
   char sti[kStiLaengde];
   if (!DataFilSti(sti, sizeof sti, "aktiprioriteter.dat", "")) return;
   FILE *f = AabnDataFil(sti, "r");
+  if (!f) return;
+  char blok[4096];
+  size_t n;
+  while ((n = fread(blok, 1, sizeof blok, f)) > 0) AktiPrioritetTekst->append(blok, n);
+  fclose(f);
+}
+
+void LoadAktiPrioriteter() {
+  if (!AktiPrioritetTekst) LaesAktiPrioriteter();
+  std::string tekst = std::move(*AktiPrioritetTekst);
+  AktiPrioritetTekst.reset();
+  if (tekst.empty()) return;
+  FILE *f = fmemopen(tekst.data(), tekst.size(), "r");
   if (!f) return;
   const TabDesc *pTd;
   TabVar *pTv;

@@ -133,6 +133,11 @@ void FrigivAktiPrioritetMinde();
 // had, which is what the export compares with. False for a record outside
 // the table or when the memory cannot be had.
 bool SaetAktiSkemaPrioritet(uint32_t r, uint8_t ny);
+// Reads data/aktiprioriteter.dat with the rest of the data set, under the
+// load's one share of the folder's lock; LoadAktiPrioriteter applies what
+// it read once the tables are complete (the import step comes between).
+// Without a read before, LoadAktiPrioriteter reads the file itself.
+void LaesAktiPrioriteter();
 void LoadAktiPrioriteter();
 // Writes data/aktiprioriteter.dat when the memory exists: "id;priority" for
 // every activity whose local priority is set, differs from its

@@ -42,6 +42,13 @@
 
 namespace {
 
+// The files this module writes in the save.
+const GemNavn kGemNavne{"data\\as_imp.fejl"};
+
+}  // namespace
+
+namespace {
+
 constexpr char kLogNavn[] = "AutoSkemaIkkePlaceret.log";
 constexpr uint32_t kAutoSkemaStatus = SKE_AUTOSKEMA;
 constexpr UINT kAutoLogKommando = kMenuAutoSkemaLog;

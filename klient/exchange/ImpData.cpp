@@ -43,6 +43,13 @@
 #include "VINDUER.h"
 #include "win/dlg.h"
 
+namespace {
+
+// The files this module writes in the save.
+const GemNavn kGemNavne{"ini\\tavo.ini", "ini\\tavo.ini.import.gemny", "data\\imp.fejl"};
+
+}  // namespace
+
 
 ImportDataKroge ImportDataKrog = {};
 int AndretSkemaSkrevet = 0;
@@ -75,8 +82,11 @@ void GlemIndstillinger() {
 }
 
 // ini\tavo.ini with the import's settings, into the running save. The
-// profile functions set them on a copy outside the data folder, so the file
-// keeps the form they give it and every other setting it holds now.
+// profile functions set them on a copy beside the file, so the file keeps
+// the form they give it and every other setting it holds now. The copy is
+// made new under the save's own temporary ending (never through a name
+// another user could plant, as in a shared temporary folder), and a copy
+// left by a kill goes with the next start's tidying.
 void GemIndstillinger() {
   std::vector<ImportIndstilling> v;
   {
@@ -84,15 +94,13 @@ void GemIndstillinger() {
     v = VentendeIndstillinger;
   }
   if (v.empty()) return;
-  char mappe[kMappeLaengde], kopi[kStiLaengde];
-  const DWORD n = GetTempPathA(sizeof mappe, mappe);
-  const int k = snprintf(kopi, sizeof kopi, "%stavo-import-%lu.ini", mappe,
-                         static_cast<unsigned long>(GetCurrentProcessId()));
-  bool ok = n > 0 && n < sizeof mappe && k > 0 && static_cast<size_t>(k) < sizeof kopi;
-  if (ok && !CopyFileA(StiTab.szini, kopi, FALSE)) {
+  char kopi[kStiLaengde];
+  const int k = snprintf(kopi, sizeof kopi, "%s.import%s", StiTab.szini, kGemTmpEndelse);
+  bool ok = k > 0 && static_cast<size_t>(k) < sizeof kopi;
+  if (ok && !DeleteFileA(kopi) && GetLastError() != ERROR_FILE_NOT_FOUND) ok = false;
+  if (ok && !CopyFileA(StiTab.szini, kopi, TRUE)) {
     // Without a settings file the profile functions make one.
     ok = GetLastError() == ERROR_FILE_NOT_FOUND;
-    DeleteFileA(kopi);
   }
   for (const ImportIndstilling &i : v)
     ok = ok && WritePrivateProfileStringA(i.sektion.c_str(), i.noegle.c_str(), i.vaerdi.c_str(), kopi);

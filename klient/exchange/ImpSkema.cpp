@@ -29,6 +29,13 @@
 #include "TAVODATA.h"
 #include "TEKST.h"
 
+namespace {
+
+// The files this module writes in the save.
+const GemNavn kGemNavne{"log\\AndretSkema.log"};
+
+}  // namespace
+
 AVS LkAVS = {};
 int AendredeBegivenhederModtaget = 0;
 

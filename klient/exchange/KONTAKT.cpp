@@ -33,6 +33,13 @@
 #include "win/dlg.h"
 #include "win/menu.h"
 
+namespace {
+
+// The files this module writes in the save.
+const GemNavn kGemNavne{"data\\exp.sendt"};
+
+}  // namespace
+
 std::atomic<int> LoginTilstand{1};
 
 namespace {

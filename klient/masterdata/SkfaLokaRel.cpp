@@ -25,6 +25,13 @@
 #include "VINDUER.h"
 #include "tavo/assert.h"
 
+namespace {
+
+// The files this module writes in the save.
+const GemNavn kGemNavne{"ini\\skph.ini"};
+
+}  // namespace
+
 SkfaLokaRelKroge SkfaLokaRelKrog = {};
 
 namespace {

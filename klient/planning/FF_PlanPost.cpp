@@ -29,6 +29,13 @@
 
 namespace {
 
+// The files this module writes in the save.
+const GemNavn kGemNavne{"log\\FF_Post.log"};
+
+}  // namespace
+
+namespace {
+
 constexpr const char *kTitel = "Overfør planposter til EASY";
 constexpr uint8_t kOnsdag = 3;
 

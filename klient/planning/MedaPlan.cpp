@@ -22,6 +22,13 @@
 #include "UdskrivValg.h"
 #include "planudskrivdlg.h"
 
+namespace {
+
+// The files this module writes in the save.
+const GemNavn kGemNavne{"log\\kladdeplan.csv"};
+
+}  // namespace
+
 char KladdeplanSti[kStiLaengde] = "";
 
 namespace {

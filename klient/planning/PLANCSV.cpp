@@ -22,6 +22,13 @@
 #include "VINDUER.h"
 #include "win/shellapi.h"
 
+namespace {
+
+// The files this module writes in the save.
+const GemNavn kGemNavne{"log\\Plan.csv"};
+
+}  // namespace
+
 char PlanCsvSti[MAX_PATH] = "";
 
 namespace {

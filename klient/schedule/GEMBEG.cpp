@@ -32,6 +32,13 @@
 #include "VEDLIGE.h"
 #include "VINDUER.h"
 
+namespace {
+
+// The files this module writes in the save.
+const GemNavn kGemNavne{"log\\SaerligSkemaIkkePlaceret.log"};
+
+}  // namespace
+
 GemBegKroge GemBegKrog;
 
 namespace {

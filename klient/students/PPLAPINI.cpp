@@ -20,6 +20,13 @@
 
 namespace {
 
+// The files this module writes in the save.
+const GemNavn kGemNavne{"ini\\pp.ini", "ini\\lap.ini"};
+
+}  // namespace
+
+namespace {
+
 constexpr uint8_t STATUS_NY_LOKAL = 220;  // object letter "L" until the next re-sort
 constexpr uint32_t SIDSTE_TESTGRUPPE = 10;
 

@@ -41,6 +41,13 @@
 
 namespace {
 
+// The files this module writes in the save.
+const GemNavn kGemNavne{"ini\\grupper.bak"};
+
+}  // namespace
+
+namespace {
+
 constexpr int kBaandBredde = 400;
 constexpr uint32_t kArkivBit = 0x80000000u;
 

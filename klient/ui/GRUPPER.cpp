@@ -20,6 +20,13 @@
 #include "STITAB.h"
 #include "TABOPER.h"
 
+namespace {
+
+// The files this module writes in the save.
+const GemNavn kGemNavne{"ini\\group.ini", "ini\\grupper.ini", "ini\\huskgrp.ini"};
+
+}  // namespace
+
 char GruppeNavne[kGruppeArter][kGrupper + 1][kGruppeNavnLaengde];
 char GruppeNavneRen[kGruppeArter][kGrupper][kGruppeNavnLaengde];
 uint32_t HuskGruppe[kGruppeArter] = {kAlleGrupper, kAlleGrupper, kAlleGrupper};

@@ -18,6 +18,13 @@
 #include "tavo/assert.h"
 #include "windows.h"
 
+namespace {
+
+// The files this module writes in the save.
+const GemNavn kGemNavne{"ini\\ValgtSwt.ini"};
+
+}  // namespace
+
 SwitchLayout *ObjSwitchTab[kObjSwitchArter];
 SwitchLayout *BrkSwitchTab[kBrkSwitchArter];
 

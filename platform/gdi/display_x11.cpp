@@ -42,6 +42,7 @@ struct X11 {
   std::once_flag started;
   std::thread thread;
   std::atomic<bool> stop{false};
+  std::atomic<bool> lost{false};  // the connection to the display broke
   int wake[2] = {-1, -1};
   std::mutex mx;  // guards pending
   std::vector<Pending> pending;
@@ -407,15 +408,41 @@ void Loop() {
       }
     }
   }
-  for (auto &w : x.windows) XDestroyWindow(x.dpy, w.second);
+  // A display that is gone takes its windows with it; what is left of the
+  // connection is freed without a word to the server.
+  if (!x.lost.load())
+    for (auto &w : x.windows) XDestroyWindow(x.dpy, w.second);
   XCloseDisplay(x.dpy);
 }
+
+// Xlib's word that the connection broke, on the display thread: the thread
+// ends its loop, the windows live on without a screen, and the session ends
+// as one that cannot be refused. Returning keeps the process: the display is
+// then marked dead, and every later call on it returns at once. A program
+// that never asked for the session's end ends as Xlib would end it.
+void OnDisplayLost(Display *, void *) {
+  X11 &x = X();
+  x.lost = true;
+  x.stop = true;
+  if (!U::SkaermTabtNu()) std::exit(1);
+}
+
+// Xlib's first word of a broken connection. Its own handler ends the
+// process there; this one leaves the end to the exit handler above.
+int OnIOError(Display *) { return 0; }
 
 void StopAtExit() {
   X11 &x = X();
   x.stop = true;
   if (x.wake[1] >= 0) (void)!write(x.wake[1], "q", 1);
-  if (x.thread.joinable()) x.thread.join();
+  // The process may end from the display thread itself (Xlib's own end of
+  // a lost display); a thread cannot wait for itself.
+  if (x.thread.joinable()) {
+    if (x.thread.get_id() == std::this_thread::get_id())
+      x.thread.detach();
+    else
+      x.thread.join();
+  }
 }
 
 void Start() {
@@ -444,6 +471,8 @@ void Start() {
     fcntl(fd, F_SETFL, fl | O_NONBLOCK);
   }
   g_previousErrors = XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnIOError);
+  XSetIOErrorExitHandler(x.dpy, OnDisplayLost, nullptr);
   x.thread = std::thread(Loop);
   std::atexit(StopAtExit);
 }

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "handles.h"
 #include "pathmap.h"
 #include "powercut.h"
+#include "tavo/rettigheder.h"
 #include "tavo/test_file.h"
 #include "win/kernel.h"
 
@@ -536,6 +538,41 @@ BOOL tavo_saet_koerbar(const char *name) {
   const mode_t mode = st.st_mode & 07777;
   const mode_t want = mode | ((mode & 0444) >> 2);
   if (want != mode && chmod(path.c_str(), want) != 0) {
+    SetLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL tavo_arv_rettigheder(HANDLE h, const char *forbillede) {
+  auto f = LookupHandleAs<FileObject>(h, KType::File);
+  if (!f || f->fd() < 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  struct stat st;
+  std::string path;
+  if (forbillede && MapPath(forbillede, path) && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // The group first: a change of group may clear bits that the mode
+    // then sets. A group the process is no member of stays as it was.
+    if (fchown(f->fd(), (uid_t)-1, st.st_gid) != 0 && errno != EPERM) {
+      SetLastErrorFromErrno(errno);
+      return FALSE;
+    }
+  } else {
+    const std::string &own = f->path();
+    const size_t slash = own.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : own.substr(0, slash);
+    if (getxattr(folder.c_str(), "system.posix_acl_default", nullptr, 0) > 0) return TRUE;
+    if (stat(folder.c_str(), &st) != 0) {
+      SetLastErrorFromErrno(errno);
+      return FALSE;
+    }
+    st.st_mode &= 0666;
+  }
+  // The maker keeps reading and writing its own file: it is still being
+  // written, and a file it cannot write it cannot remove either.
+  if (fchmod(f->fd(), (st.st_mode & 0777) | S_IRUSR | S_IWUSR) != 0) {
     SetLastErrorFromErrno(errno);
     return FALSE;
   }

@@ -144,25 +144,42 @@ bool Locate(LPCSTR fileName, Location &loc) {
   return true;
 }
 
+// The lock file goes with the writer that holds it, so that no folder
+// collects one per file ever written (a temporary folder thousands). A
+// waiter that then gets the lock of the removed file finds that the name
+// no longer gives it, and locks the name anew; a writer killed while it
+// holds the lock leaves the file, which tells the next writer to look for
+// the copy it left.
 class FileLock {
  public:
   // exclusive: for a rewrite, creating the lock file when needed. Shared
   // locks are taken only when the lock file exists, so reading never
   // creates files.
-  FileLock(const std::string &path, bool exclusive) {
-    fd_ = open(path.c_str(), exclusive ? O_RDWR | O_CREAT | O_CLOEXEC : O_RDONLY | O_CLOEXEC,
-               0666);
-    if (fd_ < 0) return;
-    int r;
-    do r = flock(fd_, exclusive ? LOCK_EX : LOCK_SH);
-    while (r != 0 && errno == EINTR);
+  FileLock(const std::string &path, bool exclusive) : path_(path), exclusive_(exclusive) {
+    for (;;) {
+      fd_ = open(path.c_str(), exclusive ? O_RDWR | O_CREAT | O_CLOEXEC : O_RDONLY | O_CLOEXEC, 0666);
+      if (fd_ < 0) return;
+      int r;
+      do r = flock(fd_, exclusive ? LOCK_EX : LOCK_SH);
+      while (r != 0 && errno == EINTR);
+      struct stat held, named;
+      if (fstat(fd_, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+          held.st_ino == named.st_ino)
+        return;
+      close(fd_);
+      fd_ = -1;
+    }
   }
   ~FileLock() {
-    if (fd_ >= 0) close(fd_);  // releases the lock
+    if (fd_ < 0) return;
+    if (exclusive_) unlink(path_.c_str());
+    close(fd_);  // releases the lock
   }
   bool Held() const { return fd_ >= 0; }
 
  private:
+  std::string path_;
+  bool exclusive_;
   int fd_ = -1;
 };
 

@@ -7,6 +7,7 @@
 
 #include "dlgint.h"
 #include "win/dlg.h"
+#include "win/ksession.h"
 
 namespace tavo::user {
 
@@ -137,6 +138,12 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   t.style |= DS_NOFAILCREATE;  // a box without its icon is still a box
 
+  // With the display gone nobody can see the box or answer it: it gives
+  // its default button at once.
+  if (tavo_skaerm_tabt()) {
+    RecordMessageBox(title, body, type, st.defId);
+    return st.defId;
+  }
   HWND root = owner ? GetAncestor(owner, GA_ROOT) : 0;
   if (owner && !root) owner = 0;
   HWND dlg = CreateDialogCore(0, t, root, BoxProc, (LPARAM)&st, true);

@@ -82,4 +82,9 @@ ATOM RegisterSystemClass(const WNDCLASSEXA *wc);
 // Wakes the thread's message wait so a backend can feed it from outside.
 void WakeThread(DWORD threadId);
 
+// The display backend's word that its display is gone: the session ends
+// as one that cannot be refused, when a thread asked for its end
+// (tavo_sessionslut_til_traad). False when none did.
+bool SkaermTabtNu();
+
 }  // namespace tavo::user

@@ -26,6 +26,13 @@
 
 namespace {
 
+// The files this module writes in the save.
+const GemNavn kGemNavne{"data\\skemabegkopi.dat", "data\\timoakkopi.dat", "data\\StartTid.dat"};
+
+}  // namespace
+
+namespace {
+
 // A copy that is missing its source leaves its target as it is.
 void KopierDataFil(const char *fra, const char *til) {
   char kilde[kStiLaengde], maal[kStiLaengde];

@@ -22,6 +22,7 @@
 #include "INDSTIL.h"
 #include "ImpData.h"
 #include "KALENDER.h"
+#include "LOGFIL.h"
 #include "MEDPER.h"
 #include "MENUKOMMANDO.h"
 #include "OBJVINDUE.h"
@@ -40,6 +41,7 @@
 #include "TOOLTIP.h"
 #include "VINDUER.h"
 #include "WEBKALD.h"
+#include "win/ksession.h"
 
 HovedFokusRec HovedFokus{0, 0, -1, 0, {}, 0, 0};
 bool ImportVenter = false;
@@ -338,15 +340,20 @@ void SlipLaasen() {
 }
 
 // The save of an ending. True when the program may end: the data are
-// saved, or their save was decided and the next start finishes it, or the
-// save failed and the user chose to end without it. A failed save has said
-// that the changes are still in the program; the question lets the user
-// keep them (No, the default), free space or mend the folder, and end
-// again.
-bool GemFoerAfslutning() {
+// saved, or this save's own commit was decided and the next start finishes
+// it, or the save failed and the user chose to end without it. A failed
+// save has said that the changes are still in the program; the question
+// lets the user keep them (No, the default), free space or mend the folder,
+// and end again. Without a screen to ask on (spoerg false) the program
+// ends, and the log says what was lost.
+bool GemFoerAfslutning(bool spoerg = true) {
   if (GemDataVedLukning()) return true;
   GemFejl fejl{};
   if (SidsteGemFejl(&fejl) && fejl.Besluttet) return true;
+  if (!spoerg) {
+    LogPrintf("** Fejl: Sessionen sluttede uden skærm, og data blev ikke gemt: ændringerne gik tabt\n");
+    return true;
+  }
   return MessageBoxA(hwndHoved, "Gemningen mislykkedes.\n\nVil du afslutte uden at gemme? Ændringerne går da tabt.",
                      "Gemme data", MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION) == IDYES;
 }
@@ -390,11 +397,14 @@ void LukHovedvindue() {
 
 // The session asks whether it may end: with autogem on the data are saved
 // now, while the program can still refuse; false keeps the session (and the
-// program) going after a failed save the user did not give up.
-bool SessionMaaSlutte() {
+// program) going after a failed save the user did not give up. An end that
+// cannot be refused (the display gone) asks nothing.
+bool SessionMaaSlutte(LPARAM hvorfor) {
   if (Laast()) return true;
+  const bool kritisk = (static_cast<DWORD>(hvorfor) & ENDSESSION_CRITICAL) != 0;
+  if (kritisk) LogPrintf("** Info: Skærmen er forsvundet; programmet slutter\n");
   VentPaaAutoGem();
-  if (!SuperTavo() && GlobalIndstillinger.autogem && !GemFoerAfslutning()) return false;
+  if (!SuperTavo() && GlobalIndstillinger.autogem && !GemFoerAfslutning(!kritisk)) return false;
   sessionGemt = true;
   return true;
 }
@@ -839,7 +849,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND:
       return 0;
     case WM_QUERYENDSESSION:
-      return SessionMaaSlutte() ? TRUE : FALSE;
+      return SessionMaaSlutte(lParam) ? TRUE : FALSE;
     case WM_ENDSESSION:
       if (wParam)
         SessionSlutter();

@@ -52,6 +52,7 @@
 #include "ressourcer.h"
 #include "tavo/assert.h"
 #include "win/controls.h"
+#include "win/ksession.h"
 
 char StiTekst[600];
 HCURSOR hMarkoerForbudt = 0;
@@ -250,26 +251,16 @@ void SaetPlanlaegningsLaas() {
   }
 }
 
-// The files of the data folder that the crash-safe save writes besides the
-// tables, by their names below it.
-constexpr const char *kGemteFiler[] = {
-    "data\\skemabeg.dat",     "data\\timoak.dat",          "data\\udplatim.dat",
-    "data\\hontim.dat",       "data\\skemabegkopi.dat",    "data\\timoakkopi.dat",
-    "data\\StartTid.dat",     "data\\CntLokaleBeg.dat",    "data\\aktiprioriteter.dat",
-    "ini\\tavo.ini",          "ini\\grupper.ini",          "ini\\huskgrp.ini",
-    "ini\\ElvRelLokal.dat",   "ini\\ValgtSwt.ini",         "ini\\skph.ini",
-};
-
 // The length of the longest name the save makes below the data folder: a
-// file under its temporary name, the commit record or the folder's lock
-// file.
+// table or a file its writer names (GemNavne) under its temporary name, the
+// commit record or the folder's lock file.
 size_t LaengsteGemNavn() {
   const size_t mappe = std::strlen(StiTab.szdata), tmp = std::strlen(kGemTmpEndelse);
   size_t n = 0;
   char sti[kStiLaengde];
   for (size_t i = 0; i < TabRegisterAntal; ++i)
     if (DataFilSti(sti, sizeof sti, TabRegister[i].pTabDesc->Navn, ".DAT")) n = std::max(n, std::strlen(sti) + tmp);
-  for (const char *fil : kGemteFiler) n = std::max(n, mappe + std::strlen(fil) + tmp);
+  for (const std::string &fil : GemNavne()) n = std::max(n, mappe + fil.size() + tmp);
   if (GemJournalSti(sti, sizeof sti)) n = std::max(n, std::strlen(sti));
   if (GemLaasSti(sti, sizeof sti)) n = std::max(n, std::strlen(sti));
   return n;
@@ -489,6 +480,9 @@ int Opstart(HINSTANCE inst, int visning) {
   // 37
   VisNyhederVedStart();
   (void)visning;  // the main window always comes up maximised
+  // From here on a shutdown, a logout or the display's loss is the
+  // session's end, with its save, not a crash.
+  tavo_sessionslut_til_traad();
   return kOpstartFortsaet;
 }
 

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "FLYT.h"
+#include "GEMNING.h"
 #include "MENU.h"
 #include "menuhjaelp_support.h"
 #include "pathmap.h"
@@ -322,6 +323,56 @@ TEST_F(FlytDataUd, NoDataFilesStopsThePacking) {
   EXPECT_FALSE(fs::exists(data_ / "Data.zip"));
   EXPECT_FALSE(fs::exists(data_ / "Data.tvo"));
   EXPECT_FALSE(fs::exists(rod_ / "disk1" / "TAVO-Flyt7"));
+}
+
+// The bytes of an archive's entry.
+std::string EntryIndhold(const fs::path &arkiv, const std::string &entry) {
+  std::string b;
+  unzFile uf = unzOpen64(arkiv.c_str());
+  if (!uf) return b;
+  if (unzLocateFile(uf, entry.c_str(), 0) == UNZ_OK && unzOpenCurrentFile(uf) == UNZ_OK) {
+    char buf[4096];
+    int n;
+    while ((n = unzReadCurrentFile(uf, buf, sizeof buf)) > 0) b.append(buf, static_cast<size_t>(n));
+    unzCloseCurrentFile(uf);
+  }
+  unzClose(uf);
+  return b;
+}
+
+// The data set is packed as a load reads it, under the folder's shared
+// lock: a save of the main program between its record and its last rename
+// keeps the packing out (it says so, and nothing is packed), and a save
+// decided and cut off in its renames is finished first, so the archive
+// never holds half of one save and half of the next.
+TEST_F(FlytDataUd, ThePackingReadsTheDataSetAsALoadDoes) {
+  LavDataMappe(data_, "nej", {100, 200});
+  const std::string laasSti = std::string(g_Menu.DataMappe) + "gemning.laas";
+  HANDLE laas = CreateFileA(laasSti.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+  ASSERT_NE(laas, INVALID_HANDLE_VALUE);
+  OVERLAPPED commit{};
+  commit.Offset = 1;
+  ASSERT_TRUE(LockFileEx(laas, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &commit));
+  const DWORD ventetid = GemningVentetid;
+  GemningVentetid = 100;
+  Forvent({{"Data kunne ikke pakkes: et andet program gemmer i datamappen.", IDOK}});
+  EXPECT_FALSE(PakFlytData(Dialog()));
+  EXPECT_FALSE(fs::exists(data_ / "Data.zip"));
+  UnlockFileEx(laas, 0, 1, 0, &commit);
+  CloseHandle(laas);
+  GemningVentetid = ventetid;
+
+  Skriv(data_ / "data" / "tab0.dat.gemny", "ny tab0");
+  std::string jnl = "TAVOGEMNING 1\nR\tDdata\\tab0.dat.gemny\tDdata\\tab0.dat\n";
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : jnl) h = (h ^ c) * 0x100000001b3ull;
+  char slut[40];
+  std::snprintf(slut, sizeof slut, "SLUT %016llx\n", static_cast<unsigned long long>(h));
+  Skriv(data_ / "data" / "gemning.jnl", jnl + slut);
+  ASSERT_TRUE(PakFlytData(Dialog()));
+  EXPECT_EQ(EntryIndhold(data_ / "Data.zip", "data\\tab0.dat"), "ny tab0");
+  EXPECT_FALSE(fs::exists(data_ / "data" / "gemning.jnl"));
 }
 
 // ---- Moving back ----

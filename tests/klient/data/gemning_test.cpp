@@ -109,6 +109,31 @@ TEST_F(NedbrudGendan, TheNextSaveFinishesTheRecordFirst) {
   IntetTilbage();
 }
 
+// A save that meets an earlier save's record and cannot finish it (the file
+// still held by another program) writes nothing of its own: its failure is
+// not decided, so a closing save asks before the program ends instead of
+// taking the earlier save's decision for its own and losing the changes.
+TEST_F(NedbrudGendan, ASaveStoppedByAnEarlierRecordIsNotDecided) {
+  HalvtGemt();
+  Optaget(tavo::test::kFileRename, 1);
+  {
+    Gemning g;
+    GemFil z;
+    EXPECT_FALSE(z.Aabn(Sti("data/z.dat").c_str()) && z.Printf("z") && z.Luk());
+    EXPECT_FALSE(g.Fuldfoer());
+    EXPECT_FALSE(g.Besluttet());
+  }
+  tavo::test::ClearFileFault();
+  GemFejl fejl{};
+  ASSERT_TRUE(SidsteGemFejl(&fejl));
+  EXPECT_FALSE(fejl.Besluttet);
+  EXPECT_FALSE(Der("data/z.dat"));
+  // The earlier save is still finished by the next start.
+  ASSERT_TRUE(GendanAfbrudtGemning());
+  EXPECT_EQ(Tekst("ini/y.dat"), "ny y");
+  IntetTilbage();
+}
+
 // A record cut short or damaged was never finished being written, so no
 // rename was done: the new files go and the old ones stay.
 TEST_F(NedbrudGendan, ARecordCutShortOrDamagedUndoesTheSave) {
@@ -768,8 +793,8 @@ TEST_F(NedbrudGendan, LeftoversOfEarlierVersionsAreRemoved) {
   std::set<std::string> tilbage;
   for (const char *u : {"data", "ini"})
     for (auto &e : fs::directory_iterator(rod / u)) tilbage.insert(std::string(u) + "/" + e.path().filename().string());
-  EXPECT_EQ(tilbage, (std::set<std::string>{"data/akti.DAT", "data/noter.tmp", "ini/.grupper.ini.lock", "ini/grupper.ini",
-                                    "ini/tavo.ini"}));
+  // The profile layer's lock file goes with the leftover it guarded.
+  EXPECT_EQ(tilbage, (std::set<std::string>{"data/akti.DAT", "data/noter.tmp", "ini/grupper.ini", "ini/tavo.ini"}));
 }
 
 // A save abandoned before its commit (a writer's failure, or never

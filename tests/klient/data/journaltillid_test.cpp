@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ class GemningJournalTillid : public storetest::DataMappe {
   Billede Foto() const {
     Billede b;
     for (const fs::path &m : {rod / "data", rod / "ini", ude_})
-      for (auto &e : fs::directory_iterator(m)) b[e.path().string()] = LaesAlt(e.path());
+      for (auto &e : fs::directory_iterator(m)) b[e.path().string()] = e.is_directory() ? "<mappe>" : LaesAlt(e.path());
     return b;
   }
 
@@ -184,6 +185,104 @@ TEST_F(GemningJournalTillid, AFileOutsideTheFolderIsReplacedOnItsOwnAndTheRecord
   EXPECT_TRUE(ud.Aabn(Ude("plan.csv").c_str()) && ud.Printf("nyere") && ud.Luk());
   EXPECT_EQ(LaesAlt(ude_ / "plan.csv"), "nyere");
   EXPECT_FALSE(fs::exists(ude_ / "plan.csv.gemny"));
+}
+
+}  // namespace
+
+namespace {
+
+// A link inside the data folder leads a name that reads as the folder's out
+// of it: a record through one is refused like any other foreign record, in
+// either folder form, and nothing outside changes.
+TEST_F(GemningJournalTillid, ARecordThroughALinkInTheFolderIsRefused) {
+  const struct {
+    const char *hvad;
+    std::string linje;
+  } tabel[] = {
+      {"a removal through a linked folder", "S\tDdata\\lnk\\offer.txt"},
+      {"a removal through a linked folder, slashes", "S\tDdata/lnk/offer.txt"},
+      {"a rename through a linked folder", "R\tDdata\\lnk\\offer.txt.gemny\tDdata\\lnk\\offer.txt"},
+      {"a rename through a linked folder, slashes", "R\tDdata/lnk/offer.txt.gemny\tDdata/lnk/offer.txt"},
+      {"a rename onto a linked file", "R\tDdata\\loka.DAT.gemny\tDdata\\peger.DAT"},
+  };
+  ASSERT_EQ(AabnLog(), 1);
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(std::string(t.hvad) + ": " + t.linje);
+    Filer();
+    fs::remove(rod / "data" / "lnk");
+    fs::create_directory_symlink(ude_, rod / "data" / "lnk");
+    fs::remove(rod / "data" / "peger.DAT");
+    fs::create_symlink(ude_ / "offer.txt", rod / "data" / "peger.DAT");
+    Tekst(rod / "data" / "gemning.jnl", Journal({t.linje}));
+    const Billede foer = Foto();
+
+    EXPECT_FALSE(GendanAfbrudtGemning());
+    EXPECT_EQ(Foto(), foer);
+    EXPECT_EQ(LaesAlt(ude_ / "offer.txt"), "offer");
+    EXPECT_TRUE(fs::exists(rod / "data" / "gemning.jnl"));
+    GemFejl fejl{};
+    ASSERT_TRUE(SidsteGemFejl(&fejl));
+    EXPECT_TRUE(fejl.Afvist);
+    EXPECT_EQ(std::string(fejl.Navn), t.linje);
+  }
+  LukLog();
+  const std::string log = LaesAlt(rod / "log" / "tavo.log");
+  for (const auto &t : tabel) EXPECT_NE(log.find(t.linje), std::string::npos) << t.linje;
+}
+
+// The save never writes through a link: one planted at a temporary name is
+// replaced by a new file of the save's own; a file that is a link, or a
+// folder on the way that is one, fails the save before anything is decided;
+// and a temporary file swapped for a link after it was written fails it too.
+TEST_F(GemningJournalTillid, TheSaveWritesThroughNoLink) {
+  const std::string meda = std::string(StiTab.szdata) + "data\\meda.DAT";
+  Tekst(rod / "data" / "meda.DAT", "gammel meda");
+  Tekst(ude_ / "offer.txt", "offer");
+  fs::create_symlink(ude_ / "offer.txt", rod / "data" / "meda.DAT.gemny");
+  GemFil f;
+  ASSERT_TRUE(f.Aabn(meda.c_str()) && f.Printf("ny meda") && f.Luk());
+  EXPECT_EQ(LaesAlt(ude_ / "offer.txt"), "offer");
+  EXPECT_FALSE(fs::is_symlink(rod / "data" / "meda.DAT"));
+  EXPECT_EQ(LaesAlt(rod / "data" / "meda.DAT"), "ny meda");
+
+  const struct {
+    const char *hvad;
+    const char *fil;                  // below the data folder
+    std::function<void()> plant;      // before the file is opened
+    std::function<void()> efterLuk;   // between its close and the commit
+  } tabel[] = {
+      {"the file itself a link", "data\\akti.DAT",
+       [&] { fs::create_symlink(ude_ / "offer.txt", rod / "data" / "akti.DAT"); }, [] {}},
+      {"a folder on the way a link", "data\\lnk\\akti.DAT",
+       [&] { fs::create_directory_symlink(ude_, rod / "data" / "lnk"); }, [] {}},
+      {"the temporary file swapped for a link", "data\\loka.DAT", [] {},
+       [&] {
+         fs::remove(rod / "data" / "loka.DAT.gemny");
+         fs::create_symlink(ude_ / "offer.txt", rod / "data" / "loka.DAT.gemny");
+       }},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.hvad);
+    for (const char *n : {"akti.DAT", "lnk", "loka.DAT.gemny"}) fs::remove(rod / "data" / n);
+    Tekst(rod / "data" / "loka.DAT", "gammel loka");
+    t.plant();
+    const Billede foer = Foto();
+    {
+      Gemning g;
+      GemFil x;
+      const std::string sti = std::string(StiTab.szdata) + t.fil;
+      if (x.Aabn(sti.c_str()) && x.Printf("ny") && x.Luk()) t.efterLuk();
+      EXPECT_FALSE(g.Fuldfoer());
+      EXPECT_FALSE(g.Besluttet());
+    }
+    EXPECT_EQ(LaesAlt(ude_ / "offer.txt"), "offer");
+    EXPECT_EQ(LaesAlt(rod / "data" / "loka.DAT"), "gammel loka");
+    EXPECT_FALSE(fs::exists(rod / "data" / "gemning.jnl"));
+    EXPECT_FALSE(fs::exists(ude_ / "akti.DAT.gemny"));
+    GemFejl fejl{};
+    ASSERT_TRUE(SidsteGemFejl(&fejl));
+    EXPECT_EQ(fejl.Fejl, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  }
 }
 
 }  // namespace

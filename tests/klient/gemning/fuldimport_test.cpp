@@ -4,6 +4,7 @@
 // call leaves the old data set or the new one.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "FULDIMPORT.h"
@@ -43,12 +44,13 @@ class FuldImportFejl : public NedbrudSkole {
   // of data\imp.dat. The boxes are answered with their default and
   // reported; the hook ends the child at the nth file-changing call under
   // the folder (0: never).
-  Start KoerStart(uint64_t nth, uint64_t *pKald = nullptr) {
+  Start KoerStart(uint64_t nth, uint64_t *pKald = nullptr, const std::function<void()> &foerst = {}) {
     int roer[2];
     EXPECT_EQ(pipe(roer), 0);
     const pid_t pid = fork();
     if (pid == 0) {
       close(roer[0]);
+      if (foerst) foerst();
       tavo::SetFakeClock(kUr);
       tavo::test::StartDialogScript();
       for (int i = 0; i < 8; ++i)
@@ -198,6 +200,49 @@ TEST_F(FuldImportFejl, AStartKilledDuringAWholeImportLeavesTheOldOrTheNewDataSet
             << " new\n";
   EXPECT_GT(udfald[Tilstand::Foer], 0);
   EXPECT_GT(udfald[Tilstand::Efter], 0);
+}
+
+// The settings the import sets are written on a copy inside the data
+// folder: a link another user planted in the shared temporary folder under
+// the name a copy there would have is never written through, and the
+// import leaves nothing behind, there or in the folder.
+TEST_F(FuldImportFejl, AWholeImportUsesAndLeavesNothingInTheTemporaryFolder) {
+  KopierMappe(ren_, arbejde_);
+  const fs::path fuld = base_ / "fuld.dat";
+  std::string fejl;
+  ASSERT_EQ(SkrivFuldImport(fuld.c_str(), &fejl), 0) << fejl;
+  std::string imp((std::istreambuf_iterator<char>(std::ifstream(fuld, std::ios::binary).rdbuf())),
+                  std::istreambuf_iterator<char>());
+  imp[0] = 'G';
+  SkrivImport(arbejde_, imp);
+  const fs::path tmp = base_ / "tmp", offer = base_ / "offer.txt";
+  fs::create_directories(tmp);
+  std::ofstream(offer, std::ios::binary) << "offer";
+  fs::permissions(offer, fs::perms::owner_read | fs::perms::owner_write);
+  const char *gammel = std::getenv("TMPDIR");
+  const std::string gemt = gammel ? gammel : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  const Start s = KoerStart(0, nullptr, [&] {
+    const std::string navn = "tavo-import-" + std::to_string(getpid()) + ".ini";
+    fs::create_symlink(offer, tmp / navn);
+  });
+  if (gammel)
+    setenv("TMPDIR", gemt.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  ASSERT_EQ(s.kode, 0) << s.bokse;
+  ASSERT_FALSE(fs::exists(arbejde_ / "data" / "imp.dat"));
+  EXPECT_EQ(LaesFil(offer), Bytes({'o', 'f', 'f', 'e', 'r'}));
+  EXPECT_EQ(fs::status(offer).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<std::string> tilbage;
+  for (auto &e : fs::directory_iterator(tmp))
+    if (!fs::is_symlink(e.path())) tilbage.push_back(e.path().filename().string());
+  EXPECT_EQ(tilbage, std::vector<std::string>{});
+  for (auto &e : fs::directory_iterator(arbejde_ / "ini")) {
+    const std::string n = e.path().filename().string();
+    EXPECT_TRUE(n.find(".lock") == std::string::npos && n.find("import") == std::string::npos) << n;
+  }
+  EXPECT_TRUE(Strejfere(arbejde_).empty());
 }
 
 // A whole import that cannot begin, here because log\IMPORT.LOG cannot be

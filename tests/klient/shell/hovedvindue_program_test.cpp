@@ -16,6 +16,7 @@
 #include "optager_proces.h"
 #include "tavo/test_file.h"
 #include "tavo/test_user.h"
+#include "win/ksession.h"
 
 namespace opstarttest {
 namespace {
@@ -355,6 +356,64 @@ TEST_F(LukningGemFejl, TheProgramStaysUntilTheUserGivesUpTheChanges) {
       EXPECT_FALSE(fs::exists(Laasefil()));
     }
   }
+}
+
+// A save whose renames failed (skemabeg.dat held open by another program),
+// a change, and the close while the file is still held: the closing save
+// cannot finish the earlier save and writes nothing of its own, so the
+// program asks (No by default) instead of ending on the earlier save's
+// decision, and the change is saved once the file is free.
+TEST_F(LukningGemFejl, AnEarlierSavesDecisionEndsNoClosingSave) {
+  ASSERT_EQ(Start(), kOpstartFortsaet);
+  GlobalIndstillinger.autogem = 1;
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileRename;
+  f.nth = 1;
+  f.error = ERROR_SHARING_VIOLATION;
+  f.under = (Data() / "data").string();
+  f.profiles = false;
+  Ret("FOERSTE");
+  tavo::test::SetFileFault(f);
+  EXPECT_FALSE(StartGemAlleData(0, 1));
+  GemFejl fejl{};
+  ASSERT_TRUE(SidsteGemFejl(&fejl));
+  ASSERT_TRUE(fejl.Besluttet);
+  Ret("ANDEN");
+  tavo::test::SetFileFault(f);
+  SendMessageA(hwndHoved, WM_CLOSE, 0, 0);
+  tavo::test::ClearFileFault();
+  ASSERT_FALSE(Bokse().empty());
+  EXPECT_EQ(Bokse().back(), "Gemme data|Gemningen mislykkedes.\n\nVil du afslutte uden at gemme? Ændringerne går "
+                            "da tabt.");
+  ASSERT_TRUE(IsWindow(hwndHoved));
+  EXPECT_TRUE(fs::exists(Laasefil()));
+  EXPECT_EQ(Luk(), 0);
+  EXPECT_TRUE(Gemt("ANDEN"));
+  EXPECT_FALSE(fs::exists(Data() / "data" / "gemning.jnl"));
+}
+
+// An end of the session that cannot be refused (the display gone) asks
+// nothing: the save is tried, and when it fails the log says what was lost.
+TEST_F(LukningGemFejl, AnEndOfTheSessionThatCannotBeRefusedAsksNothing) {
+  ASSERT_EQ(Start(), kOpstartFortsaet);
+  GlobalIndstillinger.autogem = 1;
+  Ret("KRITISK");
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileWrite;
+  f.nth = 1;
+  f.error = ERROR_DISK_FULL;
+  f.under = (Data() / "data").string();
+  f.profiles = false;
+  tavo::test::SetFileFault(f);
+  const LPARAM hvorfor = static_cast<LPARAM>(ENDSESSION_CRITICAL | ENDSESSION_LOGOFF);
+  EXPECT_EQ(SendMessageA(hwndHoved, WM_QUERYENDSESSION, 0, hvorfor), TRUE);
+  tavo::test::ClearFileFault();
+  SendMessageA(hwndHoved, WM_ENDSESSION, TRUE, hvorfor);
+  for (const auto &b : Bokse()) EXPECT_EQ(b.substr(0, b.find('|')), "Gem") << b;
+  EXPECT_FALSE(fs::exists(Laasefil()));
+  EXPECT_EQ(Luk(), 0);
+  EXPECT_FALSE(Gemt("KRITISK"));
+  EXPECT_NE(Laes(Log()).find("Sessionen sluttede uden skærm, og data blev ikke gemt"), std::string::npos);
 }
 
 using HovedVindueProgram = Lukning;

@@ -5,6 +5,9 @@
 #include "opstart_support.h"
 #include "win/prsht.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <functional>
 #include <cstdio>
@@ -427,7 +430,9 @@ TEST_F(OpstartTest, AfbrudtGemningGoeresFaerdigFoerIndlaesning) {
     bool journal;   // the record is still there
   } tabel[] = {
       {"finished by the run that holds the data", false, false, kOpstartFortsaet, "ny y", false},
-      {"left to the holder by a read-only run", true, false, kOpstartFortsaet, "gammel y", true},
+      // The holder may be away for days; the read-only run's load must not
+      // read the half-renamed set meanwhile.
+      {"finished by the load of a read-only run", true, false, kOpstartFortsaet, "ny y", false},
       {"cannot be finished: the start stops", false, true, kDataFejlExitKode, nullptr, true},
   };
   for (const auto &t : tabel) {
@@ -488,6 +493,48 @@ TEST_F(NedlukningTest, GemmerAendringerUndtagenILaastKoersel) {
     } else {
       EXPECT_NE(efter.find("Ændret"), std::string::npos);
     }
+  }
+}
+
+// The session's end on Linux, in a real process: a shutdown or a kill
+// (SIGTERM) and a logout (SIGHUP) save the changes as the end of a Windows
+// session does with autogem on, and the run's lock file goes with it, so
+// the next start finds the folder free.
+TEST_F(NedlukningTest, SigtermAndSighupEndTheSessionWithItsSave) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+    const std::string navn = signal == SIGTERM ? "Slut ved TERM" : "Slut ved HUP";
+    int roer[2];
+    ASSERT_EQ(pipe(roer), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(roer[0]);
+      if (Start() != kOpstartFortsaet) _exit(20);
+      GlobalIndstillinger.autogem = 1;
+      auto *akti = reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, 1));
+      std::snprintf(akti->Aktivitet, sizeof akti->Aktivitet, "%s", navn.c_str());
+      SetRecStatus(&tdakti, &tvakti, 1, akti->Status);
+      (void)!write(roer[1], "k", 1);
+      close(roer[1]);
+      _exit(Nedluk(KoerBeskedLoekke()));
+    }
+    close(roer[1]);
+    char c = 0;
+    ASSERT_EQ(read(roer[0], &c, 1), 1) << "the child did not start";
+    close(roer[0]);
+    ASSERT_TRUE(fs::exists(Laasefil()));
+    kill(pid, signal);
+    int status = 0;
+    for (int i = 0; i < 6000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the program did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(Indeholder(Laes(Data() / "data" / "akti.DAT"), navn));
+    EXPECT_FALSE(fs::exists(Laasefil()));
   }
 }
 
@@ -640,12 +687,14 @@ TEST_F(OpstartKrogFejl, TheShutdownWritesTheFileNumberAndTheSwapFlag) {
 }
 
 // A data folder whose name leaves no room for the longest name the save
-// makes ("data\\aktiprioriteter.dat" under its temporary name, 30
+// makes ("log\\SaerligSkemaIkkePlaceret.log" under its temporary name, 38
 // characters) within the 259 a path may have: the start says so in one box
-// naming the folder and the limit, 228 characters, and ends before anything
-// is written. At the limit the program starts and saves; past it every save
-// would fail, from 249 characters the settings file would seem missing,
-// and at 258 the -d argument (260 bytes) would not be taken at all.
+// naming the folder and the limit, 220 characters, and ends before anything
+// is written. At the limit the program starts and saves; past it a save
+// would fail (at 229 on the log of the days to place by hand, with every
+// file of the data set fitting), from 249 characters the settings file
+// would seem missing, and at 258 the -d argument (260 bytes) would not be
+// taken at all.
 class LangDataSti : public OpstartTest {
  protected:
   // A copy of the school in a folder whose name, as the command line gives
@@ -686,7 +735,7 @@ class LangDataSti : public OpstartTest {
 };
 
 TEST_F(LangDataSti, AFolderTooLongForTheSaveEndsTheStart) {
-  for (size_t laengde : {230u, 240u, 250u, 259u}) {
+  for (size_t laengde : {222u, 229u, 240u, 250u, 259u}) {
     SCOPED_TRACE(laengde);
     const fs::path data = LangMappe(laengde);
     const auto foer = Filer(data);
@@ -698,7 +747,7 @@ TEST_F(LangDataSti, AFolderTooLongForTheSaveEndsTheStart) {
     navn.pop_back();
     EXPECT_EQ(Bokse(), std::vector<std::string>{"Fejl|Datamappens navn er for langt til, at data kan gemmes:\n" +
                                                 navn +
-                                                "\n\nNavnet må højst være 228 tegn langt. Flyt data til en "
+                                                "\n\nNavnet må højst være 220 tegn langt. Flyt data til en "
                                                 "mappe med et kortere navn.\n\nProgrammet stopper."});
     EXPECT_EQ(hwndHoved, 0u);
     EXPECT_TRUE(Filer(data) == foer) << "the data folder changed";
@@ -708,7 +757,7 @@ TEST_F(LangDataSti, AFolderTooLongForTheSaveEndsTheStart) {
 }
 
 TEST_F(LangDataSti, AFolderAtTheLimitStartsAndSaves) {
-  const fs::path data = LangMappe(229);
+  const fs::path data = LangMappe(221);
   ASSERT_EQ(StartI(data), kOpstartFortsaet);
   auto *akti = reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, 1));
   std::memcpy(akti->Aktivitet, "GRAENSEN", 9);

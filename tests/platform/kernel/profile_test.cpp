@@ -242,6 +242,9 @@ TEST_F(Profile, ThreadsOfTwoProcessesLoseNoKeys) {
         if (Get("multi", key.c_str()) != std::to_string(i)) ++missing;
       }
   EXPECT_EQ(missing, 0);
+  // Each writer took its lock file with it, the others waiting on it
+  // included: a folder written to by every run does not collect them.
+  EXPECT_NE(access((dir_ + "/.tavo.ini.lock").c_str(), F_OK), 0);
 }
 
 }  // namespace
