@@ -332,6 +332,9 @@ uint8_t GemNye(BrikIndStruct *b, bool *skrevet) {
     EgetAVS ny;
     KopierAVS(&AktuelAVS, &ny.avs);
     ny.avs.id = 0;
+    // A new event is this installation's own, whatever the description
+    // was started from.
+    ny.avs.Ejer = GlobalIndstillinger.insnr;
     return HverNyBegivenhed(b, ny.avs, f);
   };
   // An event without times is never written, so it collides with nothing.

@@ -424,6 +424,12 @@ TEST_F(GemBeg, NewEventsFromTheMarkedCells) {
       skrevne[i].anfo = 0;
     }
     EXPECT_EQ(skrevne, ventet);
+    // Every row of a new event is this installation's own, though the
+    // description it was built from named no owner.
+    for (uint32_t r = std::max(foer, 1u); r < Raekker(); ++r)
+      if (const SkeRec *raekke = Raekke(r); raekke && raekke->Status) {
+        EXPECT_EQ(+raekke->Ejer, +kEgen) << "row " << r;
+      }
     // The last saved event is remembered for the rest of the program.
     ASSERT_FALSE(skrevne.empty());
     const uint8_t gemtDag = BrikIndGemtAVS.Dag;
