@@ -1177,7 +1177,9 @@ HWND CreateBrikIndWnd(char mode, HWND skema) {
   b->Placering = mode;
   b->KolonneTilstand = mode == 'D' ? 1 : mode == 'T' ? 2 : 0;
   AktuelAVS.Placering = mode;
-  b->Mode = AktuelAVS.id && GammelAVS.id ? 'R' : 'B';
+  // A change started from a marking says so in its action letter: an own
+  // event the server has not yet numbered has no id to tell it by.
+  b->Mode = AktuelAVS.Kode5 == 'R' || (AktuelAVS.id && GammelAVS.id) ? 'R' : 'B';
   b->SkemaSke = SkemaVinduesSke(skema);
   if (SkeStruct *s = b->SkemaSke) {
     b->ObjektArt = s->ObjektArt;
