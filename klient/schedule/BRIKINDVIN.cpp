@@ -750,6 +750,16 @@ bool LavBoern(BrikIndStruct *b) {
     const uint32_t celle = kilde->TidPos.Aktuel, antal = gitter->TidPos.Antal;
     if (celle >= 1 && celle <= antal) gitter->TidPos.Aktuel = celle;
   }
+  // A change works on the events the schedule window has marked: the grid
+  // finds them by the same description and letters, so that the user can
+  // choose among them there.
+  if (gitter && kilde && Redigerer(b)) {
+    CleanupAVS(&gitter->SoegAVS);
+    KopierAVS(&kilde->SoegAVS, &gitter->SoegAVS);
+    std::snprintf(gitter->Statustekst, sizeof gitter->Statustekst, "%s", kilde->Statustekst);
+    gitter->SoegFlag = 1;
+    SendMessageA(b->hwndGitter, DATA_AENDRET, 0, 0);
+  }
 
   if (Redigerer(b)) {
     const char *dele = b->Dele && *b->Dele ? b->Dele : "KSMLB";
