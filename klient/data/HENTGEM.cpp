@@ -26,6 +26,7 @@
 #include "TABREG.h"
 #include "TALTAB.h"
 #include "TAVODATA.h"
+#include "VEDLIGE.h"
 #include "tavo/assert.h"
 #include "tavo/linuxpath.h"
 #include "win/controls.h"
@@ -67,14 +68,18 @@ bool FilFindes(const char *sti) {
 
 // Part of the save like every other file: a file that cannot be written
 // fails the whole save, so the folder never holds new tables beside an old
-// change count.
+// count. The start menu warns by it before the data is deleted, so it
+// holds the own events and postings not yet sent, counted afresh from the
+// rows being saved (the change counters of this run say nothing of what
+// earlier runs left unsent).
 void GemCntLokaleBeg() {
   char sti[kStiLaengde];
   if (!DataFilSti(sti, sizeof sti, "CntLokaleBeg.dat", "")) return;
+  CountExportChanges();
   GemFil f;
   if (f.Aabn(sti))
-    f.Printf("%lu, %lu, %llu", static_cast<unsigned long>(AendringerFoersteFire()),
-             static_cast<unsigned long>(AendringerSidsteFire()), static_cast<unsigned long long>(time(nullptr)));
+    f.Printf("%lu, %lu, %llu", static_cast<unsigned long>(IkkeSendteBegivenheder()),
+             static_cast<unsigned long>(IkkeSendtePosteringer()), static_cast<unsigned long long>(time(nullptr)));
   f.Luk();
 }
 
@@ -520,7 +525,11 @@ bool StartGemAlleData(HWND hDlg, uint8_t fGemGrupper) {
 // ---- The background save ----
 
 HANDLE StartAutoGemAlleData(AutoGemBlok *blok) {
-  if (blok->Traad.load() || !DataAendret.load() || AendringerIalt() == 0) return 0;
+  // The dirty word alone decides: the change counters count only some of
+  // the roads (never postings or imports), never go back to 0 at a save and
+  // come back to 0 when a change is undone, so a changed run could go
+  // unsaved by them.
+  if (blok->Traad.load() || !DataAendret.load()) return 0;
   // The plan jobs change the plan tables on their own threads while they
   // hold the plan mutex: the copy waits for a tick when none does.
   if (!ProevPlanMutex()) return 0;

@@ -217,6 +217,10 @@ void CountExportChanges() {
   if (hwndEksportStatus) SendMessageA(hwndEksportStatus, WM_PAINT, 0, 0);
 }
 
+uint32_t IkkeSendteBegivenheder() { return EksportTaellere[0] + EksportTaellere[2] + EksportTaellere[4]; }
+
+uint32_t IkkeSendtePosteringer() { return EksportTaellere[5] + EksportTaellere[7] + EksportTaellere[9]; }
+
 bool HasPlanExport() {
   return PlanRaekkeVenter(&tdffpg, &tvffpg, offsetof(FfpgRec, Status), offsetof(FfpgRec, Ejer)) ||
          PlanRaekkeVenter(&tdffpgrel, &tvffpgrel, offsetof(FfpgrelRec, Status), offsetof(FfpgrelRec, Ejer)) ||

@@ -37,6 +37,11 @@ void KomprimerSkemabeg();
 void KomprimerTimoak();
 void GendanAnfoAktiRel();
 void CountExportChanges();
+// What the next export would carry of the own events and of the own
+// postings (new, deleted and changed, none of it sent yet), as the last
+// CountExportChanges counted them: what a deletion of the data loses.
+uint32_t IkkeSendteBegivenheder();
+uint32_t IkkeSendtePosteringer();
 bool HasPlanExport();
 // Any event or posting row that is live and sent (bits 0x40 and 0x10).
 bool HasUnexportedRows();

@@ -13,6 +13,7 @@
 #include "ExtSkemaImp.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
+#include "PROGVINDUER.h"
 #include "RECPRED.h"
 #include "SIDEFIL.h"
 #include "SKEBEG.h"
@@ -495,4 +496,5 @@ void FortrydExtImport(HWND hovedvindue) {
         if (SkeRec *p = BegRaekke(Aar(w), UgeNr(w), r)) p->Status &= ~uint32_t{0x08};
     });
   SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
+  if (hwndHoved) SendMessageA(hwndHoved, HOVED_DATA_AENDRET, 0, 0);
 }

@@ -11,6 +11,7 @@
 #include "INDSTIL.h"
 #include "KATALOG.h"
 #include "LOGVISNING.h"
+#include "PROGVINDUER.h"
 #include "RECPRED.h"
 #include "ROLLEFORSLAG.h"
 #include "SIDEFIL.h"
@@ -596,6 +597,8 @@ bool KoerImport(HWND h, ExtImportIndstillinger &ind, uint32_t ugevis, FILE *log)
   }
   CountExportChanges();
   SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
+  // The background save follows an import as it follows any other change.
+  if (hwndHoved) SendMessageA(hwndHoved, HOVED_DATA_AENDRET, 0, 0);
   return true;
 }
 

@@ -969,10 +969,10 @@ void TegnPlan(Plan *plan, uint32_t flag) {
       const bool m2 = KolonneArt(plan, plan->StyrLX.Pos.Aktuel, PLAN_OMR_VENSTRE) == 24 && g.Medarbejder2;
       anfo = plan->Visning != 'A' ? 0 : m2 ? g.Medarbejder2 : g.Medarbejder1;
     }
-    // An employee heading has no activity: the activity the user came from
+    // A heading names only one of the two: the other one the user came from
     // stays current, so that the next view finds it again.
     if (g.Aktivitet) tvakti.AktuelRec = g.Aktivitet;
-    tvanfo.AktuelRec = anfo;
+    if (anfo) tvanfo.AktuelRec = anfo;
   }
   plan->ValgtObjekt = PlanCelleObjekt(plan);
   if (PlanVindueKrog.SaetPlanPeriode) PlanVindueKrog.SaetPlanPeriode(plan);

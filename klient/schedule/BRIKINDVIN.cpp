@@ -750,6 +750,16 @@ bool LavBoern(BrikIndStruct *b) {
     const uint32_t celle = kilde->TidPos.Aktuel, antal = gitter->TidPos.Antal;
     if (celle >= 1 && celle <= antal) gitter->TidPos.Aktuel = celle;
   }
+  // A change works on the events the schedule window has marked: the grid
+  // finds them by the same description and letters, so that the user can
+  // choose among them there.
+  if (gitter && kilde && Redigerer(b)) {
+    CleanupAVS(&gitter->SoegAVS);
+    KopierAVS(&kilde->SoegAVS, &gitter->SoegAVS);
+    std::snprintf(gitter->Statustekst, sizeof gitter->Statustekst, "%s", kilde->Statustekst);
+    gitter->SoegFlag = 1;
+    SendMessageA(b->hwndGitter, DATA_AENDRET, 0, 0);
+  }
 
   if (Redigerer(b)) {
     const char *dele = b->Dele && *b->Dele ? b->Dele : "KSMLB";
@@ -1177,7 +1187,9 @@ HWND CreateBrikIndWnd(char mode, HWND skema) {
   b->Placering = mode;
   b->KolonneTilstand = mode == 'D' ? 1 : mode == 'T' ? 2 : 0;
   AktuelAVS.Placering = mode;
-  b->Mode = AktuelAVS.id && GammelAVS.id ? 'R' : 'B';
+  // A change started from a marking says so in its action letter: an own
+  // event the server has not yet numbered has no id to tell it by.
+  b->Mode = AktuelAVS.Kode5 == 'R' || (AktuelAVS.id && GammelAVS.id) ? 'R' : 'B';
   b->SkemaSke = SkemaVinduesSke(skema);
   if (SkeStruct *s = b->SkemaSke) {
     b->ObjektArt = s->ObjektArt;

@@ -339,6 +339,9 @@ uint8_t GemNye(BrikIndStruct *b, bool *skrevet) {
     EgetAVS ny;
     KopierAVS(&AktuelAVS, &ny.avs);
     ny.avs.id = 0;
+    // A new event is this installation's own, whatever the description
+    // was started from.
+    ny.avs.Ejer = GlobalIndstillinger.insnr;
     return HverNyBegivenhed(b, ny.avs, f);
   };
   // An event without times is never written, so it collides with nothing.
@@ -699,7 +702,17 @@ uint8_t GemBegivenhed(BrikIndStruct *b, uint32_t knap, uint8_t *ud) {
   const bool rettet = Redigerer(b);
   bool ok = true, skrevet = false;
   if (rettet) {
+    // A grid that finds the events by the marking's description marks the
+    // ones the user chose in its block only when its list is rebuilt.
+    if (const SkeStruct *g = SkemaVinduesSke(b->hwndGitter); g && g->SoegFlag)
+      SendMessageA(b->hwndGitter, DATA_AENDRET, 0, 0);
     const std::vector<Markeret> marker = MarkeredeBegivenheder(b);
+    if (marker.empty()) {
+      // Nothing would be written: that is no saved change.
+      Advar(b, "Opmærk de begivenheder, som skal rettes!");
+      *ud = b->GitterTrin;
+      return 1;
+    }
     if (AfbrydVedKonflikt(b, marker)) return 0;
     ok = GemRettelse(b, marker, &skrevet);
   } else {

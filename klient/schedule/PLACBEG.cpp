@@ -59,9 +59,12 @@ char ArtBogstav(const SkeStruct *ske) {
   return ske->ObjektArt == SKE_ANFO ? 'M' : ske->ObjektArt == SKE_LOKA ? 'L' : 'K';
 }
 
+// Every event the placing keys start belongs to this installation, so that
+// it is counted and exported as its own.
 void TomBeskrivelser() {
   CleanupAVS(&AktuelAVS);
   CleanupAVS(&ArbejdsAVS);
+  AktuelAVS.Ejer = ArbejdsAVS.Ejer = GlobalIndstillinger.insnr;
 }
 
 // The row's object with its default role and no minutes.

@@ -22,6 +22,7 @@
 #include "IKKETILG.h"
 #include "INDSTIL.h"
 #include "KALENDER.h"
+#include "KATALOG.h"
 #include "LOGFIL.h"
 #include "KOPIBEG.h"
 #include "MARKBEG.h"
@@ -31,6 +32,7 @@
 #include "SLETMARK.h"
 #include "OPTAGET.h"
 #include "PROGVINDUER.h"
+#include "RECPRED.h"
 #include "RINGTID.h"
 #include "SKEMARK.h"
 #include "SKERAEKKE.h"
@@ -870,6 +872,28 @@ void Nedlaeg(HWND h, SkeStruct *ske) {
   LogMemUsage("SkemaWndProc");
 }
 
+// The current week moved into the weeks the activity is valid in, cut to
+// the schedule period, so that the entry window's grid opens where the
+// activity can be placed; a week inside them stays.
+void UgeFraAktivitet(SkeStruct *ske, uint32_t akti) {
+  const AktiRec *a = akti ? TabRec<AktiRec>(tvakti, akti) : nullptr;
+  if (!a || !ske->Ens.UgeTab) return;
+  const Dato aFra = a->Fradato, aTil = a->Tildato;  // the record is packed
+  const Dato fra = std::max(aFra, SkemaPeriode.FraDato), til = std::min(aTil, SkemaPeriode.TilDato);
+  if (fra == 0 || fra > til) return;
+  Uge foerste = 0, sidste = 0;
+  uint8_t dag = 0;
+  DatoTilUge(fra, &foerste, &dag);
+  DatoTilUge(til, &sidste, &dag);
+  const UgeIndeks f = UgeTilIndeks(foerste), t = UgeTilIndeks(sidste);
+  if (f < 1 || t < f) return;
+  const UgeIndeks nu = SkeAktuelUgeIndeks(ske), ny = std::clamp(nu, f, t);
+  if (ny == nu) return;
+  ske->AktuelUgeRaekke = FindUgeRaekke(ske, ny);
+  Genbyg(ske, false);
+  Tegn(ske, SKE_TEGN_ALT);
+}
+
 void LaastUge(SkeStruct *ske, WPARAM uge) {
   (void)ske;
   if (LaastAdvaret || SkemaPeriode.LaasDato == 0) return;
@@ -1168,6 +1192,9 @@ LRESULT CALLBACK SkemaWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case SKE_LAAST_UGE:
       LaastUge(ske, wParam);
       return 0;
+    case SKE_UGE_FRA_REC:
+      UgeFraAktivitet(ske, static_cast<uint32_t>(wParam));
+      return 0;
     case KOPIER_UGE:
       HuskUgeFraAnden(h, ske, reinterpret_cast<const SkeStruct *>(lParam));
       return 0;
@@ -1179,6 +1206,10 @@ LRESULT CALLBACK SkemaWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case GANT_AKTUEL_REC: return ske->Layout;
     case OBJEKT_ART: return ske->Variant;
     case SKE_TILSTAND: return ske->Tilstand;
+    // The entry window of a change takes over the parts the find dialog
+    // chose; a new event has none.
+    case SKE_DELE: return reinterpret_cast<LRESULT>(ske->Tilstand == 'R' ? ske->Statustekst : "");
+    case SKE_EN_ROLLE: return ske->SygdomFlag;
     case VINDUE_ART: return ske->MenuKommando;
     case SKE_GITTER_ART: return reinterpret_cast<LRESULT>(ske);
     case SKE_RAEKKE_OBJEKT: return SkeRaekkeObjekt(ske, ske->AktuelObjRaekke);

@@ -648,7 +648,9 @@ void ByggRaekker(SkeStruct *ske) {
   // The rows that follow an event's participants (variant 'B' of a window
   // of kind 'U') belong to the event-row layer, which builds them itself.
   const uint32_t objekt = SkeRaekkeObjekt(ske, ske->AktuelObjRaekke);
-  if (ske->Variant == 'N' || ske->Tilstand != 'R') {
+  // An embedded grid of a change keeps its weeks once built, but must have
+  // them: without week rows it shows neither the weeks nor the events.
+  if (ske->Variant == 'N' || ske->Tilstand != 'R' || !ske->Ens.UgeTab) {
     const UgeIndeks uge = SkeAktuelUgeIndeks(ske);
     const uint32_t lag = AktuelLag(ske, ske->AktuelUgeRaekke, ske->UgeAntal);
     ByggUgeTab(ske, objekt);

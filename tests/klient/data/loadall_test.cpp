@@ -65,33 +65,84 @@ TEST_F(HentGemMappe, EmptyFolderLoadsReservedRecordsAndFirstSaveCreatesEveryFile
   EXPECT_TRUE(AlleDataHentet());
 }
 
-TEST_F(HentGemMappe, ChangeCounterLineHoldsTheTwoSumsAndTheTime) {
+// The start menu warns by this file before it deletes the data, so it holds
+// the own events and postings that the next export would carry, counted
+// from the rows saved: whatever the change counters of this run say.
+TEST_F(HentGemMappe, TheCountLineHoldsTheOwnEventsAndPostingsNotYetSentAndTheTime) {
   ASSERT_EQ(HentAlleData(0), 0);
+  constexpr uint8_t kEgen = 7, kAnden = 9;
+  GlobalIndstillinger.insnr = kEgen;
+  const struct {
+    uint32_t status;
+    uint8_t ejer;
+    char maerke;
+    bool talt;  // lost by a deletion of the data
+  } raekker[] = {
+      {64, kEgen, 0, true},             // new
+      {64 | 16, kEgen, 0, false},       // sent
+      {64 | 8, kEgen, 0, true},         // deleted, the deletion not sent
+      {64 | 8 | 16, kEgen, 0, false},   // the deletion sent
+      {64, kEgen, '<', true},           // changed in a locked period
+      {96, kEgen, 0, false},            // confirmed by the central system
+      {64, kAnden, 0, false},           // another installation's
+      {8, kEgen, 0, false},             // not live
+  };
+  TabVar *uge = SkemabegBucket(IndeksTilUge(3));
+  TabVar *mnd = TimoakBucket(SkemaPeriode.FoersteMaaned + 1);
+  ASSERT_NE(uge, nullptr);
+  ASSERT_NE(mnd, nullptr);
+  unsigned long ventet = 0;
+  for (const auto &r : raekker) {
+    // An event of two rows, counted once.
+    uge->FoersteLedige = uge->wRecCnt;
+    const uint32_t forste = NewRec(&tdske, uge);
+    for (uint32_t k = 0; k < 2; ++k) {
+      uge->FoersteLedige = uge->wRecCnt;
+      const uint32_t n = k ? NewRec(&tdske, uge) : forste;
+      SkeRec s{};
+      s.id = 100 + forste;
+      s.Status = r.status;
+      s.Ejer = r.ejer;
+      s.Fejl = static_cast<uint8_t>(r.maerke);
+      s.Forste = forste;
+      memcpy(GetRec(&tdske, uge, n), &s, sizeof s);
+    }
+    mnd->FoersteLedige = mnd->wRecCnt;
+    const uint32_t n = NewRec(&tdtimoak, mnd);
+    TimoakRaekke t{};
+    t.id = 200 + n;
+    t.Status = static_cast<uint8_t>(r.status);
+    t.Ejer = r.ejer;
+    t.Fejl = static_cast<uint8_t>(r.maerke);
+    memcpy(GetRec(&tdtimoak, mnd, n), &t, sizeof t);
+    ventet += r.talt;
+  }
   for (int i = 0; i < 8; ++i) AendringsTaellere[i] = static_cast<uint32_t>(i + 1);
   const long long foer = time(nullptr);
   GemAlleData(0, 0);
+  GlobalIndstillinger.insnr = 0;
   unsigned long a = 0, b = 0;
   unsigned long long t = 0;
   const std::string linje = LaesTekst(Fil("CntLokaleBeg.dat").string());
   ASSERT_EQ(sscanf(linje.c_str(), "%lu, %lu, %llu", &a, &b, &t), 3) << linje;
-  EXPECT_EQ(a, 1u + 2 + 3 + 4);
-  EXPECT_EQ(b, 5u + 6 + 7 + 8);
+  EXPECT_EQ(a, ventet);
+  EXPECT_EQ(b, ventet);
   EXPECT_GE(static_cast<long long>(t), foer);
 }
 
-TEST_F(HentGemMappe, BackgroundSaveWritesNothingWithoutCountedChanges) {
+// The dirty word, set by the main window's data-changed message that every
+// changing road sends, starts the save; the change counters do not count
+// every road (postings, imports), so a run they miss is saved all the same.
+TEST_F(HentGemMappe, BackgroundSaveRunsOnTheDirtyWordAlone) {
   ASSERT_EQ(HentAlleData(0), 0);
   AutoGemBlok blok{};
-  DataAendret = 1;
-  EXPECT_EQ(StartAutoGemAlleData(&blok), 0u);
-  EXPECT_TRUE(DataFiler(rod / "data").empty());
-  EXPECT_EQ(blok.Traad.load(), 0u);
-
-  // Counted changes without the dirty word: nothing either.
+  // Counted changes without the dirty word: nothing.
   DataAendret = 0;
   AendringsTaellere[5] = 1;
   EXPECT_EQ(StartAutoGemAlleData(&blok), 0u);
   EXPECT_TRUE(DataFiler(rod / "data").empty());
+  EXPECT_EQ(blok.Traad.load(), 0u);
+  AendringsTaellere[5] = 0;
 
   // While the block's save runs, no second one starts and the dirty word
   // stays for the next.

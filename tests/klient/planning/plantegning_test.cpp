@@ -459,17 +459,22 @@ TEST_F(PlanTegning, AnActiveWindowMakesTheCursorRowsObjectsCurrent) {
   E().Aktiv = 1;
   static Plan *kaldt = nullptr;
   PlanVindueKrog.SaetPlanPeriode = [](Plan *p) { kaldt = p; };
+  // A row that names no employee leaves the one remembered before it, so a
+  // round of views comes back to the employee it left.
   const struct {
     char visning;
     uint32_t lx;  // the caption column under the cursor
+    uint32_t foer;  // the current employee before the paint
     uint32_t akti, anfo, objekt;
   } tilfaelde[] = {
-      {'A', 0, akti, anne, akti},
-      {'A', 4, akti, bo, akti},  // on the M2 column
-      {'M', 4, akti, 0, anne},
+      {'A', 0, bo, akti, anne, akti},
+      {'A', 4, anne, akti, bo, akti},  // on the M2 column
+      {'M', 4, anne, akti, anne, anne},
+      {'M', 4, bo, akti, bo, anne},
   };
   for (const auto &t : tilfaelde) {
-    SCOPED_TRACE(testing::Message() << t.visning << " column " << t.lx);
+    SCOPED_TRACE(testing::Message() << t.visning << " column " << t.lx << " after " << t.foer);
+    tvanfo.AktuelRec = t.foer;
     plan.Visning = static_cast<uint8_t>(t.visning);
     plan.StyrLX.Pos.Aktuel = t.lx;
     plan.StyrY.Pos.Aktuel = 2;

@@ -300,6 +300,26 @@ TEST_F(BrikIndVindue, AChangeShowsThePanesAndTheOriginalScheduleInTheTitle) {
   DestroyWindow(stand);
 }
 
+// An own event keeps id 0 until the server has numbered it: a change of it,
+// told by the action letter of the marking, is a change all the same.
+TEST_F(BrikIndVindue, AChangeOfAnEventTheServerHasNotNumberedIsAChange) {
+  const uint32_t forste = Begivenhed(0);
+  Ret(forste);
+  ASSERT_EQ(AktuelAVS.id, 0u);
+  AktuelAVS.Kode5 = 'R';
+  gDele = "KMLRSEB";
+  HWND stand = CreateWindowExA(0, "BrikIndLytter", "", WS_CHILD, 0, 0, 10, 10, hoved_, 0, 0, nullptr);
+  HWND w = Aabn('L', stand);
+  ASSERT_TRUE(w);
+  BrikIndStruct *b = BrikIndWS(w);
+  EXPECT_EQ(b->Mode, 'R');
+  EXPECT_TRUE(b->hwndRetInfo[0] && b->hwndRetInfo[1]);
+  Tryk(w, 'O', true);
+  EXPECT_EQ(Titel(w), " Ret skemabegivenhed  -  [ Godkend rettelse og afslut ]");
+  DestroyWindow(w);
+  DestroyWindow(stand);
+}
+
 TEST_F(BrikIndVindue, ANewEventHasTheStaffPanelAndNoTimeButtonInLessons) {
   HWND w = Aabn('L', Skema(SKE_AKTI));
   ASSERT_TRUE(w);

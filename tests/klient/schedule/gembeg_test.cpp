@@ -424,6 +424,12 @@ TEST_F(GemBeg, NewEventsFromTheMarkedCells) {
       skrevne[i].anfo = 0;
     }
     EXPECT_EQ(skrevne, ventet);
+    // Every row of a new event is this installation's own, though the
+    // description it was built from named no owner.
+    for (uint32_t r = std::max(foer, 1u); r < Raekker(); ++r)
+      if (const SkeRec *raekke = Raekke(r); raekke && raekke->Status) {
+        EXPECT_EQ(+raekke->Ejer, +kEgen) << "row " << r;
+      }
     // The last saved event is remembered for the rest of the program.
     ASSERT_FALSE(skrevne.empty());
     const uint8_t gemtDag = BrikIndGemtAVS.Dag;
@@ -819,3 +825,57 @@ TEST_F(GemSaerlig, ALogThatCannotBeWrittenKeepsThePlacedDays) {
 }
 
 }  // namespace
+
+// The grid of a change finds the schedule window's marked events by their
+// description; the ones the user chose in its block are the ones changed.
+// A block that holds none of them writes nothing and says so, instead of
+// closing as if the change were saved.
+TEST_F(GemRet, TheEventsChosenInTheGridAreChangedAndNoneChosenIsSaid) {
+  const uint32_t a = Begivenhed(0, 1, 0);
+  using P = std::pair<uint32_t, uint32_t>;
+  const std::vector<P> foer = Levende();
+  SkeStruct *g = SkemaVinduesSke(gitter_);
+  ASSERT_TRUE(g);
+  HentAVS(kAar, kUge, a, &GammelAVS, true);
+  HentAVS(kAar, kUge, a, &AktuelAVS, true);
+  FjernAVSEgenskab(&AktuelAVS, 'L', loka[0]);
+  AddAVSEgenskab(&AktuelAVS, 'L', loka[2], 0, 0);
+  std::strcpy(dele_, "KLRE");
+  CleanupAVS(&g->SoegAVS);
+  KopierAVS(&GammelAVS, &g->SoegAVS);
+  std::strcpy(g->Statustekst, "KLRE");
+  g->SoegFlag = 1;
+  // As the entry window's grid of a change.
+  g->Variant = 'B';
+  g->Tilstand = 'R';
+  for (const bool valgt : {false, true}) {
+    SCOPED_TRACE(valgt ? "chosen" : "not chosen");
+    std::fill(blok_.begin(), blok_.end(), 0);
+    Celle(kTirsdag, valgt ? 1 : 3) = BLOK_VALGT;
+    if (!g->BlokTab) {
+      g->BlokTab = b.BlokTab;
+      g->BlokUger = b.BlokUger;
+      g->DelteBlokke = 1;
+    }
+    if (g->BlokTab != b.BlokTab) {
+      for (const uint32_t slot : {1u, 3u})
+        *BlokCelle(g->BlokTab, g->BlokUger, UgeTilIndeks(202400 + kUge), kTirsdag, slot) =
+            slot == (valgt ? 1u : 3u) ? BLOK_VALGT : 0;
+    }
+    SendMessageA(gitter_, DATA_AENDRET, 0, 0);
+    tavo::test::StopDialogScript();
+    tavo::test::StartDialogScript();
+    uint8_t ud = 99;
+    const uint8_t svar = GemBegivenhed(&b, KNAP_ANVEND, &ud);
+    if (valgt) {
+      EXPECT_EQ(svar, 0);
+      EXPECT_EQ(Bokse(), std::vector<std::string>{});
+      EXPECT_EQ(Levende(), (std::vector<P>{{akti[0], loka[2]}}));
+    } else {
+      EXPECT_EQ(svar, 1);
+      EXPECT_EQ(Bokse(), std::vector<std::string>{std::string(kBegIkkeOK) + "|Opmærk de begivenheder, som skal rettes!"});
+      EXPECT_EQ(ud, b.GitterTrin);
+      EXPECT_EQ(Levende(), foer);
+    }
+  }
+}

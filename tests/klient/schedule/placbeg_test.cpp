@@ -105,6 +105,8 @@ TEST_F(PlaceringsTaster, PlacingKeysByViewAndModifiers) {
     EXPECT_EQ(+AktuelAVS.Kode2, 'V') << sag;
     EXPECT_EQ(+AktuelAVS.Kode3, 'B') << sag;
     EXPECT_EQ(+AktuelAVS.Kode5, 'B') << sag;
+    // The event placed is this installation's own.
+    EXPECT_EQ(+AktuelAVS.Ejer, +kEgen) << sag;
     if (s.art == SKE_ANFO) {
       ASSERT_EQ(+AktuelAVS.anfoAntal, 1u) << sag;
       EXPECT_EQ(AktuelAVS.anfoTab[0], anfo[0]) << sag;

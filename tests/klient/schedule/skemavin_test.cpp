@@ -3,6 +3,7 @@
 // and given its keys directly (as the main window hands them on).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "KALENDER.h"
 #include "LISTBOX.h"
 #include "PROGVINDUER.h"
+#include "RECPRED.h"
 #include "SKERAEKKE.h"
 #include "SKETEGN.h"
 #include "SKEMAVIN.h"
@@ -406,3 +408,49 @@ TEST_F(SkemaVindueTest, TheAppsKeyOpensThePickListOfTheKeys) {
 }
 
 }  // namespace
+
+// What the entry window asks of the schedule window it opens from: the parts
+// a change takes over (the letters the find dialog chose, and only while a
+// change is marked), whether the change is a sickness registration, and the
+// week its grid opens in (within the activity's dates, cut to the period).
+TEST_F(SkemaVindueTest, TheEntryWindowsQuestionsAreAnswered) {
+  HWND w = Aabn(SKE_AKTI, 'V', 0);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  std::snprintf(ske->Statustekst, sizeof ske->Statustekst, "%s", "KMLRSEB");
+  const struct {
+    char tilstand;
+    const char *dele;
+  } dele[] = {{'V', ""}, {'S', ""}, {'R', "KMLRSEB"}};
+  for (const auto &d : dele) {
+    SCOPED_TRACE(d.tilstand);
+    ske->Tilstand = d.tilstand;
+    const auto *svar = reinterpret_cast<const char *>(SendMessageA(w, SKE_DELE, 0, 0));
+    ASSERT_NE(svar, nullptr);
+    EXPECT_STREQ(svar, d.dele);
+  }
+  ske->Tilstand = 'V';
+  for (uint8_t syg : {1, 0}) {
+    ske->SygdomFlag = syg;
+    EXPECT_EQ(SendMessageA(w, SKE_EN_ROLLE, 0, 0), syg);
+  }
+
+  AktiRec *a = TabRec<AktiRec>(tvakti, akti[1]);
+  ASSERT_EQ(SkeAktuelUgeIndeks(ske), UgeTilIndeks(202400 + kUge));
+  const struct {
+    Dato fra, til;
+    Uge uge;  // the current week after the message
+  } uger[] = {
+      {20241104, 20241129, 202445},  // after the current week: its first week
+      {20241001, 20241231, 202445},  // a week inside stays
+      {20240901, 20240913, 202437},  // before it: its last week
+      {20240101, 20240601, 202437},  // wholly before the period: nothing moves
+  };
+  for (const auto &u : uger) {
+    SCOPED_TRACE(testing::Message() << u.fra << "-" << u.til);
+    a->Fradato = u.fra;
+    a->Tildato = u.til;
+    SendMessageA(w, SKE_UGE_FRA_REC, akti[1], 0);
+    EXPECT_EQ(SkeAktuelUgeIndeks(ske), UgeTilIndeks(u.uge));
+    EXPECT_EQ(ske->ObjPos.Aktuel, ske->AktuelUgeRaekke);
+  }
+}
