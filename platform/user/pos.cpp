@@ -204,6 +204,13 @@ bool SetWindowPosCore(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
       if (restacked && w->parent != S().desktop)
         raised = std::find(p->children.begin(), p->children.end(), h) - p->children.begin() <
                  std::find(before.begin(), before.end(), h) - before.begin();
+      if (restacked && !raised && wasVisible && w->parent != S().desktop && !(wp.flags & SWP_NOREDRAW)) {
+        // Put below siblings it lay over: they show where it covered them.
+        auto self = std::find(before.begin(), before.end(), h);
+        for (auto it = p->children.begin(); it != p->children.end() && *it != h; ++it)
+          if (std::find(self, before.end(), *it) != before.end())
+            if (Wnd *s = W(*it)) InvalidateTreeL(s, oldRect, uncovered, 0);
+      }
     }
     if (showing) w->style |= WS_VISIBLE;
     if (hiding) w->style &= ~WS_VISIBLE;

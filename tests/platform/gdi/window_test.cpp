@@ -172,8 +172,8 @@ TEST(Windows, AMovedChildPaintsItselfAtItsNewPlace) {
 }
 
 // Windows standing on a desktop window share its surface: what one leaves
-// when it closes, hides, moves away or shrinks is painted again by the
-// windows beneath it, every pixel, their captions and their own children
+// when it closes, hides, moves away, shrinks or goes below is painted by the
+// windows it lay over, every pixel, their captions and their own children
 // included, even though the desktop window clips its children and so
 // paints none of it itself.
 TEST(Windows, WhatAChildUncoversIsPaintedByTheWindowsBeneath) {
@@ -186,11 +186,11 @@ TEST(Windows, WhatAChildUncoversIsPaintedByTheWindowsBeneath) {
     while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   };
   const COLORREF blaa = RGB(0, 0, 255), roed = RGB(255, 0, 0), groen = RGB(0, 255, 0);
-  enum Hvad { Luk, Skjul, Flyt, Krymp };
+  enum Hvad { Luk, Skjul, Flyt, Krymp, Senk };
   const struct {
     const char *navn;
     Hvad hvad;
-  } cases[] = {{"closed", Luk}, {"hidden", Skjul}, {"moved away", Flyt}, {"shrunk", Krymp}};
+  } cases[] = {{"closed", Luk}, {"hidden", Skjul}, {"moved away", Flyt}, {"shrunk", Krymp}, {"put below", Senk}};
   for (const auto &k : cases) {
     SCOPED_TRACE(k.navn);
     HWND top = Top(0, WS_CLIPCHILDREN);
@@ -221,6 +221,7 @@ TEST(Windows, WhatAChildUncoversIsPaintedByTheWindowsBeneath) {
       case Skjul: ShowWindow(foran, SW_HIDE); break;
       case Flyt: SetWindowPos(foran, 0, 260, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); break;
       case Krymp: SetWindowPos(foran, 0, 0, 0, 30, 5, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); break;
+      case Senk: SetWindowPos(foran, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); break;
     }
     pump();
     EXPECT_EQ(tavo::test::WindowPixel(top, paaTitel.x, paaTitel.y), GetSysColor(COLOR_INACTIVECAPTION));
