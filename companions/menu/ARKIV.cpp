@@ -164,6 +164,7 @@ void PakFilerMedProgress(HWND dlg, const char *mappe, const char *moenster, cons
     if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || strcasecmp(fd.cFileName, FilNavnDel(arkiv)) == 0)
       continue;
     SetDlgItemTextA(dlg, IDC_STATUSLINJE, (std::string("Pakker filen: ") + fd.cFileName).c_str());
+    UpdateWindow(dlg);
     // Read where it was found, named as the pattern names it: a data
     // folder apart from the current folder is packed from itself.
     const std::string navn = moensterMappe + fd.cFileName;

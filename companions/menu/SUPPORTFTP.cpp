@@ -33,7 +33,12 @@ std::string LaesIni(const char *sektion, const char *noegle, const char *standar
   return buf.data();
 }
 
-void Status(HWND dlg, const char *tekst) { SetDlgItemTextA(dlg, IDC_STATUSLINJE, tekst); }
+// The work runs on the dialog's own thread, which reads no messages
+// meanwhile: what the dialog says is painted at once.
+void Status(HWND dlg, const char *tekst) {
+  SetDlgItemTextA(dlg, IDC_STATUSLINJE, tekst);
+  UpdateWindow(dlg);
+}
 
 void Boks(HWND dlg, const std::string &tekst, const char *titel, UINT stil) {
   ShowWindow(dlg, SW_HIDE);
@@ -175,6 +180,9 @@ INT_PTR CALLBACK SendSupportFtpDlgProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
       if (RemovePropA(dlg, "Foerste")) PostMessageA(dlg, WM_SUPPORT_FTP, 0, 0);
       return FALSE;
     case WM_SUPPORT_FTP: {
+      // The dialog's own paint came first; its controls paint now, before
+      // the work holds the thread.
+      UpdateWindow(dlg);
       std::string arkiv;
       const bool sendt = PakOgSend(dlg, &arkiv);
       if (sendt) DeleteFileA(arkiv.c_str());

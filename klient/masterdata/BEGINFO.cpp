@@ -403,7 +403,7 @@ LRESULT CALLBACK BegInfo2WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
+      FyldUslettet(BeginPaint(hwnd, &ps), ps, FarveBrush[0]);
       EndPaint(hwnd, &ps);
       TegnBegInfo2Ramme(ws);
       return 0;
@@ -487,7 +487,7 @@ LRESULT CALLBACK BegInfoWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
+      FyldUslettet(BeginPaint(hwnd, &ps), ps, FarveBrush[0]);
       EndPaint(hwnd, &ps);
       LayoutBegInfo(ws);
       DrawFrame3D(ws->dc.hdc, 0, 0, static_cast<int>(ws->Bredde) - 1, static_cast<int>(ws->Hoejde) - 1, 1);

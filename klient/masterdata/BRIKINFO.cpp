@@ -176,7 +176,7 @@ LRESULT CALLBACK BrikInfoWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
+      FyldUslettet(BeginPaint(hwnd, &ps), ps, FarveBrush[0]);
       EndPaint(hwnd, &ps);
       TegnBrikInfo(ws);
       return 0;

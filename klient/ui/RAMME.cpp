@@ -203,6 +203,10 @@ void FillSysColRect(HDC hdc, int sysFarve, int left, int top, int right, int bot
   FillRectIncl(hdc, GetSysColorBrush(sysFarve), left, top, right, bottom);
 }
 
+void FyldUslettet(HDC hdc, const PAINTSTRUCT &ps, HBRUSH brush) {
+  if (hdc && ps.fErase && brush) FillRect(hdc, &ps.rcPaint, brush);
+}
+
 void FillRectIncl(HDC hdc, HBRUSH brush, int left, int top, int right, int bottom) {
   if (left > right || top > bottom) return;
   const RECT rc = {left, top, right + 1, bottom + 1};

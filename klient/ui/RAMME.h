@@ -26,6 +26,11 @@ void FillBorderRect(HDC hdc, HBRUSH brush, int x0, int y0, int x1, int y1, int x
                     int y3);
 // Draws the rings of a frame style around left..right x top..bottom.
 void DrawFrame3D(HDC hdc, int left, int top, int right, int bottom, int stil);
+// Between BeginPaint and EndPaint: what the window was asked to erase and
+// did not (its WM_ERASEBKGND answers 0) is filled with the brush. Windows
+// that draw their frames and texts but not every pixel call it, so that
+// whatever a closed or moved window left there goes.
+void FyldUslettet(HDC hdc, const PAINTSTRUCT &ps, HBRUSH brush);
 // A raised vertical bar between left and right (inclusive).
 void DrawRaisedBar(HDC hdc, HBRUSH brush, int left, int top, int right, int bottom);
 // One line in an RGB colour from (x1, y1) up to but not including (x2, y2).

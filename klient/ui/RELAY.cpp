@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "RAMME.h"
 #include "TOOLTIP.h"
 
 LRESULT CALLBACK DummyWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -23,9 +24,16 @@ LRESULT CALLBACK DummyWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       std::free(d);
       SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
       break;
-    case WM_PAINT:
+    case WM_PAINT: {
+      // The owner draws the pane's content, not every pixel of it: what
+      // the pane was asked to erase gets its background first.
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      FyldUslettet(dc, ps, static_cast<HBRUSH>(GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND)));
+      EndPaint(hwnd, &ps);
       if (d) til(d->msgPaint, wParam, (LPARAM)hwnd);
-      break;
+      return 0;
+    }
     case WM_ERASEBKGND:
       return 0;
     case WM_NOTIFY:

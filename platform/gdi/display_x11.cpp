@@ -322,6 +322,35 @@ void UpdateCursor() {
   XFreeCursor(x.dpy, xc);
 }
 
+// The screen's size, and its work area where a desktop publishes one
+// (_NET_WORKAREA); without one the layer keeps its taskbar's room.
+void TakeScreenSize(int w, int h) {
+  X11 &x = X();
+  U::SetScreenSize(w, h);
+  Atom area = XInternAtom(x.dpy, "_NET_WORKAREA", True);
+  if (area == None) return;
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char *data = nullptr;
+  if (XGetWindowProperty(x.dpy, DefaultRootWindow(x.dpy), area, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after,
+                         &data) == Success &&
+      data && format == 32 && n >= 4) {
+    const long *v = reinterpret_cast<const long *>(data);
+    if (v[2] > 0 && v[3] > 0) U::SetWorkArea(RECT{(LONG)v[0], (LONG)v[1], (LONG)(v[0] + v[2]), (LONG)(v[1] + v[3])});
+  }
+  if (data) XFree(data);
+}
+
+// The screen changed size: maximised windows fill the new one.
+void ScreenChanged(int w, int h) {
+  RECT before{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (before.right == w && before.bottom == h) return;
+  TakeScreenSize(w, h);
+  for (HWND top : U::ChildrenOf(0))
+    PostMessageA(top, WM_DISPLAYCHANGE, 32, MAKELPARAM(w, h));
+}
+
 void Loop() {
   X11 &x = X();
   while (!x.stop.load()) {
@@ -358,6 +387,10 @@ void Loop() {
     while (XPending(x.dpy)) {
       XEvent e;
       XNextEvent(x.dpy, &e);
+      if (e.type == ConfigureNotify && e.xconfigure.window == DefaultRootWindow(x.dpy)) {
+        ScreenChanged(e.xconfigure.width, e.xconfigure.height);
+        continue;
+      }
       auto owner = x.owners.find(e.xany.window);
       if (owner == x.owners.end()) continue;
       switch (e.type) {
@@ -473,6 +506,8 @@ void Start() {
   g_previousErrors = XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnIOError);
   XSetIOErrorExitHandler(x.dpy, OnDisplayLost, nullptr);
+  TakeScreenSize(DisplayWidth(x.dpy, DefaultScreen(x.dpy)), DisplayHeight(x.dpy, DefaultScreen(x.dpy)));
+  XSelectInput(x.dpy, DefaultRootWindow(x.dpy), StructureNotifyMask);
   x.thread = std::thread(Loop);
   std::atexit(StopAtExit);
 }
@@ -499,7 +534,10 @@ void OnWindow(HWND hwnd, U::WindowEvent ev, void *) {
 
 }  // namespace
 
-void StartDisplay() { U::AddWindowHook(OnWindow, nullptr); }
+void StartDisplay() {
+  U::AddWindowHook(OnWindow, nullptr);
+  U::SetScreenStarter([] { std::call_once(X().started, Start); });
+}
 
 const char *DisplayName() { return X().name; }
 

@@ -319,6 +319,15 @@ LRESULT DefWindowProcA(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       return TRUE;
     case WM_QUERYENDSESSION:
       return TRUE;
+    case WM_DISPLAYCHANGE:
+      // A maximised window fills the screen it now has.
+      if (!(Style(h) & WS_CHILD) && IsZoomed(h)) {
+        MINMAXINFO mmi;
+        MinMaxInfo(h, &mmi);
+        SetWindowPos(h, 0, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return 0;
     case WM_WINDOWPOSCHANGING: {
       auto *p = (WINDOWPOS *)lp;
       if (!p || (p->flags & SWP_NOSIZE)) return 0;

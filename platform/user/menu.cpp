@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -201,12 +202,22 @@ struct Loop {
   bool picked = false;  // an item was chosen, whatever its id (0 included)
   bool done = false;
   POINT origin{0, 0};  // where a tracked pop-up opens
+  // Opened by a press on the bar: its release, where it was pressed,
+  // chooses nothing.
+  bool pressHeld = false;
+  POINT pressPt{0, 0};
 
-  void Push(HMENU menu, int x, int y) {
+  void Push(HMENU menu, int x, int y, int titleTop = -1) {
     Level l{menu, -1};
     l.state = std::make_unique<PopupState>(PopupState{menu, -1});
-    l.wnd = CreatePopupWindow(l.state.get(), x, y);
+    l.wnd = CreatePopupWindow(l.state.get(), x, y, titleTop);
     levels.push_back(std::move(l));
+  }
+
+  static SIZE ClientSize(HWND w) {
+    RECT r{};
+    GetClientRect(w, &r);
+    return SIZE{r.right, r.bottom};
   }
 
   void Pop() {
@@ -230,7 +241,10 @@ struct Loop {
     levels[level].sel = index;
     if (levels[level].state) {
       levels[level].state->sel = index;
-      if (levels[level].wnd) InvalidateRect(levels[level].wnd, nullptr, FALSE);
+      if (levels[level].wnd) {
+        PopupScrollTo(*levels[level].state, ClientSize(levels[level].wnd), index);
+        InvalidateRect(levels[level].wnd, nullptr, FALSE);
+      }
     } else if (!popupOnly && level == 0) {
       SetHot(hwnd, index);
     }
@@ -262,19 +276,22 @@ struct Loop {
     if (!sub || (items[(size_t)top.sel].state & (MF_GRAYED | MF_DISABLED))) return;
     if (notify) Send(hwnd, WM_INITMENUPOPUP, (WPARAM)sub, MAKELPARAM(top.sel, system ? 1 : 0));
     // Below the bar item, or beside the pop-up's item.
-    int x = origin.x, y = origin.y;
+    int x = origin.x, y = origin.y, titleTop = -1;
     RECT wr{};
     if (top.wnd && GetWindowRect(top.wnd, &wr)) {
+      RECT it{0, 0, 0, 0};
+      PopupItemRect(*top.state, ClientSize(top.wnd), top.sel, &it);
       x = wr.right - 3;
-      y = wr.top + 3 + top.sel * 19;
+      y = wr.top + it.top;
     } else if (!popupOnly && GetWindowRect(hwnd, &wr)) {
       std::vector<RECT> bar = MenuBarRects(hwnd, 0);
       if (top.sel < (int)bar.size()) {
         x = wr.left + bar[(size_t)top.sel].left;
         y = wr.top + bar[(size_t)top.sel].bottom + 1;
+        titleTop = wr.top + bar[(size_t)top.sel].top;
       }
     }
-    Push(sub, x, y);
+    Push(sub, x, y, titleTop);
     int first = Step(sub, -1, 1);
     if (first >= 0) Select(levels.size() - 1, first);
   }
@@ -367,12 +384,24 @@ struct Loop {
   // anywhere else it closes the menu.
   void Mouse(const MSG &msg) {
     POINT pt = msg.pt;
+    if (msg.message == WM_LBUTTONUP && pressHeld) {
+      pressHeld = false;
+      if (std::abs(pt.x - pressPt.x) <= 2 && std::abs(pt.y - pressPt.y) <= 2) return;
+    }
+    if (msg.message != WM_LBUTTONUP) pressHeld = false;
     for (size_t i = levels.size(); i-- > 0;) {
       RECT wr;
       if (!levels[i].wnd || !GetWindowRect(levels[i].wnd, &wr)) continue;
       if (pt.x < wr.left || pt.x >= wr.right || pt.y < wr.top || pt.y >= wr.bottom) continue;
+      SIZE size{wr.right - wr.left, wr.bottom - wr.top};
+      int index = PopupItemAt(*levels[i].state, size, POINT{pt.x - wr.left, pt.y - wr.top});
+      if (index == kPopupScrollUp || index == kPopupScrollDown) {
+        // Quick clicks on a band come as double clicks: each scrolls.
+        if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK)
+          Scroll(i, index == kPopupScrollUp ? -1 : 1);
+        return;
+      }
       if (msg.message != WM_LBUTTONUP) return;
-      int index = PopupItemAt(levels[i].menu, wr.right - wr.left, POINT{pt.x - wr.left, pt.y - wr.top});
       if (index < 0) return;
       while (levels.size() > i + 1) Pop();
       Select(i, index);
@@ -396,6 +425,23 @@ struct Loop {
       }
     }
     done = true;
+  }
+
+  void Scroll(size_t level, int by) {
+    if (levels[level].wnd && PopupScroll(*levels[level].state, ClientSize(levels[level].wnd), by))
+      InvalidateRect(levels[level].wnd, nullptr, FALSE);
+  }
+
+  // The wheel scrolls the pop-up under the pointer, three items a notch.
+  void Wheel(const MSG &msg) {
+    const POINT pt{(SHORT)LOWORD(msg.lParam), (SHORT)HIWORD(msg.lParam)};  // on the screen
+    for (size_t i = levels.size(); i-- > 0;) {
+      RECT wr;
+      if (!levels[i].wnd || !GetWindowRect(levels[i].wnd, &wr)) continue;
+      if (pt.x < wr.left || pt.x >= wr.right || pt.y < wr.top || pt.y >= wr.bottom) continue;
+      Scroll(i, (SHORT)HIWORD(msg.wParam) > 0 ? -3 : 3);
+      return;
+    }
   }
 
   void Run() {
@@ -432,10 +478,13 @@ struct Loop {
           if (msg.wParam > ' ') Char((char)msg.wParam);
           break;
         case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: case WM_NCLBUTTONDOWN:
-        case WM_NCRBUTTONDOWN: case WM_LBUTTONUP:
+        case WM_NCRBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
           Mouse(msg);
           break;
         case WM_MOUSEMOVE:
+          break;
+        case WM_MOUSEWHEEL:
+          Wheel(msg);
           break;
         default:
           TranslateMessage(&msg);
@@ -446,10 +495,14 @@ struct Loop {
 };
 
 UINT RunLoop(HWND hwnd, HMENU menu, bool system, bool popupOnly, LPARAM key, bool notify, POINT origin = {0, 0},
-             int openIndex = -1) {
+             int openIndex = -1, const POINT *press = nullptr) {
   Loop loop{hwnd, system, popupOnly};
   loop.notify = notify;
   loop.origin = origin;
+  if (press) {
+    loop.pressHeld = true;
+    loop.pressPt = *press;
+  }
   g_endMenu = false;
   if (notify) {
     Send(hwnd, WM_ENTERMENULOOP, popupOnly ? TRUE : FALSE, 0);
@@ -494,7 +547,7 @@ void MenuMouseLoop(HWND hwnd, POINT screen) {
   for (size_t i = 0; i < rects.size(); ++i) {
     const RECT &r = rects[i];
     if (screen.x >= wr.left + r.left && screen.x < wr.left + r.right) {
-      UINT cmd = RunLoop(hwnd, bar, false, false, 0, true, POINT{0, 0}, (int)i);
+      UINT cmd = RunLoop(hwnd, bar, false, false, 0, true, POINT{0, 0}, (int)i, &screen);
       if (cmd) PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
       return;
     }

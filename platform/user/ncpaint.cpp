@@ -194,7 +194,7 @@ void PaintNonClient(HWND h) {
 namespace tavo::user {
 
 namespace {
-constexpr int kItemH = 19, kSepH = 8, kMargin = 3;
+constexpr int kItemH = 19, kSepH = 8, kMargin = 3, kArrowH = 12;
 
 std::vector<RECT> PopupRects(HMENU menu, int width) {
   std::vector<RECT> out;
@@ -206,6 +206,34 @@ std::vector<RECT> PopupRects(HMENU menu, int width) {
     y += h;
   }
   return out;
+}
+
+// The items where a pop-up shows them: a cut one shows them from its first
+// between its arrow bands, and only those that fit there whole.
+struct PopupView {
+  std::vector<RECT> rects;
+  std::vector<bool> shown;
+  int top = 0, bottom = 0;  // the band the items lie in
+};
+
+PopupView ViewOf(const PopupState &st, SIZE client) {
+  PopupView v;
+  v.rects = PopupRects(st.menu, client.cx);
+  v.shown.assign(v.rects.size(), true);
+  v.top = 0;
+  v.bottom = client.cy;
+  if (!st.cut || v.rects.empty()) return v;
+  v.top = kArrowH;
+  v.bottom = client.cy - kArrowH;
+  int first = std::clamp(st.first, 0, (int)v.rects.size() - 1);
+  int dy = v.top - v.rects[(size_t)first].top;
+  for (size_t i = 0; i < v.rects.size(); ++i) {
+    RECT &r = v.rects[i];
+    r.top += dy;
+    r.bottom += dy;
+    v.shown[i] = (int)i >= first && r.bottom <= v.bottom;
+  }
+  return v;
 }
 }  // namespace
 
@@ -229,14 +257,82 @@ SIZE MeasurePopup(HMENU menu) {
   return sz;
 }
 
-int PopupItemAt(HMENU menu, int width, POINT client) {
-  std::vector<RECT> rects = PopupRects(menu, width);
-  for (size_t i = 0; i < rects.size(); ++i)
-    if (client.y >= rects[i].top && client.y < rects[i].bottom && client.x >= 0 && client.x < width) return (int)i;
+int PopupItemAt(const PopupState &st, SIZE client, POINT pt) {
+  if (pt.x < 0 || pt.x >= client.cx || pt.y < 0 || pt.y >= client.cy) return -1;
+  PopupView v = ViewOf(st, client);
+  if (st.cut && pt.y < v.top) return kPopupScrollUp;
+  if (st.cut && pt.y >= v.bottom) return kPopupScrollDown;
+  for (size_t i = 0; i < v.rects.size(); ++i)
+    if (v.shown[i] && pt.y >= v.rects[i].top && pt.y < v.rects[i].bottom) return (int)i;
   return -1;
 }
 
-void PaintPopup(HWND h, HDC dc, HMENU menu, int sel) {
+bool PopupItemRect(const PopupState &st, SIZE client, int index, RECT *rect) {
+  PopupView v = ViewOf(st, client);
+  if (index < 0 || index >= (int)v.rects.size() || !v.shown[(size_t)index]) return false;
+  *rect = v.rects[(size_t)index];
+  return true;
+}
+
+bool PopupScroll(PopupState &st, SIZE client, int by) {
+  if (!st.cut) return false;
+  PopupView v = ViewOf(st, client);
+  int n = (int)v.rects.size();
+  // No further down than needed to show the last item.
+  int last = 0;
+  for (int f = n - 1; f >= 0; --f) {
+    if (v.rects[(size_t)(n - 1)].bottom - v.rects[(size_t)f].top > v.bottom - v.top) break;
+    last = f;
+  }
+  int first = std::clamp(st.first + by, 0, std::max(0, last));
+  if (first == st.first) return false;
+  st.first = first;
+  return true;
+}
+
+bool PopupScrollTo(PopupState &st, SIZE client, int index) {
+  if (!st.cut || index < 0) return false;
+  bool moved = false;
+  if (index < st.first) {
+    st.first = index;
+    return true;
+  }
+  for (int guard = 0; guard < 1024; ++guard) {
+    PopupView v = ViewOf(st, client);
+    if (index >= (int)v.rects.size() || v.shown[(size_t)index]) break;
+    if (!PopupScroll(st, client, 1)) break;
+    moved = true;
+  }
+  return moved;
+}
+
+namespace {
+// The height of a cut pop-up in a room: its bands and as many whole items
+// as the room holds, so that a pop-up scrolled to its end shows its last
+// item against the lower band.
+int CutHeight(HMENU menu, int room) {
+  std::vector<RECT> rects = PopupRects(menu, 0);
+  int h = 0;
+  for (const RECT &r : rects) {
+    if (2 * kArrowH + h + (r.bottom - r.top) > room) break;
+    h += r.bottom - r.top;
+  }
+  return std::max(1, std::min(room, 2 * kArrowH + h));
+}
+
+// The arrow of a band: a small filled triangle, pointing up or down.
+void PaintArrowBand(HDC dc, const RECT &band, bool up, bool live) {
+  int cx = (band.left + band.right) / 2, cy = (band.top + band.bottom) / 2;
+  HBRUSH b = GetSysColorBrush(live ? COLOR_MENUTEXT : COLOR_GRAYTEXT);
+  for (int k = 0; k < 4; ++k) {
+    int row = up ? cy - 2 + k : cy + 1 - k;
+    RECT line{cx - k, row, cx + k + 1, row + 1};
+    FillRect(dc, &line, b);
+  }
+}
+}  // namespace
+
+void PaintPopup(HWND h, HDC dc, const PopupState &st) {
   if (!CanDraw()) return;
   RECT r;
   GetClientRect(h, &r);
@@ -245,18 +341,19 @@ void PaintPopup(HWND h, HDC dc, HMENU menu, int sel) {
   DrawEdge(dc, &e, EDGE_RAISED, BF_RECT);
   HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
-  std::vector<std::string> texts = MenuItemTexts(menu);
-  std::vector<UINT> states = MenuItemStates(menu);
-  std::vector<RECT> rects = PopupRects(menu, r.right);
-  for (size_t i = 0; i < rects.size() && i < texts.size(); ++i) {
-    RECT it = rects[i];
+  std::vector<std::string> texts = MenuItemTexts(st.menu);
+  std::vector<UINT> states = MenuItemStates(st.menu);
+  PopupView v = ViewOf(st, SIZE{r.right, r.bottom});
+  for (size_t i = 0; i < v.rects.size() && i < texts.size(); ++i) {
+    if (!v.shown[i]) continue;
+    RECT it = v.rects[i];
     if (states[i] & MF_SEPARATOR) {
       RECT line{it.left + 1, it.top + kSepH / 2 - 1, it.right - 1, it.top + kSepH / 2 + 1};
       DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
       continue;
     }
     bool grey = (states[i] & (MF_GRAYED | MF_DISABLED)) != 0;
-    if ((int)i == sel) {
+    if ((int)i == st.sel) {
       FillRect(dc, &it, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT));
     } else {
@@ -275,6 +372,12 @@ void PaintPopup(HWND h, HDC dc, HMENU menu, int sel) {
       RECT a{it.right - 16, it.top, it.right - 2, it.bottom};
       DrawTextA(dc, "\xBB", 1, &a, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
+  }
+  if (st.cut) {
+    PopupState probe = st;
+    bool moreAbove = st.first > 0, moreBelow = PopupScroll(probe, SIZE{r.right, r.bottom}, 1);
+    PaintArrowBand(dc, RECT{kMargin, 0, r.right - kMargin, v.top}, true, moreAbove);
+    PaintArrowBand(dc, RECT{kMargin, v.bottom, r.right - kMargin, r.bottom}, false, moreBelow);
   }
   SelectObject(dc, old);
 }
@@ -295,7 +398,7 @@ LRESULT CALLBACK PopupProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       if (BeginPaint && EndPaint) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
-        if (dc && st) PaintPopup(h, dc, st->menu, st->sel);
+        if (dc && st) PaintPopup(h, dc, *st);
         EndPaint(h, &ps);
       } else {
         ValidateRect(h, nullptr);
@@ -312,7 +415,7 @@ LRESULT CALLBACK PopupProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-HWND CreatePopupWindow(PopupState *st, int x, int y) {
+HWND CreatePopupWindow(PopupState *st, int x, int y, int titleTop) {
   if (!CanDraw()) return 0;
   static std::once_flag once;
   std::call_once(once, [] {
@@ -326,7 +429,29 @@ HWND CreatePopupWindow(PopupState *st, int x, int y) {
   SIZE sz = MeasurePopup(st->menu);
   int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   x = std::max(0, std::min(x, sw - (int)sz.cx));
-  y = std::max(0, std::min(y, sh - (int)sz.cy));
+  // The least a cut pop-up shows: its arrow bands and one item.
+  const int least = 2 * kArrowH + kItemH;
+  if (titleTop >= 0 && y + sz.cy > sh) {
+    // Never over its title, where the release of the click that opened it
+    // would choose an item: above the title when it fits there whole, else
+    // below it (or above, where there is more room) and cut.
+    if (titleTop - sz.cy >= 0) {
+      y = titleTop - sz.cy;
+    } else if (sh - y >= least || sh - y >= titleTop) {
+      sz.cy = CutHeight(st->menu, sh - y);
+      st->cut = true;
+    } else {
+      sz.cy = CutHeight(st->menu, titleTop);
+      y = titleTop - sz.cy;
+      st->cut = true;
+    }
+  } else if (sz.cy > sh) {
+    y = 0;
+    sz.cy = CutHeight(st->menu, sh);
+    st->cut = true;
+  } else {
+    y = std::max(0, std::min(y, sh - (int)sz.cy));
+  }
   HWND h = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "#32768", "", WS_POPUP, x, y, sz.cx, sz.cy, 0, 0, 0,
                            nullptr);
   if (!h) return 0;

@@ -56,11 +56,41 @@ void Restack(Wnd *w, HWND after) {
   c.insert(self, below.begin(), below.end());
 }
 
-void InvalidateParentArea(Wnd *w, const RECT &r) {
+bool Overlaps(const RECT &a, const RECT &b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A shown window and everything shown inside it paint again where they lie
+// under r (in x's parent's client coordinates): its client area, and its
+// frame when r touches it (collected in frames, to be told once the lock is
+// let go).
+void InvalidateTreeL(Wnd *x, const RECT &r, std::vector<HWND> &frames, int depth) {
+  if (!(x->style & WS_VISIBLE) || !Overlaps(x->rect, r) || depth > 64) return;
+  const RECT local{r.left - x->client.left, r.top - x->client.top, r.right - x->client.left,
+                   r.bottom - x->client.top};
+  InvalidateL(x, &local, true);
+  const RECT &c = x->client;
+  bool frameHit = !(r.left >= c.left && r.top >= c.top && r.right <= c.right && r.bottom <= c.bottom);
+  if (frameHit && (x->rect.left != c.left || x->rect.top != c.top || x->rect.right != c.right ||
+                   x->rect.bottom != c.bottom))
+    frames.push_back(x->h);
+  for (HWND h : x->children)
+    if (Wnd *cw = W(h)) InvalidateTreeL(cw, local, frames, depth + 1);
+}
+
+// What a child leaves when it hides, moves or shrinks (r, its old rectangle
+// in the parent's client coordinates) is for the parent and for the
+// siblings beneath it to paint again, every pixel: a parent that clips its
+// children does not paint where they lie, and a sibling's pixels are the
+// same surface's.
+void InvalidateParentArea(Wnd *w, const RECT &r, std::vector<HWND> &frames) {
   Wnd *p = W(w->parent);
   if (!p || p->h == S().desktop) return;
-  // r is in the parent's client coordinates already.
   InvalidateL(p, &r, true);
+  auto self = std::find(p->children.begin(), p->children.end(), w->h);
+  if (self == p->children.end()) return;
+  for (auto it = self + 1; it != p->children.end(); ++it)
+    if (Wnd *s = W(*it)) InvalidateTreeL(s, r, frames, 0);
 }
 
 }  // namespace
@@ -161,6 +191,7 @@ bool SetWindowPosCore(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
     w->client = RECT{w->client.left + dx, w->client.top + dy, w->client.right + dx, w->client.bottom + dy};
   }
   bool restacked = false, raised = false;
+  std::vector<HWND> uncovered;  // windows beneath whose frames were uncovered
   {
     Lock l(S().mx);
     Wnd *w = W(h);
@@ -173,6 +204,13 @@ bool SetWindowPosCore(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
       if (restacked && w->parent != S().desktop)
         raised = std::find(p->children.begin(), p->children.end(), h) - p->children.begin() <
                  std::find(before.begin(), before.end(), h) - before.begin();
+      if (restacked && !raised && wasVisible && w->parent != S().desktop && !(wp.flags & SWP_NOREDRAW)) {
+        // Put below siblings it lay over: they show where it covered them.
+        auto self = std::find(before.begin(), before.end(), h);
+        for (auto it = p->children.begin(); it != p->children.end() && *it != h; ++it)
+          if (std::find(self, before.end(), *it) != before.end())
+            if (Wnd *s = W(*it)) InvalidateTreeL(s, oldRect, uncovered, 0);
+      }
     }
     if (showing) w->style |= WS_VISIBLE;
     if (hiding) w->style &= ~WS_VISIBLE;
@@ -210,9 +248,10 @@ bool SetWindowPosCore(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
           }
         }
       }
-      if ((hiding || moved || sizeChanged) && (wasVisible || showing)) InvalidateParentArea(w, oldRect);
+      if ((hiding || moved || sizeChanged) && (wasVisible || showing)) InvalidateParentArea(w, oldRect, uncovered);
     }
   }
+  for (HWND f : uncovered) PostMessageA(f, WM_NCPAINT, 1, 0);
   bool firstSize = false;
   {
     Lock l(S().mx);

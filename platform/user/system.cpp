@@ -2,6 +2,7 @@
 // global memory, the clipboard and beeps.
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -50,7 +51,18 @@ constexpr int kTaskbar = 28;
 
 }  // namespace
 
+namespace {
+std::atomic<ScreenStarter> g_screenStarter{nullptr};
+}  // namespace
+
+void tavo::user::SetScreenStarter(ScreenStarter starter) { g_screenStarter = starter; }
+
+void tavo::user::StartScreen() {
+  if (ScreenStarter s = g_screenStarter.load()) s();
+}
+
 int GetSystemMetrics(int index) {
+  StartScreen();
   Lock l(S().mx);
   return MetricL(index);
 }
@@ -112,6 +124,7 @@ HBRUSH GetSysColorBrush(int index) {
 }
 
 BOOL SystemParametersInfoA(UINT action, UINT, LPVOID param, UINT) {
+  StartScreen();
   Lock l(S().mx);
   switch (action) {
     case SPI_GETWORKAREA:

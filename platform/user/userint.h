@@ -73,6 +73,17 @@ bool IsExtendedKey(UINT vk);
 // ---- screen ----
 void SetScreenSize(int width, int height);  // also resets the work area to the screen less the taskbar
 void SetWorkArea(const RECT &rect);
+// The display backend's start, run (once it is set) before the screen's
+// size is first answered or a window made, so that the size is the real
+// display's from the first question on. Called with no lock held.
+typedef void (*ScreenStarter)();
+void SetScreenStarter(ScreenStarter starter);
+void StartScreen();
+// Told to every top-level window when the screen changed size (the value
+// Windows gives it); a maximised window then fills the new screen.
+#ifndef WM_DISPLAYCHANGE
+#define WM_DISPLAYCHANGE 0x007E
+#endif
 HCURSOR CurrentCursor();
 
 // ---- classes that every thread sees (controls) ----

@@ -568,6 +568,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int height, HWND parent, HMENU menu, HINSTANCE inst, LPVOID param) {
   HWND h;
   bool visible = (style & WS_VISIBLE) != 0;
+  StartScreen();
   // A top-level window given no menu gets its class's menu, as on Windows.
   if (!(style & WS_CHILD) && !menu) {
     LPCSTR menuName = nullptr;

@@ -80,6 +80,8 @@ void TegnBaggrund(HWND hovedvindue) {
   InvalidateRect(hovedvindue, nullptr, FALSE);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hovedvindue, &ps);
+  // Between the band and the status bar lies a strip that only this paints.
+  FyldUslettet(dc, ps, FarveBrush[0]);
   RECT k;
   GetClientRect(hovedvindue, &k);
   DrawFrame3D(dc, k.left - 1, k.top - 1, k.right, k.bottom, 530);

@@ -2,6 +2,7 @@
 // on a window's menu bar, and menu help into a status window.
 
 #include "dialogs_support.h"
+#include "menuint.h"
 #include "win/gdi.h"
 
 using namespace dlgtest;
@@ -179,6 +180,59 @@ TEST_F(DialogTest, MenuBarTakesARowAndIsWorkedFromTheKeyboard) {
   tavo::test::PumpUntilIdle();
   EXPECT_EQ(w.commands, (std::vector<UINT>{301}));
   Install(nullptr);
+}
+
+// A bar item whose pop-up is taller than the screen (60 items, 1146
+// pixels on a screen of 1024): a click on its title opens it below the
+// title, cut at the screen's bottom, and the release of that click chooses
+// nothing; the wheel and the arrow band below reach the last items, and a
+// click chooses the item under it.
+TEST_F(DialogTest, APopupTallerThanTheScreenOpensBelowItsTitleAndScrolls) {
+  HMENU lang = CreatePopupMenu();
+  for (int i = 0; i < 60; ++i) AppendMenuA(lang, MF_STRING, 1000 + i, ("Tabel " + std::to_string(i)).c_str());
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)lang, "&DataView");
+  HWND main = Top();
+  ASSERT_TRUE(SetMenu(main, bar));
+  ASSERT_GT(tavo::user::MeasurePopup(lang).cy, GetSystemMetrics(SM_CYSCREEN));
+  RECT wr;
+  GetWindowRect(main, &wr);
+  const RECT titel = tavo::user::MenuBarRects(main, 0).at(0);
+  const POINT paaTitel{wr.left + (titel.left + titel.right) / 2, wr.top + (titel.top + titel.bottom) / 2};
+  // The pop-up as the menu loop shows it, seen when it first tells its
+  // items: then down to its end by the wheel, where a click just above the
+  // lower band chooses the last item.
+  RECT popup{};
+  Watch w;
+  Install(&w);
+  auto plain = g_wndHandler;
+  g_wndHandler = [&](HWND h, UINT m, WPARAM wp, LPARAM lp, LRESULT *r) {
+    if (m == WM_MENUSELECT && (HMENU)lp == lang && !popup.bottom) {
+      GetWindowRect(GetWindow(GetDesktopWindow(), GW_CHILD), &popup);
+      for (int i = 0; i < 30; ++i) tavo::test::Wheel(-120, paaTitel.x, popup.bottom - 100);
+      tavo::test::Click(paaTitel.x, popup.bottom - 12 - 19 / 2);
+      // What a failing loop leaves open, escapes close.
+      for (int i = 0; i < 2; ++i) tavo::test::PressKey(VK_ESCAPE);
+    }
+    return plain(h, m, wp, lp, r);
+  };
+  tavo::test::MouseDown(0, paaTitel.x, paaTitel.y);
+  tavo::test::MouseUp(0, paaTitel.x, paaTitel.y);
+  tavo::test::PumpUntilIdle();
+  EXPECT_GT(popup.top, wr.top + titel.top) << "the pop-up lies over its title";
+  EXPECT_LE(popup.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(w.commands, (std::vector<UINT>{1059}));
+
+  // The arrow band at the bottom scrolls by one item a click.
+  w.commands.clear();
+  tavo::test::Click(paaTitel.x, paaTitel.y);
+  for (int i = 0; i < 3; ++i) tavo::test::Click(paaTitel.x, popup.bottom - 4);
+  tavo::test::Click(paaTitel.x, popup.top + 12 + 19 / 2);
+  for (int i = 0; i < 2; ++i) tavo::test::PressKey(VK_ESCAPE);
+  tavo::test::PumpUntilIdle();
+  EXPECT_EQ(w.commands, (std::vector<UINT>{1003}));
+  Install(nullptr);
+  DestroyMenu(bar);
 }
 
 TEST_F(DialogTest, MenuSelectWithMenuHelpShowsTheItemsHelpText) {

@@ -171,6 +171,66 @@ TEST(Windows, AMovedChildPaintsItselfAtItsNewPlace) {
   }
 }
 
+// Windows standing on a desktop window share its surface: what one leaves
+// when it closes, hides, moves away, shrinks or goes below is painted by the
+// windows it lay over, every pixel, their captions and their own children
+// included, even though the desktop window clips its children and so
+// paints none of it itself.
+TEST(Windows, WhatAChildUncoversIsPaintedByTheWindowsBeneath) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = FarveProc;
+  wc.lpszClassName = "GdiFarve";
+  RegisterClassA(&wc);
+  auto pump = [] {
+    MSG msg;
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  };
+  const COLORREF blaa = RGB(0, 0, 255), roed = RGB(255, 0, 0), groen = RGB(0, 255, 0);
+  enum Hvad { Luk, Skjul, Flyt, Krymp, Senk };
+  const struct {
+    const char *navn;
+    Hvad hvad;
+  } cases[] = {{"closed", Luk}, {"hidden", Skjul}, {"moved away", Flyt}, {"shrunk", Krymp}, {"put below", Senk}};
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.navn);
+    HWND top = Top(0, WS_CLIPCHILDREN);
+    MoveWindow(top, 100, 100, 400, 300, FALSE);
+    auto barn = [&](HWND forael, DWORD stil, int x, int y, int b, int h, COLORREF c) {
+      HWND w = CreateWindowExA(0, "GdiFarve", "Vindue", WS_CHILD | WS_VISIBLE | stil, x, y, b, h, forael, 0, 0,
+                               nullptr);
+      SetWindowLongPtrA(w, GWLP_USERDATA, static_cast<LONG_PTR>(c));
+      return w;
+    };
+    // Made first: above the other.
+    HWND foran = barn(top, WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 60, 0, 200, 150, groen);
+    HWND bag = barn(top, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_THICKFRAME, 10, 10, 200, 150, blaa);
+    barn(bag, WS_CLIPSIBLINGS, 80, 40, 40, 40, roed);
+    pump();
+    Fill(top, kBlack);  // what the desktop window would paint is not its children's
+    // The front window covers part of the caption, the client area and the
+    // child of the window behind.
+    const int ramme = GetSystemMetrics(SM_CXFRAME), titel = GetSystemMetrics(SM_CYCAPTION);
+    POINT o{0, 0};
+    MapWindowPoints(bag, top, &o, 1);
+    const POINT paaTitel{100, 10 + ramme + titel / 2}, paaKlient{150, o.y + 100}, paaBarn{o.x + 100, o.y + 60};
+    ASSERT_EQ(tavo::test::WindowPixel(top, paaTitel.x, paaTitel.y), groen);
+    ASSERT_EQ(tavo::test::WindowPixel(top, paaKlient.x, paaKlient.y), groen);
+    ASSERT_EQ(tavo::test::WindowPixel(top, paaBarn.x, paaBarn.y), groen);
+    switch (k.hvad) {
+      case Luk: DestroyWindow(foran); break;
+      case Skjul: ShowWindow(foran, SW_HIDE); break;
+      case Flyt: SetWindowPos(foran, 0, 260, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); break;
+      case Krymp: SetWindowPos(foran, 0, 0, 0, 30, 5, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); break;
+      case Senk: SetWindowPos(foran, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); break;
+    }
+    pump();
+    EXPECT_EQ(tavo::test::WindowPixel(top, paaTitel.x, paaTitel.y), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(tavo::test::WindowPixel(top, paaKlient.x, paaKlient.y), blaa);
+    EXPECT_EQ(tavo::test::WindowPixel(top, paaBarn.x, paaBarn.y), roed);
+    DestroyWindow(top);
+  }
+}
+
 // A child window with a caption (a window standing on a desktop window)
 // gets its frame and caption painted as a top-level one does, inactive; a
 // child without a caption keeps what its parent drew under its border.

@@ -150,6 +150,35 @@ TEST_F(UserTest, ShowStatesSizeTheWindow) {
   EXPECT_FALSE(ShowWindow(h, SW_HIDE));
 }
 
+// When the display changes size, a maximised window fills the new screen
+// (and hears its new size); a restored one keeps its place.
+TEST_F(UserTest, AMaximisedWindowFollowsAChangeOfTheScreen) {
+  HWND stor = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300);
+  HWND lille = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 200);
+  ShowWindow(stor, SW_MAXIMIZE);
+  PumpUntilIdle();
+  std::vector<LPARAM> sizes;
+  g_handler = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT *) {
+    if (m == WM_SIZE && h == stor) sizes.push_back(l);
+    return false;
+  };
+  tavo::user::SetScreenSize(1024, 768);
+  for (HWND h : {stor, lille}) PostMessageA(h, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+  PumpUntilIdle();
+  RECT wr;
+  GetWindowRect(stor, &wr);
+  EXPECT_EQ(wr.left, -4);
+  EXPECT_EQ(wr.right, 1024 + 4);
+  EXPECT_EQ(wr.bottom, 768 - 28 + 4);
+  RECT cr;
+  GetClientRect(stor, &cr);
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back(), MAKELPARAM(cr.right, cr.bottom));
+  GetWindowRect(lille, &wr);
+  EXPECT_EQ(wr.left, 50);
+  EXPECT_EQ(wr.right, 350);
+}
+
 TEST_F(UserTest, HidingTheActiveWindowActivatesAnother) {
   HWND a = Top();
   HWND b = Top();

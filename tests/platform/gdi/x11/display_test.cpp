@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "../../../egen_xserver.h"
 #include "tavo/test_gdi.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -283,3 +284,38 @@ TEST(X11Display, TypedKeysReachTheMainWindowAfterAWorkersDialogWent) {
   EXPECT_NE(g_mainLog.find("char 62;"), std::string::npos) << g_mainLog;
   DestroyWindow(main);
 }
+
+namespace {
+
+// On an X server whose screen is not the layer's classic 1280 x 1024, the
+// screen is the server's from the first question on, and a maximised
+// window fills it.
+TEST(X11Display, TheScreenIsTheServersAndAMaximisedWindowFillsIt) {
+  EgenXServer x(1024, 768);
+  if (x.Navn().empty()) GTEST_SKIP() << "no Xvfb";
+  setenv("DISPLAY", x.Navn().c_str(), 1);
+  setenv("TAVO_DISPLAY", "x11", 1);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  RECT arbejde{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &arbejde, 0));
+  EXPECT_EQ(arbejde.right, 1024);
+  EXPECT_LE(arbejde.bottom, 768);
+
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "X11Skaerm";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND w = CreateWindowExA(0, "X11Skaerm", "Skaerm", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, 0, nullptr);
+  ASSERT_NE(w, 0u);
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  RECT r;
+  GetWindowRect(w, &r);
+  const int ramme = GetSystemMetrics(SM_CXFRAME);
+  EXPECT_EQ(r.left, -ramme);
+  EXPECT_EQ(r.right, 1024 + ramme);
+  EXPECT_EQ(r.bottom, arbejde.bottom + ramme);
+  DestroyWindow(w);
+}
+
+}  // namespace
