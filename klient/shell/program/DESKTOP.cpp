@@ -163,7 +163,9 @@ void OpretStatusFelter(HWND hovedvindue) {
 LRESULT CALLBACK DesktopWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case ENS_MAA_AKTIVERES:
-      return SendMessageA(hwndHoved, HOVED_INTET_INPUT, 0, 0);
+      // The asking window goes along: the input window itself may always
+      // become active.
+      return SendMessageA(hwndHoved, HOVED_INTET_INPUT, 0, lParam);
     case WM_ERASEBKGND:
       return 0;
     case WM_SIZE:

@@ -608,7 +608,8 @@ LRESULT Tast(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         // Not through the menu's row: that row plays this very key.
         if (ff_plan) PlanGrupper(hwnd);
       } else if (TypeAaben(kBogAktiType) || TypeAaben(kBogMedaType) || TypeAaben(kPlanGrupperType)) {
-        Send(VinduesListeForrest(), WM_KEYDOWN, VK_F2, lParam);
+        // The input window, when one is open, is the window F2 is meant for.
+        Send(HovedFokus.Input ? HovedFokus.Input : VinduesListeForrest(), WM_KEYDOWN, VK_F2, lParam);
       } else {
         MasterData(hwnd, lParam);
       }
@@ -979,6 +980,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       VindueAktivt(static_cast<HWND>(lParam), wParam == 1);
       break;
     case HOVED_INTET_INPUT:
+      // While an input window is open only it may become active (a click
+      // into it activates it); lParam is the window asking, when it says.
+      return !HovedFokus.Input || (lParam && static_cast<HWND>(lParam) == HovedFokus.Input);
     case ELEMENT_MAA_AKTIVERES:
       return !HovedFokus.Input;
     case HOVED_VINDUE_LUKKET:

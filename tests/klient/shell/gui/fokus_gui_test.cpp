@@ -182,8 +182,10 @@ foto ned2
 
 // The plan window (Alt+F2) and over it the plan groups window (Ctrl+F2, at
 // the desktop's corner, 500 pixels wide): the groups window alone has the
-// active caption and takes Down and Esc; Esc closes it and the plan window
-// has its caption and its keys again.
+// active caption, also after its edit box (F2, Esc), and takes Down and Esc;
+// Esc closes it and the plan window has its caption and its keys again.
+// The same for the assignment window that T opens from the plan window: it
+// takes Down, Esc closes it, and the next Down moves the plan's cursor.
 TEST_F(FokusGui, ThePlanGroupsWindowTakesTheKeysOverThePlanWindowAndEscClosesIt) {
   Koer("plangrupper", R"(
 xdotool key alt+F2
@@ -194,10 +196,23 @@ sleep 1
 foto grupper
 xdotool key Down
 foto ned
+xdotool key F2
+sleep 0.5
+xdotool key Escape
+foto rettet
 xdotool key Escape
 foto esc
 xdotool key Down
 foto ned2
+xdotool key t
+sleep 1
+foto t
+xdotool key Down
+foto tned
+xdotool key Escape
+foto tesc
+xdotool key Down
+foto tned2
 )");
   if (HasFatalFailure() || IsSkipped()) return;
   const auto plan = [](const Kaption &k) { return k.x0 < 20 && k.Bredde() > 600; };
@@ -210,9 +225,17 @@ foto ned2
   // rows show right of the groups window.
   EXPECT_GT(Forskel(Foto("grupper"), Foto("ned"), g.x0, g.y1, g.x1, g.y1 + 80), 20) << "the groups window took no Down";
   EXPECT_EQ(Forskel(Foto("grupper"), Foto("ned"), g.x1 + 10, 140, 850, 800), 0) << "Down reached the plan window";
+  EXPECT_TRUE(grupper(EnAktiv("rettet"))) << "after the edit box: " << Vis(Aktive(Foto("rettet")));
   EXPECT_TRUE(plan(EnAktiv("esc"))) << "Esc did not close the groups window: " << Vis(Aktive(Foto("esc")));
   EXPECT_TRUE(plan(EnAktiv("ned2"))) << Vis(Aktive(Foto("ned2")));
   EXPECT_GT(Forskel(Foto("esc"), Foto("ned2"), 0, 140, 850, 800), 20) << "the plan window took no Down";
+
+  // The assignment window stands right of the plan's row headers.
+  const Kaption t = EnAktiv("t");
+  EXPECT_TRUE(t.x0 > 300 && t.Bredde() < 600) << Vis(Aktive(Foto("t")));
+  EXPECT_GT(Forskel(Foto("t"), Foto("tned"), t.x0, t.y1, t.x1, t.y1 + 200), 20) << "the assignment window took no Down";
+  EXPECT_GT(Forskel(Foto("tesc"), Foto("tned2"), 6, 140, t.x0 - 10, 330), 20)
+      << "after Esc closed the assignment window, Down did not reach the plan window";
 }
 
 // The posting window (F12) takes the keys from the docked statement list
