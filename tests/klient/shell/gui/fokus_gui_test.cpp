@@ -6,8 +6,9 @@
 // data window closed by Ctrl+F4 and by its F2 toggle, the plan groups window
 // over the plan window closed by Esc, an hours entry in the posting window
 // followed by a function key, and the grouping window followed by a
-// function key. The photographs are kept beside the test in the build as
-// fokus_<road>_<step>.png.
+// function key; and a refusal box of the student planning, shown
+// task-modal without an owner, answered from the keyboard. The photographs
+// are kept beside the test in the build as fokus_<road>_<step>.png.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -277,6 +278,47 @@ foto f7
   EXPECT_TRUE(uge(EnAktiv("f8"))) << Vis(Aktive(Foto("f8")));
   EXPECT_TRUE(uge(EnAktiv("f7"))) << Vis(Aktive(Foto("f7")));
   EXPECT_GT(Forskel(Foto("f8"), Foto("f7"), 0, 100, 900, 900), 5000) << "F7 did not replace the grouping window";
+}
+
+// The student planning (Diverse > Egne vinduer > 1. Planlægning), its
+// activity dialog (Ctrl+R) given a minimum above the maximum: the box
+// "Fejl i elevantal" takes Enter, and the dialog has the keyboard back, so
+// Esc closes it. Each step writes a mark file when the window it waited for
+// is there or gone.
+TEST_F(FokusGui, ARefusalBoxWithoutAnOwnerTakesEnterAndTheDialogItsKeysBack) {
+  Koer("boks", R"(
+vaek() {
+  for i in $(seq 50); do "$xvindue" findes "$1" >/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+xdotool mousemove 684 27 click 1
+sleep 0.5
+xdotool key e
+sleep 0.5
+xdotool key 1
+sleep 2
+"$xvindue" vent "- TAVO-skema" 30 >/dev/null
+xdotool key ctrl+r
+"$xvindue" vent "ringsaktivitet" 10 >/dev/null && touch "$FOKUS/dialog"
+xdotool type 26
+xdotool key Tab
+xdotool type 22
+xdotool key Return
+"$xvindue" vent "Fejl i elevantal" 10 >/dev/null && touch "$FOKUS/boks"
+"$xvindue" foto "$FOKUS/boks.png"
+xdotool key Return
+if vaek "Fejl i elevantal"; then touch "$FOKUS/boks_lukket"; else "$xvindue" luk "Fejl i elevantal"; vaek "Fejl i elevantal"; fi
+sleep 0.5
+xdotool key Escape
+if vaek "ringsaktivitet"; then touch "$FOKUS/dialog_lukket"; else "$xvindue" luk "ringsaktivitet"; vaek "ringsaktivitet"; fi
+foto slut
+)");
+  if (HasFatalFailure() || IsSkipped()) return;
+  Foto("boks");
+  ASSERT_TRUE(fs::exists(rod / "dialog")) << "the activity dialog did not open";
+  ASSERT_TRUE(fs::exists(rod / "boks")) << "no box \"Fejl i elevantal\"";
+  EXPECT_TRUE(fs::exists(rod / "boks_lukket")) << "Enter did not answer the box";
+  EXPECT_TRUE(fs::exists(rod / "dialog_lukket")) << "the dialog took no Esc after the box";
 }
 
 }  // namespace
