@@ -139,7 +139,7 @@ class FokusGui : public ::testing::Test {
 // The week schedule (F5) at the desktop's left edge; the master data window
 // (F2) opens 20 pixels in. Its closing, by Ctrl+F4 or by F2 again, gives
 // the schedule its caption and its keys back: Down moves its cursor down
-// the lesson headers.
+// the lesson headers. Then the deletion window takes over.
 TEST_F(FokusGui, TheMasterDataWindowClosedEitherWayGivesTheScheduleItsKeys) {
   Koer("stam", R"(
 xdotool key F5
@@ -158,6 +158,13 @@ xdotool key F2
 foto skift
 xdotool key Down
 foto ned2
+xdotool mousemove 377 27 click 1
+sleep 0.5
+xdotool key a
+sleep 1
+foto slet
+xdotool key Down
+foto slet_ned
 )");
   if (HasFatalFailure() || IsSkipped()) return;
   const auto skema = [](const Kaption &k) { return k.x0 < 20 && k.Bredde() > 600; };
@@ -179,6 +186,12 @@ foto ned2
     EXPECT_TRUE(skema(EnAktiv(n.efter))) << n.efter << ": " << Vis(Aktive(Foto(n.efter)));
     EXPECT_GT(Forskel(Foto(n.foer), Foto(n.efter), 8, 130, 45, 690), 20) << n.efter << ": Down did not move the cursor";
   }
+  // The deletion window (Slet > Aktivitets sletning) opens over the
+  // schedule, a caption lower, with its caption active, and takes Down.
+  const Kaption s = EnAktiv("slet");
+  EXPECT_TRUE(s.y0 > 80 && s.x0 > 10 && s.Bredde() < 900) << Vis(Aktive(Foto("slet")));
+  EXPECT_GT(Forskel(Foto("slet"), Foto("slet_ned"), s.x0, s.y1, s.x1, s.y1 + 300), 20)
+      << "the deletion window took no Down";
 }
 
 // The plan window (Alt+F2) and over it the plan groups window (Ctrl+F2, at
