@@ -719,6 +719,10 @@ LRESULT CALLBACK TildelPlanGruppeWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
       const bool aendret = it != Vinduer().end() && it->second.Aendret;
       if (it != Vinduer().end()) Vinduer().erase(it);
       const LRESULT l = RelVindueProc(&TildelPlanGruppeArt, hwnd, msg, wParam, lParam);
+      // Opened as an input window, it tells the main window it went, or the
+      // main window goes on handing the keys to a closed window.
+      if (!LukkerAlleVinduer && hwndHoved && IsWindow(hwndHoved))
+        SendMessageA(hwndHoved, HOVED_INPUT_LUKKET, 0, static_cast<LPARAM>(hwnd));
       if (aendret) SendTilAlleVinduer(PLAN_GENOPBYG_GRUPPE, 0, 0, hwnd);
       return l;
     }

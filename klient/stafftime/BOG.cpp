@@ -1025,6 +1025,9 @@ LRESULT CALLBACK BogWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     PlacerMndRude(ws);
     VinduesListeTilfoej(h);
     if (FilterPaa()) BogFindNaeste(ws);
+    // A new posting window takes the keys from the window that had them (a
+    // docked list among them), when the shell lets it.
+    Aktiver(h, ws);
     return 0;
   }
   BOGWS *ws = Ws(h);
@@ -1036,6 +1039,11 @@ LRESULT CALLBACK BogWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (ws->hwndValg && IsWindow(ws->hwndValg)) DestroyWindow(ws->hwndValg);
       if (hwndHoved && !LukkerAlleVinduer) SendMessageA(hwndHoved, HOVED_VINDUE_LUKKET, 0, static_cast<LPARAM>(h));
       Frigiv(ws);
+      return 0;
+    case WM_SETFOCUS:
+      // The window takes no keys of its own: the main window keeps them and
+      // hands them on while this window's caption is active.
+      if (hwndHoved && hwndHoved != h && IsWindow(hwndHoved)) SetFocus(hwndHoved);
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -1153,6 +1161,14 @@ LRESULT CALLBACK BogWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case VINDUE_AKTIVER:
       BlivAktiv(h, ws, wParam);
+      return 0;
+    case VINDUE_AKTIVER_STILLE:
+      // The main window has the focus back and this window its keys again.
+      ws->Aktiv = 1;
+      ws->Hoved.Aktiv = 1;
+      ws->Hoved.CaptionAktiv = 1;
+      TegnRamme(ws);
+      TegnRuder(ws);
       return 0;
     case DATA_AENDRET:
     case EFTER_IMPORT:

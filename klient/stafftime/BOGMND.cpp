@@ -582,6 +582,11 @@ LRESULT CALLBACK MndWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetWindowLongPtrA(h, GWLP_USERDATA, 0);
       Frigiv(ws);
       return 0;
+    case WM_SETFOCUS:
+      // The focus comes here when the hours cell goes: the main window keeps
+      // the keys and hands them on.
+      if (hwndHoved && hwndHoved != h && IsWindow(hwndHoved)) SetFocus(hwndHoved);
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
@@ -853,7 +858,9 @@ void BogLukTimeCelle(BOGWS *ws) {
   HWND c = ws->hwndRet;
   ws->hwndRet = 0;
   if (c && IsWindow(c)) DestroyWindow(c);
-  if (ws->hwnd && IsWindow(ws->hwnd)) SetFocus(ws->hwnd);
+  // The posting window takes no keys of its own: they come from the main
+  // window, which must have them back once the cell has gone.
+  if (hwndHoved && IsWindow(hwndHoved)) SetFocus(hwndHoved);
 }
 
 void BogGodkendTimeCelle(BOGWS *ws) {

@@ -231,7 +231,6 @@ void OnCreate(HWND h, GRPWS *ws) {
     e.Aktiv = e.CaptionAktiv = 1;
     SendMessageA(e.hwndParent, ENS_BLEV_AKTIV, 1, (LPARAM)h);
   }
-  SetFocus(h);
 }
 
 void OnDestroy(HWND h, GRPWS *ws) {
@@ -589,6 +588,10 @@ LRESULT CALLBACK GruppeWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 0;
     case WM_SETFOCUS:
+      // The window takes no keys of its own: the main window keeps them and
+      // hands them on while this window's caption is active.
+      if (hwndHoved && hwndHoved != h && IsWindow(hwndHoved)) SetFocus(hwndHoved);
+      return 0;
     case WM_KILLFOCUS:
       TegnGruppeCeller(ws);
       return 0;

@@ -392,11 +392,13 @@ int MulDivRound(int v, int num, int den) {
 
 namespace {
 
-void DisableForModal(HWND owner, bool task, std::vector<HWND> *disabled) {
+void DisableForModal(HWND dlg, HWND owner, bool task, std::vector<HWND> *disabled) {
   if (task) {
+    // The dialog itself is one of the thread's top-level windows by now: it
+    // stays enabled, or it could never take the keyboard.
     DWORD me = GetCurrentThreadId();
     for (HWND top : ChildrenOf(0)) {
-      if (ThreadOf(top) == me && IsWindowEnabled(top)) {
+      if (top != dlg && ThreadOf(top) == me && IsWindowEnabled(top)) {
         EnableWindow(top, FALSE);
         disabled->push_back(top);
       }
@@ -411,7 +413,10 @@ void DisableForModal(HWND owner, bool task, std::vector<HWND> *disabled) {
 
 INT_PTR RunModal(HWND dlg, HWND owner, bool taskModal, const ModalHook &hook) {
   std::vector<HWND> disabled;
-  DisableForModal(owner, taskModal, &disabled);
+  // A dialog without an owner gives the activation back to the window that
+  // had it, as an owned one gives it to its owner.
+  const HWND vorher = owner ? 0 : GetActiveWindow();
+  DisableForModal(dlg, owner, taskModal, &disabled);
   ShowWindow(dlg, SW_SHOWNORMAL);
   SetForegroundWindow(dlg);
   {
@@ -502,7 +507,9 @@ INT_PTR RunModal(HWND dlg, HWND owner, bool taskModal, const ModalHook &hook) {
     if (IsWindow(h)) EnableWindow(h, TRUE);
   if (IsWindow(dlg)) {
     SetWindowPos(dlg, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (owner && IsWindow(owner) && GetActiveWindow() == dlg) SetActiveWindow(owner);
+    const HWND tilbage = owner ? owner : vorher;
+    if (tilbage && tilbage != dlg && IsWindow(tilbage) && IsWindowVisible(tilbage) && GetActiveWindow() == dlg)
+      SetActiveWindow(tilbage);
     DestroyWindow(dlg);
   }
   ForgetDialog(dlg);

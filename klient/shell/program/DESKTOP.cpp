@@ -165,7 +165,9 @@ void OpretStatusFelter(HWND hovedvindue) {
 LRESULT CALLBACK DesktopWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case ENS_MAA_AKTIVERES:
-      return SendMessageA(hwndHoved, HOVED_INTET_INPUT, 0, 0);
+      // The asking window goes along: the input window itself may always
+      // become active.
+      return SendMessageA(hwndHoved, HOVED_INTET_INPUT, 0, lParam);
     case WM_ERASEBKGND:
       return 0;
     case WM_SIZE:
@@ -188,8 +190,18 @@ LRESULT CALLBACK DesktopWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case ELEMENT_VIDERE_1129:
     case HOVED_INDTAST_DAG:
     case HOVED_INDTAST_TID:
+    // The master data window tells its parent, the desktop, that it closed:
+    // the main window must hear it, or it keeps the closed window as the
+    // one that takes the keys.
+    case HOVED_INPUT_LUKKET:
       SendMessageA(hwndHoved, msg, wParam, lParam);
       break;
+    case WM_SETFOCUS:
+      // The focus lands here when a child window that had it closes, and
+      // from windows that pass it on: the keys go to the main window, which
+      // hands them to the window whose caption is active.
+      if (hwndHoved && IsWindow(hwndHoved)) SetFocus(hwndHoved);
+      return 0;
     case WM_DESTROY:
       // The drawing context kept since the start goes with the window.
       if (DesktopDC.hdc) ReleaseDC(hwnd, DesktopDC.hdc);

@@ -1,6 +1,7 @@
 // The main window: key routing, focus, menu commands, background save and the end of the program.
 #include "HOVEDVIN.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -43,7 +44,7 @@
 #include "WEBKALD.h"
 #include "win/ksession.h"
 
-HovedFokusRec HovedFokus{0, 0, -1, 0, {}, 0, 0};
+HovedFokusRec HovedFokus{0, 0, -1, 0, {}, 0, 0, 0};
 bool ImportVenter = false;
 AutoGemBlok HovedAutoGem{};
 HovedKroge HovedKrog{};
@@ -76,11 +77,12 @@ bool ServerSpaerret() { return Findes(StiTab.szdisableserver) || Findes(StiTab.s
 bool Laast() { return GlobalIndstillinger.skemalaast != 0; }
 bool SuperTavo() { return GlobalIndstillinger.supertavo != 0; }
 
-// The window a key goes on to.
+// The window a key goes on to: the input window before all others, as it
+// is the one whose caption is active while it is open.
 HWND Maal() {
+  if (HovedFokus.Input) return HovedFokus.Input;
   if (HovedFokus.Element) return HovedFokus.Element;
-  if (HovedFokus.Aktiv) return HovedFokus.Aktiv;
-  return HovedFokus.Input;
+  return HovedFokus.Aktiv;
 }
 
 void Send(HWND h, UINT msg, WPARAM w = 0, LPARAM l = 0) {
@@ -101,6 +103,8 @@ void AktiverForrestEllerDesk() {
 }
 
 bool TypeAaben(int type) { return FindVindueType(type) != 0; }
+
+void LukInput(HWND hoved, HWND vindue);
 
 // ---- Ctrl+Tab ----
 
@@ -212,9 +216,7 @@ void TilpasAktivt(bool hev) {
 
 void MasterData(HWND hoved, LPARAM lParam) {
   if (HWND h = FindVindueType(kStamKommando)) {
-    DestroyWindow(h);
-    VinduesListeFjern(h);
-    Aktiver(VinduesListeForrest());
+    LukInput(hoved, h);
     return;
   }
   if (!VaerktoejsVindueTilgaengeligt(kStamKommando)) {
@@ -228,9 +230,7 @@ void MasterData(HWND hoved, LPARAM lParam) {
 // The plan groups window opened, or closed when open.
 void PlanGrupper(HWND hoved) {
   if (HWND h = FindVindueType(kPlanGrupperType)) {
-    DestroyWindow(h);
-    VinduesListeFjern(h);
-    Aktiver(VinduesListeForrest());
+    LukInput(hoved, h);
     return;
   }
   if (!VaerktoejsVindueTilgaengeligt(kPlanGrupperType)) {
@@ -390,7 +390,7 @@ void LukHovedvindue() {
   FreeMedPer();
   HovedFokus.Stak.clear();
   HovedFokus.Stak.shrink_to_fit();
-  HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0};
+  HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0, 0};
   if (hwndTooltip) DestroyWindow(hwndTooltip);
   hwndTooltip = 0;
 }
@@ -419,8 +419,24 @@ void SessionSlutter() {
 
 // ---- Focus ----
 
+// While an input window is open it keeps the keys and the only active
+// caption: a window that becomes active meanwhile (opened from the menu, or
+// the input window telling of itself) waits, to be given the keys when the
+// input windows have gone.
+bool VentPaaInput(HWND vindue) {
+  if (!HovedFokus.Input) return false;
+  if (vindue == HovedFokus.Input) return true;
+  for (HWND s : HovedFokus.Stak)
+    if (s == vindue) return true;
+  HovedFokus.SidstFokus = vindue;
+  Send(vindue, VINDUE_DEAKTIVER);
+  return true;
+}
+
 void ElementFokus(WPARAM desk, HWND element) {
-  Send(HovedFokus.Aktiv, VINDUE_DEAKTIVER);
+  if (VentPaaInput(element)) return;
+  if (HovedFokus.Aktiv != element) Send(HovedFokus.Aktiv, VINDUE_DEAKTIVER);
+  HovedFokus.Forrige = HovedFokus.Aktiv ? HovedFokus.Aktiv : HovedFokus.Element;
   HovedFokus.Aktiv = 0;
   if (HovedFokus.Element && HovedFokus.Element != element) Send(HovedFokus.Element, VINDUE_DEAKTIVER);
   HovedFokus.Desk = static_cast<int>(desk);
@@ -428,12 +444,18 @@ void ElementFokus(WPARAM desk, HWND element) {
 }
 
 void VindueAktivt(HWND vindue, bool hev) {
-  Send(HovedFokus.Element, VINDUE_DEAKTIVER);
-  HovedFokus.Element = 0;
-  HovedFokus.Desk = -1;
-  Send(HovedFokus.Aktiv, VINDUE_DEAKTIVER);
+  if (!VentPaaInput(vindue)) {
+    // The window becoming active is not told to be inactive: it may be the
+    // active one already, drawing itself active again.
+    if (HovedFokus.Element != vindue) Send(HovedFokus.Element, VINDUE_DEAKTIVER);
+    if (HovedFokus.Aktiv != vindue) Send(HovedFokus.Aktiv, VINDUE_DEAKTIVER);
+    HWND forrige = HovedFokus.Element ? HovedFokus.Element : HovedFokus.Aktiv;
+    if (forrige != vindue) HovedFokus.Forrige = forrige;
+    HovedFokus.Element = 0;
+    HovedFokus.Desk = -1;
+    HovedFokus.Aktiv = vindue;
+  }
   if (VinduesListeForrest() != vindue) VinduesListeTilTop(vindue);
-  HovedFokus.Aktiv = vindue;
   if (hev) SetWindowPos(vindue, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
@@ -463,29 +485,55 @@ bool PickListeAaben() {
          TypeAaben(kPlanPerioderType) || TypeAaben(kTildelType);
 }
 
+// The window that had the keys waits for the input window to close; it is
+// no longer active meanwhile. An input window that made itself the active
+// window before the shell heard of it (the master data window does) is not
+// told to be inactive: the window it took the place of waits instead.
 void InputAabner(HWND input, bool blink) {
-  Send(HovedFokus.Element, VINDUE_DEAKTIVER);
-  Send(HovedFokus.Aktiv, VINDUE_DEAKTIVER);
-  if (HWND f = HovedFokus.Element ? HovedFokus.Element : HovedFokus.Aktiv) HovedFokus.SidstFokus = f;
-  if (HovedFokus.Input && HovedFokus.Input != input && PickListeAaben()) {
-    HovedFokus.Stak.push_back(HovedFokus.Input);
+  HWND f = HovedFokus.Element ? HovedFokus.Element : HovedFokus.Aktiv;
+  if (f == input) f = HovedFokus.Forrige != input ? HovedFokus.Forrige : 0;
+  else if (f) Send(f, VINDUE_DEAKTIVER);
+  if (HovedFokus.Element && HovedFokus.Element != f && HovedFokus.Element != input)
+    Send(HovedFokus.Element, VINDUE_DEAKTIVER);
+  if (f && !HovedFokus.Input) HovedFokus.SidstFokus = f;
+  HovedFokus.Element = 0;
+  HovedFokus.Aktiv = 0;
+  if (HovedFokus.Input && HovedFokus.Input != input && IsWindow(HovedFokus.Input)) {
+    // Only a pick list or a plan tool window waits on top of the one open;
+    // any other input window takes its place, and it goes.
+    if (PickListeAaben()) HovedFokus.Stak.push_back(HovedFokus.Input);
     Send(HovedFokus.Input, VINDUE_DEAKTIVER);
   }
   HovedFokus.Input = input;
   if (blink) FlashWindow(input, TRUE);
 }
 
-void InputLukket(HWND hoved) {
-  if (!HovedFokus.Input) return;
+// An input window closed (lParam names it when it tells). The one below it
+// on the stack takes the keys, or, with none left, the window that had them
+// before; a window that closed is never left holding them.
+void InputLukket(HWND hoved, HWND lukket) {
+  auto levende = [lukket](HWND h) { return h && h != lukket && IsWindow(h); };
+  if (lukket && lukket != HovedFokus.Input) {
+    // One waiting under the top one went: the top one keeps the keys.
+    std::erase(HovedFokus.Stak, lukket);
+    if (HovedFokus.SidstFokus == lukket) HovedFokus.SidstFokus = 0;
+    if (HovedFokus.Aktiv == lukket) HovedFokus.Aktiv = 0;
+    if (HovedFokus.Element == lukket) HovedFokus.Element = 0;
+    if (HovedFokus.Input) return;
+  } else if (!HovedFokus.Input) {
+    return;
+  }
+  HovedFokus.Input = 0;
+  if (HovedFokus.Aktiv == lukket) HovedFokus.Aktiv = 0;
+  while (!HovedFokus.Stak.empty() && !levende(HovedFokus.Stak.back())) HovedFokus.Stak.pop_back();
   if (HovedFokus.Stak.empty()) {
     HovedFokus.Stak.shrink_to_fit();
-    HovedFokus.Input = 0;
-    if (HWND s = HovedFokus.SidstFokus) {
-      HovedFokus.SidstFokus = 0;
+    HWND s = HovedFokus.SidstFokus;
+    HovedFokus.SidstFokus = 0;
+    if (levende(s))
       Aktiver(s);
-    } else {
+    else
       AktiverForrestEllerDesk();
-    }
   } else {
     HovedFokus.Input = HovedFokus.Stak.back();
     HovedFokus.Stak.pop_back();
@@ -495,6 +543,17 @@ void InputLukket(HWND hoved) {
     ImportVenter = false;
     SendMessageA(hoved, HOVED_IMPORTFIL, 0, 0);
   }
+}
+
+// A tool window closed by its key: when it did not tell of its closing
+// itself, the shell does, so that no closed window keeps the keys.
+void LukInput(HWND hoved, HWND vindue) {
+  DestroyWindow(vindue);
+  VinduesListeFjern(vindue);
+  if (HovedFokus.Input == vindue || std::find(HovedFokus.Stak.begin(), HovedFokus.Stak.end(), vindue) !=
+                                        HovedFokus.Stak.end())
+    InputLukket(hoved, vindue);
+  if (!HovedFokus.Input && !HovedFokus.Element && !HovedFokus.Aktiv) Aktiver(VinduesListeForrest());
 }
 
 void ImportfilKommet(HWND hoved) {
@@ -535,6 +594,11 @@ LRESULT Tast(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case VK_ESCAPE:
+      if (HovedFokus.Input) {
+        AfslutCyklus();
+        SendMessageA(HovedFokus.Input, WM_KEYDOWN, wParam, lParam);
+        return 0;
+      }
       if (HovedFokus.Element && !shift && VinduesListeAntal() > 0) {
         Aktiver(VinduesListeForrest());
         return 0;
@@ -554,7 +618,8 @@ LRESULT Tast(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         // Not through the menu's row: that row plays this very key.
         if (ff_plan) PlanGrupper(hwnd);
       } else if (TypeAaben(kBogAktiType) || TypeAaben(kBogMedaType) || TypeAaben(kPlanGrupperType)) {
-        Send(VinduesListeForrest(), WM_KEYDOWN, VK_F2, lParam);
+        // The input window, when one is open, is the window F2 is meant for.
+        Send(HovedFokus.Input ? HovedFokus.Input : VinduesListeForrest(), WM_KEYDOWN, VK_F2, lParam);
       } else {
         MasterData(hwnd, lParam);
       }
@@ -835,10 +900,14 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         SetWindowPos(HovedFokus.Input, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
       }
       break;
-    case WM_KILLFOCUS:
-      Send(HovedFokus.Element, VINDUE_DEAKTIVER);
-      Send(HovedFokus.Aktiv, VINDUE_DEAKTIVER);
+    case WM_KILLFOCUS: {
+      // A cell opened inside the window with the keys takes them for a
+      // while: that window stays the active one.
+      const HWND ny = static_cast<HWND>(wParam);
+      for (HWND h : {HovedFokus.Element, HovedFokus.Aktiv})
+        if (h && !(ny && IsChild(h, ny))) Send(h, VINDUE_DEAKTIVER);
       break;
+    }
     case WM_PAINT:
       TegnBaggrund(hwnd);
       return 0;
@@ -921,6 +990,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       VindueAktivt(static_cast<HWND>(lParam), wParam == 1);
       break;
     case HOVED_INTET_INPUT:
+      // While an input window is open only it may become active (a click
+      // into it activates it); lParam is the window asking, when it says.
+      return !HovedFokus.Input || (lParam && static_cast<HWND>(lParam) == HovedFokus.Input);
     case ELEMENT_MAA_AKTIVERES:
       return !HovedFokus.Input;
     case HOVED_VINDUE_LUKKET:
@@ -933,7 +1005,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       InputAabner(static_cast<HWND>(lParam), wParam == 1);
       break;
     case HOVED_INPUT_LUKKET:
-      InputLukket(hwnd);
+      InputLukket(hwnd, static_cast<HWND>(lParam));
       break;
     case HOVED_INDTAST_LEKTION:
       Indtastning(hwnd, static_cast<HWND>(lParam), 'L', msg);

@@ -25,6 +25,7 @@ struct HovedFokusRec {
   std::vector<HWND> Stak;     // input windows waiting under it
   HWND SidstFokus;            // gets the focus back when the last input window goes
   HWND Cyklus;                // highlighted during Ctrl+Tab
+  HWND Forrige;               // had the focus before the active window or element took it
 };
 extern HovedFokusRec HovedFokus;
 // Set when an arriving import file could not be read in at once.

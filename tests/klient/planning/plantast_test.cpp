@@ -632,7 +632,7 @@ class PlanTastVindue : public PlanTastTest {
     fixturHoved = hwndHoved;
     hwndHoved = CreateWindowExA(0, "PlanTastHoved", "Tavo", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, 0, 0, 0, nullptr);
     gemtFokus = HovedFokus;
-    HovedFokus = HovedFokusRec{h, 0, -1, 0, {}, 0, 0};
+    HovedFokus = HovedFokusRec{h, 0, -1, 0, {}, 0, 0, 0};
     SetForegroundWindow(hwndHoved);
     SetFocus(hwndHoved);
     tavo::test::PumpUntilIdle();

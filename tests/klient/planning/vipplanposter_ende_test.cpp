@@ -126,7 +126,7 @@ class VipPlanposterEndeTilEnde : public plantest::PlanVindueFixtur {
   // The plan window with the keyboard's focus in the main window.
   void AabnPlan() {
     Aabn();
-    HovedFokus = HovedFokusRec{h, 0, -1, 0, {}, 0, 0};
+    HovedFokus = HovedFokusRec{h, 0, -1, 0, {}, 0, 0, 0};
     SetForegroundWindow(hwndHoved);
     SetFocus(hwndHoved);
     tt::PumpUntilIdle();
@@ -350,7 +350,7 @@ TEST_F(VipPlanposterEndeTilEnde, KeyPPostsTheBlocksHoursWhichTheSaveKeepsAndF11S
   const fs::path gemt = skole.string() + "_gemt";
   fs::copy(skole, gemt, fs::copy_options::recursive);
   Luk();
-  HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0};
+  HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0, 0};
   storetest::TomAlleTabeller();
   ASSERT_TRUE(SaetSkoleMappe(DataMappeNavn(gemt).c_str()));
   ASSERT_EQ(HentAlleData(0), 0);
@@ -379,7 +379,7 @@ TEST_F(VipPlanposterEndeTilEnde, KeyPPostsTheBlocksHoursWhichTheSaveKeepsAndF11S
   EXPECT_EQ(CtrlP(OpgPos(igen), {IDYES}, &tekster), std::vector<std::string>{kSpoerg});
   EXPECT_EQ(Posteringer(false), alle);
   Luk();
-  HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0};
+  HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0, 0};
 
   // F11: the export dialog's choices as they stand, "Skal serveren
   // kontaktes?" OK and the password; the stand-in gets the export.

@@ -94,7 +94,7 @@ class RundTur : public EksportSkole {
     vindue.Luk();
     HentGemKrog = gemtKrog;
     tavo::test::StopDialogScript();
-    HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0};
+    HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0, 0};
     ImportVenter = false;
     tavo::ClearFakeClock();
     tavo::test::ResetUser();

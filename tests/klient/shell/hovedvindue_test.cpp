@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "DATO.h"
+#include "DESKTOP.h"
 #include "HOVEDVIN.h"
 #include "IKKETILG.h"
 #include "INDSTIL.h"
@@ -96,7 +97,7 @@ class Taster : public ObjektvindueTest {
     Log8().clear();
     Svar().clear();
     T() = Tilstand{};
-    HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0};
+    HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0, 0};
     ImportVenter = false;
     HovedKroge tom{};
     HovedKrog = tom;
@@ -202,8 +203,12 @@ const TastFall kTastFald[] = {
      kIngen, 0, {}, kIngen, true, {}, {}, {}},
     {"Tab goes to the active window", VK_TAB, false, false, false, {40001, 40002}, 0, false, false, nullptr, 0, 0, {},
      kIngen, false, {}, {}, {}},
-    {"a letter goes to the focused element before the input window", 'A', false, false, false, {40001}, kIngen, true,
-     true, nullptr, kElement, 0, {}, kIngen, false, {}, {}, {}},
+    {"a letter goes to the input window, not to an element that took the focus meanwhile", 'A', false, false, false,
+     {40001}, kIngen, true, true, nullptr, kInput, 0, {}, kIngen, false, {}, {}, {}},
+    {"an arrow goes to the input window, not to the window that had the keys before it", VK_DOWN, false, false,
+     false, {40001}, 0, true, false, nullptr, kInput, 0, {}, kIngen, false, {}, {}, {}},
+    {"Esc goes to the input window, and no other window is activated", VK_ESCAPE, false, false, false,
+     {40001, 40002}, 0, true, false, nullptr, kInput, 0, {}, kIngen, false, {}, {}, {}},
     {"a letter goes to the input window when no window has the focus", 'A', false, false, false, {40001}, kIngen,
      true, false, nullptr, kInput, 0, {}, kIngen, false, {}, {}, {}},
     {"a letter with no window to take it goes nowhere", 'A', false, false, false, {40001}, kIngen, false, false,
@@ -351,15 +356,19 @@ TEST_F(HovedVindue, FocusFollowsTheWindowsAndTheInputStack) {
   // waits on the stack; the window that had the focus gets it back last.
   Log8().clear();
   SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(input1));
-  EXPECT_EQ(tilstand(), (std::vector<HWND>{b, 0, input1, b}));
+  EXPECT_EQ(tilstand(), (std::vector<HWND>{0, 0, input1, b}));
   EXPECT_EQ(Beskeder(b), std::vector<UINT>{VINDUE_DEAKTIVER});
   HWND pick = Aabn(40267);  // a pick list of the plans
   SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(input2));
   DestroyWindow(pick);
-  SendMessageA(hovedvindue, HOVED_VINDUE_AKTIV, 0, static_cast<LPARAM>(b));
-  EXPECT_EQ(HovedFokus.Input, input2);
   EXPECT_EQ(HovedFokus.Stak, std::vector<HWND>{input1});
   EXPECT_EQ(Beskeder(input1), std::vector<UINT>{VINDUE_DEAKTIVER});
+  // A window that becomes active while input windows are open waits for
+  // them, inactive.
+  Log8().clear();
+  SendMessageA(hovedvindue, HOVED_VINDUE_AKTIV, 0, static_cast<LPARAM>(b));
+  EXPECT_EQ(tilstand(), (std::vector<HWND>{0, 0, input2, b}));
+  EXPECT_EQ(Beskeder(b), std::vector<UINT>{VINDUE_DEAKTIVER});
 
   // An import file arrives meanwhile: it waits for the last input window.
   SendMessageA(hovedvindue, HOVED_IMPORTFIL, 0, 0);
@@ -379,11 +388,73 @@ TEST_F(HovedVindue, FocusFollowsTheWindowsAndTheInputStack) {
   tavo::test::StartMessageLog();
   SendMessageA(hovedvindue, HOVED_INPUT_LUKKET, 0, 0);
   const auto log = tavo::test::StopMessageLog();
-  EXPECT_EQ(tilstand(), (std::vector<HWND>{b, 0, 0, 0}));
+  EXPECT_EQ(tilstand(), (std::vector<HWND>{0, 0, 0, 0}));
   EXPECT_EQ(Fik(VINDUE_AKTIVER, 1), std::vector<HWND>{b});
+  // A window told to take the focus tells the main window in turn.
+  SendMessageA(hovedvindue, HOVED_VINDUE_AKTIV, 0, static_cast<LPARAM>(b));
+  EXPECT_EQ(tilstand(), (std::vector<HWND>{b, 0, 0, 0}));
   const auto hovedBeskeder = tavo::test::MessagesOf(log, hovedvindue, {HOVED_IMPORTFIL});
   EXPECT_EQ(hovedBeskeder, std::vector<UINT>{HOVED_IMPORTFIL});
   EXPECT_TRUE(ImportVenter) << "autoimport is off";
+}
+
+// An input window that made itself the active window before it was
+// registered (the master data window does, through its parent) keeps its
+// caption, and the window it took the place of waits for it. Its closing,
+// told to the desktop, reaches the main window: the window that waited has
+// the keys again, and no closed window is left holding them, whichever way
+// the input windows close.
+TEST_F(HovedVindue, EveryWayAnInputWindowClosesGivesTheKeysBack) {
+  HWND a = Aabn(40001), b = Aabn(40002);
+  HWND stam = Egen(), andet = Egen();
+  auto tilstand = [] {
+    return std::vector<HWND>{HovedFokus.Aktiv, HovedFokus.Element, HovedFokus.Input, HovedFokus.SidstFokus};
+  };
+  SendMessageA(hovedvindue, HOVED_VINDUE_AKTIV, 0, static_cast<LPARAM>(a));
+  SendMessageA(hovedvindue, HOVED_VINDUE_AKTIV, 1, static_cast<LPARAM>(stam));
+  Log8().clear();
+  SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(stam));
+  EXPECT_EQ(tilstand(), (std::vector<HWND>{0, 0, stam, a}));
+  EXPECT_TRUE(Beskeder(stam).empty()) << "the input window was told to be inactive";
+  // The window re-activating itself (the main window got the focus back)
+  // changes nothing.
+  SendMessageA(hovedvindue, HOVED_VINDUE_AKTIV, 0, static_cast<LPARAM>(stam));
+  EXPECT_EQ(tilstand(), (std::vector<HWND>{0, 0, stam, a}));
+  EXPECT_TRUE(Beskeder(stam).empty());
+
+  Log8().clear();
+  DestroyWindow(stam);
+  DesktopWndProc(desktop, HOVED_INPUT_LUKKET, 0, static_cast<LPARAM>(stam));
+  EXPECT_EQ(tilstand(), (std::vector<HWND>{0, 0, 0, 0}));
+  EXPECT_EQ(Fik(VINDUE_AKTIVER, 1), std::vector<HWND>{a});
+  SendMessageA(hovedvindue, HOVED_VINDUE_AKTIV, 0, static_cast<LPARAM>(a));
+
+  // The window that had the keys closed while the input window was open:
+  // the front window takes them when the input window goes.
+  SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(andet));
+  EXPECT_EQ(tilstand(), (std::vector<HWND>{0, 0, andet, a}));
+  DestroyWindow(a);
+  Log8().clear();
+  SendMessageA(hovedvindue, HOVED_INPUT_LUKKET, 0, static_cast<LPARAM>(andet));
+  EXPECT_EQ(HovedFokus.Input, HWND{0});
+  EXPECT_EQ(Fik(VINDUE_AKTIVER, 1), std::vector<HWND>{b});
+  SendMessageA(hovedvindue, HOVED_VINDUE_AKTIV, 0, static_cast<LPARAM>(b));
+
+  // An input window waiting on the stack closes first: the top one keeps
+  // the keys, and the one below is not handed them later.
+  HWND nederst = Egen(), oeverst = Egen();
+  SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(nederst));
+  HWND pick = Aabn(40267);
+  SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(oeverst));
+  DestroyWindow(pick);
+  EXPECT_EQ(HovedFokus.Stak, std::vector<HWND>{nederst});
+  SendMessageA(hovedvindue, HOVED_INPUT_LUKKET, 0, static_cast<LPARAM>(nederst));
+  EXPECT_EQ(tilstand(), (std::vector<HWND>{0, 0, oeverst, b}));
+  EXPECT_TRUE(HovedFokus.Stak.empty());
+  Log8().clear();
+  SendMessageA(hovedvindue, HOVED_INPUT_LUKKET, 0, static_cast<LPARAM>(oeverst));
+  EXPECT_EQ(Fik(VINDUE_AKTIVER, 1), std::vector<HWND>{b});
+  EXPECT_EQ(HovedFokus.Input, HWND{0});
 }
 
 // Ctrl+Tab over three free windows: forwards and back with wrap-around, the

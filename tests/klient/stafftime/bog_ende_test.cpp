@@ -187,10 +187,19 @@ TEST_F(BogEndeTilEnde, HoursTypedInTheMonthPaneAreSavedAndReadBack) {
   ASSERT_EQ(BogPartnerRec(ws), akti);
   // Inside the cells, clear of the frame's caption and borders.
   SendMessageA(m, WM_LBUTTONDOWN, 0, MAKELPARAM(ws->Hoved.RudeX[ENS_CELLER] + 5, ws->Hoved.RudeY[ENS_CELLER] + 5));
+  // The posting window takes no keys of its own: the focus given to it goes
+  // on to the main window, which hands the keys to the active window; the
+  // hours cell has them itself while it is open.
   SetFocus(m);
   PumpUntilIdle();
-  auto tast = [](UINT vk) {
-    tavo::test::PressKey(vk);
+  EXPECT_EQ(GetFocus(), hoved);
+  auto tast = [&](UINT vk) {
+    if (ws->hwndRet && GetFocus() == ws->hwndRet) {
+      tavo::test::PressKey(vk);
+    } else {
+      SendMessageA(m, WM_KEYDOWN, vk, 1);
+      SendMessageA(m, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
+    }
     PumpUntilIdle();
   };
   tast(VK_TAB);
@@ -205,6 +214,7 @@ TEST_F(BogEndeTilEnde, HoursTypedInTheMonthPaneAreSavedAndReadBack) {
   PumpUntilIdle();
   tast(VK_RETURN);
   ASSERT_EQ(SendMessageA(ws->hwndMnd, MND_TIMER, 0, 0), 325);
+  EXPECT_EQ(GetFocus(), hoved) << "the cell gone, the main window has the keys again";
   DestroyWindow(m);
   const uint8_t insnr = GlobalIndstillinger.insnr;
 

@@ -576,10 +576,18 @@ TEST_F(BogRet, TypedHoursArePostedAndShown) {
   SendMessageA(hwnd, WM_LBUTTONDOWN, 0, IndePunkt(hwnd));
   SetFocus(hwnd);
   ASSERT_EQ(w->Aktiv, 1);
+  EXPECT_EQ(GetFocus(), hoved) << "the posting window took the keys itself";
   const uint32_t eksport = EksportTaellere[5];
 
-  auto tast = [](UINT vk) {
-    tt::PressKey(vk);
+  // The keys come from the main window; the hours cell has them itself
+  // while it is open.
+  auto tast = [&](UINT vk) {
+    if (w->hwndRet && GetFocus() == w->hwndRet) {
+      tt::PressKey(vk);
+    } else {
+      SendMessageA(hwnd, WM_KEYDOWN, vk, 1);
+      SendMessageA(hwnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
+    }
     tt::PumpUntilIdle();
   };
   tast(VK_TAB);
@@ -594,6 +602,7 @@ TEST_F(BogRet, TypedHoursArePostedAndShown) {
   tt::ClearDrawnTexts();
   tast(VK_RETURN);
   EXPECT_EQ(w->hwndRet, HWND{});
+  EXPECT_EQ(GetFocus(), hoved) << "the cell gone, the main window has the keys again";
 
   EXPECT_EQ(Poster(), (std::vector<PostNoegle>{{syg, a, 20241016, 750, 64, kEgen}}));
   TabVar *b = TimoakBucket(202410);

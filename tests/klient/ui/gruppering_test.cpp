@@ -137,6 +137,8 @@ class GrupperingTest : public valg_test::ValgTest {
     andre[1] = Vindue(620, 450, 150, 100, {}, AndreBesked);
     HovedLog().clear();
     AndreLog().clear();
+    // As in the program, the main window has the keyboard.
+    SetFocus(hoved);
   }
   void TearDown() override {
     tavo::test::StopDialogScript();
@@ -157,8 +159,20 @@ class GrupperingTest : public valg_test::ValgTest {
     for (uint32_t i = 1; g && i <= g->ens.ObjTabAntal; ++i) r.push_back(g->ens.ObjTab[i]);
     return r;
   }
-  static void Tast(UINT vk, int gange = 1) {
-    for (int i = 0; i < gange; ++i) tavo::test::PressKey(vk);
+  // The grouping window takes no keys of its own: they come from the main
+  // window, which hands them to the active window. A pick list opened from
+  // it has the keyboard itself while it is open.
+  void Tast(UINT vk, int gange = 1) {
+    for (int i = 0; i < gange; ++i) {
+      const HWND f = GetFocus();
+      if (f && f != hoved) {
+        tavo::test::PressKey(vk);
+        continue;
+      }
+      const HWND aktiv = wfb_test::Skrivebord().aktiv;
+      SendMessageA(aktiv, WM_KEYDOWN, vk, 1);
+      SendMessageA(aktiv, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
+    }
     PumpUntilIdle();
   }
   // The current cell of the window moved to a record and a group.
@@ -200,6 +214,11 @@ TEST_F(GrupperingBrug, EmployeeGroupingByKeysSavesTheGroupsAndTellsTheOthers) {
   EXPECT_EQ(wfb_test::Skrivebord().aktiv, h);
   EXPECT_EQ(Liste().front(), h);
   ASSERT_GE(Raekker(h).size(), 3u);
+  // It takes no keys of its own: the focus stays with the main window, and
+  // focus given to it goes on there.
+  EXPECT_NE(GetFocus(), h);
+  SetFocus(h);
+  EXPECT_EQ(GetFocus(), hoved);
 
   // Down twice to the third employment; its release publishes the record.
   Tast(VK_DOWN, 2);
@@ -329,7 +348,8 @@ TEST_F(GrupperingRegler, TogglesAsATable) {
   tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) { return INT_PTR{IDOK}; });
   Celle(vinduer[1], rum, 4);
   EXPECT_FALSE(SaetGruppe(G(vinduer[1]), false, true));
-  SetFocus(vinduer[1]);
+  SendMessageA(vinduer[1], VINDUE_AKTIVER, 1, 0);
+  ASSERT_EQ(wfb_test::Skrivebord().aktiv, vinduer[1]);
   Tast(VK_SPACE);
   EXPECT_EQ(Ord('L', rum), 0x01u);
   const auto bokse = tavo::test::MessageBoxesShown();

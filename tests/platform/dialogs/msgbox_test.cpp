@@ -72,3 +72,41 @@ TEST_F(DialogTest, BoxButtonsCarryTheDanishTexts) {
   EXPECT_EQ(texts, (std::vector<std::string>{"&Ja", "&Nej", "Annuller"}));
 }
 #endif
+
+// A task-modal box without an owner takes the keyboard when it opens, and
+// the window that was active before has the activation and the focus again
+// when it goes; an owned box hands them back to its owner the same way.
+TEST_F(DialogTest, ABoxTakesTheKeysWhateverItsOwnerAndGivesThemBack) {
+  HWND main = Top();
+  struct Case {
+    bool owned;
+    UINT type;
+  } cases[] = {{false, MB_OK | MB_TASKMODAL}, {false, MB_OK}, {true, MB_OK | MB_TASKMODAL}, {true, MB_OK}};
+  for (const Case &c : cases) {
+    SetActiveWindow(main);
+    SetFocus(main);
+    ASSERT_EQ(GetFocus(), main);
+    static HWND box;
+    box = 0;
+    bool enabled = false;
+    tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) -> INT_PTR {
+      box = d.hwnd;
+      enabled = IsWindowEnabled(d.hwnd) != 0;
+      tavo::test::PressKey(VK_RETURN);
+      // A box that takes no keys is ended after a while, answering Cancel.
+      SetTimer(0, 0, 2000, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(0, id);
+        if (IsWindow(box)) EndDialog(box, IDCANCEL);
+      });
+      return 0;
+    });
+    EXPECT_EQ(MessageBoxA(c.owned ? main : 0, "Fejl i elevantal", "Fejl", c.type | MB_ICONEXCLAMATION), IDOK)
+        << "owned " << c.owned << ", type " << c.type;
+    EXPECT_TRUE(enabled) << "owned " << c.owned << ", type " << c.type;
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(GetActiveWindow(), main) << "owned " << c.owned << ", type " << c.type;
+    EXPECT_EQ(GetFocus(), main) << "owned " << c.owned << ", type " << c.type;
+  }
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
