@@ -522,6 +522,16 @@ int HovedX(uint32_t layout, const char *tekst) {
 
 uint32_t LagBredde(uint32_t art, uint32_t nr) { return ObjSwitchBredde(art, 'M', nr); }
 
+// The figures: "%7.2f" at "Lektion" and "  Timer", "%9.2f" at "Arb.Timer"
+// 124 pixels right of "Lektion" under the norm system, in the pane's font
+// of 8 pixels a character, and 3 pixels of air after the last.
+constexpr int kTegnBredde = 8;
+int FigurSlut(uint32_t layout) {
+  const int lx = HovedX(layout, "Lektion"), tx = HovedX(layout, "  Timer");
+  const int slut = std::max(lx + 7 * kTegnBredde, tx + 7 * kTegnBredde);
+  return (GlobalIndstillinger.normsystem ? std::max(slut, lx + 124 + 9 * kTegnBredde) : slut) + 3;
+}
+
 void Tekst(EnsDC *dc, int x, int y, const char *t, uint8_t bk = 0) {
   if (dc && dc->hdc) TegnFarvetTekst(dc, x, y, 16, bk, t, static_cast<int>(std::strlen(t)), 1);
 }
@@ -631,14 +641,16 @@ void TegnLinie(MedTime *mt, EnsDC *dc, uint32_t i, int y) {
       Kolonne(dc, X("Typ"), y, art, Naeste("Typ"));
     }
   }
+  // A figure is drawn whole: cut by a character it would read as another
+  // figure. The window is never narrower than its figures need.
   const int lx = X("Lektion"), tx = X("  Timer");
   std::snprintf(t, sizeof t, "%7.2f", static_cast<double>(l.Lektioner));
-  Kolonne(dc, lx, y, t, tx);
+  Tekst(dc, lx, y, t);
   std::snprintf(t, sizeof t, "%7.2f", static_cast<double>(l.Timer));
-  Kolonne(dc, tx, y, t, GlobalIndstillinger.normsystem ? lx + 124 : mt->Hoved.RudeB[ENS_CELLER]);
+  Tekst(dc, tx, y, t);
   if (GlobalIndstillinger.normsystem) {
     std::snprintf(t, sizeof t, "%9.2f", static_cast<double>(l.ArbTimer));
-    Kolonne(dc, lx + 124, y, t, mt->Hoved.RudeB[ENS_CELLER]);
+    Tekst(dc, lx + 124, y, t);
   }
 }
 
@@ -674,7 +686,8 @@ void TegnAlt(MedTime *mt) {
 }
 
 int BreddeFor(const MedTime *mt, uint32_t nr) {
-  return static_cast<int>(LagBredde(kMedTimeListeArt, nr) + LagBredde(kMedTimeLinieArt, nr));
+  const int linier = std::max(static_cast<int>(LagBredde(kMedTimeLinieArt, nr)), FigurSlut(std::min<uint32_t>(nr, 2)));
+  return static_cast<int>(LagBredde(kMedTimeListeArt, nr)) + linier;
 }
 
 void Tilpas(MedTime *mt) {
@@ -908,10 +921,13 @@ void FoelgDato(MedTime *mt, WPARAM wParam) {
 
 MedTime *MedTimeVinduesWS(HWND hwnd) { return hwnd ? Ws(hwnd) : nullptr; }
 
-int MedTimeBredde(const MedTime *mt, int plads) {
+// The lines end with the figures, and a figure is never cut: the window is
+// as wide as they need whatever room it is offered, as it is never
+// narrower than 150 pixels.
+int MedTimeBredde(const MedTime *mt, int) {
   const int to = BreddeFor(mt, mt->Layout);
   const int b = mt->Lille ? to + 4 : to + 2 * CxFrame() + GetSystemMetrics(SM_CXVSCROLL) + 4;
-  return std::max(150, std::min(b, std::max(plads, 150)));
+  return std::max(150, b);
 }
 
 int MedTimeHoejde(const MedTime *mt, int plads) {

@@ -2,6 +2,8 @@
 // moves published to the program, the layout switch and the hold flag.
 #include <array>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "FARVER.h"
 #include "GRUPPEKNAP.h"
@@ -12,6 +14,7 @@
 #include "SWITCH.h"
 #include "VINDUER.h"
 #include "medtime_fixture.h"
+#include "tavo/test_gdi.h"
 #include "tavo/test_user.h"
 
 namespace medtimetest {
@@ -155,6 +158,40 @@ TEST_F(MedTimeVindue, DigitThreeSelectsLayoutTwoForAllThreeKindsAndResizes) {
   Tast('1');
   EXPECT_EQ(w->Layout, 0u);
   EXPECT_EQ(ObjSwitchValgt(kMedTimeHovedArt, 'M'), 0u);
+}
+
+// Hours of 0,75 and 105,25 and the sums they make (the week's 1,75 and
+// 106,25, the total 108,00) in every layout, at the window's own width and
+// at a narrower place it is given: each figure is drawn whole with its two
+// decimals, and inside the pane the lines are drawn in.
+TEST_F(MedTimeVindue, EveryFigureIsDrawnWholeWithTwoDecimals) {
+  Postering(NavngivetAkti("A3"), 20241016, 75, 'A');
+  Postering(NavngivetAkti("A4"), 20241023, 10525, 'A');
+  const std::vector<std::string> tal = {"0.75", "105.25", "1.75", "106.25", "108.00"};
+  for (const int plads : {1600, 700}) {
+    for (const char tast : {'1', '2', '3'}) {
+      SCOPED_TRACE(std::string(1, tast) + " " + std::to_string(plads));
+      tavo::test::ClearDrawnTexts();
+      SetWindowPos(hwnd, 0, 0, 0, MedTimeBredde(w, plads), MedTimeHoejde(w, 900), SWP_NOMOVE | SWP_NOZORDER);
+      Tast(tast);
+      const Ens &e = w->Hoved;
+      HDC dc = e.dc[ENSDC_CELLER].hdc;
+      RECT rude{};
+      GetClientRect(e.hwndCeller, &rude);
+      std::set<std::string> tegnet;
+      for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
+        if (t.hdc != dc) continue;
+        const std::string ord = t.text.substr(std::min(t.text.size(), t.text.find_first_not_of(' ')));
+        tegnet.insert(ord);
+        SIZE sz{};
+        GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
+        EXPECT_LE(t.x + sz.cx, rude.right) << "\"" << t.text << "\" runs out of the pane";
+      }
+      // Layout 2 shows the week sums and the total only.
+      for (size_t i = tast == '3' ? 2 : 0; i < tal.size(); ++i)
+        EXPECT_TRUE(tegnet.count(tal[i])) << tal[i] << " is not drawn whole";
+    }
+  }
 }
 
 TEST_F(MedTimeVindue, TheHoldFlagAndTheActiveWindowRuleKeepTheDate) {
