@@ -154,10 +154,11 @@ tavo::res::DialogTemplate *Skabeloner() {
                 Etiket("Starttid :", 10, 50, 80), Edit(kStart, 100, 50, 50), Etiket("TT:MM", 160, 50, 80),
                 Etiket("Sluttid :", 10, 70, 80), Edit(kSlut, 100, 70, 50), Etiket("TT:MM", 160, 70, 80),
                 Etiket("Std. lekt. :", 10, 90, 80), Edit(kStd, 100, 90, 50), Etiket("F.eks. 7,4", 160, 90, 80),
-                Check(kStdLektion,
-                      "Brug standard lektionslængde fra trimoplysninger fra server, hvis ikke andet er tilfældet. Eks. "
-                      "45 min.",
-                      10, 115, 280)};
+                // Two lines: on one the text would run past the page's edge.
+                Felt("BUTTON", kStdLektion,
+                     "Brug standard lektionslængde fra trimoplysninger fra server, hvis ikke andet er tilfældet. Eks. "
+                     "45 min.",
+                     WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE, 10, 115, 280, 20)};
   t[4] = Side(139, "Diverse");
   for (int i = 0; i < kAntalDiverse; ++i)
     t[4].items.push_back(Check(kDiverse + i, kDiverseFelter[i].tekst, i < 7 ? 10 : 160, 10 + (i % 8) * 16, 140,

@@ -487,6 +487,52 @@ TEST_F(Installationsark, OKUdenSkolenrStaarPaaServersidenIFeltet) {
   EXPECT_TRUE(login) << "the Server page does not start in the login";
 }
 
+// Every page shown in turn: each label and box shows its whole text (a
+// multiline box on as many lines as its height holds) inside the page.
+TEST_F(Installationsark, IngenTekstSkaeresAf) {
+  std::ofstream(rod / "ini" / "tavo.ini") << "[global]\r\ninsnr=7\r\nskolenr=123\r\nfradato=" << SkemaPeriode.FraDato
+                                          << "\r\ntildato=" << SkemaPeriode.TilDato << "\r\n";
+  std::vector<std::string> afskaaret;
+  std::vector<int> vist;
+  tavo::test::AnswerNextDialog([&](const ShownDialog &d) -> INT_PTR {
+    for (int side = 0; side < 6; ++side) {
+      PropSheet_SetCurSel(d.hwnd, 0, side);
+      HWND s = Side(d.hwnd);
+      vist.push_back(GetDlgItem(s, 1001 + 10 * side) || GetDlgItem(s, 1061) ? side : -1);
+      RECT sideRect;
+      GetClientRect(s, &sideRect);
+      HDC dc = GetDC(s);
+      HGDIOBJ gl = SelectObject(dc, static_cast<HGDIOBJ>(SendMessageA(s, WM_GETFONT, 0, 0)));
+      for (HWND c = GetWindow(s, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char klasse[32] = "", tekst[256] = "";
+        GetClassNameA(c, klasse, sizeof klasse);
+        GetWindowTextA(c, tekst, sizeof tekst);
+        const LONG stil = GetWindowLongA(c, GWL_STYLE);
+        const UINT type = stil & BS_TYPEMASK;
+        const bool boks = std::string(klasse) == "Button" || std::string(klasse) == "BUTTON";
+        if (!*tekst || (!boks && std::string(klasse) != "Static" && std::string(klasse) != "STATIC")) continue;
+        if (boks && type != BS_AUTOCHECKBOX && type != BS_CHECKBOX && type != BS_AUTORADIOBUTTON) continue;
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(0, s, reinterpret_cast<POINT *>(&r), 2);
+        const int plads = (r.right - r.left) - (boks ? 17 : 0);
+        RECT calc{0, 0, plads, 0};
+        const bool flere = boks && (stil & BS_MULTILINE);
+        DrawTextA(dc, tekst, -1, &calc, DT_CALCRECT | (flere ? DT_WORDBREAK : DT_SINGLELINE));
+        const bool passer = flere ? calc.bottom <= r.bottom - r.top && calc.right <= plads : calc.right <= plads;
+        if (!passer || r.right > sideRect.right) afskaaret.push_back(std::to_string(side) + ": " + tekst);
+      }
+      SelectObject(dc, gl);
+      ReleaseDC(s, dc);
+    }
+    PropSheet_PressButton(d.hwnd, PSBTN_CANCEL);
+    return 0;
+  });
+  InstallationsoplysningerDialog(hwndHoved);
+  EXPECT_EQ(vist, (std::vector<int>{0, 1, 2, 3, 4, 5})) << "a page could not be shown";
+  EXPECT_TRUE(afskaaret.empty()) << ::testing::PrintToString(afskaaret);
+}
+
 TEST_F(Installationsark, EnSkrivebeskyttetKoerselKanSeMenIkkeGemme) {
   GlobalIndstillinger.skemalaast = 1;
   tavo::test::AnswerNextDialog([&](const ShownDialog &d) -> INT_PTR {
