@@ -517,6 +517,7 @@ TEST_F(ImportDialog, MethodTextsAreShownWhole) {
     }
     SelectObject(dc, gl);
     ReleaseDC(d.hwnd, dc);
+    tavo::test::SaveWindowPng(d.hwnd, TAVO_BINARY_DIR "/tests/klient/exchange/importmetode.png");
     SendMessageA(d.hwnd, WM_COMMAND, IDCANCEL, 0);
     return INT_PTR{0};
   });
