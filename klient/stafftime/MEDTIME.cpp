@@ -578,8 +578,13 @@ void TegnListe(MedTime *mt) {
   SwitchRaekkeValg v;
   v.hwnd = mt->hwnd;
   v.Hoejde = kLinieHoejde - 1;
-  for (uint32_t i = 1; i <= e.ObjTabAntal; ++i) {
-    const int y = static_cast<int>((i - 1) * kLinieHoejde);
+  // The list starts so far down that the current employment is shown: in a
+  // low window (the bottom row of a screen layout) it may lie below the pane.
+  const int32_t hoejde = e.RudeH[ENS_RAEKKEHOVED];
+  const uint32_t synlige = std::max<uint32_t>(1, static_cast<uint32_t>(std::max(0, hoejde)) / kLinieHoejde);
+  const uint32_t foerste = mt->AktuelObj > synlige ? mt->AktuelObj - synlige + 1 : 1;
+  for (uint32_t i = foerste; i <= e.ObjTabAntal; ++i) {
+    const int y = static_cast<int>((i - foerste) * kLinieHoejde);
     if (y >= e.RudeH[ENS_RAEKKEHOVED]) break;
     const uint8_t farve = i == mt->AktuelObj ? (e.Aktiv ? 1 : 2) : 0;
     TegnObjSwitchRaekke(dc, 0, y, farve, kMedTimeListeArt, 'M', mt->ListeValg, &tdanfo, &tvanfo, e.ObjTab[i], &v);
@@ -679,7 +684,36 @@ void TegnLinier(MedTime *mt) {
   DeleteObject(pen);
 }
 
+// The head row in the toolbar's pane: the current employment in the head
+// layout and the current month after it; empty when none is current.
+void TegnHovedRaekke(MedTime *mt) {
+  Ens &e = mt->Hoved;
+  EnsDC *dc = &e.dc[ENSDC_TOOLBAR];
+  if (!dc->hdc || !e.hwndToolbar) return;
+  const int B = static_cast<int>(SendMessageA(e.hwndToolbar, TB_RUDEBREDDE, 0, 0));
+  if (B <= 0) return;
+  FillRectIfAny(dc->hdc, FarveBrush[0], 0, 0, B, kToolbarHoejde);
+  const uint32_t anfo = MedTimeAnfo(mt);
+  if (!anfo) return;
+  SwitchRaekkeValg v;
+  v.hwnd = mt->hwnd;
+  v.Skrift = TxtFont;
+  TegnObjSwitchRaekke(dc, 0, 0, 0, kMedTimeHovedArt, 'M', mt->HovedValg, &tdanfo, &tvanfo, anfo, &v);
+  if (!mt->AktuelMnd || mt->AktuelMnd > mt->MndAntal) return;
+  static const char *const navne[12] = {"Januar", "Februar", "Marts",     "April",   "Maj",      "Juni",
+                                        "Juli",   "August",  "September", "Oktober", "November", "December"};
+  const Maaned m = IndeksTilMaaned(mt->MndTab[mt->AktuelMnd]);
+  if (m % 100 < 1 || m % 100 > 12) return;
+  char t[32];
+  std::snprintf(t, sizeof t, "%s %u", navne[m % 100 - 1], static_cast<unsigned>(m / 100));
+  HGDIOBJ gl = TxtFont ? SelectObject(dc->hdc, TxtFont) : 0;
+  TegnFarvetTekst(dc, static_cast<int>(LagBredde(kMedTimeHovedArt, mt->HovedValg)) + 10, 0, 16, 0, t,
+                  static_cast<int>(std::strlen(t)), 1);
+  if (gl) SelectObject(dc->hdc, gl);
+}
+
 void TegnAlt(MedTime *mt) {
+  TegnHovedRaekke(mt);
   TegnKolHoved(mt);
   TegnListe(mt);
   TegnLinier(mt);
@@ -1003,6 +1037,9 @@ LRESULT CALLBACK MedTimeWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     case ENS_CELLER_TEGN:
       TegnLinier(mt);
+      return 0;
+    case TB_RUDE_TEGN:
+      TegnHovedRaekke(mt);
       return 0;
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

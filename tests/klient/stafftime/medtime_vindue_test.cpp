@@ -1,6 +1,7 @@
 // The timesheet window driven by keys and messages: month and employment
 // moves published to the program, the layout switch and the hold flag.
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "PROGVINDUER.h"
 #include "STITAB.h"
 #include "SWITCH.h"
+#include "TAVOTB.h"
 #include "VINDUER.h"
 #include "medtime_fixture.h"
 #include "tavo/test_gdi.h"
@@ -192,6 +194,51 @@ TEST_F(MedTimeVindue, EveryFigureIsDrawnWholeWithTwoDecimals) {
         EXPECT_TRUE(tegnet.count(tal[i])) << tal[i] << " is not drawn whole";
     }
   }
+}
+
+// The head row shows the current employment and the current month; in a
+// window too low for the whole list (as in a screen layout's bottom row) the
+// list still shows the current employment, marked, when it lies far down.
+TEST_F(MedTimeVindue, TheHeadRowAndTheListShowTheCurrentEmployment) {
+  // The window with its toolbar, whose pane holds the head row.
+  ASSERT_TRUE(RegistrerToolbarKlasser(hInst));
+  DestroyWindow(hwnd);
+  hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  ASSERT_NE(hwnd, 0u);
+  w = MedTimeVinduesWS(hwnd);
+  ASSERT_NE(w->Hoved.hwndToolbar, 0u);
+  MedaRec m{};
+  m.id = 99;
+  m.Status = 10;
+  std::memcpy(m.Initialer, "ZZZZ", 4);
+  const uint32_t sidsteMeda = Ny(tdmeda, tvmeda, m);
+  uint32_t sidste = 0;
+  for (uint32_t i = 0; i < 30; ++i) {
+    sidste = Anfo(100 + i);
+    TabRec<AnfoRec>(tvanfo, sidste)->Gruppe = 1;
+  }
+  TabRec<AnfoRec>(tvanfo, sidste)->meda_id = sidsteMeda;
+  tvanfo.AktuelRec = sidste;
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  ASSERT_EQ(MedTimeAnfo(w), sidste);
+  SetWindowPos(hwnd, 0, 0, 0, MedTimeBredde(w, 1600), 160, SWP_NOMOVE | SWP_NOZORDER);
+  tavo::test::ClearDrawnTexts();
+  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateWindow(hwnd);
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  const Ens &e = w->Hoved;
+  bool iHoved = false, maaned = false, iListe = false;
+  for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
+    if (t.hdc == e.dc[ENSDC_TOOLBAR].hdc) {
+      iHoved |= t.text.find("ZZZZ") != std::string::npos;
+      maaned |= t.text == "Oktober 2024";
+    }
+    if (t.hdc == e.dc[ENSDC_RAEKKEHOVED].hdc && t.text.find("ZZZZ") != std::string::npos)
+      iListe = t.y >= 0 && t.y + 12 <= e.RudeH[ENS_RAEKKEHOVED];
+  }
+  EXPECT_TRUE(iHoved) << "the head row does not show the current employment";
+  EXPECT_TRUE(maaned) << "the head row does not show the current month";
+  EXPECT_TRUE(iListe) << "the current employment is not shown in the list";
 }
 
 TEST_F(MedTimeVindue, TheHoldFlagAndTheActiveWindowRuleKeepTheDate) {
