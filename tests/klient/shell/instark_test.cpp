@@ -335,6 +335,8 @@ class Installationsark : public InstallationsarkGem {
                                                "sluttid=1600\r\nlektionerprdag=800\r\n";
     foerIni = LaesFil(rod / "ini" / "tavo.ini");
     foerAuto = LaesFil(rod / "ini" / "autoske.ini");
+    // The sheet shows the times the run works with: those of this ini.
+    LaesIndstillinger(false);
     GlobalIndstillinger.insnr = 7;
     tavo::test::StartDialogScript();
   }
