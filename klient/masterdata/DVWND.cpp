@@ -276,6 +276,23 @@ int RaekkeY(const DVWS *ws, uint32_t r) {
   return static_cast<int>(GridCelleStart(&ws->Hoved.AkseY, r)) - static_cast<int>(ws->Hoved.ScrollY);
 }
 
+// One cell's text inside its column, never into the next: a number (the
+// formatter pads it on the left) ends at the column's right edge without its
+// padding, other text starts at the left; what the column cannot hold is cut
+// at its edges.
+void TegnCelle(HDC dc, int x, int y, int w, const std::string &t) {
+  const size_t start = t.find_first_not_of(' ');
+  if (start == std::string::npos) return;
+  RECT klip{x, y, x + w - 2, y + kDVRaekkeHoejde - 1};
+  int tx = x + kTekstInd;
+  if (start > 0) {
+    SIZE sz{0, 0};
+    GetTextExtentPoint32A(dc, t.data() + start, static_cast<int>(t.size() - start), &sz);
+    tx = x + w - kTekstInd - sz.cx;
+  }
+  ExtTextOutA(dc, tx, y, ETO_CLIPPED, &klip, t.data() + start, static_cast<UINT>(t.size() - start), nullptr);
+}
+
 void TegnRaekker(DVWS *ws) {
   const Ens &e = ws->Hoved;
   HDC dc = e.dc[ENSDC_CELLER].hdc;
@@ -305,8 +322,7 @@ void TegnRaekker(DVWS *ws) {
       const int w = DVFeltBredde(ws->pTd, k) + 6;
       for (uint32_t r = 0; r < gange; ++r, x += w) {
         if (x + w < 0 || x > bredde) continue;
-        const std::string t = DVCelleTekst(ws->pTd, ws->pTv, n, k, r);
-        if (!t.empty()) TextOutA(dc, x + kTekstInd, y, t.data(), static_cast<int>(t.size()));
+        TegnCelle(dc, x, y, w, DVCelleTekst(ws->pTd, ws->pTv, n, k, r));
       }
     }
     FyldRect(dc, FarveTab[0], x, y, bredde, y + kDVRaekkeHoejde - 1);

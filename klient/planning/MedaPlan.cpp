@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ void LaegTil(Linje &l, const PlanTabPost &p) {
 
 struct Rapport {
   PdfDokument dok;
+  // The columns: the table's, with the level and the description moved
+  // right when the report's subject codes or levels need the room.
+  float kol[std::size(kKol)] = {};
   std::string csv;
   uint32_t anfo = 0;
   Dato fra = 0, til = 0;
@@ -106,8 +110,8 @@ float MedaPlanHoved(Rapport &r, bool medCsv) {
   }
   csv += kNy;
   y -= 65;
-  static const PdfOverskrift overskrifter[] = {
-      {40, "Aktiviteter/", "planaktiviteter", 195}, {200, "Skole-", "fag", 325}, {240, "", "N", 0},
+  const PdfOverskrift overskrifter[] = {
+      {40, "Aktiviteter/", "planaktiviteter", 195}, {200, "Skole-", "fag", 325}, {r.kol[3], "", "N", 0},
       {330, "Ty-", "pe", 345}, {350, "Gyldig", "fra", 405}, {410, "Gyldig", "til", 465},
       {470, "Lek-", "tioner", 515}, {520, "Arbejds-", "timer", 565}};
   PdfOverskrifter(side, y, overskrifter);
@@ -157,7 +161,11 @@ void LinjeTekster(Rapport &r, const PlanTabPost &p, float y) {
   } const celler[] = {{aktivitet, true}, {kort, true}, {fag, false},    {niveau, false},
                       {betegnelse, false}, {art, false}, {fradato, true}, {tildato, true}};
   for (size_t i = 0; i < std::size(celler); ++i) {
-    PdfKolonneTekst(side, kKol[i], kKol[i + 1], y, celler[i].tekst);
+    // The subject code and its level are printed whole.
+    if (i == 2 || i == 3)
+      PdfTekst(side, r.kol[i], y, celler[i].tekst.c_str());
+    else
+      PdfKolonneTekst(side, r.kol[i], r.kol[i + 1], y, celler[i].tekst);
     if (celler[i].altid || !celler[i].tekst.empty()) KladdeTekstCelle(r.csv, celler[i].tekst);
     r.csv += '\t';
   }
@@ -281,11 +289,22 @@ int PrintMedaPlan(uint32_t anfo, Dato fra, Dato til, std::string *kladde) {
   const Dato slut = opgTil ? std::min(til, opgTil) : til;
   const uint32_t fraUge = PlanUgeIndeks(fra), tilUge = PlanUgeIndeks(slut);
 
-  float y = MedaPlanHoved(r, true);
   std::vector<PlanTabPost> poster;
   for (const PlanTabPost &p : AnfoPlanPoster(anfo))
     if (p.UgeIdx >= fraUge && p.UgeIdx <= tilUge && PostTotal(p) != 0) poster.push_back(p);
   SorterPlanPoster(poster, false);
+  std::copy(std::begin(kKol), std::end(kKol), r.kol);
+  {
+    std::vector<std::string> fag, niveauer;
+    for (const PlanTabPost &p : poster)
+      if (const SkfaRec *s = p.skfa ? TabRec<SkfaRec>(tvskfa, p.skfa) : nullptr) {
+        fag.push_back(FeltTekst(s->Skolefag, sizeof s->Skolefag));
+        if (s->Niveau) niveauer.push_back(std::string(1, s->Niveau));
+      }
+    r.kol[3] = PdfNaesteKolonne(r.dok, r.kol[2], kKol[3], fag);
+    r.kol[4] = PdfNaesteKolonne(r.dok, r.kol[3], kKol[4], niveauer);
+  }
+  float y = MedaPlanHoved(r, true);
 
   int64_t lektionerIalt = 0;
   double timerIalt = 0;

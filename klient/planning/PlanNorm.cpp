@@ -25,7 +25,13 @@ const char *const kMaanedNavne[13] = {"",          "Januar   ", "Februar  ", "Ma
                                       "Maj      ", "Juni     ", "Juli     ", "August   ", "September",
                                       "Oktober  ", "November ", "December "};
 
-void PlanNormHoved(PdfDokument &dok, HPDF_Page side, Dato d) {
+// The x of the run number and of the name: their places in the table, or
+// further right when the report's initials or run numbers need the room.
+struct Kolonner {
+  float loebenr = 70, navn = 130;
+};
+
+void PlanNormHoved(PdfDokument &dok, HPDF_Page side, Dato d, const Kolonner &k) {
   float y = HPDF_Page_GetHeight(side) - 40;
   PdfLogo(dok, side, y);
   PdfSkriftstoerrelse(dok, side, 12);
@@ -41,16 +47,34 @@ void PlanNormHoved(PdfDokument &dok, HPDF_Page side, Dato d) {
     std::snprintf(linje, sizeof linje, "Pr. måned: %02lu.%04lu", maaned, aar);
   PdfTekst(side, 40, y - 10, linje);
   y -= 55;
-  static const PdfOverskrift overskrifter[] = {
-      {40, "Initialer/", "Løbenr.", 125}, {130, "", "Navn", 265},      {270, "Norm", "pr. dato", 325},
+  const PdfOverskrift overskrifter[] = {
+      {40, "Initialer/", "Løbenr.", k.navn - 5}, {k.navn, "", "Navn", 265}, {270, "Norm", "pr. dato", 325},
       {330, "Plan", "timer", 385},       {390, "Faktiske", "timer", 445}, {450, "Plan rest i", "Perioden", 505},
       {510, "", "Resultat", 555}};
   PdfOverskrifter(side, y, overskrifter);
 }
 
-void PlanNormLinie(HPDF_Page side, float *y, Dato d, uint32_t anfo, double plan, double aktuel, double rest) {
+const MedaRec *AnfoMeda(const AnfoRec *a) { return a && a->meda_id ? TabRec<MedaRec>(tvmeda, a->meda_id) : nullptr; }
+
+Kolonner PlanNormKolonner(const PdfDokument &dok, const std::vector<uint32_t> &anfoListe) {
+  std::vector<std::string> initialer, loebenumre;
+  for (uint32_t anfo : anfoListe) {
+    const AnfoRec *a = anfo ? TabRec<AnfoRec>(tvanfo, anfo) : nullptr;
+    const MedaRec *m = AnfoMeda(a);
+    if (!m) continue;
+    initialer.push_back(FeltTekst(m->Initialer, sizeof m->Initialer));
+    loebenumre.push_back("- " + FeltTekst(a->Loebenummer, sizeof a->Loebenummer));
+  }
+  Kolonner k;
+  k.loebenr = PdfNaesteKolonne(dok, 40, k.loebenr, initialer);
+  k.navn = PdfNaesteKolonne(dok, k.loebenr, k.navn, loebenumre);
+  return k;
+}
+
+void PlanNormLinie(HPDF_Page side, float *y, Dato d, uint32_t anfo, double plan, double aktuel, double rest,
+                   const Kolonner &k) {
   const AnfoRec *a = anfo ? TabRec<AnfoRec>(tvanfo, anfo) : nullptr;
-  const MedaRec *m = a && a->meda_id ? TabRec<MedaRec>(tvmeda, a->meda_id) : nullptr;
+  const MedaRec *m = AnfoMeda(a);
   if (plan + aktuel + rest == 0 || !a || !m) return;
   double justering = 0, sving = 0;
   if (!GlobalIndstillinger.normsystem) {
@@ -66,12 +90,12 @@ void PlanNormLinie(HPDF_Page side, float *y, Dato d, uint32_t anfo, double plan,
   const double normD = justeret / static_cast<double>(maaneder) * static_cast<double>(gaaet);
   const double resultat = aktuel + rest - normD;
   *y -= 10;
-  PdfKolonneTekst(side, 40, 70, *y, FeltTekst(m->Initialer, sizeof m->Initialer));
-  PdfKolonneTekst(side, 70, 130, *y, "- " + FeltTekst(a->Loebenummer, sizeof a->Loebenummer));
-  PdfKolonneTekst(side, 130, 270, *y, FeltTekst(m->Navn, sizeof m->Navn));
+  PdfTekst(side, 40, *y, FeltTekst(m->Initialer, sizeof m->Initialer).c_str());
+  PdfTekst(side, k.loebenr, *y, ("- " + FeltTekst(a->Loebenummer, sizeof a->Loebenummer)).c_str());
+  PdfKolonneTekst(side, k.navn, 270, *y, FeltTekst(m->Navn, sizeof m->Navn));
   char b[64];
   std::snprintf(b, sizeof b, "%0.2f", normD);
-  PdfKolonneTekst(side, 270, 330, *y, b);
+  PdfTekst(side, 270, *y, b);
   if (plan > 0) PdfHoejre(side, 385, *y, PdfKomma(plan).c_str());
   if (aktuel > 0) PdfHoejre(side, 445, *y, PdfKomma(aktuel).c_str());
   if (rest > 0) PdfHoejre(side, 505, *y, PdfKomma(rest).c_str());
@@ -94,6 +118,7 @@ int PrintPlanNormOpfolgning(const std::vector<uint32_t> &anfoListe, Dato d) {
     VisPdfFejl();
     return 1;
   }
+  const Kolonner k = PlanNormKolonner(dok, anfoListe);
   float y = 0;
   NyPdfSide(dok, &y);
   y -= kKropStart;
@@ -109,10 +134,10 @@ int PrintPlanNormOpfolgning(const std::vector<uint32_t> &anfoListe, Dato d) {
       aktuel += held;
       if (l.PlanTotal - held > 0) rest += l.PlanTotal - held;
     }
-    PlanNormLinie(dok.Side(), &y, d, anfo, plan, aktuel, rest);
+    PlanNormLinie(dok.Side(), &y, d, anfo, plan, aktuel, rest, k);
   }
   PdfSidefod(dok, "TAVO plan-/norm opfølgning");
-  for (HPDF_Page p : dok.pageliste) PlanNormHoved(dok, p, d);
+  for (HPDF_Page p : dok.pageliste) PlanNormHoved(dok, p, d, k);
   if (dok.Fejlet()) {
     VisPdfFejl();
     return 1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "BESKEDER.h"
 #include "INDSTIL.h"
@@ -48,8 +49,14 @@ void PlanOpfBoks(HPDF_Page side, float y, Dato d, uint32_t anfo, const PlanOpfSu
   }
 }
 
+// The x of the level and of the description: their places in the table, or
+// further right when the report's subject codes or levels need the room.
+struct Kolonner {
+  float niveau = 170, betegnelse = 190;
+};
+
 void PlanOpfHoved(PdfDokument &dok, HPDF_Page side, const PlanOpfValgRec &valg, uint32_t anfo, Dato fra, Dato til,
-                  const PlanOpfSum &sum) {
+                  const PlanOpfSum &sum, const Kolonner &k) {
   float y = HPDF_Page_GetHeight(side) - 40;
   PdfLogo(dok, side, y);
   PdfSkriftstoerrelse(dok, side, 12);
@@ -76,9 +83,9 @@ void PlanOpfHoved(PdfDokument &dok, HPDF_Page side, const PlanOpfValgRec &valg, 
   }
   if (!valg.Lektioner) PlanOpfBoks(side, y, valg.PerDato, anfo, sum);
   y -= 85;
-  static const PdfOverskrift overskrifter[] = {
-      {40, "", "Aktivitet", 125},          {130, "Skole-", "fag", 165},
-      {170, "", "N", 185},                 {190, "Kort", "betegnelse", 315},
+  const PdfOverskrift overskrifter[] = {
+      {40, "", "Aktivitet", 125},                      {130, "Skole-", "fag", k.niveau - 5},
+      {k.niveau, "", "N", k.betegnelse - 5},           {k.betegnelse, "Kort", "betegnelse", 315},
       {320, "", "Plan Total", 375},        {380, "Faktiske før", "pr dato", 430},
       {435, "Faktiske efter", "pr dato", 495}, {500, "Plan rest", "efter pr dato", 555}};
   PdfOverskrifter(side, y, overskrifter);
@@ -106,6 +113,17 @@ int PrintPlanOpfEmployee(uint32_t anfo, const PlanOpfValgRec &valg) {
   const std::vector<PlanOpfLinje> linjer = PlanOpfLinjer(poster);
   const PlanOpfSum sum = PlanOpfSummer(linjer);
 
+  Kolonner k;
+  {
+    std::vector<std::string> fag, niveauer;
+    for (const PlanOpfLinje &l : linjer)
+      if (const SkfaRec *s = !l.Tom() && l.skfa ? TabRec<SkfaRec>(tvskfa, l.skfa) : nullptr) {
+        fag.push_back(FeltTekst(s->Skolefag, sizeof s->Skolefag));
+        niveauer.push_back(std::string(1, s->Niveau));
+      }
+    k.niveau = PdfNaesteKolonne(dok, 130, k.niveau, fag);
+    k.betegnelse = PdfNaesteKolonne(dok, k.niveau, k.betegnelse, niveauer);
+  }
   float y = 0;
   NyPdfSide(dok, &y);
   y -= kKropStart;
@@ -119,14 +137,14 @@ int PrintPlanOpfEmployee(uint32_t anfo, const PlanOpfValgRec &valg) {
     const AktiRec *a = l.akti ? TabRec<AktiRec>(tvakti, l.akti) : nullptr;
     const SkfaRec *s = l.skfa ? TabRec<SkfaRec>(tvskfa, l.skfa) : nullptr;
     PdfKolonneTekst(side, 40, 130, y, a ? FeltTekst(a->Aktivitet, sizeof a->Aktivitet) : "");
-    PdfKolonneTekst(side, 130, 170, y, s ? FeltTekst(s->Skolefag, sizeof s->Skolefag) : "");
+    if (s) PdfTekst(side, 130, y, FeltTekst(s->Skolefag, sizeof s->Skolefag).c_str());
     const char niveau[2] = {s ? s->Niveau : '\0', '\0'};
-    PdfKolonneTekst(side, 170, 190, y, niveau);
+    PdfTekst(side, k.niveau, y, niveau);
     const std::string betegnelse = l.Art == 'R'   ? "(RETTE ARB)"
                                    : l.Art == 'E' ? "(EKSAMES ARB)"
                                    : s            ? FeltTekst(s->Betegnelse, sizeof s->Betegnelse)
                                                   : "";
-    PdfKolonneTekst(side, 190, 320, y, betegnelse);
+    PdfKolonneTekst(side, k.betegnelse, 320, y, betegnelse);
     const double v[4] = {l.PlanTotal, l.AktuelFoer, l.AktuelEfter, l.Rest()};
     const float slut[4] = {375, 430, 495, 555};
     for (int k = 0; k < 4; ++k) {
@@ -148,7 +166,7 @@ int PrintPlanOpfEmployee(uint32_t anfo, const PlanOpfValgRec &valg) {
   for (int k = 0; k < 4; ++k) Beloeb(side, slut[k], y - 10, total[k], true);
 
   PdfSidefod(dok, "TAVO planopfølgning");
-  for (HPDF_Page p : dok.pageliste) PlanOpfHoved(dok, p, valg, anfo, fra, til, sum);
+  for (HPDF_Page p : dok.pageliste) PlanOpfHoved(dok, p, valg, anfo, fra, til, sum, k);
   if (dok.Fejlet()) {
     VisPdfFejl();
     return 1;

@@ -4,6 +4,7 @@
 // each page and before saving.
 #include "Udskrivning.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -72,6 +73,17 @@ std::string PdfTilpasTekst(HPDF_Page side, const std::string &tekst, float plads
 
 void PdfKolonneTekst(HPDF_Page side, float x, float naeste, float y, const std::string &tekst) {
   PdfTekst(side, x, y, PdfTilpasTekst(side, tekst, naeste - kPdfKolonneLuft - x).c_str());
+}
+
+float PdfNaesteKolonne(const PdfDokument &dok, float x, float tabelNaeste, const std::vector<std::string> &tekster) {
+  float naeste = tabelNaeste;
+  if (!dok.Font) return naeste;
+  for (const std::string &t : tekster) {
+    const HPDF_TextWidth b =
+        HPDF_Font_TextWidth(dok.Font, reinterpret_cast<const HPDF_BYTE *>(t.data()), static_cast<HPDF_UINT>(t.size()));
+    naeste = std::max(naeste, x + static_cast<float>(b.width) * 10.0f / 1000.0f + kPdfKolonneLuft);
+  }
+  return naeste;
 }
 
 void PdfHoejre(HPDF_Page side, float slut, float y, const char *tekst) {

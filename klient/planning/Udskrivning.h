@@ -79,6 +79,12 @@ std::string PdfTilpasTekst(HPDF_Page side, const std::string &tekst, float plads
 // kPdfKolonneLuft before naeste, the next column's x: a long name never
 // runs into the next column's text.
 void PdfKolonneTekst(HPDF_Page side, float x, float naeste, float y, const std::string &tekst);
+// Where the column after a column of identifiers (initials, subject codes,
+// numbers) starts: its place in the table, or further right when the widest
+// of the texts, written at x in the body's 10 points, needs the room.
+// Identifiers are printed whole, so that two never read alike; only free
+// text (names, descriptions) is cut to its column.
+float PdfNaesteKolonne(const PdfDokument &dok, float x, float tabelNaeste, const std::vector<std::string> &tekster);
 // Text right-aligned to end at slut (a column's next x less 5), measured
 // with HPDF_Page_MeasureText.
 void PdfHoejre(HPDF_Page side, float slut, float y, const char *tekst);

@@ -3,6 +3,7 @@
 // the event's values painted beside them.
 #include "FINDDLG.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,11 +127,80 @@ void Send(HWND dlg, const std::string &s) {
   if (r->hwnd && IsWindow(r->hwnd)) SendMessageA(r->hwnd, SKE_STATUSTEKST, 0, reinterpret_cast<LPARAM>(r->bogstaver));
 }
 
+// The starting event's values, each on the line of its box: the
+// activities, employees and rooms each in the column under its heading, the
+// subject and the remarks under the first.
+struct Vaerdi {
+  int kolonne, linje;
+  std::string tekst;
+};
+
+std::vector<Vaerdi> Vaerdier(const RSDS &r) {
+  std::vector<Vaerdi> v;
+  const Linjer n = BeregnLinjer(r.avs);
+  char t[64];
+  for (int i = 0; i < n.k && i < static_cast<int>(r.avs.aktiAntal); ++i)
+    if (const AktiRec *a = TabRec<AktiRec>(tvakti, r.avs.aktiTab[i])) {
+      std::snprintf(t, sizeof t, "%.*s", static_cast<int>(sizeof a->Aktivitet), a->Aktivitet);
+      v.push_back({0, Linje(n, 'K') + i, t});
+    }
+  for (int i = 0; i < n.m && i < static_cast<int>(r.avs.anfoAntal); ++i) {
+    const AnfoRec *f = TabRec<AnfoRec>(tvanfo, r.avs.anfoTab[i]);
+    const MedaRec *m = f ? TabRec<MedaRec>(tvmeda, f->meda_id) : nullptr;
+    const float min = r.avs.minutTab ? r.avs.minutTab[i] : 0;
+    std::snprintf(t, sizeof t, "%.*s %u %.0f", m ? static_cast<int>(sizeof m->Initialer) : 0, m ? m->Initialer : "",
+                  r.avs.skemarolTab ? static_cast<unsigned>(r.avs.skemarolTab[i]) : 0u, min < 0 ? 0.0 : min);
+    v.push_back({1, Linje(n, 'M') + i, t});
+  }
+  for (int i = 0; i < n.l && i < static_cast<int>(r.avs.lokaAntal); ++i)
+    if (const LokaRec *l = TabRec<LokaRec>(tvloka, r.avs.lokaTab[i])) {
+      std::snprintf(t, sizeof t, "%.*s", static_cast<int>(sizeof l->Lokalenr), l->Lokalenr);
+      v.push_back({2, Linje(n, 'L') + i, t});
+    }
+  for (int i = 0; i < n.b && i < static_cast<int>(r.avs.bemAntal); ++i) v.push_back({0, Linje(n, 'B') + i, r.avs.bemTab[i]});
+  return v;
+}
+
+constexpr const char *kOverskrifter[3] = {"Aktivitet", "Medarbejdere", "Lokaler"};
+constexpr int kLuft = 8;
+
+// The x of the three columns from the value column's left edge, and the
+// width of all three, in the dialog's font: each column as wide as its
+// heading or its widest value. Remarks and the subject are not measured:
+// they may run on under the next headings, which hold nothing on their lines.
+struct Kolonner {
+  int x[3] = {0, 0, 0};
+  int bredde = 0;
+};
+
+Kolonner MaalKolonner(HWND dlg, const RSDS &r) {
+  Kolonner k;
+  HDC dc = GetDC(dlg);
+  HGDIOBJ gl = SelectObject(dc, static_cast<HGDIOBJ>(SendMessageA(dlg, WM_GETFONT, 0, 0)));
+  auto B = [&](const std::string &t) {
+    SIZE sz{0, 0};
+    GetTextExtentPoint32A(dc, t.c_str(), static_cast<int>(t.size()), &sz);
+    return static_cast<int>(sz.cx);
+  };
+  int b[3];
+  for (int i = 0; i < 3; ++i) b[i] = B(kOverskrifter[i]);
+  for (const Vaerdi &v : Vaerdier(r))
+    if (v.kolonne > 0 || v.linje < BeregnLinjer(r.avs).k) b[v.kolonne] = std::max(b[v.kolonne], B(v.tekst));
+  SelectObject(dc, gl);
+  ReleaseDC(dlg, dc);
+  k.x[1] = b[0] + kLuft;
+  k.x[2] = k.x[1] + b[1] + kLuft;
+  k.bredde = k.x[2] + b[2];
+  return k;
+}
+
 void Opbyg(HWND dlg, RSDS *r) {
   static const char *const kTitler[] = {" Find begivenheder der skal slettes", " Find begivenheder der skal rettes",
                                         " Find begivenheder der skal flyttes"};
   SetWindowTextA(dlg, kTitler[r->mode == 'S' ? 0 : r->mode == 'R' ? 1 : 2]);
   int y = kKant;
+  // The value columns widen the dialog when the event's values need it.
+  const int vaerdier = r->fraBegivenhed ? std::max(kVaerdiBredde, MaalKolonner(dlg, *r).bredde + 4) : kVaerdiBredde;
   if (r->fraBegivenhed) {
     const Linjer n = BeregnLinjer(r->avs);
     y += kLinje;  // the headings
@@ -154,14 +224,14 @@ void Opbyg(HWND dlg, RSDS *r) {
     y += n.Ialt() * kLinje + kKant;
   }
   if (r->mode == 'S') {
-    Knap(dlg, IDC_FIND_GRUPPE, "Begivenheder", BS_GROUPBOX, kKant, y, kBoksBredde + kVaerdiBredde, 4 * kLinje);
+    Knap(dlg, IDC_FIND_GRUPPE, "Begivenheder", BS_GROUPBOX, kKant, y, kBoksBredde + vaerdier, 4 * kLinje);
     const int ids[] = {IDC_FIND_EGNE, IDC_FIND_FREMMEDE, IDC_FIND_ALLE};
     const char *tekster[] = {"&Egne", "&Fremmede", "&Alle"};
     for (int i = 0; i < 3; ++i) Knap(dlg, ids[i], tekster[i], BS_CHECKBOX, 2 * kKant, y + (i + 1) * kLinje - 2, 100, kLinje - 1);
     CheckDlgButton(dlg, r->fremmed ? IDC_FIND_FREMMEDE : IDC_FIND_EGNE, BST_CHECKED);
     y += 4 * kLinje + kKant;
   }
-  const int bredde = 2 * kKant + kBoksBredde + kVaerdiBredde;
+  const int bredde = 2 * kKant + kBoksBredde + vaerdier;
   Knap(dlg, IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, bredde - 2 * (kKnapB + kKant), y, kKnapB, kKnapH);
   Knap(dlg, IDCANCEL, "Fortryd", BS_PUSHBUTTON | WS_TABSTOP, bredde - kKnapB - kKant, y, kKnapB, kKnapH);
   // Without a starting event the delete dialog keeps its fixed height.
@@ -171,40 +241,20 @@ void Opbyg(HWND dlg, RSDS *r) {
   SetWindowPos(dlg, 0, 0, 0, bredde + 2 * GetSystemMetrics(SM_CXFIXEDFRAME), hoejde, SWP_NOMOVE | SWP_NOZORDER);
 }
 
-// The starting event's values beside their boxes.
 void Tegn(HWND dlg, const RSDS &r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(dlg, &ps);
   if (r.fraBegivenhed) {
+    const Kolonner k = MaalKolonner(dlg, r);
+    HGDIOBJ gl = SelectObject(dc, static_cast<HGDIOBJ>(SendMessageA(dlg, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
-    const Linjer n = BeregnLinjer(r.avs);
     const int x = kKant + kBoksBredde + 4;
-    auto skriv = [&](int linje, const char *t) {
-      TextOutA(dc, x, kKant + kLinje + linje * kLinje, t, static_cast<int>(std::strlen(t)));
-    };
-    TextOutA(dc, x, kKant, "Aktivitet", 9);
-    TextOutA(dc, x + 80, kKant, "Medarbejdere", 12);
-    TextOutA(dc, x + 170, kKant, "Lokaler", 7);
-    char t[64];
-    for (int i = 0; i < n.k && i < static_cast<int>(r.avs.aktiAntal); ++i)
-      if (const AktiRec *a = TabRec<AktiRec>(tvakti, r.avs.aktiTab[i])) {
-        std::snprintf(t, sizeof t, "%.*s", static_cast<int>(sizeof a->Aktivitet), a->Aktivitet);
-        skriv(Linje(n, 'K') + i, t);
-      }
-    for (int i = 0; i < n.m && i < static_cast<int>(r.avs.anfoAntal); ++i) {
-      const AnfoRec *f = TabRec<AnfoRec>(tvanfo, r.avs.anfoTab[i]);
-      const MedaRec *m = f ? TabRec<MedaRec>(tvmeda, f->meda_id) : nullptr;
-      const float min = r.avs.minutTab ? r.avs.minutTab[i] : 0;
-      std::snprintf(t, sizeof t, "%.*s %u %.0f", m ? static_cast<int>(sizeof m->Initialer) : 0, m ? m->Initialer : "",
-                    r.avs.skemarolTab ? static_cast<unsigned>(r.avs.skemarolTab[i]) : 0u, min < 0 ? 0.0 : min);
-      skriv(Linje(n, 'M') + i, t);
-    }
-    for (int i = 0; i < n.l && i < static_cast<int>(r.avs.lokaAntal); ++i)
-      if (const LokaRec *l = TabRec<LokaRec>(tvloka, r.avs.lokaTab[i])) {
-        std::snprintf(t, sizeof t, "%.*s", static_cast<int>(sizeof l->Lokalenr), l->Lokalenr);
-        skriv(Linje(n, 'L') + i, t);
-      }
-    for (int i = 0; i < n.b && i < static_cast<int>(r.avs.bemAntal); ++i) skriv(Linje(n, 'B') + i, r.avs.bemTab[i]);
+    for (int i = 0; i < 3; ++i)
+      TextOutA(dc, x + k.x[i], kKant, kOverskrifter[i], static_cast<int>(std::strlen(kOverskrifter[i])));
+    for (const Vaerdi &v : Vaerdier(r))
+      TextOutA(dc, x + k.x[v.kolonne], kKant + kLinje + v.linje * kLinje, v.tekst.c_str(),
+               static_cast<int>(v.tekst.size()));
+    SelectObject(dc, gl);
   }
   EndPaint(dlg, &ps);
 }

@@ -2,6 +2,7 @@
 // linear walk over a table or a week bucket; record numbers read from rows
 // and relations are checked against the tables and the mark arrays before
 // they are used as indexes.
+#include "FONTE.h"
 #include "NYVALG.h"
 
 #include <algorithm>
@@ -764,6 +765,9 @@ void TegnRaekker(BrikIndStruct *b, int rude, uint32_t fra, uint32_t til) {
   SwitchRaekkeValg valg;
   valg.hwnd = b->hwnd;
   valg.Hoejde = kDifValgRaekkeHoejde - 1;
+  // A DC fetched for the drawing has the system font, taller than a row and
+  // wider than the 8 pixels a character the columns are measured in.
+  HGDIOBJ skrift = TxtFont ? SelectObject(dc, TxtFont) : 0;
   for (uint32_t r = std::max<uint32_t>(fra, 1); r <= til; ++r) {
     const int y = static_cast<int>((r - 1) * kDifValgRaekkeHoejde) - static_cast<int>(v.ScrollY);
     if (y >= klient.bottom) break;
@@ -804,6 +808,7 @@ void TegnRaekker(BrikIndStruct *b, int rude, uint32_t fra, uint32_t til) {
       TextOutA(dc, x + 1, y, tegn, 1);
     }
   }
+  if (skrift) SelectObject(dc, skrift);
   ReleaseDC(h, dc);
 }
 

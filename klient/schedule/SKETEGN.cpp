@@ -738,7 +738,8 @@ void TegnRaekkeHoved(SkeStruct *ske, uint32_t fra, uint32_t til) {
   const uint32_t nr = ObjSwitchValgt(art, bogstav);
   SwitchRaekkeValg v;
   v.Hoejde = kRaekkeHoejde;
-  v.Skrift = TgnFont;  // the highlighted digits and the arrows of the computed fields
+  v.Skrift = TxtFont;
+  v.BilledSkrift = TgnFont;  // the highlighted digits and the arrows of the computed fields
   for (uint32_t r = std::max<uint32_t>(fra, 1); r <= til && r <= RaekkeAntal(ske); ++r) {
     SkemaRaekkeArg arg{ske, r};
     const uint8_t farve = r == ske->ObjPos.Aktuel ? MarkoerTillaeg(ske) : 0;
@@ -808,6 +809,7 @@ uint32_t SkemaRaekkeTekst(void *arg, const SwitchFelt *sf, uint32_t, char *tekst
   const uint32_t objekt = SkeRaekkeObjekt(ske, a->raekke);
   const UgeIndeks uge = CelleUge(ske, noegle);
   char buf[32] = "";
+  bool billed = false;  // highlighted digits or arrows of the picture font
   switch (sf ? sf->FeltNr : 0) {
     case 223: {
       if (!ske->LagVis) {
@@ -827,14 +829,16 @@ uint32_t SkemaRaekkeTekst(void *arg, const SwitchFelt *sf, uint32_t, char *tekst
       const Uge u = IndeksTilUge(uge);
       if (!u) break;
       snprintf(buf, sizeof buf, "%4u", u / 100);
-      if (uge == SkemaPeriode.AktuelDatoIndeks) Forskudt(buf, sizeof buf, std::string(buf).c_str());
+      billed = uge == SkemaPeriode.AktuelDatoIndeks;
+      if (billed) Forskudt(buf, sizeof buf, std::string(buf).c_str());
       break;
     }
     case 243: {
       const Uge u = IndeksTilUge(uge);
       if (!u) break;
       snprintf(buf, sizeof buf, "%02u", u % 100);
-      if (u > SkemaPeriode.LaasUge) Forskudt(buf, sizeof buf, std::string(buf).c_str());
+      billed = u > SkemaPeriode.LaasUge;
+      if (billed) Forskudt(buf, sizeof buf, std::string(buf).c_str());
       break;
     }
     case 279: {
@@ -856,6 +860,7 @@ uint32_t SkemaRaekkeTekst(void *arg, const SwitchFelt *sf, uint32_t, char *tekst
       const bool foer = ok && ske->FoersteCelleTab[noegle] < foerste;
       const bool efter = ok && ske->SidsteCelleTab[noegle] > sidste;
       snprintf(buf, sizeof buf, "%c", foer && efter ? '=' : foer ? ';' : efter ? ':' : ' ');
+      billed = foer || efter;
       break;
     }
     case 351: {
@@ -900,7 +905,7 @@ uint32_t SkemaRaekkeTekst(void *arg, const SwitchFelt *sf, uint32_t, char *tekst
     }
   }
   SkrivFelt(tekst, buf);
-  return 0;
+  return billed ? kSwitchBilledTegn : 0;
 }
 
 // ---- Repaints.
@@ -980,7 +985,8 @@ void OpdaterHjoerne(SkeStruct *ske) {
   SkemaRaekkeArg arg{ske, ske->ObjPos.Aktuel};
   SwitchRaekkeValg v;
   v.Hoejde = kRaekkeHoejde;
-  v.Skrift = TgnFont;  // the highlighted digits and the arrows of the computed fields
+  v.Skrift = TxtFont;
+  v.BilledSkrift = TgnFont;  // the highlighted digits and the arrows of the computed fields
   TegnObjSwitchRaekkeCb(dc, 0, 0, 0, art, bogstav, ObjSwitchValgt(art, bogstav), SkemaRaekkeTekst, &arg, &v);
 }
 
@@ -1002,7 +1008,8 @@ void OpdaterLodretHoveder(SkeStruct *ske, uint32_t flag) {
   const uint32_t nr = ObjSwitchValgt(art, bogstav);
   SwitchRaekkeValg v;
   v.Hoejde = kRaekkeHoejde;
-  v.Skrift = TgnFont;  // the highlighted digits and the arrows of the computed fields
+  v.Skrift = TxtFont;
+  v.BilledSkrift = TgnFont;  // the highlighted digits and the arrows of the computed fields
   uint32_t fra, til;
   Synlige(ske->ObjPos, &fra, &til);
   for (uint32_t r = fra; r <= til && r <= RaekkeAntal(ske); ++r) {

@@ -154,10 +154,11 @@ tavo::res::DialogTemplate *Skabeloner() {
                 Etiket("Starttid :", 10, 50, 80), Edit(kStart, 100, 50, 50), Etiket("TT:MM", 160, 50, 80),
                 Etiket("Sluttid :", 10, 70, 80), Edit(kSlut, 100, 70, 50), Etiket("TT:MM", 160, 70, 80),
                 Etiket("Std. lekt. :", 10, 90, 80), Edit(kStd, 100, 90, 50), Etiket("F.eks. 7,4", 160, 90, 80),
-                Check(kStdLektion,
-                      "Brug standard lektionslængde fra trimoplysninger fra server, hvis ikke andet er tilfældet. Eks. "
-                      "45 min.",
-                      10, 115, 280)};
+                // Two lines: on one the text would run past the page's edge.
+                Felt("BUTTON", kStdLektion,
+                     "Brug standard lektionslængde fra trimoplysninger fra server, hvis ikke andet er tilfældet. Eks. "
+                     "45 min.",
+                     WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE, 10, 115, 280, 20)};
   t[4] = Side(139, "Diverse");
   for (int i = 0; i < kAntalDiverse; ++i)
     t[4].items.push_back(Check(kDiverse + i, kDiverseFelter[i].tekst, i < 7 ? 10 : 160, 10 + (i % 8) * 16, 140,
@@ -256,7 +257,9 @@ double LaesStd(HWND d) {
   return std::atof(t);
 }
 
-// The linked fields, each as if it had just lost the focus.
+// The linked fields, each as if it had just lost the focus. Each remembers
+// its value as read back from its own text, so a field nobody typed in
+// reads as unchanged and moves nothing else.
 void Kaedet(HWND d, int id) {
   Ark &a = *gArk;
   char t[32];
@@ -266,23 +269,23 @@ void Kaedet(HWND d, int id) {
     Klokkeslaet &husket = start ? a.husketStart : a.husketSlut;
     if (v == husket) return;
     const Klokkeslaet anden = HentTidHHMM(d, start ? kSlut : kStart);
-    const double n = MinutterMellem(start ? v : anden, start ? anden : v) / 60.0;
-    Std(t, sizeof t, n);
+    Std(t, sizeof t, MinutterMellem(start ? v : anden, start ? anden : v) / 60.0);
     SetDlgItemTextA(d, kStd, t);
     Tid(t, sizeof t, v);
     SetDlgItemTextA(d, id, t);
     husket = v;
-    a.husketStd = n;
+    a.husketStd = LaesStd(d);
   } else if (id == kStd) {
-    float n = static_cast<float>(LaesStd(d));
-    if (std::fabs(n - a.husketStd) < 1e-9) return;
+    const double laest = LaesStd(d);
+    if (laest == a.husketStd) return;
+    float n = static_cast<float>(laest);
     const Klokkeslaet slut = BeregnSluttid(HentTidHHMM(d, kStart), &n);
     Tid(t, sizeof t, slut);
     SetDlgItemTextA(d, kSlut, t);
     Std(t, sizeof t, n);
     SetDlgItemTextA(d, kStd, t);
     a.husketSlut = slut;
-    a.husketStd = n;
+    a.husketStd = LaesStd(d);
   }
 }
 
@@ -445,13 +448,20 @@ INT_PTR CALLBACK SideProc(HWND d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (reinterpret_cast<const NMHDR *>(lParam)->code) {
     case PSN_SETACTIVE:
       if (side == 4) Kryds(d, kHentstam, gArk->k.hentstam);
-      if (side == 1) Fokus(d, gArk->k.skolenr[0] ? kBruger : kSkolenr);
+      // The sheet gives the focus to a page's first field after this
+      // notification, so the choice of field is posted to follow it.
+      if (side == 1)
+        PostMessageA(d, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(d, gArk->k.skolenr[0] ? kBruger : kSkolenr)),
+                     TRUE);
       return Resultat(d, 0);
     case PSN_KILLACTIVE:
       return Resultat(d, kForlad[side](d) ? FALSE : TRUE);
     case PSN_APPLY: {
+      // Without a school number the sheet stays open on the Server page. The
+      // page is chosen once the sheet has finished refusing, which would
+      // otherwise bring back the page OK was pressed on.
       if ((side == 0 || side == 1) && !gArk->k.skolenr[0]) {
-        PropSheet_SetCurSel(GetParent(d), 0, 1);
+        PostMessageA(GetParent(d), PSM_SETCURSEL, 1, 0);
         return Resultat(d, PSNRET_INVALID_NOCHANGEPAGE);
       }
       if (!gArk->skrevet) {

@@ -2,6 +2,7 @@
 // on OK. The reader of the settings (INDSTIL) owns the live values; this
 // writes only the keys the sheet shows.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -113,11 +114,13 @@ void LaesInstallationsoplysninger(InstallationsKopi *k) {
   Laes("global", "tildato", "", k->tildato, ini);
   Laes("global", "antaldage", "5", k->antaldage, ini);
   Laes("global", "antaltimer", "10", k->antaltimer, ini);
-  const Klokkeslaet start = GetPrivateProfileIntA("tider", "starttid", 800, ini);
-  const Klokkeslaet slut = GetPrivateProfileIntA("tider", "sluttid", 1600, ini);
-  std::snprintf(k->starttid, sizeof k->starttid, "%ld:%02ld", static_cast<long>(start / 100), static_cast<long>(start % 100));
-  std::snprintf(k->sluttid, sizeof k->sluttid, "%ld:%02ld", static_cast<long>(slut / 100), static_cast<long>(slut % 100));
-  const int hundrededele = static_cast<int>(GetPrivateProfileIntA("tider", "lektionerprdag", 0, ini));
+  // The times and the standard lessons the program runs on: an ini value
+  // the reader refused (a standard-lesson count below one) shows as the
+  // value put in its place, and OK writes that, not the refused one.
+  const long start = g.starttid, slut = g.sluttid;
+  std::snprintf(k->starttid, sizeof k->starttid, "%ld:%02ld", start / 100, start % 100);
+  std::snprintf(k->sluttid, sizeof k->sluttid, "%ld:%02ld", slut / 100, slut % 100);
+  const int hundrededele = static_cast<int>(std::clamp(std::lround(g.lektionerprdag * 100.0), 0L, 99999L));
   std::snprintf(k->lektionerprdag, sizeof k->lektionerprdag, "%d,%02d", hundrededele / 100, hundrededele % 100);
   k->standardlektion = Ja("tider", "standardlektion", "nej", ini);
   k->taelaktibooking = g.taelaktibooking;

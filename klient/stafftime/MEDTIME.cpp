@@ -522,6 +522,16 @@ int HovedX(uint32_t layout, const char *tekst) {
 
 uint32_t LagBredde(uint32_t art, uint32_t nr) { return ObjSwitchBredde(art, 'M', nr); }
 
+// The figures: "%7.2f" at "Lektion" and "  Timer", "%9.2f" at "Arb.Timer"
+// 124 pixels right of "Lektion" under the norm system, in the pane's font
+// of 8 pixels a character, and 3 pixels of air after the last.
+constexpr int kTegnBredde = 8;
+int FigurSlut(uint32_t layout) {
+  const int lx = HovedX(layout, "Lektion"), tx = HovedX(layout, "  Timer");
+  const int slut = std::max(lx + 7 * kTegnBredde, tx + 7 * kTegnBredde);
+  return (GlobalIndstillinger.normsystem ? std::max(slut, lx + 124 + 9 * kTegnBredde) : slut) + 3;
+}
+
 void Tekst(EnsDC *dc, int x, int y, const char *t, uint8_t bk = 0) {
   if (dc && dc->hdc) TegnFarvetTekst(dc, x, y, 16, bk, t, static_cast<int>(std::strlen(t)), 1);
 }
@@ -568,8 +578,13 @@ void TegnListe(MedTime *mt) {
   SwitchRaekkeValg v;
   v.hwnd = mt->hwnd;
   v.Hoejde = kLinieHoejde - 1;
-  for (uint32_t i = 1; i <= e.ObjTabAntal; ++i) {
-    const int y = static_cast<int>((i - 1) * kLinieHoejde);
+  // The list starts so far down that the current employment is shown: in a
+  // low window (the bottom row of a screen layout) it may lie below the pane.
+  const int32_t hoejde = e.RudeH[ENS_RAEKKEHOVED];
+  const uint32_t synlige = std::max<uint32_t>(1, static_cast<uint32_t>(std::max(0, hoejde)) / kLinieHoejde);
+  const uint32_t foerste = mt->AktuelObj > synlige ? mt->AktuelObj - synlige + 1 : 1;
+  for (uint32_t i = foerste; i <= e.ObjTabAntal; ++i) {
+    const int y = static_cast<int>((i - foerste) * kLinieHoejde);
     if (y >= e.RudeH[ENS_RAEKKEHOVED]) break;
     const uint8_t farve = i == mt->AktuelObj ? (e.Aktiv ? 1 : 2) : 0;
     TegnObjSwitchRaekke(dc, 0, y, farve, kMedTimeListeArt, 'M', mt->ListeValg, &tdanfo, &tvanfo, e.ObjTab[i], &v);
@@ -631,14 +646,16 @@ void TegnLinie(MedTime *mt, EnsDC *dc, uint32_t i, int y) {
       Kolonne(dc, X("Typ"), y, art, Naeste("Typ"));
     }
   }
+  // A figure is drawn whole: cut by a character it would read as another
+  // figure. The window is never narrower than its figures need.
   const int lx = X("Lektion"), tx = X("  Timer");
   std::snprintf(t, sizeof t, "%7.2f", static_cast<double>(l.Lektioner));
-  Kolonne(dc, lx, y, t, tx);
+  Tekst(dc, lx, y, t);
   std::snprintf(t, sizeof t, "%7.2f", static_cast<double>(l.Timer));
-  Kolonne(dc, tx, y, t, GlobalIndstillinger.normsystem ? lx + 124 : mt->Hoved.RudeB[ENS_CELLER]);
+  Tekst(dc, tx, y, t);
   if (GlobalIndstillinger.normsystem) {
     std::snprintf(t, sizeof t, "%9.2f", static_cast<double>(l.ArbTimer));
-    Kolonne(dc, lx + 124, y, t, mt->Hoved.RudeB[ENS_CELLER]);
+    Tekst(dc, lx + 124, y, t);
   }
 }
 
@@ -667,14 +684,44 @@ void TegnLinier(MedTime *mt) {
   DeleteObject(pen);
 }
 
+// The head row in the toolbar's pane: the current employment in the head
+// layout and the current month after it; empty when none is current.
+void TegnHovedRaekke(MedTime *mt) {
+  Ens &e = mt->Hoved;
+  EnsDC *dc = &e.dc[ENSDC_TOOLBAR];
+  if (!dc->hdc || !e.hwndToolbar) return;
+  const int B = static_cast<int>(SendMessageA(e.hwndToolbar, TB_RUDEBREDDE, 0, 0));
+  if (B <= 0) return;
+  FillRectIfAny(dc->hdc, FarveBrush[0], 0, 0, B, kToolbarHoejde);
+  const uint32_t anfo = MedTimeAnfo(mt);
+  if (!anfo) return;
+  SwitchRaekkeValg v;
+  v.hwnd = mt->hwnd;
+  v.Skrift = TxtFont;
+  TegnObjSwitchRaekke(dc, 0, 0, 0, kMedTimeHovedArt, 'M', mt->HovedValg, &tdanfo, &tvanfo, anfo, &v);
+  if (!mt->AktuelMnd || mt->AktuelMnd > mt->MndAntal) return;
+  static const char *const navne[12] = {"Januar", "Februar", "Marts",     "April",   "Maj",      "Juni",
+                                        "Juli",   "August",  "September", "Oktober", "November", "December"};
+  const Maaned m = IndeksTilMaaned(mt->MndTab[mt->AktuelMnd]);
+  if (m % 100 < 1 || m % 100 > 12) return;
+  char t[32];
+  std::snprintf(t, sizeof t, "%s %u", navne[m % 100 - 1], static_cast<unsigned>(m / 100));
+  HGDIOBJ gl = TxtFont ? SelectObject(dc->hdc, TxtFont) : 0;
+  TegnFarvetTekst(dc, static_cast<int>(LagBredde(kMedTimeHovedArt, mt->HovedValg)) + 10, 0, 16, 0, t,
+                  static_cast<int>(std::strlen(t)), 1);
+  if (gl) SelectObject(dc->hdc, gl);
+}
+
 void TegnAlt(MedTime *mt) {
+  TegnHovedRaekke(mt);
   TegnKolHoved(mt);
   TegnListe(mt);
   TegnLinier(mt);
 }
 
 int BreddeFor(const MedTime *mt, uint32_t nr) {
-  return static_cast<int>(LagBredde(kMedTimeListeArt, nr) + LagBredde(kMedTimeLinieArt, nr));
+  const int linier = std::max(static_cast<int>(LagBredde(kMedTimeLinieArt, nr)), FigurSlut(std::min<uint32_t>(nr, 2)));
+  return static_cast<int>(LagBredde(kMedTimeListeArt, nr)) + linier;
 }
 
 void Tilpas(MedTime *mt) {
@@ -908,10 +955,13 @@ void FoelgDato(MedTime *mt, WPARAM wParam) {
 
 MedTime *MedTimeVinduesWS(HWND hwnd) { return hwnd ? Ws(hwnd) : nullptr; }
 
-int MedTimeBredde(const MedTime *mt, int plads) {
+// The lines end with the figures, and a figure is never cut: the window is
+// as wide as they need whatever room it is offered, as it is never
+// narrower than 150 pixels.
+int MedTimeBredde(const MedTime *mt, int) {
   const int to = BreddeFor(mt, mt->Layout);
   const int b = mt->Lille ? to + 4 : to + 2 * CxFrame() + GetSystemMetrics(SM_CXVSCROLL) + 4;
-  return std::max(150, std::min(b, std::max(plads, 150)));
+  return std::max(150, b);
 }
 
 int MedTimeHoejde(const MedTime *mt, int plads) {
@@ -987,6 +1037,9 @@ LRESULT CALLBACK MedTimeWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     case ENS_CELLER_TEGN:
       TegnLinier(mt);
+      return 0;
+    case TB_RUDE_TEGN:
+      TegnHovedRaekke(mt);
       return 0;
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

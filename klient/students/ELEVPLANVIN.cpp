@@ -394,7 +394,11 @@ void TegnElevPlanTitel(ElevPlanWS *ws) {
   const int x = e.Areal[0], y = CyFrame() + kElevPlanKaptionHoejde;
   const int bredde = static_cast<int>(ObjSwitchBredde(Art(ws, ELEVPLAN_ART_TG), ws->Bogstav, Layout(ws, ELEVPLAN_ART_TG)));
   const int rest = std::max(0, e.Areal[2] + 1 - x - bredde);
+  // The caption was just painted on this drawing context in its own colours:
+  // the colours the record remembers setting are no longer the DC's.
   ws->RammeDC.hdc = e.hdc;
+  ws->RammeDC.TekstFarve = kIngenFarve;
+  ws->RammeDC.BkFarve = kIngenFarve;
   FillRectIfAny(e.hdc, Brush(0), x, y, e.Areal[2] + 1, y + kElevPlanGruppeLinje);
   if (tg)
     TegnElevRaekke(ElevPlanFeltTekst, ws, &ws->RammeDC, x, y, 0, Art(ws, ELEVPLAN_ART_TG), ws->Bogstav,

@@ -209,10 +209,13 @@ int TegnFelter(EnsDC *dc, int x, int y, const SwitchLayout *l, uint8_t farve, co
     const bool beregnet = f->FeltNr >= FOERSTE_BEREGNET_FELT;
     CelleForm cf = form;
     uint8_t tekstFarve;
+    bool billed = false;
     if (k.fn) {
       CelleFarveData c = CelleGrund(f, farve, i == 0, v, tekst);
       Blank(tekst);
-      c.Flag |= k.fn(k.arg, f, i, tekst, &c.Moenster, &c.KaldFarve);
+      const uint32_t svar = k.fn(k.arg, f, i, tekst, &c.Moenster, &c.KaldFarve);
+      billed = (svar & kSwitchBilledTegn) && v.BilledSkrift;
+      c.Flag |= svar & ~kSwitchBilledTegn;
       tekst[kSwitchMaksTegn] = '\0';
       if (cf.baggrund) cf.baggrund = Brush(c.Moenster);
       tekstFarve = CelleTekstFarveKode(c);
@@ -220,7 +223,9 @@ int TegnFelter(EnsDC *dc, int x, int y, const SwitchLayout *l, uint8_t farve, co
       tekstFarve = CelleTekstOgFarve(f, farve, i == 0, k.bogstav, k.pTd, k.pTv, k.recnr, v, tekst);
     }
     const int cx = form.lodret ? x : x + pos, cy = form.lodret ? y + pos : y;
+    HGDIOBJ tekstSkrift = billed ? SelectObject(dc->hdc, v.BilledSkrift) : 0;
     const int w = static_cast<int32_t>(TegnCelle(dc, cx, cy, f, cf, tekstFarve, tekst, v));
+    if (tekstSkrift) SelectObject(dc->hdc, tekstSkrift);
     if (stregBrush && !beregnet && !form.lodret) {
       const int midt = y + static_cast<int>(v.Hoejde) / 2;
       Fyld(dc->hdc, stregBrush, cx, midt, cx + w, midt + 1);

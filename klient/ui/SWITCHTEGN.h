@@ -43,6 +43,7 @@ struct SwitchRaekkeValg {
   uint32_t Hoejde = 11;      // row height in pixels
   uint32_t TopMargen = 0;    // pixels from the row's top to the text
   HFONT Skrift = 0;          // drawn in this font; 0: the DC's own
+  HFONT BilledSkrift = 0;    // the cells a caller marks as picture characters
   uint32_t RestBredde = 0;   // pixels right of the layout filled with brush 0
   uint8_t Ejer = 0;          // owner installation of the row's event; 0 none
   uint32_t Flag = 0;         // status bits of the row's event
@@ -125,7 +126,11 @@ void TegnObjSwitchRaekke(EnsDC *dc, int x, int y, uint8_t farve, uint32_t art, u
 // The same with each cell's text, pattern code and colour from the caller:
 // fn gets the field and its index, a blank text buffer (kSwitchTekstLen),
 // the pattern code (preset to farve) and the colour (preset to 16), and
-// answers the cell's status bits.
+// answers the cell's status bits, with kSwitchBilledTegn when its text is
+// picture characters (highlighted digits, arrows) of the row's BilledSkrift:
+// a picture font has symbols where some letters and digits are, so the rest
+// of the row stays in its text font.
+constexpr uint32_t kSwitchBilledTegn = 0x80000000u;
 typedef uint32_t (*SwitchCelleFn)(void *arg, const SwitchFelt *sf, uint32_t i, char *tekst, uint8_t *pMoenster,
                                   uint8_t *pFarve);
 void TegnObjSwitchRaekkeCb(EnsDC *dc, int x, int y, uint8_t farve, uint32_t art, uint8_t bogstav, uint32_t nr,

@@ -165,8 +165,21 @@ void Paint(HWND h, HDC dc) {
     else
       tr.left = br.right + 4;
     SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, text.c_str(), (int)text.size(), &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    if (IsFocused(h) && !text.empty()) {
+    if (style & BS_MULTILINE) {
+      // Wrapped at spaces, the lines together centred on the box.
+      RECT calc = tr;
+      DrawTextA(dc, text.c_str(), (int)text.size(), &calc, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
+      const int hoejde = calc.bottom - calc.top;
+      if (hoejde < tr.bottom - tr.top) tr.top += (tr.bottom - tr.top - hoejde) / 2;
+      DrawTextA(dc, text.c_str(), (int)text.size(), &tr, DT_LEFT | DT_WORDBREAK);
+      if (IsFocused(h) && !text.empty()) {
+        RECT f{tr.left - 1, tr.top - 1, tr.left + (calc.right - calc.left) + 1, tr.top + hoejde + 1};
+        DrawFocusRect(dc, &f);
+      }
+    } else {
+      DrawTextA(dc, text.c_str(), (int)text.size(), &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    if (IsFocused(h) && !text.empty() && !(style & BS_MULTILINE)) {
       RECT calc = tr;
       DrawTextA(dc, text.c_str(), (int)text.size(), &calc, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
       int lh = calc.bottom - calc.top;

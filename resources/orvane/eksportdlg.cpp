@@ -40,8 +40,10 @@ void RegistrerEksportDialoger() {
   e.items.push_back({"BUTTON", IDC_EKS_FREMMED, "&Fremmed skema", kBoks, 0, 124, 18, 94, 10});
   e.items.push_back({"BUTTON", IDC_EKS_ALLESTAM, "&ALLE stamdata *", kBoks, 0, 124, 32, 94, 10});
   e.items.push_back({"BUTTON", IDC_EKS_AUTOIMPORT, "Automatisk &import", kBoks, 0, 124, 46, 94, 10});
+  // The footnote under the box of its "*", as narrow as its first line, so
+  // that its run of spaces is where the text breaks.
   e.items.push_back({"STATIC", -1, "*) Bør kun benyttes i særlige          tilfælde, hvis noget mangler.", kTekst, 0,
-                     8, 74, 214, 20});
+                     116, 72, 106, 20});
   e.items.push_back({"BUTTON", IDOK, "OK", kStandardKnap, 0, 116, 118, 50, 14});
   e.items.push_back({"BUTTON", IDCANCEL, "Fortryd", kKnap, 0, 172, 118, 50, 14});
   tavo::res::RegisterDialog(e);

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ELEVGITTER.h"
 #include "ELEVLISTE.h"
 #include "ELEVTAB.h"
 #include "EPIMPORT.h"
@@ -815,7 +816,7 @@ TEST_F(MkdataTest, TheElevplanTestFileGivesAnEmptyInstallationItsTestGroups) {
 
   struct Gruppe {
     uint32_t slots = 0, lektionsSlots = 0, ugeSlots = 0, hold = 0, placeringer = 0, elever = 0, oensker = 0,
-             spaerringer = 0;
+             spaerringer = 0, foersteDag = UINT_MAX;
   };
   std::map<uint32_t, Gruppe> grupper;  // by group id
   for (uint32_t r = 1; r < tvtg.wRecCnt; ++r)
@@ -828,7 +829,9 @@ TEST_F(MkdataTest, TheElevplanTestFileGivesAnEmptyInstallationItsTestGroups) {
     const PpRec *p = PpRecNr(r);
     Gruppe &g = G(p->tg_id);
     ++g.slots;
-    if (p->ugenr == 0 && p->dag >= 1 && p->dag <= 5 && p->lektion >= 1) ++g.lektionsSlots;
+    // Days are numbered from 0, Monday, as the program numbers them.
+    if (p->ugenr == 0 && p->dag < 5 && p->lektion >= 1) ++g.lektionsSlots;
+    if (p->ugenr == 0) g.foersteDag = std::min<uint32_t>(g.foersteDag, p->dag);
     if (p->ugenr != 0 && p->dag == 0) ++g.ugeSlots;
   }
   for (uint32_t r = 1; r < tvla.wRecCnt; ++r) {
@@ -859,7 +862,59 @@ TEST_F(MkdataTest, TheElevplanTestFileGivesAnEmptyInstallationItsTestGroups) {
     EXPECT_GT(g.elever, 1u);
     EXPECT_EQ(g.oensker, 3 * g.elever);
     EXPECT_EQ(g.spaerringer, 1u);
+    if (id == 1) {
+      EXPECT_EQ(g.foersteDag, 0u) << "the week does not start on Monday";
+    }
   }
+}
+
+// The made school's lesson slots, read back through the store, are slots
+// the program itself would make for the group from the school's settings
+// (days from 0, Monday, to antaldage - 1), and the week starts on Monday.
+TEST_F(MkdataTest, LessonSlotsAreTheProgramsOwnDays) {
+  SkoleStoerrelse st = lille;
+  st.Slots = 40;  // every day of the week
+  const fs::path m = rod / "slots";
+  std::string fejl;
+  ASSERT_EQ(LavSkoleData(m.c_str(), st, 3, &fejl), 0) << fejl;
+  ASSERT_TRUE(SaetSkoleMappe(m.c_str()));
+  LaesIndstillinger(false);
+  LaesVisningstider();
+  for (const char *navn : {"tg", "pp"}) {
+    ASSERT_NE(Last(navn), nullptr) << navn;
+    const TabDesc *pTd;
+    TabVar *pTv;
+    ASSERT_EQ(TabFromName(navn, &pTd, &pTv), 0);
+    pTv->fSorter = 1;
+  }
+  uint32_t grupper = 0;
+  for (uint32_t g = 1; g < tvtg.wRecCnt; ++g) {
+    if (TgRecNr(g)->UgeLektionsGruppe != 'L') continue;
+    ++grupper;
+    SCOPED_TRACE(g);
+    std::set<std::pair<uint32_t, uint32_t>> lavet, programmets;
+    for (uint32_t r = 1; r < tvpp.wRecCnt; ++r) {
+      PpRec *p = PpRecNr(r);
+      if (p->tg_id != g || !ElevTabAktiv(p->Status)) continue;
+      lavet.insert({p->dag, p->lektion});
+      p->Status = 0;  // so that the program makes the group's slots anew
+    }
+    const uint32_t foer = tvpp.wRecCnt;
+    OpretStandardPp(g);
+    for (uint32_t r = 1; r < tvpp.wRecCnt; ++r) {
+      const PpRec *p = PpRecNr(r);
+      if (p->tg_id == g && ElevTabAktiv(p->Status)) programmets.insert({p->dag, p->lektion});
+    }
+    ASSERT_GT(tvpp.wRecCnt, foer);
+    ASSERT_FALSE(lavet.empty());
+    EXPECT_EQ(lavet.begin()->first, programmets.begin()->first) << "the week does not start on Monday";
+    for (const auto &[dag, lektion] : lavet)
+      EXPECT_TRUE(programmets.count({dag, lektion})) << "day " << dag << " lesson " << lektion;
+    std::set<uint32_t> dage;
+    for (const auto &s : lavet) dage.insert(s.first);
+    EXPECT_EQ(dage.size(), 5u) << "a week of five days";
+  }
+  EXPECT_GT(grupper, 0u);
 }
 
 }  // namespace

@@ -1184,7 +1184,7 @@ bool LavTilmeldingsgruppe(Skole &s, uint32_t g, uint32_t *pId) {
   const uint32_t antalElever = std::max(1u, s.st.Elever * (n - g) / n);
   const uint32_t antalLa = std::max(2u, s.st.LaeringsAkt * (n - g) / n);
   const uint32_t antalSlots =
-      std::min(std::max(2u, s.st.Slots), lektioner ? 7 * LEKTIONER_PR_DAG_TG : 52u);
+      std::min(std::max(2u, s.st.Slots), lektioner ? DAGE * LEKTIONER_PR_DAG_TG : 52u);
   const UddNavn &u = kUdd[g % std::size(kUdd)];
   const char *const optag[] = {"januar", "februar", "marts"};
 
@@ -1221,7 +1221,7 @@ bool LavTilmeldingsgruppe(Skole &s, uint32_t g, uint32_t *pId) {
     p->id = ++pId[0];
     p->tg_id = tgNr;
     if (lektioner) {
-      p->dag = static_cast<uint8_t>(1 + k / LEKTIONER_PR_DAG_TG);
+      p->dag = static_cast<uint8_t>(k / LEKTIONER_PR_DAG_TG);
       p->lektion = 1 + k % LEKTIONER_PR_DAG_TG;
     } else {
       Uge uge = 0;
@@ -1525,7 +1525,7 @@ std::string EpTestTekst() {
   for (uint32_t g = 1; g <= TEST_GRUPPER; ++g)
     for (uint32_t k = 0; k < Slots(g); ++k) {
       if (g == 1) {
-        EpLinje(ud, "%u;%u;0;%u;%u", g * 1000 + k + 1, g, k / TEST_LEKTIONER + 1, k % TEST_LEKTIONER + 1);
+        EpLinje(ud, "%u;%u;0;%u;%u", g * 1000 + k + 1, g, k / TEST_LEKTIONER, k % TEST_LEKTIONER + 1);
       } else {
         Uge uge = 0;
         uint8_t dag = 0;
@@ -1844,7 +1844,7 @@ bool SkrivIndstillinger() {
       {"flag", "checktavonews", "nej"},
       {"tider", "starttid", "800"},
       {"tider", "sluttid", "1700"},
-      {"tider", "lektionerprdag", "10"},
+      {"tider", "lektionerprdag", "740"},
       {"tider", "standardlektion", "nej"},
       {"tider", "standardlektionslengde", "45"},
       {"tider", "opgPeriodeStartMåned", "8"},

@@ -17,6 +17,7 @@
 #include "eksportdlg.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_file.h"
+#include "tavo/test_gdi.h"
 #include "win/controls.h"
 
 namespace {
@@ -280,6 +281,36 @@ TEST_F(EksportKommandoTest, DialogBoxesFollowTheSettings) {
     EXPECT_EQ(Indstilling("kontakt", "autoimport"), klik ? "nej" : "");
   }
   EXPECT_EQ(GlobalIndstillinger.autoimport, 0);
+}
+
+// The footnote of "&ALLE stamdata *" stands on two lines that start at the
+// same place, its run of spaces the break between them, not a gap in a line.
+TEST(EksportDialogLayout, TheFootnoteStandsOnTwoLinesWithoutAGap) {
+  RegistrerEksportDialoger();
+  std::vector<tavo::test::DrawnText> linjer;
+  tavo::test::StartDialogScript();
+  tavo::test::AnswerNextDialog([&](const ShownDialog &d) {
+    for (HWND c = GetWindow(d.hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char t[8] = "";
+      GetWindowTextA(c, t, sizeof t);
+      if (std::string(t).rfind("*)", 0) != 0) continue;
+      tavo::test::ClearDrawnTexts();
+      RedrawWindow(c, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW);
+      for (const tavo::test::DrawnText &l : tavo::test::DrawnTexts())
+        if (l.hwnd == c) linjer.push_back(l);
+    }
+    tavo::test::SaveWindowPng(d.hwnd, TAVO_BINARY_DIR "/tests/klient/exchange/eksportdialog.png");
+    return IDCANCEL;
+  });
+  DialogBoxParamA(0, MAKEINTRESOURCE(IDD_EKSPORT), 0,
+                  [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR { return m == WM_INITDIALOG; }, 0);
+  tavo::test::StopDialogScript();
+  ASSERT_EQ(linjer.size(), 2u);
+  // Spaces at a line's end show nothing.
+  EXPECT_EQ(linjer[0].text.substr(0, linjer[0].text.find_last_not_of(' ') + 1), "*) Bør kun benyttes i særlige");
+  EXPECT_EQ(linjer[1].text, "tilfælde, hvis noget mangler.");
+  EXPECT_EQ(linjer[0].x, linjer[1].x);
+  EXPECT_LT(linjer[0].y, linjer[1].y);
 }
 
 TEST_F(EksportKommandoTest, CancelledDialogKeepsNothing) {

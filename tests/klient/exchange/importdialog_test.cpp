@@ -22,6 +22,7 @@
 #include "STITAB.h"
 #include "UNTIS2.h"
 #include "tavo/test_dialog.h"
+#include "tavo/test_gdi.h"
 #include "tavo/test_user.h"
 #include "win/controls.h"
 #include "win/shellapi.h"
@@ -473,6 +474,56 @@ TEST_F(ImportDialog, MethodFlagsFollowTheRadioButtons) {
     EXPECT_EQ(ImportMetode.Dobbeltskema, t.metode.Dobbeltskema);
     EXPECT_EQ(ImportMetode.Ignorer, t.metode.Ignorer);
   }
+}
+
+// Each method's text is shown whole inside the "Metode" box: wrapped onto
+// the lines its button holds, no line wider than the room beside the
+// button's circle.
+TEST_F(ImportDialog, MethodTextsAreShownWhole) {
+  const int knapper[] = {IDC_METODE_OVERSKRIV, IDC_METODE_DOBBELT, IDC_METODE_IGNORER};
+  std::vector<std::string> fejl;
+  tavo::test::StartDialogScript();
+  tavo::test::AnswerNextDialog([&](const ShownDialog &d) {
+    HDC dc = GetDC(d.hwnd);
+    HGDIOBJ gl = SelectObject(dc, static_cast<HGDIOBJ>(SendMessageA(d.hwnd, WM_GETFONT, 0, 0)));
+    HWND boks = 0;
+    for (HWND c = GetWindow(d.hwnd, GW_CHILD); c && !boks; c = GetWindow(c, GW_HWNDNEXT)) {
+      char t[16] = "";
+      GetWindowTextA(c, t, sizeof t);
+      if (std::string(t) == "Metode") boks = c;
+    }
+    RECT br{};
+    GetWindowRect(boks, &br);
+    for (int id : knapper) {
+      HWND k = GetDlgItem(d.hwnd, id);
+      char tekst[200] = "";
+      GetWindowTextA(k, tekst, sizeof tekst);
+      tavo::test::ClearDrawnTexts();
+      RedrawWindow(k, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW);
+      RECT kr{};
+      GetWindowRect(k, &kr);
+      std::string samlet;
+      for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
+        if (t.hwnd != k) continue;
+        samlet += (samlet.empty() ? "" : " ") + t.text;
+        SIZE sz{};
+        GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
+        if (t.x + sz.cx > kr.right - kr.left || t.y < 0 || t.y + t.height > kr.bottom - kr.top)
+          fejl.push_back(std::string("cut: ") + t.text);
+      }
+      if (samlet != tekst) fejl.push_back("shown: " + samlet);
+      if (kr.left < br.left || kr.right > br.right || kr.top < br.top || kr.bottom > br.bottom)
+        fejl.push_back(std::string("outside the box: ") + tekst);
+    }
+    SelectObject(dc, gl);
+    ReleaseDC(d.hwnd, dc);
+    tavo::test::SaveWindowPng(d.hwnd, TAVO_BINARY_DIR "/tests/klient/exchange/importmetode.png");
+    SendMessageA(d.hwnd, WM_COMMAND, IDCANCEL, 0);
+    return INT_PTR{0};
+  });
+  DialogBoxParamA(0, IDD_IMPORTMETODE, 0, MetodeDlgProc, reinterpret_cast<LPARAM>("Tekst"));
+  tavo::test::StopDialogScript();
+  EXPECT_TRUE(fejl.empty()) << ::testing::PrintToString(fejl);
 }
 
 TEST_F(ImportDialog, BrowseFillsTheFields) {

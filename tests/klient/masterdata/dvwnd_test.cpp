@@ -209,6 +209,48 @@ TEST_F(DVWndTest, DVWndFremmedNoegleViserMaaletsFeltEt) {
   EXPECT_EQ(Raekker(h), (std::vector<uint32_t>{3, 1, 2}));
 }
 
+// Every value stays inside its column: no text pixel of a row lies on a
+// column's dividing gap (the 6 pixels after each field's width), where only
+// a value run over from its left neighbour could draw. The made-up records
+// hold ids of nine digits in a field of eight; -1 in an unsigned count shows
+// ten digits.
+TEST_F(DVWndTest, DVWndVaerdierHolderSigIDeresKolonne) {
+  const uint32_t n = Akti(1001, "H01");
+  TabRec<AktiRec>(tvakti, n)->AntalLererTimer = -1;
+  HWND h = Aabn('K');
+  ASSERT_NE(h, HWND(0));
+  const DVWS *ws = DVVinduesWS(h);
+  const HWND celler = ws->Hoved.hwndCeller;
+  Tegnet(h);
+  tavo::test::SaveWindowPng(celler, TAVO_BINARY_DIR "/tests/klient/masterdata/dataview.png");
+  RECT rude{};
+  GetClientRect(celler, &rude);
+  const COLORREF bag = tavo::test::WindowPixel(celler, rude.right - 1, rude.bottom - 1);
+  std::vector<std::string> over;
+  int x = kDVRecNrBredde;
+  for (uint32_t k = 0; k < tdakti.AntalFelter && x < rude.right; ++k) {
+    const int w = DVFeltBredde(&tdakti, k) + 6;
+    for (uint32_t r = 0; r < std::max<uint32_t>(1, tdakti.FeltTab[k].Antal) && x < rude.right; ++r, x += w) {
+      // The last two pixels of the column and the first two of the next.
+      for (int px = x + w - 2; px < x + w + 2 && px < rude.right; ++px)
+        for (uint32_t raekke = 1; raekke <= ws->RecAntal; ++raekke) {
+          const int y0 = static_cast<int>((raekke - 1) * kDVRaekkeHoejde);
+          const COLORREF raekkeBag = tavo::test::WindowPixel(celler, px, y0 + kDVRaekkeHoejde - 2);
+          for (int y = y0 + 1; y < y0 + kDVRaekkeHoejde - 2; ++y) {
+            const COLORREF p = tavo::test::WindowPixel(celler, px, y);
+            if (p != raekkeBag && p != bag) {
+              over.push_back(std::string(tdakti.FeltTab[k].Navn) + " row " + std::to_string(raekke));
+              y = y0 + kDVRaekkeHoejde;
+              px = x + w + 2;
+              raekke = ws->RecAntal;
+            }
+          }
+        }
+    }
+  }
+  EXPECT_TRUE(over.empty()) << ::testing::PrintToString(over);
+}
+
 TEST_F(DVWndTest, DVWndTaster) {
   for (uint32_t i = 1; i <= 30; ++i) Anom(i, "X");
   HWND h = Aabn('a', 200, 300);

@@ -5,6 +5,8 @@
 // marks of an opening from a schedule window.
 #include <gtest/gtest.h>
 
+#include "FONTE.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -361,6 +363,29 @@ TEST_F(BrikIndVindue, ANewEventHasTheStaffPanelAndNoTimeButtonInLessons) {
   const RECT efter = rekt(b->hwndGitter);
   EXPECT_EQ(efter.left, placeret[2].left);
   EXPECT_EQ(efter.right, placeret[2].right);
+}
+
+// The lists' rows, their legend letters too, are drawn in the program's
+// list font of 11 x 8 pixel cells, which the 12-pixel rows and the 8 pixels a
+// character of the columns are measured in; the system font of a fetched DC
+// is taller than a row and wider than a column.
+TEST_F(BrikIndVindue, TheListsDrawTheirRowsInTheListFont) {
+  HWND w = Aabn('L', Skema(SKE_AKTI));
+  ASSERT_TRUE(w);
+  BrikIndStruct *b = BrikIndWS(w);
+  LoadFonts(0);
+  LOGFONTA lf{};
+  ASSERT_TRUE(GetObjectA(TxtFont, sizeof lf, &lf));
+  tavo::test::ClearDrawnTexts();
+  OpdaterDifValgVindue(b);
+  UnloadFonts();
+  int raekker = 0;
+  for (const auto &t : tavo::test::DrawnTexts()) {
+    if (t.hwnd != b->hwndListe[0] && t.hwnd != b->hwndListe[1]) continue;
+    ++raekker;
+    EXPECT_EQ(t.face, lf.lfFaceName) << t.text;
+  }
+  EXPECT_GT(raekker, 0);
 }
 
 TEST_F(BrikIndVindue, TheStudentSwitchAndTheRemarkDoNotOutliveTheWindow) {

@@ -14,6 +14,7 @@
 #include "SKEBAGGRUND.h"
 #include "SKERAEKKE.h"
 #include "SKETEGN.h"
+#include "SWITCHTEGN.h"
 #include "ske_fixture.h"
 
 namespace {
@@ -573,26 +574,27 @@ TEST_F(SkemaTegnTest, ComputedRowHeaderFields) {
     uint32_t raekke;  // 1: week 39, 2: week 40, 3: week 41
     Opsaet opsaet;
     const char *tekst;
+    bool billed;  // picture characters, drawn in the picture font; else the text font
   } const tilfaelde[] = {
-      {"223 one lane", 223, 1, 2, Ingen, " "},
-      {"223 overlap", 223, 1, 2, Sammenfald, "P"},
-      {"223 three lanes", 223, 1, 2, Spor3, "3"},
-      {"223 twelve lanes", 223, 1, 2, Spor12, "*"},
-      {"223 layers, one", 223, 1, 2, Lag1, " "},
-      {"223 layers, third of twelve", 223, 1, 2, Lag12, "3"},
-      {"242 before the work week", 242, 4, 1, Ingen, "2024"},
-      {"242 the work week", 242, 4, 2, Ingen, "#!#%"},
-      {"243 up to the lock week", 243, 2, 2, Ingen, "40"},
-      {"243 after it", 243, 2, 3, Ingen, "%\""},
-      {"243 before it", 243, 2, 1, Ingen, "39"},
-      {"279 none", 279, 1, 2, Ingen, " "},
-      {"279 inside", 279, 1, 2, Inden, " "},
-      {"279 before", 279, 1, 2, Foer, ";"},
-      {"279 after", 279, 1, 2, Efter, ":"},
-      {"279 both", 279, 1, 2, Begge, "="},
-      {"355 none", 355, 2, 2, Ingen, "  -"},
-      {"355 rounded down", 355, 2, 2, Tal, "  4"},
-      {"355 rounded half up", 355, 2, 3, Tal, " 13"},
+      {"223 one lane", 223, 1, 2, Ingen, " ", false},
+      {"223 overlap", 223, 1, 2, Sammenfald, "P", false},
+      {"223 three lanes", 223, 1, 2, Spor3, "3", false},
+      {"223 twelve lanes", 223, 1, 2, Spor12, "*", false},
+      {"223 layers, one", 223, 1, 2, Lag1, " ", false},
+      {"223 layers, third of twelve", 223, 1, 2, Lag12, "3", false},
+      {"242 before the work week", 242, 4, 1, Ingen, "2024", false},
+      {"242 the work week", 242, 4, 2, Ingen, "#!#%", true},
+      {"243 up to the lock week", 243, 2, 2, Ingen, "40", false},
+      {"243 after it", 243, 2, 3, Ingen, "%\"", true},
+      {"243 before it", 243, 2, 1, Ingen, "39", false},
+      {"279 none", 279, 1, 2, Ingen, " ", false},
+      {"279 inside", 279, 1, 2, Inden, " ", false},
+      {"279 before", 279, 1, 2, Foer, ";", true},
+      {"279 after", 279, 1, 2, Efter, ":", true},
+      {"279 both", 279, 1, 2, Begge, "=", true},
+      {"355 none", 355, 2, 2, Ingen, "  -", false},
+      {"355 rounded down", 355, 2, 2, Tal, "  4", false},
+      {"355 rounded half up", 355, 2, 3, Tal, " 13", false},
   };
   for (const auto &t : tilfaelde) {
     SCOPED_TRACE(t.navn);
@@ -631,8 +633,9 @@ TEST_F(SkemaTegnTest, ComputedRowHeaderFields) {
     memset(tekst, ' ', kSwitchMaksTegn);
     tekst[kSwitchMaksTegn] = '\0';
     uint8_t moenster = 0, farve = 16;
-    SkemaRaekkeTekst(&arg, &sf, 0, tekst, &moenster, &farve);
+    const uint32_t svar = SkemaRaekkeTekst(&arg, &sf, 0, tekst, &moenster, &farve);
     EXPECT_EQ(std::string(tekst, strlen(t.tekst)), t.tekst);
+    EXPECT_EQ((svar & kSwitchBilledTegn) != 0, t.billed);
   }
 }
 

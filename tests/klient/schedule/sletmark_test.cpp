@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -19,6 +20,7 @@
 #include "SLETMARK.h"
 #include "skemadialoger.h"
 #include "skole_fixture.h"
+#include "tavo/test_gdi.h"
 
 namespace {
 
@@ -384,6 +386,61 @@ TEST_F(Opmaerkning, MarkingForChange) {
   Tast(w, 'R', 0);
   EXPECT_TRUE(Tekster().empty());
   EXPECT_EQ(ske->Tilstand, 'V');
+}
+
+// The change dialog of an event with two teachers and a room paints the
+// starting event's values beside their boxes, each kind under its own
+// heading, and no heading runs into the next.
+TEST_F(Opmaerkning, TheFindDialogsHeadingsAndValuesStandApart) {
+  Begivenhed({{.akti = akti[0], .anfo = anfo[0], .rol = optager, .minut = 45, .loka = loka[0], .lokrolle = 1},
+              {.akti = akti[0], .anfo = anfo[1], .rol = optager, .minut = 45}});
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  ske->ObjPos.Aktuel = Celle(ske, akti[0]).second;
+  Nulstil();
+  struct Tekst {
+    int x, y, b;
+    std::string t;
+  };
+  std::vector<Tekst> tekster;
+  tavo::test::AnswerNextDialog([&](const ShownDialog &d) {
+    tavo::test::ClearDrawnTexts();
+    RedrawWindow(d.hwnd, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW);
+    tavo::test::SaveWindowPng(d.hwnd, TAVO_BINARY_DIR "/tests/klient/schedule/finddialog.png");
+    // Measured in the dialog's font, which the values are drawn in.
+    HDC dc = GetDC(d.hwnd);
+    const HGDIOBJ skrift = static_cast<HGDIOBJ>(SendMessageA(d.hwnd, WM_GETFONT, 0, 0));
+    LOGFONTA lf{};
+    GetObjectA(skrift, sizeof lf, &lf);
+    HGDIOBJ gl = SelectObject(dc, skrift);
+    for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
+      if (t.hwnd != d.hwnd) continue;
+      EXPECT_EQ(t.face, lf.lfFaceName) << t.text;
+      SIZE sz{};
+      GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
+      tekster.push_back({t.x, t.y, static_cast<int>(sz.cx), t.text});
+    }
+    SelectObject(dc, gl);
+    ReleaseDC(d.hwnd, dc);
+    return IDCANCEL;
+  });
+  Tast(w, 'R', C);
+  auto Find = [&](const std::string &t) -> const Tekst * {
+    for (const Tekst &k : tekster)
+      if (k.t.rfind(t, 0) == 0) return &k;
+    return nullptr;
+  };
+  const Tekst *aktivitet = Find("Aktivitet"), *medarbejdere = Find("Medarbejdere"), *lokaler = Find("Lokaler");
+  ASSERT_TRUE(aktivitet && medarbejdere && lokaler);
+  EXPECT_LE(aktivitet->x + aktivitet->b, medarbejdere->x) << "Aktivitet runs into Medarbejdere";
+  EXPECT_LE(medarbejdere->x + medarbejdere->b, lokaler->x) << "Medarbejdere runs into Lokaler";
+  const MedaRec *m = Rec<MedaRec>(tvmeda, Rec<AnfoRec>(tvanfo, anfo[0])->meda_id);
+  const Tekst *laerer = Find(std::string(m->Initialer, strnlen(m->Initialer, sizeof m->Initialer)));
+  const LokaRec *l = Rec<LokaRec>(tvloka, loka[0]);
+  const Tekst *lokale = Find(std::string(l->Lokalenr, strnlen(l->Lokalenr, sizeof l->Lokalenr)));
+  ASSERT_TRUE(laerer && lokale);
+  EXPECT_EQ(laerer->x, medarbejdere->x) << "the teacher is not under Medarbejdere";
+  EXPECT_EQ(lokale->x, lokaler->x) << "the room is not under Lokaler";
 }
 
 TEST_F(Opmaerkning, SicknessRegistration) {

@@ -9,6 +9,7 @@
 
 #include "../exchange/skole_fixture.h"
 #include "HENTGEM.h"
+#include "INDSTIL.h"
 #include "INSTARK.h"
 #include "tavo/test_dialog.h"
 #include "win/prsht.h"
@@ -334,6 +335,8 @@ class Installationsark : public InstallationsarkGem {
                                                "sluttid=1600\r\nlektionerprdag=800\r\n";
     foerIni = LaesFil(rod / "ini" / "tavo.ini");
     foerAuto = LaesFil(rod / "ini" / "autoske.ini");
+    // The sheet shows the times the run works with: those of this ini.
+    LaesIndstillinger(false);
     GlobalIndstillinger.insnr = 7;
     tavo::test::StartDialogScript();
   }
@@ -398,6 +401,138 @@ TEST_F(Installationsark, DeKaededeFelterOgOKSkriverTiderne) {
   EXPECT_EQ(Ini(StiTab.szini, "tider", "starttid"), "900");
   EXPECT_EQ(Ini(StiTab.szini, "tider", "sluttid"), "1300");
   EXPECT_EQ(Ini(StiTab.szini, "tider", "lektionerprdag"), "400");
+}
+
+// The times page as the settings were read at start, looked at and left
+// without a key typed: nothing on it changes, and OK writes the times and
+// the standard lessons the program runs on. A count below one lesson is
+// refused by the reader, so the page shows and writes the 7,40 used instead.
+TEST_F(Installationsark, EnSideDerKunVisesAendrerIngenTider) {
+  struct Tilfaelde {
+    const char *ini, *vist, *skrevet;
+  } const tilfaelde[] = {{"10", "7,40", "740"}, {"740", "7,40", "740"}, {"733", "7,33", "733"}, {"1000", "10,00", "1000"}};
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.ini);
+    std::ofstream(rod / "ini" / "tavo.ini") << "[global]\r\ninsnr=7\r\nskolenr=123\r\n[tider]\r\nstarttid=800\r\n"
+                                               "sluttid=1700\r\nlektionerprdag="
+                                            << t.ini << "\r\n";
+    LaesIndstillinger(false);
+    GlobalIndstillinger.insnr = 7;
+    std::string std1, slut1, slut2;
+    tavo::test::AnswerNextDialog([&](const ShownDialog &d) -> INT_PTR {
+      PropSheet_SetCurSel(d.hwnd, 0, 3);
+      std1 = Felt(Side(d.hwnd), 1035);
+      slut1 = Felt(Side(d.hwnd), 1034);
+      PropSheet_SetCurSel(d.hwnd, 0, 4);
+      PropSheet_SetCurSel(d.hwnd, 0, 3);
+      slut2 = Felt(Side(d.hwnd), 1034);
+      PropSheet_PressButton(d.hwnd, PSBTN_OK);
+      return 0;
+    });
+    EXPECT_EQ(InstallationsoplysningerDialog(hwndHoved), 1);
+    EXPECT_EQ(std1, t.vist);
+    EXPECT_EQ(slut1, "17:00");
+    EXPECT_EQ(slut2, "17:00");
+    EXPECT_EQ(Ini(StiTab.szini, "tider", "starttid"), "800");
+    EXPECT_EQ(Ini(StiTab.szini, "tider", "sluttid"), "1700");
+    EXPECT_EQ(Ini(StiTab.szini, "tider", "lektionerprdag"), t.skrevet);
+    tavo::test::StopDialogScript();
+    tavo::test::StartDialogScript();
+  }
+}
+
+// What the sheet's own loop has waiting: the posted clicks and what they post.
+void Pump() {
+  MSG m;
+  while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+}
+
+// OK without a school number, from the first page or another, says nothing
+// and leaves the sheet open on the Server page with the school number to
+// type; typed, OK closes the sheet and writes it. With a school number the
+// Server page starts in the login.
+TEST_F(Installationsark, OKUdenSkolenrStaarPaaServersidenIFeltet) {
+  for (int start : {0, 3}) {
+    SCOPED_TRACE(start);
+    std::ofstream(rod / "ini" / "tavo.ini") << "[global]\r\ninsnr=7\r\n";
+    bool server = false, fokus = false;
+    tavo::test::AnswerNextDialog([&](const ShownDialog &d) -> INT_PTR {
+      if (start) PropSheet_SetCurSel(d.hwnd, 0, start);
+      PropSheet_PressButton(d.hwnd, PSBTN_OK);
+      Pump();
+      HWND s = Side(d.hwnd);
+      server = GetDlgItem(s, 1015) != 0;
+      fokus = server && GetFocus() == GetDlgItem(s, 1015);
+      SetDlgItemTextA(s, 1015, "4711");
+      PropSheet_PressButton(d.hwnd, server ? PSBTN_OK : PSBTN_CANCEL);
+      return 0;
+    });
+    const INT_PTR svar = InstallationsoplysningerDialog(hwndHoved);
+    EXPECT_EQ(svar, 1);
+    EXPECT_TRUE(server) << "not on the Server page";
+    EXPECT_TRUE(fokus) << "the focus is not in the school number";
+    EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
+    EXPECT_EQ(Ini(StiTab.szini, "global", "skolenr"), "4711");
+    tavo::test::StopDialogScript();
+    tavo::test::StartDialogScript();
+  }
+  std::ofstream(rod / "ini" / "tavo.ini") << "[global]\r\ninsnr=7\r\nskolenr=123\r\n";
+  bool login = false;
+  tavo::test::AnswerNextDialog([&](const ShownDialog &d) -> INT_PTR {
+    PropSheet_SetCurSel(d.hwnd, 0, 1);
+    Pump();
+    login = GetFocus() == GetDlgItem(Side(d.hwnd), 1011);
+    PropSheet_PressButton(d.hwnd, PSBTN_CANCEL);
+    return 0;
+  });
+  EXPECT_EQ(InstallationsoplysningerDialog(hwndHoved), 0);
+  EXPECT_TRUE(login) << "the Server page does not start in the login";
+}
+
+// Every page shown in turn: each label and box shows its whole text (a
+// multiline box on as many lines as its height holds) inside the page.
+TEST_F(Installationsark, IngenTekstSkaeresAf) {
+  std::ofstream(rod / "ini" / "tavo.ini") << "[global]\r\ninsnr=7\r\nskolenr=123\r\nfradato=" << SkemaPeriode.FraDato
+                                          << "\r\ntildato=" << SkemaPeriode.TilDato << "\r\n";
+  std::vector<std::string> afskaaret;
+  std::vector<int> vist;
+  tavo::test::AnswerNextDialog([&](const ShownDialog &d) -> INT_PTR {
+    for (int side = 0; side < 6; ++side) {
+      PropSheet_SetCurSel(d.hwnd, 0, side);
+      HWND s = Side(d.hwnd);
+      vist.push_back(GetDlgItem(s, 1001 + 10 * side) || GetDlgItem(s, 1061) ? side : -1);
+      RECT sideRect;
+      GetClientRect(s, &sideRect);
+      HDC dc = GetDC(s);
+      HGDIOBJ gl = SelectObject(dc, static_cast<HGDIOBJ>(SendMessageA(s, WM_GETFONT, 0, 0)));
+      for (HWND c = GetWindow(s, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char klasse[32] = "", tekst[256] = "";
+        GetClassNameA(c, klasse, sizeof klasse);
+        GetWindowTextA(c, tekst, sizeof tekst);
+        const LONG stil = GetWindowLongA(c, GWL_STYLE);
+        const UINT type = stil & BS_TYPEMASK;
+        const bool boks = std::string(klasse) == "Button" || std::string(klasse) == "BUTTON";
+        if (!*tekst || (!boks && std::string(klasse) != "Static" && std::string(klasse) != "STATIC")) continue;
+        if (boks && type != BS_AUTOCHECKBOX && type != BS_CHECKBOX && type != BS_AUTORADIOBUTTON) continue;
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(0, s, reinterpret_cast<POINT *>(&r), 2);
+        const int plads = (r.right - r.left) - (boks ? 17 : 0);
+        RECT calc{0, 0, plads, 0};
+        const bool flere = boks && (stil & BS_MULTILINE);
+        DrawTextA(dc, tekst, -1, &calc, DT_CALCRECT | (flere ? DT_WORDBREAK : DT_SINGLELINE));
+        const bool passer = flere ? calc.bottom <= r.bottom - r.top && calc.right <= plads : calc.right <= plads;
+        if (!passer || r.right > sideRect.right) afskaaret.push_back(std::to_string(side) + ": " + tekst);
+      }
+      SelectObject(dc, gl);
+      ReleaseDC(s, dc);
+    }
+    PropSheet_PressButton(d.hwnd, PSBTN_CANCEL);
+    return 0;
+  });
+  InstallationsoplysningerDialog(hwndHoved);
+  EXPECT_EQ(vist, (std::vector<int>{0, 1, 2, 3, 4, 5})) << "a page could not be shown";
+  EXPECT_TRUE(afskaaret.empty()) << ::testing::PrintToString(afskaaret);
 }
 
 TEST_F(Installationsark, EnSkrivebeskyttetKoerselKanSeMenIkkeGemme) {

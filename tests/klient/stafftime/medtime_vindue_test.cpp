@@ -1,7 +1,10 @@
 // The timesheet window driven by keys and messages: month and employment
 // moves published to the program, the layout switch and the hold flag.
 #include <array>
+#include <cstring>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "FARVER.h"
 #include "GRUPPEKNAP.h"
@@ -10,8 +13,10 @@
 #include "PROGVINDUER.h"
 #include "STITAB.h"
 #include "SWITCH.h"
+#include "TAVOTB.h"
 #include "VINDUER.h"
 #include "medtime_fixture.h"
+#include "tavo/test_gdi.h"
 #include "tavo/test_user.h"
 
 namespace medtimetest {
@@ -155,6 +160,85 @@ TEST_F(MedTimeVindue, DigitThreeSelectsLayoutTwoForAllThreeKindsAndResizes) {
   Tast('1');
   EXPECT_EQ(w->Layout, 0u);
   EXPECT_EQ(ObjSwitchValgt(kMedTimeHovedArt, 'M'), 0u);
+}
+
+// Hours of 0,75 and 105,25 and the sums they make (the week's 1,75 and
+// 106,25, the total 108,00) in every layout, at the window's own width and
+// at a narrower place it is given: each figure is drawn whole with its two
+// decimals, and inside the pane the lines are drawn in.
+TEST_F(MedTimeVindue, EveryFigureIsDrawnWholeWithTwoDecimals) {
+  Postering(NavngivetAkti("A3"), 20241016, 75, 'A');
+  Postering(NavngivetAkti("A4"), 20241023, 10525, 'A');
+  const std::vector<std::string> tal = {"0.75", "105.25", "1.75", "106.25", "108.00"};
+  for (const int plads : {1600, 700}) {
+    for (const char tast : {'1', '2', '3'}) {
+      SCOPED_TRACE(std::string(1, tast) + " " + std::to_string(plads));
+      tavo::test::ClearDrawnTexts();
+      SetWindowPos(hwnd, 0, 0, 0, MedTimeBredde(w, plads), MedTimeHoejde(w, 900), SWP_NOMOVE | SWP_NOZORDER);
+      Tast(tast);
+      const Ens &e = w->Hoved;
+      HDC dc = e.dc[ENSDC_CELLER].hdc;
+      RECT rude{};
+      GetClientRect(e.hwndCeller, &rude);
+      std::set<std::string> tegnet;
+      for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
+        if (t.hdc != dc) continue;
+        const std::string ord = t.text.substr(std::min(t.text.size(), t.text.find_first_not_of(' ')));
+        tegnet.insert(ord);
+        SIZE sz{};
+        GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
+        EXPECT_LE(t.x + sz.cx, rude.right) << "\"" << t.text << "\" runs out of the pane";
+      }
+      // Layout 2 shows the week sums and the total only.
+      for (size_t i = tast == '3' ? 2 : 0; i < tal.size(); ++i)
+        EXPECT_TRUE(tegnet.count(tal[i])) << tal[i] << " is not drawn whole";
+    }
+  }
+}
+
+// The head row shows the current employment and the current month; in a
+// window too low for the whole list (as in a screen layout's bottom row) the
+// list still shows the current employment, marked, when it lies far down.
+TEST_F(MedTimeVindue, TheHeadRowAndTheListShowTheCurrentEmployment) {
+  // The window with its toolbar, whose pane holds the head row.
+  ASSERT_TRUE(RegistrerToolbarKlasser(hInst));
+  DestroyWindow(hwnd);
+  hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  ASSERT_NE(hwnd, 0u);
+  w = MedTimeVinduesWS(hwnd);
+  ASSERT_NE(w->Hoved.hwndToolbar, 0u);
+  MedaRec m{};
+  m.id = 99;
+  m.Status = 10;
+  std::memcpy(m.Initialer, "ZZZZ", 4);
+  const uint32_t sidsteMeda = Ny(tdmeda, tvmeda, m);
+  uint32_t sidste = 0;
+  for (uint32_t i = 0; i < 30; ++i) {
+    sidste = Anfo(100 + i);
+    TabRec<AnfoRec>(tvanfo, sidste)->Gruppe = 1;
+  }
+  TabRec<AnfoRec>(tvanfo, sidste)->meda_id = sidsteMeda;
+  tvanfo.AktuelRec = sidste;
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  ASSERT_EQ(MedTimeAnfo(w), sidste);
+  SetWindowPos(hwnd, 0, 0, 0, MedTimeBredde(w, 1600), 160, SWP_NOMOVE | SWP_NOZORDER);
+  tavo::test::ClearDrawnTexts();
+  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateWindow(hwnd);
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  const Ens &e = w->Hoved;
+  bool iHoved = false, maaned = false, iListe = false;
+  for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
+    if (t.hdc == e.dc[ENSDC_TOOLBAR].hdc) {
+      iHoved |= t.text.find("ZZZZ") != std::string::npos;
+      maaned |= t.text == "Oktober 2024";
+    }
+    if (t.hdc == e.dc[ENSDC_RAEKKEHOVED].hdc && t.text.find("ZZZZ") != std::string::npos)
+      iListe = t.y >= 0 && t.y + 12 <= e.RudeH[ENS_RAEKKEHOVED];
+  }
+  EXPECT_TRUE(iHoved) << "the head row does not show the current employment";
+  EXPECT_TRUE(maaned) << "the head row does not show the current month";
+  EXPECT_TRUE(iListe) << "the current employment is not shown in the list";
 }
 
 TEST_F(MedTimeVindue, TheHoldFlagAndTheActiveWindowRuleKeepTheDate) {

@@ -272,6 +272,32 @@ TEST_F(ElevPlanVindueTegning, TheCaptionAndTheProgressTextWhileTheRunsGoOn) {
   for (const auto &t : tavo::test::DrawnTexts()) EXPECT_EQ(t.text.find("Simulerer"), std::string::npos);
 }
 
+// The group line under the caption is drawn in its fields' colour whether
+// the window is active or not, never in the caption's text colour that the
+// caption, painted just before it on the same drawing context, leaves there
+// (white while active: the line could not be seen; grey while not).
+TEST_F(ElevPlanVindueTegning, TheGroupLineKeepsItsColourBesideTheCaption) {
+  ToDage();
+  HWND h = Aabn();
+  ElevPlanWS *w = Pw(h);
+  std::vector<COLORREF> linje;
+  for (const bool aktiv : {true, false}) {
+    SCOPED_TRACE(aktiv);
+    if (!aktiv) SendMessageA(h, VINDUE_DEAKTIVER, 0, 0);
+    ASSERT_EQ(w->ens.Aktiv != 0, aktiv);
+    tavo::test::ClearDrawnTexts();
+    SendMessageA(h, 1046, 0, 0);
+    const auto tegnet = tavo::test::DrawnTexts();
+    size_t i = 0;
+    while (i < tegnet.size() && tegnet[i].text.find("Planlægnings vindue") == std::string::npos) ++i;
+    ASSERT_LT(i + 1, tegnet.size());
+    EXPECT_NE(tegnet[i + 1].text_color, tegnet[i].text_color) << tegnet[i + 1].text;
+    linje.push_back(tegnet[i + 1].text_color);
+  }
+  ASSERT_EQ(linje.size(), 2u);
+  EXPECT_EQ(linje[0], linje[1]);
+}
+
 // ==================================================================== input
 
 class ElevPlanVindueInput : public ElevPlanVindueTest {};

@@ -582,6 +582,27 @@ TEST_F(FeltSwitchTegn, RowVariantsOnABrushFromACallbackAndDownAColumn) {
   EXPECT_EQ(d[1].text_color, FarveTab[19]);  // pattern 2
   EXPECT_EQ(m.Pixel(42 + 16 + 2, 45), FarveTab[2]);  // field 2's extra pixels, on pattern 2
 
+  // A cell the caller marks as picture characters is drawn in the row's
+  // picture font, the others in its text font; the mark is no status bit.
+  auto billedFn = [](void *, const SwitchFelt *, uint32_t i, char *tekst, uint8_t *, uint8_t *) -> uint32_t {
+    memcpy(tekst, i == 0 ? "2026" : "%\"", i == 0 ? 4 : 2);
+    return i == 1 ? kSwitchBilledTegn : 0;
+  };
+  HFONT tekstSkrift = CreateFontA(11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, DRAFT_QUALITY, 0, "Courier New");
+  HFONT billedSkrift = CreateFontA(11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, DRAFT_QUALITY, 0, "Arial");
+  SwitchRaekkeValg bv;
+  bv.Skrift = tekstSkrift;
+  bv.BilledSkrift = billedSkrift;
+  tavo::test::ClearDrawnTexts();
+  TegnObjSwitchRaekkeCb(&m.dc, 0, 60, 0, 40, 'K', 0, billedFn, nullptr, &bv);
+  d = tavo::test::DrawnTexts();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0].face, "Courier New");
+  EXPECT_EQ(d[1].face, "Arial");
+  EXPECT_EQ(d[1].text_color, d[0].text_color);
+  DeleteObject(tekstSkrift);
+  DeleteObject(billedSkrift);
+
   // The relation caption runs down a column 16 pixels wide.
   MinneDC r;
   tavo::test::ClearDrawnTexts();

@@ -137,6 +137,35 @@ TEST_F(ControlsTest, ButtonsAskTheParentForColours) {
   DeleteObject(red);
 }
 
+// A check box or radio button marked multiline wraps a text too long for
+// one line onto the next, at a space, every word shown; without the mark
+// the text stays on one line.
+TEST_F(ControlsTest, MultilineBoxesWrapTheirText) {
+  const char *tekst = "Ignorerer skemabegivenhed fra importen, hvis der ligger skema i forvejen.";
+  for (DWORD stil : {static_cast<DWORD>(BS_AUTOCHECKBOX), static_cast<DWORD>(BS_AUTORADIOBUTTON)}) {
+    SCOPED_TRACE(stil);
+    tavo::test::ClearDrawnTexts();
+    HWND flere = Make("BUTTON", stil | BS_MULTILINE, 6, 10, 10, 200, 40, tekst);
+    HWND en = Make("BUTTON", stil, 7, 10, 60, 200, 40, tekst);
+    Pump();
+    std::vector<int> y;
+    std::string samlet, enLinje;
+    for (auto &t : tavo::test::DrawnTexts()) {
+      if (t.hwnd == flere) {
+        y.push_back(t.y);
+        samlet += (samlet.empty() ? "" : " ") + t.text;
+      }
+      if (t.hwnd == en) enLinje = t.text;
+    }
+    ASSERT_GE(y.size(), 2u);
+    for (size_t i = 1; i < y.size(); ++i) EXPECT_LT(y[i - 1], y[i]);
+    EXPECT_EQ(samlet, tekst);
+    EXPECT_EQ(enLinje, tekst);
+    DestroyWindow(flere);
+    DestroyWindow(en);
+  }
+}
+
 // ---------------------------------------------------------------- edits
 
 namespace {
