@@ -299,7 +299,24 @@ uint32_t FindParRec(const TabDesc *pTd, TabVar *pTv, uint32_t a, uint32_t b) {
   return FindRec(pTd, pTv, noegle, KLASSE_AKTUEL);
 }
 
+namespace {
+
+// Whether the table holds pending versions (status 200 and up) to merge.
+bool HarVentende(const TabDesc *pTd, const TabVar *pTv) {
+  const uint32_t so = StatusOff(pTd);
+  for (uint32_t r = 1; r < pTv->wRecCnt; ++r)
+    if (Rec(pTd, pTv, r)[so] >= 200) return true;
+  return false;
+}
+
+}  // namespace
+
 void SortTab(const TabDesc *pTd, TabVar *pTv) {
+  // A merge moves versions between slots, and the whole table is saved
+  // after it. A sort with nothing to merge only orders the index: the
+  // records it does change (a duplicate cleared, a slot compacted) mark
+  // their own blocks, and the others are not written again.
+  const bool ventende = HarVentende(pTd, pTv);
   switch (pTd->TypeBogstav) {
     case '-':
       pTv->fSorter = 0;
@@ -319,7 +336,7 @@ void SortTab(const TabDesc *pTd, TabVar *pTv) {
       GeneriskOrden(pTd, pTv);
       break;
   }
-  MarkerAlleBlokke(pTd, pTv);
+  if (ventende) MarkerAlleBlokke(pTd, pTv);
 }
 
 void MarkerAlleBlokke(const TabDesc *pTd, TabVar *pTv) {
