@@ -36,6 +36,7 @@ namespace {
 
 constexpr size_t kBufferStoerrelse = 1 << 18;
 constexpr size_t kKopiBlok = 1 << 20;
+constexpr size_t kSammenlignBlok = 1 << 18;
 constexpr DWORD kMaxSkriv = 1u << 30;
 constexpr char kJournalHoved[] = "TAVOGEMNING 1\n";
 constexpr uint64_t kMaxJournal = 16u << 20;
@@ -831,7 +832,9 @@ bool GemFil::Ud(const char *p, size_t n) {
 // as a difference, so the file is written.
 bool GemFil::Sammenlign(const char *p, size_t n) {
   while (n > 0) {
-    const DWORD del = static_cast<DWORD>(std::min<size_t>(n, kKopiBlok));
+    // Pieces that stay in the processor's cache between the read and the
+    // comparison.
+    const DWORD del = static_cast<DWORD>(std::min<size_t>(n, kSammenlignBlok));
     sml_.resize(del);
     DWORD fik = 0;
     if (!ReadFile(gl_, sml_.data(), del, &fik, nullptr) || fik != del || memcmp(sml_.data(), p, del) != 0)
