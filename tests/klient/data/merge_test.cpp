@@ -161,10 +161,11 @@ TEST_F(MergeTest, DuplicatePendingVersionsInEntityAndRelationTables) {
   EXPECT_NE(FindParRec(pAkpl, tvAkpl, 2, 1), 0u);
 }
 
-// A sort marks a block for the save when it changes it: the first lookup
-// after a load, with nothing pending, changes and marks nothing, so the
-// next save writes no block of the table again; a merge marks at least
-// every block whose bytes it changed.
+// The first lookup after a load, with nothing pending and nothing marked,
+// changes and marks nothing, so the next save writes no block of the table
+// again; a merge marks at least every block whose bytes it changed; and a
+// caller's own re-sort marks every block, as the callers that change
+// records and then re-sort rely on.
 TEST_F(MergeTest, ASortMarksTheBlocksItChangesAndNoOther) {
   const uint32_t n = 2 * pUdgr->RecPrBlok + 5;
   for (uint32_t i = 1; i <= n; ++i) Udgr(1000 + i, 10);
@@ -194,6 +195,9 @@ TEST_F(MergeTest, ASortMarksTheBlocksItChangesAndNoOther) {
       EXPECT_EQ(tvUdgr->pfSave[b], 1) << b;
     }
   }
+  ryd();
+  SortTab(pUdgr, tvUdgr);
+  for (uint32_t b = 0; b <= tvUdgr->wRecCnt / pUdgr->RecPrBlok; ++b) EXPECT_EQ(tvUdgr->pfSave[b], 1) << b;
 }
 
 TEST_F(MergeTest, FindParRecTriesBothOrders) {
