@@ -9,7 +9,8 @@
 // jobs' recount against the same counts called directly, against a plain
 // pass over what they read, and for ten requests in a row; and the load of
 // the plan, to the end of the jobs it starts, against one plain pass over
-// the records it reads. Each pair is
+// the records and rows that load and its jobs read (the event rows of the
+// jobs' recount among them). Each pair is
 // measured side by side in one run; each figure is the best of several
 // rounds.
 //
@@ -241,8 +242,10 @@ double OptaelGennemgang() {
   return sum;
 }
 
-// The least a load must do: every ffgrund, fftaltab and ffpertab record
-// and every posting read once, and the week records sorted by row and week.
+// The least a load must do to the end of its jobs: every ffgrund,
+// fftaltab and ffpertab record, every event row (the jobs' recount reads
+// them all) and every posting read once, and the week records sorted by
+// row and week.
 double HentGennemgang() {
   double sum = 0.0;
   for (uint32_t n = 1; n < tvffgrund.wRecCnt; ++n) {
@@ -258,6 +261,15 @@ double HentGennemgang() {
   }
   std::sort(uger.begin(), uger.end());
   sum += uger.empty() ? 0 : uger.front().second;
+  for (uint32_t u = 1; u <= SkemaPeriode.AntalUger; ++u) {
+    const TabVar *b = SkemabegBucket(IndeksTilUge(u));
+    if (!b || !b->pbTab) continue;
+    const SkeRec *rk = reinterpret_cast<const SkeRec *>(b->pbTab);
+    for (uint32_t i = 1; i < b->wRecCnt; ++i)
+      if ((rk[i].Status & 0x48) == 0x40)
+        sum += rk[i].akti_id + rk[i].anfo_id + rk[i].skfa_id + rk[i].skemarol_id + rk[i].Minutnorm + rk[i].Dag +
+               rk[i].Antal_std_lektioner;
+  }
   for (uint32_t n = 1; n < tvffpertab.wRecCnt; ++n) {
     const FfpertabRec *p = TabRec<FfpertabRec>(tvffpertab, n);
     sum += p->ffgrund_id + p->ffpp_id + p->Lektioner + p->Timer + p->PlanStatus + p->Status;
