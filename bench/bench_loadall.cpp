@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -137,13 +138,26 @@ int KoldSide(const char *side, const char *rod) {
 }
 
 // A whole save: every block of every table marked changed, as after a
-// day's work; with or without the flushes to the disk.
+// day's work, and a byte of the first block of every file other than the
+// file holds (a file that would come out the same is not written again);
+// with or without the flushes to the disk.
 double GemAlt(bool fsyncs) {
   GemningFsync = fsyncs;
   for (const TabRegEntry *e = TabRegister; e->Navn; ++e) {
     TabVar *pTv = e->pTabVar;
+    if (pTv->wRecCnt) pTv->pbTab[e->pTabDesc->RecSize - 1] ^= 1;
     for (uint32_t b = 0; pTv->wRecCnt && b <= pTv->wRecCnt / e->pTabDesc->RecPrBlok; ++b)
       pTv->pfSave[b] = 1;
+  }
+  for (const auto &[pTd, buckets, n] : {std::tuple{&tdske, SkemabegUgeTab, ANTAL_UGEBUCKETS},
+                                        {&tdtimoak, TimoakMndTab, ANTAL_MNDBUCKETS},
+                                        {&tdudplatim, UdplatimMndTab, ANTAL_MNDBUCKETS},
+                                        {&tdhontim, HontimMndTab, ANTAL_MNDBUCKETS}}) {
+    for (uint32_t b = 0; b < n; ++b) {
+      if (buckets[b].wRecCnt < 2) continue;
+      GetRec(pTd, &buckets[b], 1)[pTd->RecSize - 1] ^= 1;
+      break;
+    }
   }
   sync();
   auto t0 = Klok::now();

@@ -2,7 +2,8 @@
 // the medium and the large one, each with its teams' students: the sort of
 // the student-placement column (254) of the activity with the most
 // subjects, against one plain pass over the placement table (epsh) that
-// reads every record's activity, subject and dates, measured side by side
+// reads every record's status, activity, subject and dates through the
+// same inline record access the count uses (TabRec), measured side by side
 // in one run. Per placement row, large against medium, shows whether the
 // sort stays one pass as the school grows.
 //
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "KATALOG.h"
+#include "RECPRED.h"
 #include "SIDEFIL.h"
 #include "SKOLEDATA.h"
 #include "STAMOPL.h"
@@ -54,12 +56,13 @@ void FrigivAlt() {
   TomHontim();
 }
 
-// Reads every placement once, as any count of them must at least.
+// Reads every placement once, as any count of them must at least, each
+// record reached as the count reaches it.
 uint64_t EnGennemgang() {
   uint64_t sum = 0;
   for (uint32_t r = 1; r < tvepsh.wRecCnt; ++r) {
-    const auto *e = reinterpret_cast<const EpshRec *>(GetRec(&tdepsh, &tvepsh, r));
-    sum += e->akti_id + e->skfa_id + (e->Startdato ^ e->Slutdato);
+    const EpshRec *e = TabRec<EpshRec>(tvepsh, r);
+    if (e && e->Status != 0) sum += e->akti_id + e->skfa_id + (e->Startdato ^ e->Slutdato);
   }
   return sum;
 }

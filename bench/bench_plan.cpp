@@ -9,17 +9,27 @@
 // jobs' recount against the same counts called directly, against a plain
 // pass over what they read, and for ten requests in a row; and the load of
 // the plan, to the end of the jobs it starts, against one plain pass over
-// the records it reads. Each pair is
+// the records and rows that load and its jobs read (the event rows of the
+// jobs' recount among them). Each pair is
 // measured side by side in one run; each figure is the best of several
 // rounds.
 //
 // First the employee plan report (menu command 40278, every employment of
 // the list chosen, the PDFs and the kladdeplan written as a user's run
-// writes them) on the medium and on the large school, each in a fresh
-// process of its own after one untimed run: its time per employee on the
-// large school over the medium's, meda-report-large-vs-medium-per-employee,
-// target <= 1.2 (a report whose work per employee grows with the school
-// grows it).
+// writes them) on the small, the medium and the large school, each size in
+// fresh processes of its own (the sizes in turn, six processes of the small
+// and the medium school and three of the large one; in each process one
+// untimed run and then the best of fifteen runs on the small and the
+// medium school, of nine on the large one, whose run is ten times as long;
+// the best over the processes): the cost of
+// one more employee's report, the slope from the medium school to the
+// large one over the slope from the small school to the medium one, is
+// meda-report-large-vs-medium-per-employee, target <= 1.2 (a report whose
+// work per employee grows with the school grows it). The slopes leave out
+// the run's fixed cost, which a time per report spreads over few reports
+// on the smaller school. They are taken in the process's CPU time: the
+// reports' files wait on a disk that other work on the machine shares,
+// which the wall times beside them show.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -232,8 +242,10 @@ double OptaelGennemgang() {
   return sum;
 }
 
-// The least a load must do: every ffgrund, fftaltab and ffpertab record
-// and every posting read once, and the week records sorted by row and week.
+// The least a load must do to the end of its jobs: every ffgrund,
+// fftaltab and ffpertab record, every event row (the jobs' recount reads
+// them all) and every posting read once, and the week records sorted by
+// row and week.
 double HentGennemgang() {
   double sum = 0.0;
   for (uint32_t n = 1; n < tvffgrund.wRecCnt; ++n) {
@@ -249,6 +261,15 @@ double HentGennemgang() {
   }
   std::sort(uger.begin(), uger.end());
   sum += uger.empty() ? 0 : uger.front().second;
+  for (uint32_t u = 1; u <= SkemaPeriode.AntalUger; ++u) {
+    const TabVar *b = SkemabegBucket(IndeksTilUge(u));
+    if (!b || !b->pbTab) continue;
+    const SkeRec *rk = reinterpret_cast<const SkeRec *>(b->pbTab);
+    for (uint32_t i = 1; i < b->wRecCnt; ++i)
+      if ((rk[i].Status & 0x48) == 0x40)
+        sum += rk[i].akti_id + rk[i].anfo_id + rk[i].skfa_id + rk[i].skemarol_id + rk[i].Minutnorm + rk[i].Dag +
+               rk[i].Antal_std_lektioner;
+  }
   for (uint32_t n = 1; n < tvffpertab.wRecCnt; ++n) {
     const FfpertabRec *p = TabRec<FfpertabRec>(tvffpertab, n);
     sum += p->ffgrund_id + p->ffpp_id + p->Lektioner + p->Timer + p->PlanStatus + p->Status;
@@ -477,7 +498,7 @@ void MaalPlanTegning(Plan *plan, const std::string &mappe) {
 // One run of the menu command over every employment of the list (dialog
 // 166 answered with the period of the schedule and all items chosen), its
 // PDFs into their own temporary folder; the time and the reports made.
-double MedaRapportKoersel(const std::filesystem::path &temp, uint32_t *antal) {
+maaling::Tid MedaRapportKoersel(const std::filesystem::path &temp, uint32_t *antal) {
   std::error_code ec;
   std::filesystem::remove_all(temp, ec);
   std::filesystem::create_directories(temp, ec);
@@ -491,12 +512,12 @@ double MedaRapportKoersel(const std::filesystem::path &temp, uint32_t *antal) {
     SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
     return 0;
   });
-  const double ms = Bedst1([] { MedaPlanKommando(0, 40278, 0); });
+  const maaling::Tid t = maaling::Tag([] { MedaPlanKommando(0, 40278, 0); });
   uint32_t pdf = 0;
   for (auto &e : std::filesystem::directory_iterator(temp, ec)) pdf += e.path().extension() == ".pdf";
   if (pdf != valgt || valgt == 0) Stop("the employee plan report made another number of reports than chosen");
   *antal = valgt;
-  return ms;
+  return t;
 }
 
 // The employee plan report of one school in a process of its own, so that
@@ -520,21 +541,27 @@ int MedaRapportProces(const char *stoerrelse) {
   tavo::test::StartDialogScript(60000);
   uint32_t antal = 0;
   MedaRapportKoersel(temp, &antal);
-  double ms = 1e300;
-  for (int i = 0; i < 3; ++i) ms = std::min(ms, MedaRapportKoersel(temp, &antal));
+  double ms = 1e300, cpu = 1e300;
+  const int runder = std::strcmp(stoerrelse, "large") == 0 ? 9 : 15;
+  for (int i = 0; i < runder; ++i) {
+    const maaling::Tid t = MedaRapportKoersel(temp, &antal);
+    ms = std::min(ms, t.ms);
+    cpu = std::min(cpu, t.cpuMs);
+  }
   tavo::test::StopDialogScript();
   std::error_code ec;
   fs::remove_all(mappe, ec);
-  std::printf("%u %.3f\n", antal, ms);
+  std::printf("%u %.3f %.3f\n", antal, ms, cpu);
   return 0;
 }
 
 // The report of one size run by this program in a process of its own.
-bool MedaRapport(const char *stoerrelse, uint32_t *antal, double *ms) {
+bool MedaRapport(const char *stoerrelse, uint32_t *antal, double *ms, double *cpu) {
   const std::vector<double> v = maaling::IFriskProces(std::string("meda-report ") + stoerrelse);
-  if (v.size() < 2 || v[0] < 1) return false;
+  if (v.size() < 3 || v[0] < 1) return false;
   *antal = static_cast<uint32_t>(v[0]);
   *ms = v[1];
+  *cpu = v[2];
   return true;
 }
 
@@ -542,17 +569,35 @@ bool MedaRapport(const char *stoerrelse, uint32_t *antal, double *ms) {
 
 int main(int argc, char **argv) {
   if (argc == 3 && std::strcmp(argv[1], "meda-report") == 0) return MedaRapportProces(argv[2]);
-  // The employee plan report per employee, medium against large.
+  // The employee plan report's cost per employee, medium to large against
+  // small to medium.
   {
-    uint32_t n[2] = {0, 0};
-    double ms[2] = {0, 0};
-    if (!MedaRapport("medium", &n[0], &ms[0]) || !MedaRapport("large", &n[1], &ms[1]))
-      Stop("the employee plan report");
-    printf("meda-report-medium-employees %u reports\n", n[0]);
-    printf("meda-report-large-employees %u reports\n", n[1]);
-    printf("meda-report-medium-ms %.1f ms\n", ms[0]);
-    printf("meda-report-large-ms %.1f ms\n", ms[1]);
-    printf("meda-report-large-vs-medium-per-employee %.2f x\n", (ms[1] / n[1]) / (ms[0] / n[0]));
+    const char *const stoerrelser[3] = {"small", "medium", "large"};
+    uint32_t n[3] = {0, 0, 0};
+    double ms[3] = {1e300, 1e300, 1e300}, cpu[3] = {1e300, 1e300, 1e300};
+    // Six processes of each of the two smaller schools, three of the large
+    // one: the small school's slope rests on a difference of some 30 ms.
+    for (int runde = 0; runde < 6; ++runde) {
+      for (int i = 0; i < 3; ++i) {
+        if (i == 2 && runde % 2) continue;
+        uint32_t antal = 0;
+        double t = 0, c = 0;
+        if (!MedaRapport(stoerrelser[i], &antal, &t, &c)) Stop("the employee plan report");
+        n[i] = antal;
+        ms[i] = std::min(ms[i], t);
+        cpu[i] = std::min(cpu[i], c);
+      }
+    }
+    if (n[0] >= n[1] || n[1] >= n[2]) Stop("the schools' reports do not grow with their size");
+    for (int i = 0; i < 3; ++i) {
+      printf("meda-report-%s-employees %u reports\n", stoerrelser[i], n[i]);
+      printf("meda-report-%s-ms %.1f ms\n", stoerrelser[i], ms[i]);
+      printf("meda-report-%s-cpu-ms %.1f ms\n", stoerrelser[i], cpu[i]);
+    }
+    const double lille = (cpu[1] - cpu[0]) / (n[1] - n[0]), stor = (cpu[2] - cpu[1]) / (n[2] - n[1]);
+    printf("meda-report-cpu-ms-per-employee-small-to-medium %.3f ms\n", lille);
+    printf("meda-report-cpu-ms-per-employee-medium-to-large %.3f ms\n", stor);
+    printf("meda-report-large-vs-medium-per-employee %.2f x\n", stor / lille);
   }
   std::string mappe = (std::filesystem::temp_directory_path() / "benchplanXXXXXX").string();
   if (!mkdtemp(mappe.data())) Stop("temporary folder");

@@ -5,7 +5,11 @@
 // fresh process of its own. The data steps' process starts the program on
 // the folder with its data files moved aside, so that it holds what a
 // start-up holds before its data steps, then puts the files back and runs
-// those steps on memory it has hardly touched. Prints
+// those steps on memory it has hardly touched. Beside them the close of
+// the started program when nothing was changed (WM_CLOSE to the end of its
+// message loop, the close's save of all data included), in the start-up's
+// process; the school is left as the round before left it, so from the
+// second round on it is a close with nothing to save. Prints
 // "<figure> <value> <unit>" lines.
 #include <chrono>
 #include <cstdio>
@@ -66,11 +70,12 @@ void Luk() {
 // One side in this fresh process; prints its seconds.
 int Side(const char *side, const fs::path &rod) {
   if (std::strcmp(side, "startup") == 0) {
-    const auto t0 = Klok::now();
+    auto t0 = Klok::now();
     Start(rod);
     const double s = Sekunder(t0, Klok::now());
+    t0 = Klok::now();
     Luk();
-    std::printf("%.4f\n", s);
+    std::printf("%.4f %.4f\n", s, Sekunder(t0, Klok::now()));
     return 0;
   }
   const fs::path filer = rod / "data" / "data", gemt = rod / "data" / "data.gemt";
@@ -102,17 +107,19 @@ int main(int argc, char **argv) {
   if (!SkoleStoerrelseFraNavn("large", &st) || LavSkoleData((rod / "data").c_str(), st, 1, &fejl) != 0)
     Stop(fejl.c_str());
 
-  double opstart = 1e300, data_ = 1e300;
+  double opstart = 1e300, data_ = 1e300, luk = 1e300;
   const char *const sider[2] = {"startup", "dataload"};
   for (int runde = 0; runde < 6; ++runde) {
     const int i = (runde + runde / 2) % 2;
     const std::vector<double> v = maaling::IFriskProces(std::string(sider[i]) + " " + rod.string());
     if (v.empty()) Stop(sider[i]);
     (i ? data_ : opstart) = std::min(i ? data_ : opstart, v[0]);
+    if (i == 0 && v.size() > 1) luk = std::min(luk, v[1]);
   }
   fs::remove_all(rod);
   std::printf("startup-cold %.3f s\n", opstart);
   std::printf("dataload-cold %.3f s\n", data_);
   std::printf("startup-vs-dataload-cold %.3f ratio\n", data_ > 0 ? opstart / data_ : 0.0);
+  std::printf("close-after-no-change %.3f s\n", luk);
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -147,12 +148,25 @@ int KoldSide(const char *side, const char *rod) {
   return 0;
 }
 
-// A whole save: every block of every table marked changed.
+// A whole save: every block of every table marked changed, and a byte of
+// the first block of every file other than the file holds (a file that
+// would come out the same is not written again).
 double SaveAlt() {
   for (const TabRegEntry *e = TabRegister; e->Navn; ++e) {
     TabVar *pTv = e->pTabVar;
+    if (pTv->wRecCnt) pTv->pbTab[e->pTabDesc->RecSize - 1] ^= 1;
     for (uint32_t b = 0; pTv->wRecCnt && b <= pTv->wRecCnt / e->pTabDesc->RecPrBlok; ++b)
       pTv->pfSave[b] = 1;
+  }
+  for (const auto &[pTd, buckets, n] : {std::tuple{&tdske, SkemabegUgeTab, ANTAL_UGEBUCKETS},
+                                        {&tdtimoak, TimoakMndTab, ANTAL_MNDBUCKETS},
+                                        {&tdudplatim, UdplatimMndTab, ANTAL_MNDBUCKETS},
+                                        {&tdhontim, HontimMndTab, ANTAL_MNDBUCKETS}}) {
+    for (uint32_t b = 0; b < n; ++b) {
+      if (buckets[b].wRecCnt < 2) continue;
+      GetRec(pTd, &buckets[b], 1)[pTd->RecSize - 1] ^= 1;
+      break;
+    }
   }
   auto t0 = Klok::now();
   for (const TabRegEntry *e = TabRegister; e->Navn; ++e)

@@ -22,6 +22,8 @@ uint8_t *Rec(const TabDesc *pTd, const TabVar *pTv, uint32_t n) {
 
 uint32_t StatusOff(const TabDesc *pTd) { return pTd->FeltTab[pTd->StatusFelt].Offset; }
 
+void Sorter(const TabDesc *pTd, TabVar *pTv);
+
 void MarkerBlok(const TabDesc *pTd, TabVar *pTv, uint32_t r) {
   pTv->pfSave[r / pTd->RecPrBlok] = 1;
 }
@@ -255,7 +257,7 @@ void AktiRelOrden(const TabDesc *pTd, TabVar *pTv, uint32_t aktiOff) {
 
 uint32_t FindRec(const TabDesc *pTd, TabVar *pTv, const void *pKey, uint8_t klasse) {
   if (klasse >= ANTAL_KLASSER) return 0;
-  if (pTv->fSorter) SortTab(pTd, pTv);
+  if (pTv->fSorter) Sorter(pTd, pTv);
   uint32_t start = 0;
   for (uint8_t c = 0; c < klasse; ++c) start += pTv->KlasseAntal[c];
   const uint32_t n = pTv->KlasseAntal[klasse];
@@ -299,7 +301,24 @@ uint32_t FindParRec(const TabDesc *pTd, TabVar *pTv, uint32_t a, uint32_t b) {
   return FindRec(pTd, pTv, noegle, KLASSE_AKTUEL);
 }
 
-void SortTab(const TabDesc *pTd, TabVar *pTv) {
+namespace {
+
+// Whether the table holds pending versions (status 200 and up) to merge.
+bool HarVentende(const TabDesc *pTd, const TabVar *pTv) {
+  const uint32_t so = StatusOff(pTd);
+  for (uint32_t r = 1; r < pTv->wRecCnt; ++r)
+    if (Rec(pTd, pTv, r)[so] >= 200) return true;
+  return false;
+}
+
+bool NogetMaerket(const TabDesc *pTd, const TabVar *pTv) {
+  if (pTv->wRecCnt == 0 || !pTv->pfSave) return false;
+  for (uint32_t b = 0; b <= pTv->wRecCnt / pTd->RecPrBlok; ++b)
+    if (pTv->pfSave[b]) return true;
+  return false;
+}
+
+void Orden(const TabDesc *pTd, TabVar *pTv) {
   switch (pTd->TypeBogstav) {
     case '-':
       pTv->fSorter = 0;
@@ -319,6 +338,28 @@ void SortTab(const TabDesc *pTd, TabVar *pTv) {
       GeneriskOrden(pTd, pTv);
       break;
   }
+}
+
+// The sort a lookup makes first. A table that nothing has changed since it
+// was loaded (no block marked, no pending version: the first lookup after
+// a load) is only put in order: the records the order does change (a
+// duplicate cleared, a slot compacted) mark their own blocks, and the
+// others are not written again. Any other sort is SortTab's.
+void Sorter(const TabDesc *pTd, TabVar *pTv) {
+  if (NogetMaerket(pTd, pTv) || HarVentende(pTd, pTv)) {
+    SortTab(pTd, pTv);
+    return;
+  }
+  Orden(pTd, pTv);
+  pTv->fSorter = 0;
+}
+
+}  // namespace
+
+// Callers that change records and then re-sort rely on it to mark every
+// block for the save.
+void SortTab(const TabDesc *pTd, TabVar *pTv) {
+  Orden(pTd, pTv);
   MarkerAlleBlokke(pTd, pTv);
 }
 

@@ -37,6 +37,7 @@ namespace {
 
 constexpr size_t kBufferStoerrelse = 1 << 18;
 constexpr size_t kKopiBlok = 1 << 20;
+constexpr size_t kSammenlignBlok = 1 << 18;
 constexpr DWORD kMaxSkriv = 1u << 30;
 constexpr char kJournalHoved[] = "TAVOGEMNING 1\n";
 constexpr uint64_t kMaxJournal = 16u << 20;
@@ -786,7 +787,7 @@ void Gemning::Tag() {
 
 // ---- One file ----
 
-GemFil::GemFil() : h_(INVALID_HANDLE_VALUE) {}
+GemFil::GemFil() : h_(INVALID_HANDLE_VALUE), gl_(INVALID_HANDLE_VALUE) {}
 
 GemFil::~GemFil() {
   if (aaben_) Mislyk(ERROR_OPERATION_ABORTED);
@@ -798,7 +799,11 @@ bool GemFil::Mislyk(DWORD fejl) {
   NoterFejl(t_, sti_, fejl, false);
   if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
   h_ = INVALID_HANDLE_VALUE;
-  if (aaben_) DeleteFileA(tmp_.c_str());
+  // While the bytes matched, no temporary file was made.
+  const bool tmp = gl_ == INVALID_HANDLE_VALUE;
+  if (!tmp) CloseHandle(gl_);
+  gl_ = INVALID_HANDLE_VALUE;
+  if (aaben_ && tmp) DeleteFileA(tmp_.c_str());
   aaben_ = false;
   buf_.clear();
   return false;
@@ -816,17 +821,17 @@ bool GemFil::Aabn(const char *sti, bool tekst) {
     fejl_ = t_->Fejl.Fejl;
     return false;
   }
-  // The temporary name is made new, so that a link planted at it (or a
-  // file left by another) is never written through; on the way to it no
-  // link may lead out of the data folder.
+  // On the way to the file no link may lead out of the data folder.
   if (!UdenLink(Mappe(sti_))) return Mislyk(ERROR_ACCESS_DENIED);
-  if (GetFileAttributesA(tmp_.c_str()) != INVALID_FILE_ATTRIBUTES && !DeleteFileA(tmp_.c_str()))
-    return Mislyk(GetLastError());
-  h_ = CreateFileA(tmp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
-  if (h_ == INVALID_HANDLE_VALUE) return Mislyk(GetLastError());
-  // The new version may be used by whoever could use the old one, whatever
-  // this user's umask.
-  tavo_arv_rettigheder(h_, sti_.c_str());
+  pos_ = 0;
+  uaendret_ = false;
+  // A file this save has written or removed already is written again;
+  // another is compared with what is there until a byte differs.
+  const bool iGemningen = std::any_of(t_->Filer.begin(), t_->Filer.end(),
+                                      [&](const GemTilstand::Fil &f) { return f.Endelig == sti_ || f.Tmp == tmp_; });
+  if (!iGemningen)
+    gl_ = CreateFileA(sti_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+  if (gl_ == INVALID_HANDLE_VALUE && !LavTmp()) return Mislyk(GetLastError());
   aaben_ = true;
   buf_.clear();
   buf_.reserve(kBufferStoerrelse);
@@ -835,16 +840,82 @@ bool GemFil::Aabn(const char *sti, bool tekst) {
 
 bool GemFil::Toem() {
   if (!aaben_) return false;
-  size_t gjort = 0;
-  while (gjort < buf_.size()) {
-    const DWORD n = static_cast<DWORD>(std::min<size_t>(buf_.size() - gjort, kMaxSkriv));
-    DWORD skrevet = 0;
-    if (!WriteFile(h_, buf_.data() + gjort, n, &skrevet, nullptr) || skrevet != n)
-      return Mislyk(GetLastError() ? GetLastError() : ERROR_DISK_FULL);
-    gjort += n;
-  }
+  if (!Ud(buf_.data(), buf_.size())) return false;
   buf_.clear();
   return true;
+}
+
+// n bytes out: compared while the old file matches, else written.
+bool GemFil::Ud(const char *p, size_t n) {
+  if (gl_ != INVALID_HANDLE_VALUE && !Sammenlign(p, n) && !Afvig()) return false;
+  if (gl_ != INVALID_HANDLE_VALUE) {
+    pos_ += n;
+    return true;
+  }
+  size_t gjort = 0;
+  while (gjort < n) {
+    const DWORD del = static_cast<DWORD>(std::min<size_t>(n - gjort, kMaxSkriv));
+    DWORD skrevet = 0;
+    if (!WriteFile(h_, p + gjort, del, &skrevet, nullptr) || skrevet != del)
+      return Mislyk(GetLastError() ? GetLastError() : ERROR_DISK_FULL);
+    gjort += del;
+  }
+  pos_ += n;
+  return true;
+}
+
+// Whether the old file's next n bytes are these; a read that fails counts
+// as a difference, so the file is written.
+bool GemFil::Sammenlign(const char *p, size_t n) {
+  while (n > 0) {
+    // Pieces that stay in the processor's cache between the read and the
+    // comparison.
+    const DWORD del = static_cast<DWORD>(std::min<size_t>(n, kSammenlignBlok));
+    sml_.resize(del);
+    DWORD fik = 0;
+    if (!ReadFile(gl_, sml_.data(), del, &fik, nullptr) || fik != del || memcmp(sml_.data(), p, del) != 0)
+      return false;
+    p += del;
+    n -= del;
+  }
+  return true;
+}
+
+// The temporary file, made new, so that a link planted at its name (or a
+// file left by another) is never written through; the new version may be
+// used by whoever could use the old one, whatever this user's umask.
+bool GemFil::LavTmp() {
+  if (GetFileAttributesA(tmp_.c_str()) != INVALID_FILE_ATTRIBUTES && !DeleteFileA(tmp_.c_str())) return false;
+  h_ = CreateFileA(tmp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
+  if (h_ == INVALID_HANDLE_VALUE) return false;
+  tavo_arv_rettigheder(h_, sti_.c_str());
+  return true;
+}
+
+// The first difference: the temporary file is made and given the pos_
+// bytes that matched, from the old file.
+bool GemFil::Afvig() {
+  HANDLE gl = gl_;
+  gl_ = INVALID_HANDLE_VALUE;
+  DWORD fejl = LavTmp() ? 0 : (GetLastError() ? GetLastError() : ERROR_GEN_FAILURE);
+  LARGE_INTEGER nul{};
+  if (!fejl && !SetFilePointerEx(gl, nul, nullptr, FILE_BEGIN)) fejl = GetLastError();
+  std::vector<char> blok(static_cast<size_t>(std::min<uint64_t>(pos_, kKopiBlok)));
+  for (uint64_t rest = pos_; !fejl && rest > 0;) {
+    const DWORD del = static_cast<DWORD>(std::min<uint64_t>(rest, blok.size()));
+    DWORD fik = 0, skrevet = 0;
+    if (!ReadFile(gl, blok.data(), del, &fik, nullptr))
+      fejl = GetLastError();
+    else if (fik != del)
+      fejl = ERROR_HANDLE_EOF;
+    else if (!WriteFile(h_, blok.data(), del, &skrevet, nullptr) || skrevet != del)
+      fejl = GetLastError() ? GetLastError() : ERROR_DISK_FULL;
+    rest -= del;
+  }
+  CloseHandle(gl);
+  sml_.clear();
+  sml_.shrink_to_fit();
+  return fejl ? Mislyk(fejl) : true;
 }
 
 bool GemFil::Skriv(const void *data, size_t n) {
@@ -864,15 +935,7 @@ bool GemFil::Skriv(const void *data, size_t n) {
     return true;
   }
   // A large piece goes out directly, without a copy.
-  size_t gjort = 0;
-  while (gjort < n) {
-    const DWORD del = static_cast<DWORD>(std::min<size_t>(n - gjort, kMaxSkriv));
-    DWORD skrevet = 0;
-    if (!WriteFile(h_, p + gjort, del, &skrevet, nullptr) || skrevet != del)
-      return Mislyk(GetLastError() ? GetLastError() : ERROR_DISK_FULL);
-    gjort += del;
-  }
-  return true;
+  return Ud(p, n);
 }
 
 bool GemFil::Printf(const char *format, ...) {
@@ -910,6 +973,10 @@ bool GemFil::KopierFra(HANDLE kilde, uint64_t pos, uint64_t n) {
 
 bool GemFil::SaetLaengde(uint64_t n) {
   if (!Toem()) return false;
+  if (gl_ != INVALID_HANDLE_VALUE) {
+    if (n == pos_) return true;
+    if (!Afvig()) return false;
+  }
   LARGE_INTEGER p;
   p.QuadPart = static_cast<LONGLONG>(n);
   if (!SetFilePointerEx(h_, p, nullptr, FILE_BEGIN) || !SetEndOfFile(h_)) return Mislyk(GetLastError());
@@ -922,6 +989,21 @@ bool GemFil::Luk() {
     return false;
   }
   if (!Toem()) return false;
+  if (gl_ != INVALID_HANDLE_VALUE) {
+    LARGE_INTEGER st{};
+    if (GetFileSizeEx(gl_, &st) && static_cast<uint64_t>(st.QuadPart) == pos_) {
+      // The file already holds every byte: it stays, and the save leaves it.
+      CloseHandle(gl_);
+      gl_ = INVALID_HANDLE_VALUE;
+      aaben_ = false;
+      uaendret_ = true;
+      if (!egen_) return true;
+      const bool ok = egen_->Fuldfoer();
+      egen_.reset();
+      return ok;
+    }
+    if (!Afvig()) return false;
+  }
   if (GemningFsync && !FlushFileBuffers(h_)) return Mislyk(GetLastError());
   if (!CloseHandle(h_)) {
     h_ = INVALID_HANDLE_VALUE;
@@ -992,7 +1074,16 @@ bool GemFindes(const char *sti) {
   return !s.empty() && Findes(s);
 }
 
-bool GemKopi(const char *fra, const char *til) {
+bool GemningKoerer() { return Aktuel != nullptr; }
+
+bool GemSkriver(const char *sti) {
+  if (!Aktuel) return false;
+  for (const auto &f : Aktuel->Filer)
+    if (f.Endelig == sti) return true;
+  return false;
+}
+
+bool GemKopi(const char *fra, const char *til, bool *pSkrevet) {
   Gemning g;
   HANDLE h = CreateFileA(SomGemt(fra).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
   if (h == INVALID_HANDLE_VALUE) {
@@ -1004,6 +1095,7 @@ bool GemKopi(const char *fra, const char *til) {
   bool ok = GetFileSizeEx(h, &stoerrelse);
   if (!ok) NoterFejl(Aktuel, fra, GetLastError(), false);
   ok = ok && f.Aabn(til) && f.KopierFra(h, 0, static_cast<uint64_t>(stoerrelse.QuadPart)) && f.Luk();
+  if (pSkrevet) *pSkrevet = ok && !f.Uaendret();
   CloseHandle(h);
   return g.Fuldfoer() && ok;
 }

@@ -96,7 +96,10 @@ class Gemning {
 
 // One file of the running save, written whole under its temporary name.
 // Writes are buffered; the first failure is kept, later calls do nothing
-// and answer false, and the save fails.
+// and answer false, and the save fails. While the bytes match the file
+// already there they are only compared: a file that would come out the
+// same is left as it is (contents and time), and the save does not name
+// it. Its temporary file is made at the first byte that differs.
 class GemFil {
  public:
   GemFil();
@@ -119,18 +122,29 @@ class GemFil {
   bool Luk();
   // The Windows error of the first failure, 0 while none.
   DWORD Fejl() const { return fejl_; }
+  // After a good Luk: whether the file was left as it was.
+  bool Uaendret() const { return uaendret_; }
 
  private:
   bool Toem();
   bool Mislyk(DWORD fejl);
+  bool Ud(const char *p, size_t n);
+  bool Sammenlign(const char *p, size_t n);
+  bool Afvig();
+  bool LavTmp();
 
   std::unique_ptr<Gemning> egen_;
   GemTilstand *t_ = nullptr;
   std::string sti_, tmp_;
   HANDLE h_;
-  std::vector<char> buf_;
+  // The file already there while every byte so far matched it, else
+  // INVALID_HANDLE_VALUE; pos_ bytes have gone out.
+  HANDLE gl_;
+  uint64_t pos_ = 0;
+  std::vector<char> buf_, sml_;
   bool tekst_ = false;
   bool aaben_ = false;
+  bool uaendret_ = false;
   DWORD fejl_ = 0;
 };
 
@@ -150,8 +164,13 @@ void GemMislykket(const char *fil, DWORD fejl);
 
 // Copies the file fra over til as part of the running save (or as a save
 // of its own). A file the running save has written is copied as the save
-// leaves it. False when fra cannot be read or til cannot be written.
-bool GemKopi(const char *fra, const char *til);
+// leaves it. False when fra cannot be read or til cannot be written. With
+// pSkrevet, whether til changed (a copy equal to fra already is kept).
+bool GemKopi(const char *fra, const char *til, bool *pSkrevet = nullptr);
+// Whether this thread runs a save, and whether that save writes or
+// removes the file.
+bool GemningKoerer();
+bool GemSkriver(const char *sti);
 // Whether a file exists as the running save leaves it.
 bool GemFindes(const char *sti);
 // Removes the file as part of the running save (or as a save of its own):

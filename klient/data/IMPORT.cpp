@@ -345,17 +345,18 @@ void SaetDomaeneFelter(const TabDesc *pTd, uint8_t *rec, char bogstav,
 }
 
 // The fields of a line: cut at each ';' and at the end, so n ';' give
-// n + 1 fields.
-std::vector<std::string_view> DelFelter(std::string_view linje, char skille) {
-  std::vector<std::string_view> felter;
+// n + 1 fields. Into felter, emptied first: a caller that keeps its vector
+// from line to line allocates once, not per line.
+void DelFelter(std::string_view linje, char skille, std::vector<std::string_view> *felter) {
+  felter->clear();
   size_t start = 0;
   for (;;) {
     size_t k = linje.find(skille, start);
     if (k == std::string_view::npos) {
-      felter.push_back(linje.substr(start));
-      return felter;
+      felter->push_back(linje.substr(start));
+      return;
     }
-    felter.push_back(linje.substr(start, k - start));
+    felter->push_back(linje.substr(start, k - start));
     start = k + 1;
   }
 }
@@ -415,19 +416,23 @@ int ParseRecordLine(const TabDesc *pTd, TabVar *pTv, const char *linje, char bog
   uint8_t *rec = GetRec(pTd, pTv, recnr);
   if (rec == nullptr) return IMPFEJL_OVERLOEB;
 
-  const std::vector<std::string_view> felter = DelFelter(linje, ';');
+  // Kept from line to line: an import reads millions of lines.
+  thread_local std::vector<std::string_view> felter, dele;
+  DelFelter(linje, ';', &felter);
   int fejl = 0;
   for (size_t p = 0; p < felter.size() && p < MAXFELT && fejl == 0; ++p) {
     const uint8_t nr = pTd->FeltOrden[p];
     if (nr == 0 || nr > pTd->AntalFelter || nr > MAXFELT) continue;
     const FeltDef &fd = pTd->FeltTab[nr - 1];
-    std::vector<std::string_view> vaerdier;
-    if (fKomma)
-      vaerdier = DelFelter(felter[p], ',');
-    else
-      vaerdier.push_back(felter[p]);
+    const std::string_view *vaerdier = &felter[p];
+    size_t antalVaerdier = 1;
+    if (fKomma) {
+      DelFelter(felter[p], ',', &dele);
+      vaerdier = dele.data();
+      antalVaerdier = dele.size();
+    }
     const uint32_t antal = fd.Antal == 0 ? 1 : fd.Antal;
-    for (size_t i = 0; i < vaerdier.size() && i < antal; ++i) {
+    for (size_t i = 0; i < antalVaerdier && i < antal; ++i) {
       int art = BehandlVaerdi(pTd, fd, rec, static_cast<uint32_t>(i), vaerdier[i]);
       if (art != 0) {
         fejl = ImpFejlKode(art, static_cast<int>(p));
@@ -610,7 +615,7 @@ int LaesImportStatus(FILE *fil, char *linje, ImportStatus *pStatus) {
   // A ';' at the very end closes the list without an empty field behind it.
   std::vector<std::string_view> felter;
   if (n > 0) {
-    felter = DelFelter(std::string_view(linje, n), ';');
+    DelFelter(std::string_view(linje, n), ';', &felter);
     if (linje[n - 1] == ';') felter.pop_back();
   }
   auto Tal = [&](size_t i) -> long long {

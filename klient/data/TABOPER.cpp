@@ -1,6 +1,7 @@
 // Table storage operations.
 #include "TABOPER.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -87,7 +88,21 @@ int TabFromName(const char *navn, const TabDesc **ppTd, TabVar **ppTv) {
 }
 
 int TabFromNr(uint8_t nr, const TabDesc **ppTd, TabVar **ppTv) {
-  return TabFind([nr](const TabRegEntry &e) { return e.TabNr == nr; }, ppTd, ppTv);
+  // Asked once per reference field of every imported line: the registry's
+  // first entry of each number, found once.
+  static const std::array<int16_t, 256> plads = [] {
+    std::array<int16_t, 256> p;
+    p.fill(-1);
+    for (const TabRegEntry *e = TabRegister; e->Navn != nullptr; ++e)
+      if (p[e->TabNr] < 0) p[e->TabNr] = static_cast<int16_t>(e - TabRegister);
+    return p;
+  }();
+  *ppTd = nullptr;
+  *ppTv = nullptr;
+  if (plads[nr] < 0) return -1;
+  *ppTd = TabRegister[plads[nr]].pTabDesc;
+  *ppTv = TabRegister[plads[nr]].pTabVar;
+  return 0;
 }
 
 int AddTabBlock(const TabDesc *pTd, TabVar *pTv, uint32_t n, bool nulstil) {

@@ -127,13 +127,10 @@ uint32_t MestBrugteRingSystem() {
 
 void RydFftaltab() {
   if (tvfftaltab.wRecCnt == 0) return;
-  // Without new records the merge has nothing to do, and the index it
-  // would sort first is built again below: only its marks are kept.
+  // Without new records the merge has nothing to do and changes no record,
+  // and the index it would sort first is built again below.
   BuildTabIdx(&tdfftaltab, &tvfftaltab);
-  if (tvfftaltab.KlasseAntal[KLASSE_NY] != 0)
-    SortTab(&tdfftaltab, &tvfftaltab);
-  else
-    MarkerAlleBlokke(&tdfftaltab, &tvfftaltab);
+  if (tvfftaltab.KlasseAntal[KLASSE_NY] != 0) SortTab(&tdfftaltab, &tvfftaltab);
   CleanupTab(&tdfftaltab, &tvfftaltab);
   BuildTabIdx(&tdfftaltab, &tvfftaltab);
   SortTabIdx(&tdfftaltab, &tvfftaltab);

@@ -1,6 +1,7 @@
 // The crash-safe save's recovery at start-up: a committed save is finished,
 // one that was not committed is undone, and nothing of either is left.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -292,8 +293,11 @@ TEST_F(NedbrudGendan, EachFailingCallFailsTheSaveAndLeavesTheOldOrTheNewFiles) {
   const fs::path ude = rod.string() + "_ude";
   fs::create_directories(ude);
   const std::string u = DataMappeNavn(ude) + "u.txt", v = DataMappeNavn(ude) + "v.txt";
+  // The file outside goes too: one that already held the new bytes would
+  // be left as it is, and the save would make fewer calls.
   auto laeg = [&] {
     for (const char *rel : {"data/x.dat", "data/z.dat", "ini/y.dat"}) fs::remove(rod / rel);
+    fs::remove(ude / "u.txt");
     for (const auto &[rel, t] : gammel) Tekst(rel, t);
   };
   auto nu = [&] {
@@ -419,6 +423,64 @@ TEST_F(NedbrudGendan, AFileHoldsExactlyWhatItsWriterGave) {
     EXPECT_TRUE(c.skriv(f));
     EXPECT_TRUE(f.Luk());
     EXPECT_TRUE(Tekst("data/x.dat") == c.forventet) << Tekst("data/x.dat").size() << " bytes";
+  }
+}
+
+// A file that would come out byte for byte as it is stays untouched (its
+// inode and time), and its save names nothing; any other old content,
+// however close, is replaced by exactly what the writer gave.
+TEST_F(NedbrudGendan, AFileThatWouldComeOutTheSameIsLeftAsItIs) {
+  std::string stor(3 * 1024 * 1024 + 11, 's');
+  for (size_t i = 0; i < stor.size(); i += 4093) stor[i] = static_cast<char>('a' + i % 26);
+  const std::string ny = "hd" + stor + "ft";
+  const auto skriv = [&](GemFil &f) {
+    return f.Skriv("hd", 2) && f.Skriv(stor.data(), stor.size()) && f.Skriv("ft", 2) &&
+           f.SaetLaengde(ny.size());
+  };
+  const auto med = [&](size_t pos, char c) {
+    std::string t = ny;
+    t[pos] = c;
+    return t;
+  };
+  const struct {
+    const char *hvad;
+    std::string gammel;
+  } tilfaelde[] = {
+      {"the same bytes", ny},
+      {"one byte more", ny + "x"},
+      {"one byte less", ny.substr(0, ny.size() - 1)},
+      {"the first byte other", med(0, 'X')},
+      {"a byte other past the first megabyte", med(1024 * 1024 + 5, 'X')},
+      {"the last byte other", med(ny.size() - 1, 'X')},
+      {"empty", ""},
+  };
+  for (const auto &c : tilfaelde) {
+    SCOPED_TRACE(c.hvad);
+    Tekst("data/x.dat", c.gammel);
+    const auto tid = fs::last_write_time(rod / "data" / "x.dat");
+    struct stat foer{};
+    ASSERT_EQ(stat((rod / "data" / "x.dat").c_str(), &foer), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    GemFil f;
+    ASSERT_TRUE(f.Aabn(Sti("data/x.dat").c_str()));
+    ASSERT_TRUE(skriv(f));
+    ASSERT_TRUE(f.Luk());
+    EXPECT_TRUE(Tekst("data/x.dat") == ny);
+    struct stat efter{};
+    ASSERT_EQ(stat((rod / "data" / "x.dat").c_str(), &efter), 0);
+    const bool samme = c.gammel == ny;
+    EXPECT_EQ(f.Uaendret(), samme);
+    EXPECT_EQ(efter.st_ino == foer.st_ino && fs::last_write_time(rod / "data" / "x.dat") == tid, samme);
+    IntetTilbage();
+  }
+  // A copy equal to its source is kept; one that differs is made.
+  Tekst("data/kilde.dat", "kilde");
+  for (const char *gammel : {"kilde", "kildE"}) {
+    Tekst("data/kopi.dat", gammel);
+    bool skrevet = true;
+    ASSERT_TRUE(GemKopi(Sti("data/kilde.dat").c_str(), Sti("data/kopi.dat").c_str(), &skrevet));
+    EXPECT_EQ(skrevet, std::string(gammel) != "kilde") << gammel;
+    EXPECT_EQ(Tekst("data/kopi.dat"), "kilde");
   }
 }
 

@@ -161,6 +161,45 @@ TEST_F(MergeTest, DuplicatePendingVersionsInEntityAndRelationTables) {
   EXPECT_NE(FindParRec(pAkpl, tvAkpl, 2, 1), 0u);
 }
 
+// The first lookup after a load, with nothing pending and nothing marked,
+// changes and marks nothing, so the next save writes no block of the table
+// again; a merge marks at least every block whose bytes it changed; and a
+// caller's own re-sort marks every block, as the callers that change
+// records and then re-sort rely on.
+TEST_F(MergeTest, ASortMarksTheBlocksItChangesAndNoOther) {
+  const uint32_t n = 2 * pUdgr->RecPrBlok + 5;
+  for (uint32_t i = 1; i <= n; ++i) Udgr(1000 + i, 10);
+  const auto ryd = [&] { memset(tvUdgr->pfSave, 0, tvUdgr->wRecCnt / pUdgr->RecPrBlok + 1); };
+  const auto foto = [&] {
+    return std::vector<uint8_t>(tvUdgr->pbTab, tvUdgr->pbTab + size_t(tvUdgr->wRecCnt) * pUdgr->RecSize);
+  };
+  uint32_t noegle = 1000 + n;
+  ryd();
+  tvUdgr->fSorter = 1;
+  const std::vector<uint8_t> indlaest = foto();
+  EXPECT_EQ(FindRec(pUdgr, tvUdgr, &noegle, KLASSE_AKTUEL), n);
+  EXPECT_TRUE(foto() == indlaest);
+  for (uint32_t b = 0; b <= tvUdgr->wRecCnt / pUdgr->RecPrBlok; ++b) EXPECT_EQ(tvUdgr->pfSave[b], 0) << b;
+
+  for (uint32_t id : {1000u + 1, 1000u + n}) Udgr(id, 210, "ny");
+  ryd();
+  const std::vector<uint8_t> foer = foto();
+  const uint32_t antal = tvUdgr->wRecCnt;
+  EXPECT_NE(FindRec(pUdgr, tvUdgr, &noegle, KLASSE_AKTUEL), 0u);
+  const std::vector<uint8_t> efter = foto();
+  const size_t blok = size_t(pUdgr->RecPrBlok) * pUdgr->RecSize;
+  for (uint32_t b = 0; b <= antal / pUdgr->RecPrBlok; ++b) {
+    const size_t fra = b * blok, til = std::min(foer.size(), fra + blok);
+    const bool aendret = efter.size() < til || !std::equal(foer.begin() + fra, foer.begin() + til, efter.begin() + fra);
+    if (aendret) {
+      EXPECT_EQ(tvUdgr->pfSave[b], 1) << b;
+    }
+  }
+  ryd();
+  SortTab(pUdgr, tvUdgr);
+  for (uint32_t b = 0; b <= tvUdgr->wRecCnt / pUdgr->RecPrBlok; ++b) EXPECT_EQ(tvUdgr->pfSave[b], 1) << b;
+}
+
 TEST_F(MergeTest, FindParRecTriesBothOrders) {
   uint32_t r;
   AkplRec *p = Ny<AkplRec>(pAkpl, tvAkpl, &r);

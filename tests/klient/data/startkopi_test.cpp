@@ -1,5 +1,6 @@
 // The start copies of the two event files and the quit-without-saving restore.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -7,9 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "GEMNING.h"
 #include "INDSTIL.h"
+#include "TAVODATA.h"
 #include "TIMOAK.h"
 #include "store_fixture.h"
+#include "tavo/clock.h"
+#include "tavo/test_file.h"
 
 namespace {
 
@@ -61,6 +66,63 @@ TEST_F(StartKopi, StartTidHoldsTheChangeSumsAndTheTime) {
   EXPECT_EQ(b, 5u + 6 + 7 + 8);
   EXPECT_GE(t, static_cast<uint64_t>(foer));
   EXPECT_LE(t, static_cast<uint64_t>(time(nullptr)));
+}
+
+// Inside a save the copies follow the event files that save writes: the
+// other copy stays as it is, and a save that writes neither leaves the
+// copies and their time alone. A copy of its own that failed leaves its
+// pair unknown, so the next save copies both.
+TEST_F(StartKopi, ASaveCopiesWhatItWritesAndWhatAFailedCopyLeftBehind) {
+  const auto ino = [this](const char *navn) {
+    struct stat st{};
+    EXPECT_EQ(stat((rod / "data" / navn).c_str(), &st), 0) << navn;
+    return st.st_ino;
+  };
+  const auto gem = [](const char *skemabeg) {
+    Gemning g;
+    if (skemabeg) {
+      GemFil f;
+      char sti[kStiLaengde];
+      ASSERT_TRUE(DataFilSti(sti, sizeof sti, "skemabeg", ".dat"));
+      ASSERT_TRUE(f.Aabn(sti) && f.Printf("%s", skemabeg) && f.Luk());
+    }
+    EXPECT_TRUE(GemStartKopi());
+    EXPECT_TRUE(g.Fuldfoer());
+  };
+  // The time file's line holds the time: each step at another second.
+  struct Ur {
+    ~Ur() { tavo::ClearFakeClock(); }
+  } ur;
+  tavo::SetFakeClock(1767268800);
+  Tekst("skemabeg.dat", "s1");
+  Tekst("timoak.dat", "t1");
+  ASSERT_TRUE(GemStartKopi());
+  const ino_t s1 = ino("skemabegkopi.dat"), t1 = ino("timoakkopi.dat"), tid1 = ino("StartTid.dat");
+
+  tavo::SetFakeClock(1767268900);
+  gem(nullptr);
+  EXPECT_EQ(ino("skemabegkopi.dat"), s1);
+  EXPECT_EQ(ino("timoakkopi.dat"), t1);
+  EXPECT_EQ(ino("StartTid.dat"), tid1);
+
+  gem("s2");
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "s2");
+  EXPECT_EQ(ino("timoakkopi.dat"), t1);
+  EXPECT_NE(ino("StartTid.dat"), tid1);
+
+  // The postings file changed since the copy, and its copy fails.
+  Tekst("timoak.dat", "t3");
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileOpenForWrite;
+  f.nth = 1;
+  f.error = ERROR_DISK_FULL;
+  tavo::test::SetFileFault(f);
+  EXPECT_FALSE(GemStartKopi());
+  tavo::test::ClearFileFault();
+  EXPECT_EQ(Tekst("timoakkopi.dat"), "t1");
+  gem(nullptr);
+  EXPECT_EQ(Tekst("timoakkopi.dat"), "t3");
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "s2");
 }
 
 // Without copies (nothing was ever copied) the event files are kept, not lost.

@@ -403,6 +403,10 @@ TEST_F(OpstartTest, FoersteStartUdenLogMappe) {
 void HalvGemning(const fs::path &data) {
   std::snprintf(StiTab.szdata, sizeof StiTab.szdata, "%s", DataMappeNavn(data).c_str());
   InitStiTab();
+  // A record a case before left is finished first: finished inside the
+  // save below it would leave ini\y.dat holding the new bytes already, and
+  // a file that comes out the same is not written again.
+  ASSERT_TRUE(GendanAfbrudtGemning());
   Skriv(data / "data" / "x.dat", "gammel x");
   Skriv(data / "ini" / "y.dat", "gammel y");
   tavo::test::FileFault f;
