@@ -117,6 +117,16 @@ function(tavo_tests name)
   target_compile_options(${name} PRIVATE -O0 -g1)
   set_target_properties(${name} PROPERTIES TAVO_TESTKROPPE ON)
   tavo_use_stier(${name})
+  if("vej" IN_LIST ARG_LABELS)
+    # A road starts an X server of its own and works in folders of its own,
+    # so roads run beside each other and beside the other tests.
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES TIMEOUT 600 LABELS "${ARG_LABELS}")
+    return()
+  endif()
   if("gui" IN_LIST ARG_LABELS)
     # The gui tests share one X server and its pointer: one at a time, each
     # test on its own.

@@ -749,10 +749,28 @@ void Gemning::Tag() {
 
 // ---- One file ----
 
-GemFil::GemFil() : h_(INVALID_HANDLE_VALUE) {}
+GemFil::GemFil() : h_(INVALID_HANDLE_VALUE), gammel_(INVALID_HANDLE_VALUE) {}
 
 GemFil::~GemFil() {
   if (aaben_) Mislyk(ERROR_OPERATION_ABORTED);
+  if (gammel_ != INVALID_HANDLE_VALUE) CloseHandle(gammel_);
+}
+
+void GemFil::Sammenlign(const char *data, size_t n) {
+  if (!som_gammel_) return;
+  std::vector<char> blok(std::min<size_t>(n, kBufferStoerrelse));
+  while (n > 0 && som_gammel_) {
+    const DWORD del = static_cast<DWORD>(std::min(n, blok.size()));
+    DWORD fik = 0;
+    som_gammel_ = ReadFile(gammel_, blok.data(), del, &fik, nullptr) && fik == del &&
+                  std::memcmp(blok.data(), data, del) == 0;
+    data += del;
+    n -= del;
+  }
+  if (!som_gammel_) {
+    CloseHandle(gammel_);
+    gammel_ = INVALID_HANDLE_VALUE;
+  }
 }
 
 bool GemFil::Mislyk(DWORD fejl) {
@@ -761,6 +779,9 @@ bool GemFil::Mislyk(DWORD fejl) {
   NoterFejl(t_, sti_, fejl, false);
   if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
   h_ = INVALID_HANDLE_VALUE;
+  if (gammel_ != INVALID_HANDLE_VALUE) CloseHandle(gammel_);
+  gammel_ = INVALID_HANDLE_VALUE;
+  som_gammel_ = false;
   if (aaben_) DeleteFileA(tmp_.c_str());
   aaben_ = false;
   buf_.clear();
@@ -781,6 +802,14 @@ bool GemFil::Aabn(const char *sti, bool tekst) {
   }
   h_ = CreateFileA(tmp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
   if (h_ == INVALID_HANDLE_VALUE) return Mislyk(GetLastError());
+  // Only a file this save has not written yet can be compared with the
+  // disk: a second version of it replaces the save's first.
+  bool skrevet = false;
+  for (const auto &f : t_->Filer) skrevet = skrevet || (f.Tmp == tmp_ && !f.Fjernes());
+  if (gammel_ != INVALID_HANDLE_VALUE) CloseHandle(gammel_);
+  gammel_ = skrevet ? INVALID_HANDLE_VALUE
+                    : CreateFileA(sti_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+  som_gammel_ = gammel_ != INVALID_HANDLE_VALUE;
   aaben_ = true;
   buf_.clear();
   buf_.reserve(kBufferStoerrelse);
@@ -789,6 +818,7 @@ bool GemFil::Aabn(const char *sti, bool tekst) {
 
 bool GemFil::Toem() {
   if (!aaben_) return false;
+  Sammenlign(buf_.data(), buf_.size());
   size_t gjort = 0;
   while (gjort < buf_.size()) {
     const DWORD n = static_cast<DWORD>(std::min<size_t>(buf_.size() - gjort, kMaxSkriv));
@@ -818,6 +848,7 @@ bool GemFil::Skriv(const void *data, size_t n) {
     return true;
   }
   // A large piece goes out directly, without a copy.
+  Sammenlign(p, n);
   size_t gjort = 0;
   while (gjort < n) {
     const DWORD del = static_cast<DWORD>(std::min<size_t>(n - gjort, kMaxSkriv));
@@ -864,6 +895,9 @@ bool GemFil::KopierFra(HANDLE kilde, uint64_t pos, uint64_t n) {
 
 bool GemFil::SaetLaengde(uint64_t n) {
   if (!Toem()) return false;
+  // The comparison holds when the file ends where the writing did.
+  LARGE_INTEGER nul{}, her{};
+  if (!SetFilePointerEx(h_, nul, &her, FILE_CURRENT) || static_cast<uint64_t>(her.QuadPart) != n) som_gammel_ = false;
   LARGE_INTEGER p;
   p.QuadPart = static_cast<LONGLONG>(n);
   if (!SetFilePointerEx(h_, p, nullptr, FILE_BEGIN) || !SetEndOfFile(h_)) return Mislyk(GetLastError());
@@ -876,6 +910,29 @@ bool GemFil::Luk() {
     return false;
   }
   if (!Toem()) return false;
+  if (som_gammel_) {
+    // Every byte matched; the old file must also end where the new one does.
+    char en;
+    DWORD fik = 1;
+    som_gammel_ = ReadFile(gammel_, &en, 1, &fik, nullptr) && fik == 0;
+  }
+  if (gammel_ != INVALID_HANDLE_VALUE) CloseHandle(gammel_);
+  gammel_ = INVALID_HANDLE_VALUE;
+  if (som_gammel_) {
+    som_gammel_ = false;
+    CloseHandle(h_);
+    h_ = INVALID_HANDLE_VALUE;
+    // A temporary file that cannot go fails the save as any failed call
+    // does (and is tried once more on the way out).
+    if (!DeleteFileA(tmp_.c_str())) return Mislyk(GetLastError());
+    aaben_ = false;
+    // Written after a removal of the same file in this save: it stays.
+    std::erase_if(t_->Filer, [&](const GemTilstand::Fil &f) { return f.Fjernes() && f.Endelig == sti_; });
+    if (!egen_) return true;
+    const bool ok = egen_->Fuldfoer();
+    egen_.reset();
+    return ok;
+  }
   if (GemningFsync && !FlushFileBuffers(h_)) return Mislyk(GetLastError());
   if (!CloseHandle(h_)) {
     h_ = INVALID_HANDLE_VALUE;

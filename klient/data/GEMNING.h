@@ -114,7 +114,9 @@ class GemFil {
   // Sets the file's length (the bytes written are kept up to it).
   bool SaetLaengde(uint64_t n);
   // Flushes the file to the disk and adds it to the save; a save of its
-  // own is committed here.
+  // own is committed here. A file that came out byte for byte as it lies on
+  // the disk is left there untouched (its time too), so a save of
+  // unchanged data rewrites nothing.
   bool Luk();
   // The Windows error of the first failure, 0 while none.
   DWORD Fejl() const { return fejl_; }
@@ -122,6 +124,7 @@ class GemFil {
  private:
   bool Toem();
   bool Mislyk(DWORD fejl);
+  void Sammenlign(const char *data, size_t n);
 
   std::unique_ptr<Gemning> egen_;
   GemTilstand *t_ = nullptr;
@@ -131,6 +134,10 @@ class GemFil {
   bool tekst_ = false;
   bool aaben_ = false;
   DWORD fejl_ = 0;
+  // The file as it lies on the disk, read alongside what is written, while
+  // every byte so far is the same.
+  HANDLE gammel_;
+  bool som_gammel_ = false;
 };
 
 // A failure of a writer outside GemFil (a file it must read, a name that
