@@ -184,6 +184,11 @@ vent_vaek() {
   done
   fejl "the window \"$1\" did not close"
 }
+# ingen_vindue TITLE: fails when such a window (a message box) is shown.
+ingen_vindue() {
+  if "$xvindue" findes "$1"; then fejl "a window \"$1\" is shown"; fi
+  return 0
+}
 # vent_fil FILE [SECONDS]: until the file exists and has not changed for
 # half a second.
 vent_fil() {
