@@ -11,7 +11,8 @@
 //                                   "x y bredde hoejde"; 1 when not shown
 //   xvindue ved X Y                the top shown window over a screen point:
 //                                   "0xID titel"; 1 when there is none
-//   xvindue sum                    a fingerprint of the whole screen's picture
+//   xvindue sum [X Y B H]          a fingerprint of the screen's picture, or
+//                                   of the rectangle given
 //   xvindue rolig [SEKUNDER] [SUM] waits until the screen's picture differs
 //                                   from SUM (when given) and has settled;
 //                                   0, or 1 on time-out
@@ -35,7 +36,7 @@ namespace {
 
 int Brug() {
   std::fprintf(stderr,
-               "brug: xvindue vent TITEL [SEKUNDER] | foto FIL.png | luk TITEL | findes TITEL | sted TITEL | ved X Y | sum | "
+               "brug: xvindue vent TITEL [SEKUNDER] | foto FIL.png | luk TITEL | findes TITEL | sted TITEL | ved X Y | sum [X Y B H] | "
                "rolig [SEKUNDER] [SUM] | titler\n");
   return 2;
 }
@@ -115,15 +116,28 @@ int Vent(Display *d, const std::string &titel, double sekunder) {
 
 // Every fourth pixel of every second row hashed: enough to see a caret, a
 // marked cell or a changed figure, cheap enough to look ten times a second.
-unsigned long long Sum(Display *d) {
+// A rectangle given is read whole, pixel by pixel.
+unsigned long long Sum(Display *d, int x0 = 0, int y0 = 0, int b = 0, int hoejde = 0) {
   Window rod = DefaultRootWindow(d);
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, rod, &a)) return 0;
-  XImage *img = XGetImage(d, rod, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  const bool hel = b <= 0 || hoejde <= 0;
+  if (hel) {
+    x0 = y0 = 0;
+    b = a.width;
+    hoejde = a.height;
+  }
+  x0 = std::clamp(x0, 0, a.width - 1);
+  y0 = std::clamp(y0, 0, a.height - 1);
+  b = std::min(b, a.width - x0);
+  hoejde = std::min(hoejde, a.height - y0);
+  XImage *img = XGetImage(d, rod, x0, y0, b, hoejde, AllPlanes, ZPixmap);
   if (!img) return 0;
   unsigned long long h = 1469598103934665603ull;
-  for (int y = 0; y < a.height; y += 2)
-    for (int x = (y / 2) % 4; x < a.width; x += 4) h = (h ^ (XGetPixel(img, x, y) & 0xFFFFFF)) * 1099511628211ull;
+  const int dy = hel ? 2 : 1;
+  for (int y = 0; y < hoejde; y += dy)
+    for (int x = hel ? (y / 2) % 4 : 0; x < b; x += hel ? 4 : 1)
+      h = (h ^ (XGetPixel(img, x, y) & 0xFFFFFF)) * 1099511628211ull;
   XDestroyImage(img);
   return h;
 }
@@ -249,7 +263,10 @@ int main(int argc, char **argv) {
   const std::string kommando = argv[1];
   int r;
   if (kommando == "sum") {
-    std::printf("%llx\n", Sum(d));
+    if (argc > 5)
+      std::printf("%llx\n", Sum(d, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])));
+    else
+      std::printf("%llx\n", Sum(d));
     r = 0;
   } else if (kommando == "rolig") r = Rolig(d, argc > 2 ? std::atof(argv[2]) : 10, argc > 3 ? argv[3] : nullptr);
   else if (kommando == "titler") r = Titler(d);
