@@ -131,4 +131,35 @@ vej_luk
   EXPECT_EQ(veje::Laes(autoske), autoskeEfter);
 }
 
+// Leaving the Server page without a school number shows "Skolenr SKAL
+// udfyldes." over the sheet; clicks on the sheet's tabs behind the box do
+// nothing (the sheet is disabled while the box is up), so one box stays,
+// and Enter closes it.
+TEST(IndstillingerVej, ClicksBehindTheSchoolNumbersBoxOpenNoMoreBoxes) {
+  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
+  Vej v("indstillinger_boks");
+  ASSERT_TRUE(v.Koer(std::string(kArk) + R"VEJ(
+bokse() { "$xvindue" titler | grep -c ' Fejl$' || true; }
+vej_start
+ark_aabn
+fane 497 Server
+skridt "the page Periode without a school number"
+xdotool mousemove 543 300 click 1
+vent_vindue "=Fejl" 20
+skridt "clicks on two tabs behind the box"
+xdotool mousemove 624 300 click 1
+"$xvindue" rolig 5
+xdotool mousemove 703 300 click 1
+"$xvindue" rolig 5
+[ "$(bokse)" = 1 ] || fejl "$(bokse) boxes after clicks behind the first"
+skridt "the box closed"
+xdotool key Return
+vent_vaek "=Fejl"
+skridt "the sheet cancelled"
+xdotool mousemove 749 713 click 1
+vent_vaek "Installationsoplysninger" 20
+vej_luk
+)VEJ")) << v.log;
+}
+
 }  // namespace
