@@ -58,10 +58,11 @@ struct Vej {
     return std::system(k.c_str()) == 0;
   }
 
-  // Runs the steps; true when the road held. The output is in log.
-  bool Koer(const std::string &skridt) {
+  // Runs the steps (with HOME set to hjem when given); true when the
+  // road held. The output is in log.
+  bool Koer(const std::string &skridt, const fs::path &hjem = {}) {
     std::ofstream(rod / "vej.sh") << skridt;
-    const std::string k = "bash '" TAVO_SOURCE_DIR_DEMO "/tools/vej.sh' --build '" TAVO_BINARY_DIR "' --rod '" +
+    const std::string k = (hjem.empty() ? std::string() : "HOME='" + hjem.string() + "' ") + "bash '" TAVO_SOURCE_DIR_DEMO "/tools/vej.sh' --build '" TAVO_BINARY_DIR "' --rod '" +
                           rod.string() + "' --vej '" + (rod / "vej.sh").string() + "' > '" + (rod / "vej.log").string() +
                           "' 2>&1";
     const int status = std::system(k.c_str());
