@@ -400,6 +400,9 @@ TEST_F(OpstartTest, FoersteStartUdenLogMappe) {
 void HalvGemning(const fs::path &data) {
   std::snprintf(StiTab.szdata, sizeof StiTab.szdata, "%s", DataMappeNavn(data).c_str());
   InitStiTab();
+  // A record an earlier case left would be finished by this save first,
+  // and the save would then find y.dat as it is about to write it.
+  for (const char *rest : {"data/gemning.jnl", "data/x.dat.gemny", "ini/y.dat.gemny"}) fs::remove(data / rest);
   Skriv(data / "data" / "x.dat", "gammel x");
   Skriv(data / "ini" / "y.dat", "gammel y");
   tavo::test::FileFault f;
