@@ -55,7 +55,8 @@ vej_luk
   const auto efter = ToTimer(v);
   EXPECT_EQ(efter.size(), foer.size() + 1) << "no new posting of two hours\n" << v.log;
   // The next start loads it and its close keeps it.
-  ASSERT_TRUE(v.Koer("vej_start\nskridt \"F12\"\ntast F12\nvej_luk\n")) << v.log;
+  ASSERT_TRUE(v.Koer("vej_start\nskridt \"F12\"\nxdotool mousemove 640 600 click 1\n\"$xvindue\" rolig 5\ntast F12\nvej_luk\n"))
+      << v.log;
   EXPECT_EQ(ToTimer(v), efter);
 }
 
