@@ -98,13 +98,14 @@ function(tavo_library name)
   target_link_libraries(${name} PUBLIC tavo_options ${ARG_LIBS})
 endfunction()
 
-# tavo_tests(<name> LIBS <libs>... [DATAMAPPE])
+# tavo_tests(<name> LIBS <libs>... [DATAMAPPE] [VEJE])
 # One GoogleTest executable of every .cpp in the calling test folder. With
 # DATAMAPPE (folders whose fixtures make data folders) every test is listed
 # a second time as "<test>/windowsform", run with the data folder named as
-# the command line names it (tests/klient/datamappe.h).
+# the command line names it (tests/klient/datamappe.h). VEJE: the roads,
+# one ctest entry per test, run in parallel (tools/vej.sh).
 function(tavo_tests name)
-  cmake_parse_arguments(ARG "DATAMAPPE" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "DATAMAPPE;VEJE" "" "LIBS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -117,6 +118,16 @@ function(tavo_tests name)
   target_compile_options(${name} PRIVATE -O0 -g1)
   set_target_properties(${name} PROPERTIES TAVO_TESTKROPPE ON)
   tavo_use_stier(${name})
+  if(ARG_VEJE)
+    # A road starts an X server of its own and works in folders of its own,
+    # so roads run beside each other and beside the other tests.
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES TIMEOUT 600 LABELS "${ARG_LABELS}")
+    return()
+  endif()
   if("gui" IN_LIST ARG_LABELS)
     # The gui tests share one X server and its pointer: one at a time, each
     # test on its own.

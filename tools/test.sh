@@ -30,5 +30,7 @@ xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if start_xvfb 90 120; then export TAVO_XVFB_DISPLAY="$xvfb_display"; fi
+# The roads start X servers of their own in this range.
+if command -v Xvfb >/dev/null 2>&1; then export TAVO_VEJ_SKAERME=${TAVO_VEJ_SKAERME:-121 139}; fi
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900

@@ -498,7 +498,7 @@ void CookInput(Queue *q, RawInput &ev, Lock &l) {
       if (ev.kind == RawKind::Button && ev.down && !captured) {
         HWND top = RootL(target);
         Wnd *tw = W(top);
-        if (tw && top != q->active && !(tw->exStyle & WS_EX_NOACTIVATE)) {
+        if (tw && top != q->active && !(tw->exStyle & WS_EX_NOACTIVATE) && !(tw->style & WS_DISABLED)) {
           l.unlock();
           LRESULT r = Send(target, WM_MOUSEACTIVATE, top, MAKELPARAM((WORD)hit, (WORD)msg));
           if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) ActivateWindow(top, WA_CLICKACTIVE);

@@ -258,9 +258,12 @@ HWND WindowFromPointL(POINT pt, const std::vector<HWND> *passedOver) {
       break;
     }
   }
-  // Descend through children that hold the point inside their parent's client area.
+  // Descend through children that hold the point inside their parent's
+  // client area; a disabled window keeps the point (its children take no
+  // input while it is disabled, as under a modal box).
   for (int depth = 0; found && depth < 256; ++depth) {
     Wnd *w = W(found);
+    if (w->style & WS_DISABLED) break;
     POINT o = ClientOriginL(w);
     RECT cr = w->client;
     POINT po = ParentOriginL(w);

@@ -1,5 +1,5 @@
 // xvindue: a window of the X server in $DISPLAY, found by (part of) its
-// title.
+// title, or by its whole title written after "=".
 //
 //   xvindue vent TITEL [SEKUNDER]  waits until the window is shown and its
 //                                   picture has settled; 0, or 1 on time-out
@@ -11,6 +11,12 @@
 //                                   "x y bredde hoejde"; 1 when not shown
 //   xvindue ved X Y                the top shown window over a screen point:
 //                                   "0xID titel"; 1 when there is none
+//   xvindue sum [X Y B H]          a fingerprint of the screen's picture, or
+//                                   of the rectangle given
+//   xvindue rolig [SEKUNDER] [SUM] waits until the screen's picture differs
+//                                   from SUM (when given) and has settled;
+//                                   0, or 1 on time-out
+//   xvindue titler                 the titles of the shown windows, bottom up
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -30,7 +36,8 @@ namespace {
 
 int Brug() {
   std::fprintf(stderr,
-               "brug: xvindue vent TITEL [SEKUNDER] | foto FIL.png | luk TITEL | findes TITEL | sted TITEL | ved X Y\n");
+               "brug: xvindue vent TITEL [SEKUNDER] | foto FIL.png | luk TITEL | findes TITEL | sted TITEL | ved X Y | sum [X Y B H] | "
+               "rolig [SEKUNDER] [SUM] | titler\n");
   return 2;
 }
 
@@ -42,7 +49,8 @@ std::string Titel(Display *d, Window w) {
   return t;
 }
 
-// The first shown top-level window whose title holds the text; 0 for none.
+// The first shown top-level window whose title holds the text (is the text
+// after a leading "="); 0 for none.
 Window Find(Display *d, const std::string &tekst) {
   Window rod, forael, *boern = nullptr, fundet = 0;
   unsigned n = 0;
@@ -50,7 +58,8 @@ Window Find(Display *d, const std::string &tekst) {
   for (unsigned i = 0; i < n && !fundet; ++i) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, boern[i], &a) || a.map_state != IsViewable) continue;
-    if (Titel(d, boern[i]).find(tekst) != std::string::npos) fundet = boern[i];
+    const std::string t = Titel(d, boern[i]);
+    if (tekst[0] == '=' ? t == tekst.substr(1) : t.find(tekst) != std::string::npos) fundet = boern[i];
   }
   if (boern) XFree(boern);
   return fundet;
@@ -103,6 +112,67 @@ int Vent(Display *d, const std::string &titel, double sekunder) {
   }
   std::fprintf(stderr, "xvindue: intet færdigt vindue med titlen \"%s\"\n", titel.c_str());
   return 1;
+}
+
+// Every fourth pixel of every second row hashed: enough to see a caret, a
+// marked cell or a changed figure, cheap enough to look ten times a second.
+// A rectangle given is read whole, pixel by pixel.
+unsigned long long Sum(Display *d, int x0 = 0, int y0 = 0, int b = 0, int hoejde = 0) {
+  Window rod = DefaultRootWindow(d);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, rod, &a)) return 0;
+  const bool hel = b <= 0 || hoejde <= 0;
+  if (hel) {
+    x0 = y0 = 0;
+    b = a.width;
+    hoejde = a.height;
+  }
+  x0 = std::clamp(x0, 0, a.width - 1);
+  y0 = std::clamp(y0, 0, a.height - 1);
+  b = std::min(b, a.width - x0);
+  hoejde = std::min(hoejde, a.height - y0);
+  XImage *img = XGetImage(d, rod, x0, y0, b, hoejde, AllPlanes, ZPixmap);
+  if (!img) return 0;
+  unsigned long long h = 1469598103934665603ull;
+  const int dy = hel ? 2 : 1;
+  for (int y = 0; y < hoejde; y += dy)
+    for (int x = hel ? (y / 2) % 4 : 0; x < b; x += hel ? 4 : 1)
+      h = (h ^ (XGetPixel(img, x, y) & 0xFFFFFF)) * 1099511628211ull;
+  XDestroyImage(img);
+  return h;
+}
+
+// Settled: the same picture five looks in a row, 80 ms apart, after it
+// has once differed from the picture before the input.
+int Rolig(Display *d, double sekunder, const char *foer) {
+  const auto slut = std::chrono::steady_clock::now() + std::chrono::milliseconds((long)(sekunder * 1000));
+  const unsigned long long start = foer ? std::strtoull(foer, nullptr, 16) : 0;
+  bool skiftet = foer == nullptr;
+  unsigned long long sidst = 0;
+  int ens = 0;
+  while (std::chrono::steady_clock::now() < slut) {
+    const unsigned long long h = Sum(d);
+    skiftet |= h != start;
+    ens = (skiftet && h == sidst) ? ens + 1 : 0;
+    sidst = h;
+    if (ens >= 4) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  }
+  std::fprintf(stderr, skiftet ? "xvindue: skærmen faldt ikke til ro\n" : "xvindue: skærmen skiftede ikke\n");
+  return 1;
+}
+
+int Titler(Display *d) {
+  Window rod, forael, *boern = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &rod, &forael, &boern, &n)) return 1;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, boern[i], &a) && a.map_state == IsViewable)
+      std::printf("0x%lx %s\n", (unsigned long)boern[i], Titel(d, boern[i]).c_str());
+  }
+  if (boern) XFree(boern);
+  return 0;
 }
 
 int Foto(Display *d, const char *fil) {
@@ -183,7 +253,7 @@ int Luk(Display *d, const std::string &titel) {
 int IgnorerFejl(Display *, XErrorEvent *) { return 0; }
 
 int main(int argc, char **argv) {
-  if (argc < 3) return Brug();
+  if (argc < 2) return Brug();
   XSetErrorHandler(IgnorerFejl);
   Display *d = XOpenDisplay(nullptr);
   if (!d) {
@@ -192,7 +262,16 @@ int main(int argc, char **argv) {
   }
   const std::string kommando = argv[1];
   int r;
-  if (kommando == "vent") r = Vent(d, argv[2], argc > 3 ? std::atof(argv[3]) : 60);
+  if (kommando == "sum") {
+    if (argc > 5)
+      std::printf("%llx\n", Sum(d, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])));
+    else
+      std::printf("%llx\n", Sum(d));
+    r = 0;
+  } else if (kommando == "rolig") r = Rolig(d, argc > 2 ? std::atof(argv[2]) : 10, argc > 3 ? argv[3] : nullptr);
+  else if (kommando == "titler") r = Titler(d);
+  else if (argc < 3) r = Brug();
+  else if (kommando == "vent") r = Vent(d, argv[2], argc > 3 ? std::atof(argv[3]) : 60);
   else if (kommando == "foto") r = Foto(d, argv[2]);
   else if (kommando == "luk") r = Luk(d, argv[2]);
   else if (kommando == "findes") r = Find(d, argv[2]) ? 0 : 1;

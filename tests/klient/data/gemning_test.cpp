@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "GEMNING.h"
 #include "LOGFIL.h"
 #include "store_fixture.h"
@@ -895,3 +897,86 @@ TEST_F(NedbrudGendan, AnAbandonedSaveLeavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file's identity on the disk: a replaced file is a new inode.
+std::pair<ino_t, int64_t> Identitet(const fs::path &p) {
+  struct stat st {};
+  if (stat(p.c_str(), &st) != 0) return {0, 0};
+  return {st.st_ino, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+// A file the save writes exactly as it lies on the disk is left there, its
+// time and inode too, so a save of unchanged data rewrites nothing; any
+// difference, at any place or in the length, replaces it.
+TEST_F(NedbrudGendan, AFileWrittenAsItLiesIsLeftAloneAndAnyDifferenceReplacesIt) {
+  struct Tilfaelde {
+    const char *navn;
+    bool findes;  // a file lies there before
+    std::string gammel, ny;
+    bool tekst;
+    int64_t laengde;  // -1: no SaetLaengde
+    bool efterlades;
+  };
+  const std::string stor(3 * (1 << 18) + 17, 'q');  // more than the write buffer holds
+  std::string storAendret = stor;
+  storAendret[(1 << 18) + 5] = 'r';
+  const Tilfaelde tilfaelde[] = {
+      {"same bytes", true, "abc", "abc", false, -1, true},
+      {"one byte differs", true, "abc", "abd", false, -1, false},
+      {"the new is shorter", true, "abcd", "abc", false, -1, false},
+      {"the new is longer", true, "abc", "abcd", false, -1, false},
+      {"cut shorter by its length", true, "abc", "abcd", false, 3, false},
+      {"the same length set", true, "abcd", "abcd", false, 4, true},
+      {"text mode writes CR LF", true, "a\r\nb", "a\nb", true, -1, true},
+      {"no file before", false, "", "abc", false, -1, false},
+      {"a large file the same", true, stor, stor, false, -1, true},
+      {"a large file differing past the buffer", true, stor, storAendret, false, -1, false},
+  };
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    fs::remove(rod / "data/x.dat");
+    if (t.findes) Tekst("data/x.dat", t.gammel);
+    const auto foer = Identitet(rod / "data/x.dat");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    {
+      Gemning g;
+      GemFil f;
+      ASSERT_TRUE(f.Aabn(Sti("data/x.dat").c_str(), t.tekst) && f.Skriv(t.ny.data(), t.ny.size()));
+      if (t.laengde >= 0) {
+        ASSERT_TRUE(f.SaetLaengde(static_cast<uint64_t>(t.laengde)));
+      }
+      ASSERT_TRUE(f.Luk());
+      ASSERT_TRUE(g.Fuldfoer());
+    }
+    std::string forventet = t.tekst ? "a\r\nb" : t.ny;
+    if (t.laengde >= 0) forventet.resize(static_cast<size_t>(t.laengde));
+    EXPECT_EQ(Tekst("data/x.dat"), forventet);
+    EXPECT_EQ(Identitet(rod / "data/x.dat") == foer, t.efterlades);
+    IntetTilbage();
+  }
+  // Written twice in one save, the second time as it lies: the second
+  // version holds, not the first.
+  Tekst("data/x.dat", "gammel");
+  {
+    Gemning g;
+    GemFil a, b;
+    ASSERT_TRUE(a.Aabn(Sti("data/x.dat").c_str()) && a.Printf("ny") && a.Luk());
+    ASSERT_TRUE(b.Aabn(Sti("data/x.dat").c_str()) && b.Printf("gammel") && b.Luk());
+    ASSERT_TRUE(g.Fuldfoer());
+  }
+  EXPECT_EQ(Tekst("data/x.dat"), "gammel");
+  // Removed and then written as it lies: it stays.
+  {
+    Gemning g;
+    GemSlet(Sti("data/x.dat").c_str());
+    GemFil f;
+    ASSERT_TRUE(f.Aabn(Sti("data/x.dat").c_str()) && f.Printf("gammel") && f.Luk());
+    ASSERT_TRUE(g.Fuldfoer());
+  }
+  EXPECT_EQ(Tekst("data/x.dat"), "gammel");
+  IntetTilbage();
+}

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "win/kernel.h"
@@ -91,6 +92,26 @@ TEST_F(Profile, WritesKeepEverythingElse) {
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
   // A file in a folder that does not exist is not written.
   EXPECT_FALSE(WritePrivateProfileString("a", "k", "1", (dir_ + "/none/x.ini").c_str()));
+}
+
+// A run that writes back what it read leaves the file as it was, its time
+// and inode too: a start without a change rewrites no ini file.
+TEST_F(Profile, AValueWrittenAsItStandsLeavesTheFileAlone) {
+  Put("[a]\r\nx=5\r\ny=ja\r\n");
+  auto identitet = [&] {
+    struct stat st {};
+    stat(ini_.c_str(), &st);
+    return std::make_pair(st.st_ino, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+  };
+  const auto foer = identitet();
+  usleep(5000);
+  EXPECT_TRUE(WritePrivateProfileString("a", "x", "5", ini_.c_str()));
+  EXPECT_TRUE(WritePrivateProfileString("a", "y", "ja", ini_.c_str()));
+  EXPECT_TRUE(WritePrivateProfileString("a", "mangler", NULL, ini_.c_str()));
+  EXPECT_EQ(identitet(), foer);
+  EXPECT_TRUE(WritePrivateProfileString("a", "x", "6", ini_.c_str()));
+  EXPECT_NE(identitet(), foer);
+  EXPECT_EQ(Contents(), "[a]\r\nx=6\r\ny=ja\r\n");
 }
 
 TEST_F(Profile, BuffersAreCutAsWindowsCutsThem) {

@@ -270,6 +270,35 @@ TEST_F(UserTest, ClicksActivateAndGiveClientCoordinates) {
   EXPECT_EQ(nc[0].w, (WPARAM)HTCAPTION);
 }
 
+// A window disabled under a modal box takes no click, and neither do its
+// children: a click on a tab of a settings sheet behind its error box must
+// not reach the tab. Enabled again, the child takes the click.
+TEST_F(UserTest, ChildrenOfADisabledWindowTakeNoClicks) {
+  HWND a = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+  HWND c = Child(a, 1, 10, 10, 100, 50);
+  HWND b = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 300, 200);
+  PumpUntilIdle();
+  EXPECT_EQ(GetActiveWindow(), b);
+  std::vector<Seen> seen;
+  auto rec = Recorder(seen, c);
+  std::vector<UINT> ikkeA;
+  g_handler = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT *r) {
+    if (h == a && (m == WM_LBUTTONDOWN || m == WM_MOUSEACTIVATE || m == WM_ACTIVATE)) ikkeA.push_back(m);
+    return rec(h, m, w, l, r);
+  };
+  EnableWindow(a, FALSE);
+  POINT p = tavo::test::ScreenPoint(c, 5, 5);
+  tavo::test::Click(p.x, p.y);
+  PumpUntilIdle();
+  EXPECT_TRUE(Only(seen, WM_LBUTTONDOWN).empty()) << "a child of a disabled window took the click";
+  EXPECT_EQ(Names(ikkeA), Names({}));
+  EXPECT_EQ(GetActiveWindow(), b);
+  EnableWindow(a, TRUE);
+  tavo::test::Click(p.x, p.y);
+  PumpUntilIdle();
+  EXPECT_EQ(Only(seen, WM_LBUTTONDOWN).size(), 1u);
+}
+
 TEST_F(UserTest, WheelGoesToTheFocusWindowWithExactKeyState) {
   HWND h = Top();
   PumpUntilIdle();

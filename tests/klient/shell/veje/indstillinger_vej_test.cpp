@@ -1,0 +1,165 @@
+// The settings road: System > Installations oplysning, one change on each
+// page that has one to make (the school number, the lessons a day, the
+// calendar in the windows, the AutoSkema runs), the installation and period
+// pages visited without a change, OK. The files hold exactly those changes
+// after the close (every key that was there keeps its value), and the next
+// start's sheet, visited page by page and closed with OK, writes nothing.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "vej.h"
+
+namespace {
+
+using veje::Vej;
+
+// "[section]key" -> value, the names lower-cased, of an ini file.
+std::map<std::string, std::string> Noegler(const veje::fs::path &fil) {
+  std::map<std::string, std::string> ud;
+  std::istringstream in(veje::Laes(fil));
+  std::string linje, sektion;
+  auto smaa = [](std::string s) {
+    for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  while (std::getline(in, linje)) {
+    if (!linje.empty() && linje.back() == '\r') linje.pop_back();
+    if (!linje.empty() && linje[0] == '[') {
+      sektion = smaa(linje.substr(0, linje.find(']') + 1));
+      continue;
+    }
+    const size_t lig = linje.find('=');
+    if (lig != std::string::npos) ud[sektion + smaa(linje.substr(0, lig))] = linje.substr(lig + 1);
+  }
+  return ud;
+}
+
+// The sheet's tabs and fields where it lies on the 1280 x 1024 screen.
+constexpr const char *kArk = R"VEJ(
+ark_aabn() {
+  skridt "System > Installations oplysning"
+  xdotool mousemove 640 600 click 1
+  "$xvindue" rolig 5
+  tast alt+y
+  xdotool key Return
+  vent_vindue "Installationsoplysninger"
+}
+fane() {  # $1: x of the tab, $2: its name
+  skridt "the page $2"
+  klik "$1" 300
+}
+ark_ok() {
+  skridt "OK"
+  xdotool mousemove 668 713 click 1
+  vent_vaek "Installationsoplysninger" 20
+  "$xvindue" rolig 5
+}
+)VEJ";
+
+TEST(IndstillingerVej, DISABLED_AChangeOnEachPageIsKeptAndAPageVisitedWritesNothing) {
+  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
+  Vej v("indstillinger");
+  ASSERT_TRUE(v.LavData());
+  const veje::fs::path ini = v.Data() / "ini" / "tavo.ini", autoske = v.Data() / "ini" / "autoske.ini";
+  // The job-server settings the road itself writes before the start.
+  auto foer = Noegler(ini);
+  foer["[kontakt]server"] = "127.0.0.1";
+  foer["[kontakt]database"] = "demo";
+  foer["[kontakt]bruger"] = "demo";
+  const auto autoFoer = Noegler(autoske);
+
+  ASSERT_TRUE(v.Koer(std::string(kArk) + R"VEJ(
+vej_start
+ark_aabn
+fane 497 Server
+skridt "the school number"
+xdotool mousemove 595 469 click 1
+skriv 123
+fane 543 Periode
+fane 624 "Dage/Lektioner/Tider"
+skridt "nine lessons a day"
+xdotool mousemove 602 372 click 1
+xdotool key End BackSpace BackSpace
+skriv 9
+fane 703 Diverse
+skridt "the calendar in the windows"
+klik 661 391
+fane 763 "Auto Skema"
+skridt "five runs"
+skriv 5
+fane 444 Installation
+ark_ok
+vej_luk
+)VEJ")) << v.log;
+  auto efter = Noegler(ini);
+  const auto autoEfter = Noegler(autoske);
+  const std::map<std::string, std::string> aendret = {
+      {"[global]skolenr", "123"}, {"[global]antaltimer", "9"}, {"[global]kalender", "ja"}};
+  for (const auto &[n, vaerdi] : aendret) EXPECT_EQ(efter[n], vaerdi) << n;
+  EXPECT_EQ(autoEfter.count("[global]antalkoersler") ? autoEfter.at("[global]antalkoersler") : "", "5");
+  // Every other key that was there keeps its value; keys written anew hold
+  // what the program ran on.
+  for (const auto &[n, vaerdi] : foer) {
+    if (!aendret.count(n) && efter.count(n)) {
+      EXPECT_EQ(efter[n], vaerdi) << n << " changed by itself";
+    }
+  }
+  for (const auto &[n, vaerdi] : autoFoer) {
+    if (n != "[global]antalkoersler" && autoEfter.count(n)) {
+      EXPECT_EQ(autoEfter.at(n), vaerdi) << n;
+    }
+  }
+
+  const std::string autoskeEfter = veje::Laes(autoske);
+  ASSERT_TRUE(v.Koer(std::string(kArk) + R"VEJ(
+vej_start
+ark_aabn
+fane 497 Server
+fane 543 Periode
+fane 624 "Dage/Lektioner/Tider"
+fane 703 Diverse
+fane 763 "Auto Skema"
+fane 444 Installation
+ark_ok
+vej_luk
+)VEJ")) << v.log;
+  EXPECT_EQ(Noegler(ini), efter) << "the sheet visited without a change wrote settings";
+  EXPECT_EQ(Noegler(autoske), autoEfter);
+  EXPECT_EQ(veje::Laes(autoske), autoskeEfter);
+}
+
+// Leaving the Server page without a school number shows "Skolenr SKAL
+// udfyldes." over the sheet; clicks on the sheet's tabs behind the box do
+// nothing (the sheet is disabled while the box is up), so one box stays,
+// and Enter closes it.
+TEST(IndstillingerVej, ClicksBehindTheSchoolNumbersBoxOpenNoMoreBoxes) {
+  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
+  Vej v("indstillinger_boks");
+  ASSERT_TRUE(v.Koer(std::string(kArk) + R"VEJ(
+bokse() { "$xvindue" titler | grep -c ' Fejl$' || true; }
+vej_start
+ark_aabn
+fane 497 Server
+skridt "the page Periode without a school number"
+xdotool mousemove 543 300 click 1
+vent_vindue "=Fejl" 20
+skridt "clicks on two tabs behind the box"
+xdotool mousemove 624 300 click 1
+"$xvindue" rolig 5
+xdotool mousemove 703 300 click 1
+"$xvindue" rolig 5
+[ "$(bokse)" = 1 ] || fejl "$(bokse) boxes after clicks behind the first"
+skridt "the box closed"
+xdotool key Return
+vent_vaek "=Fejl"
+skridt "the sheet cancelled"
+xdotool mousemove 749 713 click 1
+vent_vaek "Installationsoplysninger" 20
+vej_luk
+)VEJ")) << v.log;
+}
+
+}  // namespace

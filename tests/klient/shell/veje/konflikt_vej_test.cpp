@@ -1,0 +1,72 @@
+// The conflict road: a lesson placed with the keys over an employee who is
+// busy then asks "Vil du afbryde rettelsen?"; Yes gives the placing up and
+// writes nothing, No places it all the same, and the next start finds it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "skema_skridt.h"
+
+namespace {
+
+using veje::Begivenhed;
+using veje::kPlacer;
+using veje::Levende;
+using veje::Nye;
+using veje::Vej;
+
+// In the activity right of the placed lesson (the same lesson), the same
+// first employee is chosen and the lesson marked; Alt+O and Enter ask the
+// conflict question, answered with the key given ($1: j or n).
+constexpr const char *kOverOptaget = R"VEJ(
+over_optaget() {
+  skridt "the entry window beside the placed lesson"
+  tast Right
+  xdotool key Return
+  vent_vindue "Ny skemabegivenhed"
+  skridt "the busy employee and the same lesson"
+  tast alt+m Down space
+  tast alt+e space
+  skridt "the conflict question"
+  tast alt+o
+  xdotool key Return
+  vent_vindue "Begivenhed ikke OK"
+  skridt "answered $1"
+  xdotool key "$1"
+  vent_vaek "Begivenhed ikke OK"
+  if [ "$1" = j ]; then
+    # Given up, the entry window stays for another lesson; it is cancelled.
+    skridt "the entry window cancelled"
+    "$xvindue" rolig 10
+    tast alt+n
+    xdotool key Return
+  fi
+  vent_vaek "Ny skemabegivenhed"
+  "$xvindue" rolig 10
+}
+)VEJ";
+
+TEST(KonfliktVej, YesToTheConflictPlacesNothingAndNoPlacesTheLessonOverTheBusyEmployee) {
+  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
+  Vej v("konflikt");
+  ASSERT_TRUE(v.LavData());
+  const std::string skridt = std::string(kPlacer) + kOverOptaget;
+  const auto foer = Levende(v.Data());
+
+  ASSERT_TRUE(v.Koer(skridt + "vej_start\nplacer\nover_optaget j\nvej_luk\n")) << v.log;
+  auto nye = Nye(foer, Levende(v.Data()));
+  ASSERT_EQ(nye.size(), 1u) << "Yes to the conflict placed the second lesson\n" << v.log;
+  const Begivenhed foerste = nye[0];
+
+  ASSERT_TRUE(v.Koer(skridt + "vej_start\nskema_f5\ntast Down Right Right\nover_optaget n\nvej_luk\n")) << v.log;
+  nye = Nye(foer, Levende(v.Data()));
+  ASSERT_EQ(nye.size(), 2u) << "No to the conflict did not place the lesson\n" << v.log;
+  for (const Begivenhed &b : nye) {
+    EXPECT_EQ(b.dag, 1);
+    EXPECT_EQ(b.lektion, 2);
+    EXPECT_EQ(b.anfo, foerste.anfo) << "not the busy employee";
+  }
+  EXPECT_NE(nye[0].akti, nye[1].akti);
+}
+
+}  // namespace

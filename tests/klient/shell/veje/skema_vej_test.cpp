@@ -1,0 +1,98 @@
+// Schedule roads: a lesson placed with the keys in the week schedule of all
+// activities (F5), read back from data\skemabeg.dat after the program has
+// ended, and seen by the next start.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "skema_skridt.h"
+
+namespace {
+
+using veje::Begivenhed;
+using veje::kPlacer;
+using veje::Levende;
+using veje::Nye;
+using veje::Vej;
+
+// Placed in one run; the next start finds it where it was placed, deletes
+// it with Delete, and the file after that run holds it no more.
+TEST(SkemaVej, ALessonPlacedByTheKeysIsDeletedAfterARestart) {
+  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
+  Vej v("skema");
+  ASSERT_TRUE(v.LavData());
+  const auto foer = Levende(v.Data());
+  ASSERT_TRUE(v.Koer(std::string(kPlacer) + "vej_start\nplacer\nvej_luk\n")) << v.log;
+  const auto nye = Nye(foer, Levende(v.Data()));
+  ASSERT_EQ(nye.size(), 1u) << "not one new event in the schedule file\n" << v.log;
+  EXPECT_EQ(nye[0].dag, 1);
+  EXPECT_EQ(nye[0].lektion, 2);
+  EXPECT_NE(nye[0].anfo, 0u) << "no employee";
+  EXPECT_NE(nye[0].loka, 0u) << "no room";
+
+  ASSERT_TRUE(v.Koer(std::string(kPlacer) + R"VEJ(
+vej_start
+skema_f5
+skridt "Delete on the placed lesson"
+tast Down Right Right
+tast Delete
+vej_luk
+)VEJ")) << v.log;
+  EXPECT_TRUE(Nye(foer, Levende(v.Data())).empty()) << "the lesson is still in the schedule file\n" << v.log;
+}
+
+// The whole road of a lesson: placed with the keys, copied (Ctrl+plus) and
+// pasted (Ctrl+Insert) on Tuesday, the copy moved to Wednesday (Delete puts
+// it in the copy buffer, Ctrl+Insert places it), then F11 exports it and
+// the job-server stand-in's central system confirms it; after the import
+// of its answer the events are the installation's own and known to the
+// server, and a second start exports nothing more of them.
+TEST(SkemaVej, DISABLED_ALessonPlacedCopiedAndMovedIsExportedAsOwn) {
+  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
+  Vej v("skema_eksport");
+  ASSERT_TRUE(v.LavData());
+  const auto foer = Levende(v.Data());
+  ASSERT_TRUE(v.Koer(std::string(kPlacer) + R"VEJ(
+vej_start
+placer
+skridt "copied and pasted on Tuesday's second lesson"
+tast_stille ctrl+KP_Add
+tast Down Down Down Down Down Down Down Down Down Down
+tast ctrl+Insert
+ingen_vindue "begivenheder"
+skridt "the copy moved to Wednesday"
+tast Left
+tast Delete
+tast Down Down Down Down Down Down Down Down Down Down
+tast ctrl+Insert
+ingen_vindue "begivenheder"
+skridt "F11: the export dialog"
+tast F11
+vent_vindue "Eksport til server"
+skridt "the export written"
+xdotool key Return
+vent_vindue "=Eksport"
+skridt "the server's login"
+xdotool key Return
+vent_vindue "Server-logon"
+skridt "the export sent"
+xdotool type demo
+xdotool key Return
+vent_linje "$rod/standins/jobserver/log" "#central svar" 60
+vent_linje "$rod/standins/jobserver/log" "del job/" 60
+"$xvindue" rolig 10
+vej_luk
+)VEJ")) << v.log;
+  const auto nye = Nye(foer, Levende(v.Data()));
+  std::set<std::pair<int, int>> steder;
+  for (const Begivenhed &b : nye) {
+    steder.insert({b.dag, b.lektion});
+    EXPECT_EQ(b.ejer, 1) << "day " << int(b.dag) << ": not the installation's own";
+    EXPECT_TRUE(b.status & SKE_EGEN) << "day " << int(b.dag);
+    EXPECT_TRUE(b.status & SKE_KENDT) << "day " << int(b.dag) << ": not confirmed by the server";
+  }
+  EXPECT_EQ(steder, (std::set<std::pair<int, int>>{{1, 2}, {3, 2}})) << v.log;
+}
+
+}  // namespace
