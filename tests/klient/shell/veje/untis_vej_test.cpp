@@ -11,33 +11,17 @@
 #include <vector>
 
 #include "KATALOG.h"
-#include "TAVODATA.h"
 #include "skema_skridt.h"
+#include "vej_tabeller.h"
 
 namespace {
 
 using veje::Begivenhed;
 using veje::Levende;
+using veje::Felt;
 using veje::Nye;
+using veje::Tabel;
 using veje::Vej;
-
-// The records of a table file as they lie: the header, then record 0, 1 ...
-template <class R>
-std::vector<R> Tabel(const Vej &v, const char *navn) {
-  const std::string s = veje::Laes(v.Data() / "data" / (std::string(navn) + ".DAT"));
-  std::vector<R> ud;
-  for (size_t p = sizeof(DatHeader); p + sizeof(R) <= s.size(); p += sizeof(R)) {
-    R r;
-    std::memcpy(&r, s.data() + p, sizeof r);
-    ud.push_back(r);
-  }
-  return ud;
-}
-
-template <size_t N>
-std::string Felt(const char (&f)[N]) {
-  return std::string(f, strnlen(f, N));
-}
 
 bool Lever(uint8_t status) { return status >= 10 && status <= 29; }
 
