@@ -1,0 +1,122 @@
+// The AutoSkema road: from the plan window the current week goes to the
+// automatic timetabling behind the job-server stand-in, its answer comes
+// back through the same contact and is imported as the week's AutoSkema
+// events; the next export of the week, after a restart, takes them away
+// again and does not hand them to AutoSkema as fixed events.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "KATALOG.h"
+#include "skema_skridt.h"
+#include "vej_tabeller.h"
+
+namespace {
+
+using veje::Begivenhed;
+using veje::Laes;
+using veje::Levende;
+using veje::Nye;
+using veje::Tabel;
+using veje::Vej;
+
+// Alt+F2 opens the plan window; Shift+Ctrl+E exports the week with the
+// other plan groups offered, up to the server's login. Then either the
+// login is answered and, once the answer has come (the contact asks for it
+// after the 30 seconds it gives the module), Shift+Ctrl+I imports it; a
+// copy of the answer is kept as rod/svar.json for the test. Or the login
+// is cancelled, leaving the export in data\as_exp.json.
+constexpr const char *kRundtur = R"VEJ(
+eksport() {
+  skridt "Alt+F2: the plan window"
+  xdotool mousemove 640 600 click 1
+  tast alt+F2
+  "$xvindue" rolig 20
+  skridt "Shift+Ctrl+E: the week to AutoSkema"
+  tast shift+ctrl+e
+  vent_vindue "Medarbejder i andre plan grupper"
+  xdotool key Return
+  vent_vindue "Eksport afsluttet!"
+  skridt "the server's login"
+  xdotool key Return
+  vent_vindue "Server-logon" 30
+}
+eksport_uden_kontakt() {
+  eksport
+  skridt "the login cancelled"
+  xdotool key Escape
+  vent_vaek "Server-logon"
+  "$xvindue" rolig 10
+}
+autoskema() {
+  eksport
+  skridt "the answer fetched"
+  xdotool type demo
+  xdotool key Return
+  vent_fil "$data/data/as_imp.json" 60
+  cp "$data/data/as_imp.json" "$rod/svar.json"
+  "$xvindue" rolig 10
+  skridt "Shift+Ctrl+I: the answer imported"
+  tast shift+ctrl+i
+  vent_vindue "Import afsluttet!" 60
+  xdotool key Return
+  vent_vaek "Import afsluttet!"
+  "$xvindue" rolig 10
+}
+)VEJ";
+
+// The events of an answer: (activity id, lesson) of each placed event.
+std::multiset<std::pair<uint32_t, int>> Svar(const Vej &v) {
+  const std::string s = Laes(v.rod / "svar.json");
+  std::multiset<std::pair<uint32_t, int>> ud;
+  const std::regex e(R"RE("lektion":(\d+),[^{}]*"akti":\[(\d+))RE");
+  for (std::sregex_iterator i(s.begin(), s.end(), e), slut; i != slut; ++i)
+    ud.insert({static_cast<uint32_t>(std::stoul((*i)[2])), std::stoi((*i)[1])});
+  return ud;
+}
+
+// The AutoSkema events of the schedule file, as (activity id, lesson).
+std::multiset<std::pair<uint32_t, int>> AutoSkemaBeg(const Vej &v, const std::vector<Begivenhed> &foer,
+                                                     std::vector<Begivenhed> *ejede) {
+  const auto akti = Tabel<AktiRec>(v, "akti");
+  std::multiset<std::pair<uint32_t, int>> ud;
+  for (const Begivenhed &b : Nye(foer, Levende(v.Data())))
+    if (b.status & 128) {
+      ud.insert({b.akti < akti.size() ? akti[b.akti].id : 0, b.lektion});
+      ejede->push_back(b);
+    }
+  return ud;
+}
+
+TEST(AutoSkemaVej, TheWeeksAnswerIsImportedAsOwnEventsAndTheNextExportAfterARestartTakesThemAway) {
+  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
+  Vej v("autoskema");
+  ASSERT_TRUE(v.LavData());
+  const auto foer = Levende(v.Data());
+
+  ASSERT_TRUE(v.Koer(std::string(kRundtur) + "vej_start\nautoskema\nvej_luk\n")) << v.log;
+  const auto svar1 = Svar(v);
+  ASSERT_FALSE(svar1.empty()) << "the stand-in placed nothing";
+  std::vector<Begivenhed> nye;
+  EXPECT_EQ(AutoSkemaBeg(v, foer, &nye), svar1);
+  for (const Begivenhed &b : nye) {
+    EXPECT_EQ(b.uge, 202632u);
+    EXPECT_EQ(b.ejer, 1) << "an AutoSkema event that is not the installation's own";
+  }
+  for (const char *fil : {"as_exp.json", "as_imp.json"})
+    EXPECT_FALSE(veje::fs::exists(v.Data() / "data" / fil)) << fil << " is left";
+
+  ASSERT_TRUE(v.Koer(std::string(kRundtur) + "vej_start\neksport_uden_kontakt\nvej_luk\n")) << v.log;
+  nye.clear();
+  EXPECT_TRUE(AutoSkemaBeg(v, foer, &nye).empty()) << "the week's AutoSkema events outlived its next export";
+  const std::string eksport = Laes(v.Data() / "data" / "as_exp.json");
+  const size_t fra = eksport.find("\"skemabegivenheder\":[");
+  ASSERT_NE(fra, std::string::npos) << eksport.substr(0, 400);
+  const std::string faste = eksport.substr(fra, eksport.find(']', fra) - fra);
+  EXPECT_EQ(faste.find('{'), std::string::npos) << "the export hands AutoSkema its own events back: " << faste;
+}
+
+}  // namespace
