@@ -59,7 +59,7 @@ ark_ok() {
 }
 )VEJ";
 
-TEST(IndstillingerVej, DISABLED_AChangeOnEachPageIsKeptAndAPageVisitedWritesNothing) {
+TEST(IndstillingerVej, AChangeOnEachPageIsKeptAndAPageVisitedWritesNothing) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("indstillinger");
   ASSERT_TRUE(v.LavData());

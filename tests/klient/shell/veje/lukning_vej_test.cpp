@@ -69,7 +69,7 @@ struct LilleDrev {
 // with the lesson, and the files are as before, with no
 // temporary file left. Once there is room again, the next close saves it,
 // and the lesson is in the schedule file.
-TEST(LukningVej, DISABLED_AFailedSaveOnAFullDriveKeepsTheProgramAndTheOldFilesUntilThereIsRoom) {
+TEST(LukningVej, AFailedSaveOnAFullDriveKeepsTheProgramAndTheOldFilesUntilThereIsRoom) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("fulddisk");
   ASSERT_TRUE(v.LavData());

@@ -27,7 +27,7 @@ std::vector<std::tuple<unsigned long, uint32_t, uint32_t>> ToTimer(const Vej &v)
 // first activity with postings lists it on the 1280 x 1024 screen; Tab
 // goes to the month's day list, Down Down to the day, Enter opens its
 // hours cell.
-TEST(PersonaleVej, DISABLED_HoursPostedInThePostingWindowAreKeptAndTheKeysGoOnWorking) {
+TEST(PersonaleVej, HoursPostedInThePostingWindowAreKeptAndTheKeysGoOnWorking) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("personale");
   ASSERT_TRUE(v.LavData());

@@ -48,7 +48,7 @@ vej_luk
 // the job-server stand-in's central system confirms it; after the import
 // of its answer the events are the installation's own and known to the
 // server, and a second start exports nothing more of them.
-TEST(SkemaVej, DISABLED_ALessonPlacedCopiedAndMovedIsExportedAsOwn) {
+TEST(SkemaVej, ALessonPlacedCopiedAndMovedIsExportedAsOwn) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("skema_eksport");
   ASSERT_TRUE(v.LavData());
