@@ -39,18 +39,30 @@ class HentEfterAfbrudt : public HentGemMappe {
     tvmeda.fSorter = 1;
     return r;
   }
+  static uint32_t NyLoka(uint32_t id) {
+    const uint32_t r = NewRec(&tdloka, &tvloka);
+    EXPECT_NE(r, 0u);
+    auto *l = reinterpret_cast<LokaRec *>(GetRec(&tdloka, &tvloka, r));
+    l->id = id;
+    l->Status = 10;
+    tvloka.pfSave[r / tdloka.RecPrBlok] = 1;
+    tvloka.fSorter = 1;
+    return r;
+  }
   static bool Har(const TabDesc *pTd, TabVar *pTv, uint32_t id) {
     return FindRec(pTd, pTv, &id, KLASSE_AKTUEL) != 0;
   }
 
-  // A school saved whole, then a save of a new activity and a new employee
-  // whose nth rename fails as a file held open by another program does:
-  // decided, its record left, the set half renamed.
+  // A school saved whole, then a save of a new activity, employee and room
+  // (three tables; the files that come out the same are not written) whose
+  // nth rename fails as a file held open by another program does: decided,
+  // its record left, the set half renamed.
   void HalvGemning(uint64_t nth, uint32_t id) {
     ASSERT_EQ(HentAlleData(0), 0);
     ASSERT_TRUE(GemAlleData(0, 0));
     NyAkti(id);
     NyMeda(id);
+    NyLoka(id);
     tavo::test::FileFault f;
     f.kinds = tavo::test::kFileRename;
     f.nth = nth;
@@ -79,6 +91,7 @@ TEST_F(HentEfterAfbrudt, ALoadFinishesADecidedSaveFirst) {
     ASSERT_EQ(HentAlleData(0), 0);
     EXPECT_TRUE(Har(&tdakti, &tvakti, id));
     EXPECT_TRUE(Har(&tdmeda, &tvmeda, id));
+    EXPECT_TRUE(Har(&tdloka, &tvloka, id));
     EXPECT_FALSE(fs::exists(Fil("gemning.jnl")));
     storetest::TomAlleTabeller();
   }
