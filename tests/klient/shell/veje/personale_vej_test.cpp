@@ -24,9 +24,10 @@ std::vector<std::tuple<unsigned long, uint32_t, uint32_t>> ToTimer(const Vej &v)
 }
 
 // The posting window's first employee row, where the made-up school's
-// first activity with postings lists it on the 1280 x 1024 screen; Tab
-// goes to the month's day list, Down Down to the day, Enter opens its
-// hours cell.
+// first activity with postings lists it on the 1280 x 1024 screen (the
+// window opens on it, so the click need not change the screen); Tab goes
+// to the month's day list, Down Down to the day, Enter opens its hours
+// cell.
 TEST(PersonaleVej, HoursPostedInThePostingWindowAreKeptAndTheKeysGoOnWorking) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("personale");
@@ -39,7 +40,8 @@ xdotool mousemove 640 600 click 1
 "$xvindue" rolig 5
 tast F12
 skridt "two hours on the first employee"
-klik 150 182
+xdotool mousemove 150 182 click 1
+"$xvindue" rolig 5
 tast Tab
 tast Down
 tast Down
