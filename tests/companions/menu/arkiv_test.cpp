@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ZIPPAK.h"
+#include "pathmap.h"
 #include "tavo/test_file.h"
 #include "menuhjaelp_support.h"
 
@@ -257,22 +258,38 @@ TEST_F(MenuHjaelpArkiv, DamageFoundOutsideTheDataFails) {
   }
 }
 
-// A file whose last bytes are written only when it is closed: a failure
-// there is a failure of the unpacking, and no file is left.
-TEST_F(MenuHjaelpArkiv, AFailureAtTheCloseOfAFileIsReported) {
+// A full disk found only when a file is closed (its bytes wait in the
+// stream's buffer until then): the unpacking fails and leaves no file. An
+// entry whose check sum already failed keeps that as its cause.
+TEST_F(MenuHjaelpArkiv, AFullDiskFoundAtTheCloseIsReported) {
   LavArkiv(mappe_ / "k.zip", {{"kort.txt", "kort indhold", 0}});
-  fs::create_directory(mappe_ / "ud");
-  tavo::test::FileFault fejl;
-  fejl.kinds = tavo::test::kFileWrite;
-  fejl.under = (mappe_ / "ud").string();
-  fejl.nth = 1;
-  fejl.error = ERROR_DISK_FULL;
-  tavo::test::SetFileFault(fejl);
-  EXPECT_EQ(UnzipArchive(Sti("k.zip").c_str(), nullptr, Sti("ud").c_str()), kUnzipSkrivFejl);
-  EXPECT_TRUE(tavo::test::FileFaultHappened());
-  tavo::test::ClearFileFault();
-  ASSERT_EQ(chdir(cwd_.c_str()), 0);
-  EXPECT_TRUE(Indhold(mappe_ / "ud").empty());
+  std::string bytes = Laes(mappe_ / "k.zip");
+  zipFile zf = zipOpen64((mappe_ / "g.zip").c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  zip_fileinfo info = {};
+  const std::string gemt = "GEMT-INDHOLD";
+  ASSERT_EQ(zipOpenNewFileInZip(zf, "gemt.txt", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0), ZIP_OK);
+  ASSERT_EQ(zipWriteInFileInZip(zf, gemt.data(), gemt.size()), ZIP_OK);
+  ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+  ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+  bytes = Laes(mappe_ / "g.zip");
+  bytes[bytes.find("GEMT-INDHOLD") + 3] = 'X';
+  Skriv(mappe_ / "g.zip", bytes);
+  struct {
+    const char *arkiv;
+    int resultat;
+  } tilfaelde[] = {{"k.zip", kUnzipSkrivFejl}, {"g.zip", UNZ_CRCERROR}};
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.arkiv);
+    fs::remove_all(mappe_ / "ud");
+    fs::create_directory(mappe_ / "ud");
+    tavo::SetDrive('Q', (mappe_ / "ud").string(), DRIVE_FIXED);
+    ASSERT_TRUE(tavo::SetDriveQuota('Q', 4));
+    EXPECT_EQ(UnzipArchive(Sti(t.arkiv).c_str(), nullptr, Sti("ud").c_str()), t.resultat);
+    tavo::ResetDrives();
+    ASSERT_EQ(chdir(cwd_.c_str()), 0);
+    EXPECT_TRUE(Indhold(mappe_ / "ud").empty());
+  }
 }
 
 TEST_F(MenuHjaelpArkiv, ZipAddFileCreatesAndAppends) {

@@ -20,6 +20,7 @@
 #include "OPDHENT.h"
 #include "STITAB.h"
 #include "ZINTEL.h"
+#include "pathmap.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_file.h"
 #include "optager_proces.h"
@@ -362,6 +363,27 @@ TEST_F(OpdHent, AFailingWriteOrMoveLeavesTheFolderAsItWas) {
     EXPECT_NE(log.find(t.log), std::string::npos) << log;
     EXPECT_EQ(log.find("Afbrudt"), std::string::npos) << log;
   }
+}
+
+// A full disk found only when a fetched file is closed (its bytes wait in
+// the stream's buffer until then) stops the download like any failed write.
+TEST_F(OpdHent, AFullDiskFoundAtTheCloseLeavesTheFolderAsItWas) {
+  Script(Svar("/10400/filelist.txt", 200, "a.exe\nb.dll\nnyver.txt\n"));
+  const auto foer = Indhold(prog_);
+  const size_t logFra = StdErr().size();
+  tavo::SetDrive('Q', prog_.string(), DRIVE_FIXED);
+  ASSERT_TRUE(tavo::SetDriveQuota('Q', 10));
+  EXPECT_EQ(HTTPHentOpdFiler(dlg_, internet_, 10400), 0);
+  tavo::ResetDrives();
+  EXPECT_EQ(Hentet(), std::vector<std::string>{"nyver.txt"});
+  EXPECT_EQ(Indhold(prog_), foer);
+  const auto bokse = tavo::test::MessageBoxesShown();
+  ASSERT_EQ(bokse.size(), 1u);
+  EXPECT_NE(bokse[0].text.find("/10400/nyver.txt\n"), std::string::npos) << bokse[0].text;
+  const std::string log = StdErr().substr(logFra);
+  EXPECT_NE(log.find("Fejlkode ved skrivning af lokalfil " + std::string(ZintelProgMappe) + "nyver.txt.~opd\r\n"),
+            std::string::npos)
+      << log;
 }
 
 // One file fetched alone: its bytes, or 0 with nothing left behind and the
