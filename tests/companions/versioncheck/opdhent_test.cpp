@@ -131,7 +131,13 @@ TEST(OpdHentDialog, TheDownloadShowsItsOwnDialog) {
     vist = d.caption;
     return 0;
   });
+  // Without a connection nothing is fetched, and the dialog still stays
+  // up for the pause before it ends.
+  ZintelPauseMs = 300;
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ZintelHentFiler(nullptr, 10400), 0);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  ZintelPauseMs = 0;
   EXPECT_EQ(vist, "Henter filer");
   tavo::test::StopDialogScript();
 }
