@@ -2,6 +2,8 @@
 // figures of a small made-up employment.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "../data/pred_tabeller.h"
@@ -181,11 +183,99 @@ TEST_F(MedOpgTest, NoAccountOutsideTheSchedulePeriod) {
   EXPECT_EQ(Kald(sums), kUroert);
 }
 
+// The account is made when its period lies within the schedule period, up to
+// and including its first and last day.
+TEST_F(MedOpgTest, AnAccountPeriodEqualToTheSchedulePeriodCounts) {
+  struct {
+    Dato fra, til;
+    bool regnet;
+  } tab[] = {
+      {20240101, 20241231, true},
+      {20240102, 20241231, false},
+      {20240101, 20241230, false},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.fra);
+    SCOPED_TRACE(t.til);
+    TearDown();
+    SetUp();
+    InitPeriode(t.fra, t.til, t.fra);
+    SaetAktuelDato(20240315);
+    Byg({Opg(20240101, 20241231, 1700)});
+    float sums[MEDTAL_SLOTS] = {};
+    const Konto k = Kald(sums);
+    EXPECT_EQ(k != kUroert, t.regnet) << k;
+    if (t.regnet) {
+      EXPECT_EQ(k.Norm, 1700);
+    }
+  }
+}
+
+// The cells of the month tables at their edges: the last employee and the
+// last month are inside, one more is outside.
+TEST_F(MedOpgTest, MonthCellsAtTheTablesEdges) {
+  Byg({Opg(20240101, 20241231, 1700)});
+  const uint32_t e = TalDim.E, m = TalDim.M;
+  ASSERT_GT(e, 0u);
+  const MedTalArbejdstidCelle *arb = MedTalArbejdstidTab;
+  struct {
+    uint32_t meda;
+    MaanedIndeks maaned;
+    const MedTalArbejdstidCelle *celle;
+  } arbTab[] = {
+      {0, 0, arb},
+      {meda, 6, arb + meda * (m + 1) + 6},
+      {e - 1, m, arb + (e - 1) * (m + 1) + m},
+      {e, 0, nullptr},
+      {0, m + 1, nullptr},
+  };
+  for (const auto &t : arbTab)
+    EXPECT_EQ(MedOpgArbejdstidCelle(t.meda, t.maaned), t.celle) << t.meda << " " << t.maaned;
+
+  const PlanTalMndCelle *plan = PlanTalMndTab;
+  const uint32_t pm = PlanTalMndM, pf = PlanTalMndF;
+  ASSERT_GT(pf, 0u);
+  struct {
+    uint32_t anfo;
+    MaanedIndeks maaned;
+    const PlanTalMndCelle *celle;
+  } planTab[] = {
+      {anfo, 6, plan + anfo * (pm + 1) + 6},
+      {pf - 1, pm, plan + (pf - 1) * (pm + 1) + pm},
+      {pf, 1, plan},
+      {0, pm + 1, plan},
+  };
+  for (const auto &t : planTab)
+    EXPECT_EQ(MedOpgPlanCelle(t.anfo, t.maaned), t.celle) << t.anfo << " " << t.maaned;
+
+  MedTalArbejdstidTab = nullptr;
+  PlanTalMndTab = nullptr;
+  EXPECT_EQ(MedOpgArbejdstidCelle(0, 0), nullptr);
+  EXPECT_EQ(MedOpgPlanCelle(0, 0), nullptr);
+  MedTalArbejdstidTab = const_cast<MedTalArbejdstidCelle *>(arb);
+  PlanTalMndTab = const_cast<PlanTalMndCelle *>(plan);
+}
+
+// A figure beyond the range of the output is held at its nearest end, and
+// a figure that is no number (a broken table) reads as 0.
+TEST(MedOpgTimer, FiguresBeyondTheRange) {
+  struct {
+    double timer;
+    int32_t tusindedele;
+  } tab[] = {
+      {1e12, 2147483647},           {-1e12, -2147483647 - 1},        {2147483.647, 2147483647},
+      {2147483.646, 2147483646},    {-2147483.648, -2147483647 - 1}, {-2147483.647, -2147483647},
+      {std::nan(""), 0},            {-std::numeric_limits<double>::infinity(), -2147483647 - 1},
+      {1.25, 1250},                 {-1.25, -1250},
+  };
+  for (const auto &t : tab) EXPECT_EQ(MedOpgTusindedele(t.timer), t.tusindedele) << t.timer;
+}
+
 TEST(MedOpgTimer, RoundsThroughThousandths) {
   struct {
     double timer;
     int32_t hele;
-  } tab[] = {{2.5, 3}, {-2.5, -3}, {2.4996, 3}, {2.4994, 2}, {0.0, 0}, {-0.4, 0}, {1e12, 2147484}};
+  } tab[] = {{2.5, 3}, {-2.5, -3}, {2.4996, 3}, {2.4994, 2}, {0.0, 0}, {-0.4, 0}, {1e12, 2147484}, {-1e12, -2147484}};
   for (const auto &t : tab) EXPECT_EQ(MedOpgTimer(t.timer), t.hele) << t.timer;
 }
 
