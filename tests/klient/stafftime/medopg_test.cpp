@@ -159,6 +159,7 @@ TEST_F(MedOpgTest, NoAccountOutsideTheSchedulePeriod) {
     uint8_t perAar;
   } tab[] = {
       {20240315, 20241130, 0},  // the accounting period reaches past the schedule period
+      {20240315, 20241130, 1},  // so does the calendar year 2024
       {20230915, 20250731, 1},  // the calendar year 2023 starts before it
   };
   for (const auto &t : tab) {
@@ -184,21 +185,22 @@ TEST_F(MedOpgTest, NoAccountOutsideTheSchedulePeriod) {
 }
 
 // The account is made when its period lies within the schedule period, up to
-// and including its first and last day.
+// and including its first and last day, and then takes the last month in
+// (December's planned hours: 1 of 21 taught, 1 of 6.5 exam hours).
 TEST_F(MedOpgTest, AnAccountPeriodEqualToTheSchedulePeriodCounts) {
   struct {
     Dato fra, til;
+    uint8_t perAar;
     bool regnet;
   } tab[] = {
-      {20240101, 20241231, true},
-      {20240102, 20241231, false},
-      {20240101, 20241230, false},
+      {20240101, 20241231, 0, true},  {20240101, 20241231, 1, true},  {20240102, 20241231, 0, false},
+      {20240101, 20241230, 0, false}, {20240102, 20241231, 1, false}, {20240101, 20241230, 1, false},
   };
   for (const auto &t : tab) {
-    SCOPED_TRACE(t.fra);
-    SCOPED_TRACE(t.til);
+    SCOPED_TRACE(testing::Message() << t.fra << "-" << t.til << " per aar " << int(t.perAar));
     TearDown();
     SetUp();
+    GlobalIndstillinger.anfosumperaar = t.perAar;
     InitPeriode(t.fra, t.til, t.fra);
     SaetAktuelDato(20240315);
     Byg({Opg(20240101, 20241231, 1700)});
@@ -207,6 +209,8 @@ TEST_F(MedOpgTest, AnAccountPeriodEqualToTheSchedulePeriodCounts) {
     EXPECT_EQ(k != kUroert, t.regnet) << k;
     if (t.regnet) {
       EXPECT_EQ(k.Norm, 1700);
+      EXPECT_EQ(k.PlanU, 21);
+      EXPECT_EQ(k.PlanE, 7);
     }
   }
 }
