@@ -96,6 +96,9 @@ TEST_F(MenuHjaelpArkiv, UnpacksFoldersNestedPathsAndOverwrites) {
   EXPECT_EQ(Indhold(mappe_ / "ud"),
             (std::set<std::string>{"tom", "tom2", "data", "data/akti.dat", "data/under", "data/under/dybt.txt",
                                    "findes.txt"}));
+  // A folder entry in either form is made a folder, not a file.
+  EXPECT_TRUE(fs::is_directory(mappe_ / "ud/tom"));
+  EXPECT_TRUE(fs::is_directory(mappe_ / "ud/tom2"));
   EXPECT_EQ(Laes(mappe_ / "ud/data/akti.dat"), "AKTI");
   EXPECT_EQ(Laes(mappe_ / "ud/data/under/dybt.txt"), stor);
   EXPECT_EQ(Laes(mappe_ / "ud/findes.txt"), "ny");
