@@ -254,8 +254,8 @@ TEST_F(MedOpgTest, MonthCellsAtTheTablesEdges) {
 
   MedTalArbejdstidTab = nullptr;
   PlanTalMndTab = nullptr;
-  EXPECT_EQ(MedOpgArbejdstidCelle(0, 0), nullptr);
-  EXPECT_EQ(MedOpgPlanCelle(0, 0), nullptr);
+  EXPECT_EQ(MedOpgArbejdstidCelle(meda, 6), nullptr);
+  EXPECT_EQ(MedOpgPlanCelle(anfo, 6), nullptr);
   MedTalArbejdstidTab = const_cast<MedTalArbejdstidCelle *>(arb);
   PlanTalMndTab = const_cast<PlanTalMndCelle *>(plan);
 }
