@@ -151,6 +151,26 @@ TEST_F(MedOpgTest, CalendarYearSums) {
   float sums[MEDTAL_SLOTS] = {};
   // The year's months 6..17 with the first half-year's norm.
   EXPECT_EQ(Kald(sums), (Konto{13, 4, 139, 800, -3, 808, 139, 7, 132, -676, 21, 4, 5, 7}));
+
+  // In the second half-year the account still runs from January to
+  // December.
+  SaetAktuelDato(20240915);
+  float sums2[MEDTAL_SLOTS] = {};
+  const Konto k = Kald(sums2);
+  EXPECT_EQ(k.Norm, 900);
+  EXPECT_EQ(k.Laest, 139);
+  EXPECT_EQ(k.PlanU, 21);
+
+  // A schedule period that ends before December has no calendar-year
+  // account, though the half-year around the date lies within it.
+  TearDown();
+  SetUp();
+  GlobalIndstillinger.anfosumperaar = 1;
+  InitPeriode(20230801, 20241130, 20230801);
+  SaetAktuelDato(20240315);
+  Byg({Opg(20240101, 20240630, 800), Opg(20240701, 20241231, 900)});
+  float sums3[MEDTAL_SLOTS] = {};
+  EXPECT_EQ(Kald(sums3), kUroert);
 }
 
 TEST_F(MedOpgTest, NoAccountOutsideTheSchedulePeriod) {
