@@ -416,13 +416,17 @@ TEST_F(MenuHjaelpArkiv, PackingByAPattern) {
   PakFilerMedProgress(Dialog(), (mappe_.string() + "/").c_str(), "data\\*.xyz", "data\\pakke.dat");
   EXPECT_EQ(SendMessageA(bjaelke, PBM_GETPOS, 0, 0), 0);
   EXPECT_EQ(Tekst(IDC_STATUSLINJE), "før");
-  PakFilerMedProgress(Dialog(), (mappe_.string() + "/").c_str(), "data\\*.dat", "data\\pakke.dat");
+  // Straight after a search that found files, one that finds none still
+  // packs nothing more.
+  const std::string mappe = mappe_.string() + "/";
+  PakFilerMedProgress(Dialog(), mappe.c_str(), "data\\*.dat", "data\\pakke.dat");
+  PakFilerMedProgress(Dialog(), mappe.c_str(), "data\\*.xyz", "data\\pakke.dat");
   size_t bagefter = 0;
   for ([[maybe_unused]] const auto &e : fs::directory_iterator("/proc/self/fd")) ++bagefter;
   EXPECT_EQ(bagefter, aabne);
-  std::set<std::string> navne;
+  std::multiset<std::string> navne;
   for (const auto &e : LaesArkiv(mappe_ / "data/Pakke.DAT")) navne.insert(e.navn);
-  EXPECT_EQ(navne, (std::set<std::string>{"forud.dat", "data\\a.dat", "data\\b.dat"}));
+  EXPECT_EQ(navne, (std::multiset<std::string>{"forud.dat", "data\\a.dat", "data\\b.dat"}));
   EXPECT_EQ(SendMessageA(bjaelke, PBM_GETPOS, 0, 0), 2);
 }
 
