@@ -552,7 +552,12 @@ def LavMutanter(fil, tekst, kaldRegex, linjer=None, felter=None, arter=ARTER):
                     r"|for|while|switch)\b",
                     udtryk):
             continue
-        hoved = re.split(r"\+\+|--|[-+*/%&|^]?=|\(|\[|->|\.", udtryk, 1)[0].strip()
+        # A template's arguments may hold brackets ("unique_ptr<char[]> b(...)"):
+        # the declaration is told by what stands outside them.
+        uden = udtryk
+        while (kortere := re.sub(r"<[^<>;]*>", "", uden)) != uden:
+            uden = kortere
+        hoved = re.split(r"\+\+|--|[-+*/%&|^]?=|\(|\[|->|\.", uden, 1)[0].strip()
         if re.search(r"[\w>]\s+[*&]*\w", hoved) or re.match(r"[*&]*\w+\s*[*&]+\s*\w", hoved):
             continue  # a declaration: "int x = ...", "auto &r = ...", "T *p"
         forrige = kode[:m.start()].rstrip()

@@ -7,11 +7,13 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <functional>
 #include <ctime>
 #include <set>
 #include <vector>
 
 #include "ZIPPAK.h"
+#include "pathmap.h"
 #include "tavo/test_file.h"
 #include "menuhjaelp_support.h"
 
@@ -84,6 +86,7 @@ using MenuHjaelpArkiv = MenuTest;
 TEST_F(MenuHjaelpArkiv, UnpacksFoldersNestedPathsAndOverwrites) {
   const std::string stor(100000, 'x');
   LavArkiv(mappe_ / "a.zip", {{"tom/", "", 0},
+                              {"tom2\\", "", 0},
                               {"data/akti.dat", "AKTI", kDos},
                               {"data\\under\\dybt.txt", stor, kDos},
                               {"findes.txt", "ny", kDos}});
@@ -91,7 +94,11 @@ TEST_F(MenuHjaelpArkiv, UnpacksFoldersNestedPathsAndOverwrites) {
   ASSERT_EQ(UnzipArchive(Sti("a.zip").c_str(), nullptr, Sti("ud").c_str()), 0);
 
   EXPECT_EQ(Indhold(mappe_ / "ud"),
-            (std::set<std::string>{"tom", "data", "data/akti.dat", "data/under", "data/under/dybt.txt", "findes.txt"}));
+            (std::set<std::string>{"tom", "tom2", "data", "data/akti.dat", "data/under", "data/under/dybt.txt",
+                                   "findes.txt"}));
+  // A folder entry in either form is made a folder, not a file.
+  EXPECT_TRUE(fs::is_directory(mappe_ / "ud/tom"));
+  EXPECT_TRUE(fs::is_directory(mappe_ / "ud/tom2"));
   EXPECT_EQ(Laes(mappe_ / "ud/data/akti.dat"), "AKTI");
   EXPECT_EQ(Laes(mappe_ / "ud/data/under/dybt.txt"), stor);
   EXPECT_EQ(Laes(mappe_ / "ud/findes.txt"), "ny");
@@ -151,7 +158,34 @@ TEST_F(MenuHjaelpArkiv, RefusesEntriesThatLeaveTheTargetFolder) {
     ASSERT_EQ(chdir(cwd_.c_str()), 0);
   }
   // Names that only look alike stay allowed.
-  for (const char *navn : {"a..b", "..a/x", "a/b../c", "a/./b"}) EXPECT_TRUE(SikkertEntryNavn(navn)) << navn;
+  for (const char *navn : {"a..b", "..a/x", "a/b../c", "a/./b", "a/x./b", "a\\.x\\b", "x.", ".x"})
+    EXPECT_TRUE(SikkertEntryNavn(navn)) << navn;
+  EXPECT_FALSE(SikkertEntryNavn(""));
+}
+
+// A name as long as the name buffer holds with its zero is unpacked whole;
+// one byte more, and it could only be written cut short, so the archive is
+// refused.
+TEST_F(MenuHjaelpArkiv, NamesAtTheBufferEdge) {
+  struct {
+    size_t laengde;
+    int resultat;
+  } tilfaelde[] = {{259, 0}, {260, kUnzipUsikkertNavn}, {300, kUnzipUsikkertNavn}};
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.laengde);
+    // A folder name and a file name, each within the system's limit.
+    const std::string navn = std::string(150, 'm') + "/" + std::string(t.laengde - 151, 'f');
+    fs::remove_all(mappe_ / "t");
+    fs::create_directories(mappe_ / "t/ud");
+    LavArkiv(mappe_ / "t/l.zip", {{"foer.txt", "foer", 0}, {navn, "lang", 0}});
+    EXPECT_EQ(UnzipArchive(Sti("t/l.zip").c_str(), nullptr, Sti("t/ud").c_str()), t.resultat);
+    ASSERT_EQ(chdir(cwd_.c_str()), 0);
+    if (t.resultat == 0) {
+      EXPECT_EQ(Indhold(mappe_ / "t/ud"), (std::set<std::string>{"foer.txt", navn.substr(0, 150), navn}));
+    } else {
+      EXPECT_TRUE(Indhold(mappe_ / "t/ud").empty());
+    }
+  }
 }
 
 // A damaged entry fails the extraction and leaves no file of its name;
@@ -169,6 +203,96 @@ TEST_F(MenuHjaelpArkiv, DamagedEntryLeavesNoPartialFile) {
   const int r = UnzipArchive(Sti("d.zip").c_str(), nullptr, Sti("ud").c_str());
   EXPECT_NE(r, 0);
   EXPECT_EQ(Indhold(mappe_ / "ud"), (std::set<std::string>{"hel.txt"}));
+}
+
+// Damage that inflating does not see: a stored entry with a changed byte
+// (its check sum), an entry packed by a method that cannot be unpacked, and
+// a broken header of the archive's list after a good entry. Each fails the
+// unpacking with an error, and leaves no file that looks whole.
+TEST_F(MenuHjaelpArkiv, DamageFoundOutsideTheDataFails) {
+  struct {
+    const char *hvad;
+    std::function<void(std::string &)> skad;
+    std::set<std::string> tilbage;
+  } tilfaelde[] = {
+      {"a changed byte in a stored entry",
+       [](std::string &b) {
+         const size_t p = b.find("GEMT-INDHOLD");
+         ASSERT_NE(p, std::string::npos);
+         b[p + 3] = 'X';
+       },
+       {"hel.txt"}},
+      {"an unknown packing method",
+       [](std::string &b) {
+         // The second entry's method, in its own header and in the list.
+         const size_t lokal = b.find("PK\x03\x04", 1), liste = b.find("PK\x01\x02", b.find("PK\x01\x02") + 1);
+         b[lokal + 8] = 77;
+         b[liste + 10] = 77;
+       },
+       {"hel.txt"}},
+      {"a broken header in the archive's list",
+       [](std::string &b) {
+         const size_t p = b.rfind("PK\x01\x02");
+         b[p + 3] = 9;
+       },
+       {}},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.hvad);
+    fs::remove_all(mappe_ / "t");
+    fs::create_directories(mappe_ / "t/ud");
+    zipFile zf = zipOpen64((mappe_ / "t/s.zip").c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    zip_fileinfo info = {};
+    const std::string hel = "hel", gemt = "GEMT-INDHOLD med mere";
+    ASSERT_EQ(zipOpenNewFileInZip(zf, "hel.txt", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zf, hel.data(), hel.size()), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+    ASSERT_EQ(zipOpenNewFileInZip(zf, "gemt.dat", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zf, gemt.data(), gemt.size()), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+    std::string bytes = Laes(mappe_ / "t/s.zip");
+    t.skad(bytes);
+    Skriv(mappe_ / "t/s.zip", bytes);
+    EXPECT_NE(UnzipArchive(Sti("t/s.zip").c_str(), nullptr, Sti("t/ud").c_str()), 0);
+    ASSERT_EQ(chdir(cwd_.c_str()), 0);
+    EXPECT_EQ(Indhold(mappe_ / "t/ud"), t.tilbage);
+  }
+}
+
+// A full disk found only when a file is closed (its bytes wait in the
+// stream's buffer until then): the unpacking fails and leaves no file. An
+// entry whose check sum already failed keeps that as its cause.
+TEST_F(MenuHjaelpArkiv, AFullDiskFoundAtTheCloseIsReported) {
+  LavArkiv(mappe_ / "k.zip", {{"kort.txt", "kort indhold", 0}});
+  std::string bytes = Laes(mappe_ / "k.zip");
+  zipFile zf = zipOpen64((mappe_ / "g.zip").c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  zip_fileinfo info = {};
+  const std::string gemt = "GEMT-INDHOLD";
+  ASSERT_EQ(zipOpenNewFileInZip(zf, "gemt.txt", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0), ZIP_OK);
+  ASSERT_EQ(zipWriteInFileInZip(zf, gemt.data(), gemt.size()), ZIP_OK);
+  ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+  ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+  bytes = Laes(mappe_ / "g.zip");
+  bytes[bytes.find("GEMT-INDHOLD") + 3] = 'X';
+  Skriv(mappe_ / "g.zip", bytes);
+  struct {
+    const char *arkiv;
+    int resultat;
+  } tilfaelde[] = {{"k.zip", kUnzipSkrivFejl}, {"g.zip", UNZ_CRCERROR}};
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.arkiv);
+    fs::remove_all(mappe_ / "ud");
+    fs::create_directory(mappe_ / "ud");
+    tavo::SetDrive('Q', (mappe_ / "ud").string(), DRIVE_FIXED);
+    ASSERT_TRUE(tavo::SetDriveQuota('Q', 4));
+    EXPECT_EQ(UnzipArchive(Sti(t.arkiv).c_str(), nullptr, Sti("ud").c_str()), t.resultat);
+    tavo::ResetDrives();
+    ASSERT_EQ(chdir(cwd_.c_str()), 0);
+    EXPECT_TRUE(Indhold(mappe_ / "ud").empty());
+  }
 }
 
 TEST_F(MenuHjaelpArkiv, ZipAddFileCreatesAndAppends) {
@@ -244,6 +368,66 @@ TEST_F(MenuHjaelpArkiv, PackingWithProgressAndErrorBoxes) {
   EXPECT_EQ(bokse[1].text, "Fejl ved udpakning af filen 'ingen.zip'\n");
   // The dialog is shown again after the box.
   EXPECT_TRUE(IsWindowVisible(Dialog()));
+}
+
+// The error box over the dialog: the dialog hidden while the box is up and
+// painted again at once after it, the whole name of a long file in the
+// text, and no box when the unpacking succeeded.
+TEST_F(MenuHjaelpArkiv, TheErrorBoxOverTheDialog) {
+  LavArkiv(mappe_ / "god.zip", {{"x.txt", "x", 0}});
+  ASSERT_EQ(chdir(mappe_.c_str()), 0);
+  ShowWindow(Dialog(), SW_SHOW);
+  tavo::test::StartDialogScript();
+  std::vector<bool> synlig;
+  for (int i = 0; i < 2; ++i)
+    tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &) {
+      synlig.push_back(IsWindowVisible(Dialog()));
+      return IDOK;
+    });
+  const std::string lang = std::string(230, 'l') + ".dat";
+  EXPECT_EQ(PakFilMedFejl(Dialog(), lang.c_str(), "p.zip", TRUE), -6);
+  EXPECT_TRUE(IsWindowVisible(Dialog()));
+  EXPECT_FALSE(GetUpdateRect(Dialog(), nullptr, FALSE));
+  fs::create_directory(mappe_ / "ud");
+  EXPECT_EQ(UdpakMedFejl(Dialog(), Sti("god.zip").c_str(), nullptr, Sti("ud").c_str(), TRUE), 0);
+  EXPECT_EQ(UdpakMedFejl(Dialog(), Sti("ingen.zip").c_str(), nullptr, Sti("ud").c_str(), TRUE), -3);
+  const auto bokse = tavo::test::MessageBoxesShown();
+  ASSERT_EQ(bokse.size(), 2u);
+  EXPECT_EQ(bokse[0].text, "Fejl ved pakning af filen '" + lang + "'\n");
+  EXPECT_EQ(bokse[1].text, "Fejl ved udpakning af filen '" + Sti("ingen.zip") + "'\n");
+  EXPECT_EQ(synlig, (std::vector<bool>{false, false}));
+  tavo::test::StopDialogScript();
+}
+
+// Packing by a pattern: the archive among the files it matches is not
+// packed into itself, a pattern that matches nothing packs nothing, and no
+// search is left open.
+TEST_F(MenuHjaelpArkiv, PackingByAPattern) {
+  Skriv(mappe_ / "data/a.dat", "a");
+  Skriv(mappe_ / "data/b.dat", "bb");
+  ASSERT_EQ(chdir(mappe_.c_str()), 0);
+  ASSERT_EQ(ZipAddFileSom("data\\Pakke.DAT", "data/a.dat", "forud.dat"), 0);
+  HWND bjaelke = GetDlgItem(Dialog(), IDC_BJAELKE1);
+  SendMessageA(bjaelke, PBM_SETRANGE, 0, MAKELPARAM(0, 10));
+  SendMessageA(bjaelke, PBM_SETSTEP, 1, 0);
+  SetDlgItemTextA(Dialog(), IDC_STATUSLINJE, "før");
+  size_t aabne = 0;
+  for ([[maybe_unused]] const auto &e : fs::directory_iterator("/proc/self/fd")) ++aabne;
+  PakFilerMedProgress(Dialog(), (mappe_.string() + "/").c_str(), "data\\*.xyz", "data\\pakke.dat");
+  EXPECT_EQ(SendMessageA(bjaelke, PBM_GETPOS, 0, 0), 0);
+  EXPECT_EQ(Tekst(IDC_STATUSLINJE), "før");
+  // Straight after a search that found files, one that finds none still
+  // packs nothing more.
+  const std::string mappe = mappe_.string() + "/";
+  PakFilerMedProgress(Dialog(), mappe.c_str(), "data\\*.dat", "data\\pakke.dat");
+  PakFilerMedProgress(Dialog(), mappe.c_str(), "data\\*.xyz", "data\\pakke.dat");
+  size_t bagefter = 0;
+  for ([[maybe_unused]] const auto &e : fs::directory_iterator("/proc/self/fd")) ++bagefter;
+  EXPECT_EQ(bagefter, aabne);
+  std::multiset<std::string> navne;
+  for (const auto &e : LaesArkiv(mappe_ / "data/Pakke.DAT")) navne.insert(e.navn);
+  EXPECT_EQ(navne, (std::multiset<std::string>{"forud.dat", "data\\a.dat", "data\\b.dat"}));
+  EXPECT_EQ(SendMessageA(bjaelke, PBM_GETPOS, 0, 0), 2);
 }
 
 // Every file call of packing and unpacking made to fail in turn, as on a

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +20,7 @@
 #include "OPDHENT.h"
 #include "STITAB.h"
 #include "ZINTEL.h"
+#include "pathmap.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_file.h"
 #include "optager_proces.h"
@@ -55,6 +56,91 @@ std::map<std::string, std::string> Indhold(const fs::path &mappe) {
 }
 
 INT_PTR CALLBACK IntetDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+// The process's open file descriptors: a file or connection left open by a
+// download shows here.
+size_t AabneFiler() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto &e : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// What the dialog's controls were told while the files came: the texts of
+// the line above the bar, and the bar's position after each step.
+std::vector<std::string> gForloeb;
+WNDPROC gTekstProc, gBjaelkeProc;
+LRESULT CALLBACK TekstSpion(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_SETTEXT) gForloeb.push_back(reinterpret_cast<const char *>(lp));
+  return CallWindowProcA(gTekstProc, w, msg, wp, lp);
+}
+LRESULT CALLBACK BjaelkeSpion(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  const LRESULT r = CallWindowProcA(gBjaelkeProc, w, msg, wp, lp);
+  if (msg == PBM_STEPIT) gForloeb.push_back(std::to_string(SendMessageA(w, PBM_GETPOS, 0, 0)));
+  return r;
+}
+
+TEST(OpdHentNavne, OnlyPlainNamesAreFetched) {
+  struct {
+    std::string navn;
+    bool rent;
+  } tilfaelde[] = {
+      {"", false},       {".", false},      {"..", false},      {"a/b", false},    {"a\\b", false},
+      {"C:x", false},    {"a\x1f", false}, {"\x01", false},   {"a b", true},     {"...", true},
+      {".a", true},      {"a..b", true},    {"nyver.txt", true}, {"\xE6\xF8\xE5.dll", true},
+  };
+  for (const auto &t : tilfaelde) EXPECT_EQ(ZintelRentNavn(t.navn), t.rent) << "\"" << t.navn << "\"";
+}
+
+TEST(OpdHentNavne, TheListIsTakenWholeOrRefused) {
+  std::string fuld, overfuld;
+  for (int i = 0; i < 255; ++i) fuld += "f" + std::to_string(i) + ".dll\n";
+  overfuld = fuld + "sidste.dll\n";
+  struct {
+    const char *hvad;
+    std::string krop;
+    ZintelListe udfald;
+    size_t antal;
+    const char *fejlNavn;
+  } tilfaelde[] = {
+      {"a name that begins another", "ab\nabc\nABC\nAb\n", ZintelListe::God, 2, ""},
+      {"255 names, as many as it holds", fuld, ZintelListe::God, 255, ""},
+      {"256 names", overfuld, ZintelListe::ForMange, 0, ""},
+      {"a bad name after good ones", "a.exe\nb/c\nd.dll", ZintelListe::UgyldigtNavn, 0, "b/c"},
+      {"nothing", "\r\n\r\n", ZintelListe::God, 0, ""},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.hvad);
+    // Left over from an earlier list: none of it may remain.
+    std::vector<std::string> navne{"gammel.exe"};
+    std::string fejlNavn = "gammel";
+    EXPECT_EQ(ZintelFilListe(t.krop, &navne, &fejlNavn), t.udfald);
+    EXPECT_EQ(navne.size(), t.antal);
+    EXPECT_EQ(fejlNavn, t.fejlNavn);
+    if (t.antal == 2) {
+      EXPECT_EQ(navne, (std::vector<std::string>{"ab", "abc"}));
+    }
+  }
+}
+
+// Run in a process of its own (as the test runner runs each test), where
+// nothing else has made the download's dialog known.
+TEST(OpdHentDialog, TheDownloadShowsItsOwnDialog) {
+  tavo::test::StartDialogScript();
+  std::string vist;
+  tavo::test::AnswerNextDialog([&vist](const tavo::test::ShownDialog &d) {
+    vist = d.caption;
+    return 0;
+  });
+  // Without a connection nothing is fetched, and the dialog still stays
+  // up for the pause before it ends.
+  ZintelPauseMs = 300;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ZintelHentFiler(nullptr, 10400), 0);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  ZintelPauseMs = 0;
+  EXPECT_EQ(vist, "Henter filer");
+  tavo::test::StopDialogScript();
+}
 
 class OpdHent : public ::testing::Test {
  protected:
@@ -138,6 +224,7 @@ class OpdHent : public ::testing::Test {
     HWND b = GetDlgItem(dlg_, IDC_HENT_BJAELKE);
     return {static_cast<int>(SendMessageA(b, PBM_GETPOS, 0, 0)), static_cast<int>(SendMessageA(b, PBM_GETRANGE, FALSE, 0))};
   }
+  std::string StdErr() { return Laes(rod_ / "data/LOG/STDERR.LOG"); }
   std::string Ini(const char *s, const char *k) {
     char buf[256];
     GetPrivateProfileStringA(s, k, "", buf, sizeof buf, ZintelIni);
@@ -187,21 +274,24 @@ TEST_F(OpdHent, EveryFailureLeavesTheProgramFolderAsItWas) {
     std::string script;
     std::vector<std::string> hentet;  // the files requested
     const char *boks, *boksTekst;     // caption and a part of the text; "" none
+    const char *log;                  // a part of what the error log gained
   } tilfaelde[] = {
       {"the second file missing", tre + Svar("/10400/b.dll", 404, "nej"), {"nyver.txt", "b.dll"}, "Hent fil fejl",
-       "Fejl ved hentning af filen: https://"},
+       "Fejl ved hentning af filen: https://", "HTTPHentOpdFiler: Fejlkode 404 ved åbning af https://"},
       {"a file cut off before its announced length", tre + "cut " + kPc + "/10400/b.dll 5000\n",
-       {"nyver.txt", "b.dll"}, "Hent fil fejl", "/10400/b.dll\n\nKontakt TAVO-support!"},
-      {"an empty file", tre + Svar("/10400/b.dll", 200, ""), {"nyver.txt", "b.dll"}, "Hent fil fejl", "/b.dll"},
+       {"nyver.txt", "b.dll"}, "Hent fil fejl", "/10400/b.dll\n\nKontakt TAVO-support!",
+       "HTTPHentOpdFiler: Afbrudt hentning af https://"},
+      {"an empty file", tre + Svar("/10400/b.dll", 200, ""), {"nyver.txt", "b.dll"}, "Hent fil fejl", "/b.dll", ""},
       {"a name above the folder", Svar("/10400/filelist.txt", 200, "a.exe\n../x.exe\nnyver.txt"), {},
-       "Hent fil fejl", "/10400/../x.exe"},
+       "Hent fil fejl", "/10400/../x.exe", "HTTPHentOpdFiler: Ugyldigt filnavn i fillisten: ../x.exe\r\n"},
       {"a name in a folder", Svar("/10400/filelist.txt", 200, "a.exe\nnyver.txt\nsub/x.exe"), {}, "Hent fil fejl",
-       "sub/x.exe"},
-      {"a name with a drive", Svar("/10400/filelist.txt", 200, "C:\\x.exe\na.exe"), {}, "Hent fil fejl", "C:\\x.exe"},
+       "sub/x.exe", "Ugyldigt filnavn i fillisten: sub/x.exe\r\n"},
+      {"a name with a drive", Svar("/10400/filelist.txt", 200, "C:\\x.exe\na.exe"), {}, "Hent fil fejl", "C:\\x.exe",
+       "Ugyldigt filnavn i fillisten: C:\\x.exe\r\n"},
       {"more names than the list holds", Svar("/10400/filelist.txt", 200, mange), {}, "Hent fil fejl",
-       "/10400/filelist.txt"},
+       "/10400/filelist.txt", "/10400/filelist.txt har over 255 navne\r\n"},
       {"the list failing", Svar("/10400/filelist.txt", 500, "x"), {}, "Ny version fejl",
-       "Fejlkode 500 ved åbning af filen: "},
+       "Fejlkode 500 ved åbning af filen: ", ""},
   };
   const auto foer = Indhold(prog_);
   for (const auto &t : tilfaelde) {
@@ -209,9 +299,12 @@ TEST_F(OpdHent, EveryFailureLeavesTheProgramFolderAsItWas) {
     tavo::test::StopDialogScript();
     tavo::test::StartDialogScript();
     const size_t fra = server_.Log().size();
+    const size_t logFra = StdErr().size();
     Script(t.script);
     EXPECT_EQ(HTTPHentOpdFiler(dlg_, internet_, 10400), 0);
     EXPECT_EQ(Hentet(fra), t.hentet);
+    const std::string log = StdErr().substr(logFra);
+    EXPECT_NE(log.find(t.log), std::string::npos) << log;
     EXPECT_EQ(Indhold(prog_), foer);
     const auto bokse = tavo::test::MessageBoxesShown();
     ASSERT_EQ(bokse.size(), 1u);
@@ -225,24 +318,39 @@ TEST_F(OpdHent, EveryFailureLeavesTheProgramFolderAsItWas) {
 }
 
 // The program folder's own failures: a write of a fetched file (a full
-// disk), and a move into place after the first file was moved, whose moves
-// are taken back.
+// disk, also one found only when the file is closed), and each move into
+// place, whose moves made before are taken back.
 TEST_F(OpdHent, AFailingWriteOrMoveLeavesTheFolderAsItWas) {
   Script(Svar("/10400/filelist.txt", 200, "a.exe\nb.dll\nnyver.txt\n"));
   const auto foer = Indhold(prog_);
+  const std::string prog = ZintelProgMappe;
   struct {
     const char *hvad;
     unsigned kinds;
     uint64_t nth;
+    const char *fil;  // the file the box names
+    std::string log;
   } tilfaelde[] = {
-      {"the second file's write", tavo::test::kFileWrite, 2},
-      // a.exe aside, a.exe in place, then b.dll in place fails.
-      {"the move of the second file", tavo::test::kFileRename, 3},
+      // nyver.txt comes first, and is written out when it is closed.
+      {"the first file's write at its close", tavo::test::kFileWrite, 1, "nyver.txt",
+       "HTTPHentOpdFiler: Fejlkode ved skrivning af lokalfil " + prog + "nyver.txt.~opd\r\n"},
+      {"the second file's write", tavo::test::kFileWrite, 2, "b.dll",
+       "HTTPHentOpdFiler: Fejlkode ved skrivning af lokalfil " + prog + "b.dll.~opd\r\n"},
+      // In the list's order: a.exe aside and in place, b.dll in place (it
+      // is new), nyver.txt aside and in place.
+      {"the move of the first old file aside", tavo::test::kFileRename, 1, "a.exe",
+       "HTTPHentOpdFiler: Fejlkode ved åbning af lokalfil " + prog + "a.exe\r\n"},
+      {"the move of the first file", tavo::test::kFileRename, 2, "a.exe", "lokalfil " + prog + "a.exe\r\n"},
+      {"the move of the second file", tavo::test::kFileRename, 3, "b.dll", "lokalfil " + prog + "b.dll\r\n"},
+      {"the move of the last old file aside", tavo::test::kFileRename, 4, "nyver.txt",
+       "lokalfil " + prog + "nyver.txt\r\n"},
+      {"the move of the last file", tavo::test::kFileRename, 5, "nyver.txt", "lokalfil " + prog + "nyver.txt\r\n"},
   };
   for (const auto &t : tilfaelde) {
     SCOPED_TRACE(t.hvad);
     tavo::test::StopDialogScript();
     tavo::test::StartDialogScript();
+    const size_t logFra = StdErr().size();
     tavo::test::FileFault fejl;
     fejl.kinds = t.kinds;
     fejl.under = prog_.string();
@@ -256,7 +364,166 @@ TEST_F(OpdHent, AFailingWriteOrMoveLeavesTheFolderAsItWas) {
     const auto bokse = tavo::test::MessageBoxesShown();
     ASSERT_EQ(bokse.size(), 1u);
     EXPECT_EQ(bokse[0].caption, "Hent fil fejl");
-    EXPECT_NE(bokse[0].text.find("/10400/b.dll"), std::string::npos) << bokse[0].text;
+    EXPECT_NE(bokse[0].text.find(std::string("/10400/") + t.fil + "\n"), std::string::npos) << bokse[0].text;
+    const std::string log = StdErr().substr(logFra);
+    EXPECT_NE(log.find(t.log), std::string::npos) << log;
+    EXPECT_EQ(log.find("Afbrudt"), std::string::npos) << log;
+  }
+}
+
+// A full disk found only when a fetched file is closed (its bytes wait in
+// the stream's buffer until then) stops the download like any failed write.
+TEST_F(OpdHent, AFullDiskFoundAtTheCloseLeavesTheFolderAsItWas) {
+  Script(Svar("/10400/filelist.txt", 200, "a.exe\nb.dll\nnyver.txt\n"));
+  const auto foer = Indhold(prog_);
+  const size_t logFra = StdErr().size();
+  tavo::SetDrive('Q', prog_.string(), DRIVE_FIXED);
+  ASSERT_TRUE(tavo::SetDriveQuota('Q', 10));
+  EXPECT_EQ(HTTPHentOpdFiler(dlg_, internet_, 10400), 0);
+  tavo::ResetDrives();
+  EXPECT_EQ(Hentet(), std::vector<std::string>{"nyver.txt"});
+  EXPECT_EQ(Indhold(prog_), foer);
+  const auto bokse = tavo::test::MessageBoxesShown();
+  ASSERT_EQ(bokse.size(), 1u);
+  EXPECT_NE(bokse[0].text.find("/10400/nyver.txt\n"), std::string::npos) << bokse[0].text;
+  const std::string log = StdErr().substr(logFra);
+  EXPECT_NE(log.find("Fejlkode ved skrivning af lokalfil " + std::string(ZintelProgMappe) + "nyver.txt.~opd\r\n"),
+            std::string::npos)
+      << log;
+}
+
+// One file fetched alone: its bytes, or 0 with nothing left behind and the
+// cause in the error log, and no file or connection left open.
+TEST_F(OpdHent, OneFileIsFetchedWholeOrNotAtAll) {
+  Script("cut " + kPc + "/10400/kort.dll 5000\n" + Svar("/10400/tom.dll", 200, ""));
+  Version("kort.dll", std::string(20000, 'k'));
+  const std::string lokal = WinForm(prog_ / "hentet.~opd");
+  const std::string url = ZintelUrl(10400, "/b.dll");
+  struct {
+    const char *hvad;
+    std::string url, lokal;
+    DWORD bytes;
+    std::string log;
+  } tilfaelde[] = {
+      {"the whole file", url, lokal, 40000, ""},
+      {"no connection", "https://127.0.0.1:1/b.dll", lokal, 0,
+       "HTTPHentOpdFiler: Kunne ikke åbne netforbindelse til https://127.0.0.1:1/b.dll!\r\n"},
+      {"a file the server does not have", ZintelUrl(10400, "/c.dll"), lokal, 0,
+       "HTTPHentOpdFiler: Fejlkode 404 ved åbning af " + ZintelUrl(10400, "/c.dll") + "\r\n"},
+      {"a local file that cannot be made", url, WinForm(prog_ / "ingen/hentet.~opd"), 0,
+       "HTTPHentOpdFiler: Fejlkode ved åbning af lokalfil " + WinForm(prog_ / "ingen/hentet.~opd") + "\r\n"},
+      {"a file cut off", ZintelUrl(10400, "/kort.dll"), lokal, 0,
+       "HTTPHentOpdFiler: Afbrudt hentning af " + ZintelUrl(10400, "/kort.dll") + "!\r\n"},
+      {"an empty file", ZintelUrl(10400, "/tom.dll"), lokal, 0, ""},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.hvad);
+    const size_t logFra = StdErr().size();
+    const size_t aabne = AabneFiler();
+    EXPECT_EQ(HTTPHentFil(internet_, t.url.c_str(), t.lokal.c_str()), t.bytes);
+    EXPECT_EQ(AabneFiler(), aabne);
+    const std::string log = StdErr().substr(logFra);
+    if (t.log.empty())
+      EXPECT_EQ(log, "");
+    else
+      EXPECT_NE(log.find(t.log), std::string::npos) << log;
+    EXPECT_EQ(fs::exists(prog_ / "hentet.~opd"), t.bytes != 0);
+    if (t.bytes) {
+      EXPECT_EQ(Laes(prog_ / "hentet.~opd"), std::string(40000, 'b'));
+    }
+    fs::remove(prog_ / "hentet.~opd");
+  }
+}
+
+// The list itself out of reach: nothing is fetched and nothing changes.
+TEST_F(OpdHent, AListOutOfReachIsNoNewVersion) {
+  Version("filelist.txt", std::string((4u << 20) + 1, 'x'));
+  Script("");
+  const auto foer = Indhold(prog_);
+  struct {
+    const char *hvad;
+    std::string adresse;
+    const char *log;
+  } tilfaelde[] = {
+      {"no connection", "https://127.0.0.1:1", ""},
+      {"a list larger than 4 MB", ZintelAdresse, "HTTPHentOpdFiler: Fejlkode ved allokering af hukommelse til filen "},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.hvad);
+    std::snprintf(ZintelAdresse, sizeof ZintelAdresse, "%s", t.adresse.c_str());
+    const size_t logFra = StdErr().size();
+    const size_t fra = server_.Log().size();
+    EXPECT_EQ(HTTPHentOpdFiler(dlg_, internet_, 10400), 0);
+    EXPECT_EQ(Hentet(fra), std::vector<std::string>{});
+    EXPECT_EQ(Indhold(prog_), foer);
+    EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
+    const std::string log = StdErr().substr(logFra);
+    EXPECT_NE(log.find(t.log), std::string::npos) << log;
+  }
+}
+
+// What the user sees while the files come: each name above the bar as it
+// is fetched, the bar a step further for each, "Færdig" and a full bar at
+// the end, the pause, and the dialog hidden before the information box. A
+// second download in the same dialog starts its bar from the beginning.
+TEST_F(OpdHent, TheDialogFollowsTheDownload) {
+  Script(Svar("/10400/filelist.txt", 200, "a.exe\nb.dll\nnyver.txt\n"));
+  gTekstProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(GetDlgItem(dlg_, IDC_HENT_TEKST), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TekstSpion)));
+  gBjaelkeProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(GetDlgItem(dlg_, IDC_HENT_BJAELKE), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BjaelkeSpion)));
+  ZintelPauseMs = 300;
+  for (int gang = 0; gang < 2; ++gang) {
+    SCOPED_TRACE(gang);
+    gForloeb.clear();
+    ShowWindow(dlg_, SW_SHOW);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(HTTPHentOpdFiler(dlg_, internet_, 10400), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(gForloeb, (std::vector<std::string>{"Henter ny version (nyver.txt)", "1", "Henter ny version (b.dll)",
+                                                  "2", "Henter ny version (a.exe)", "3", "Færdig"}));
+    EXPECT_EQ(Bjaelke(), std::make_pair(4, 4));
+    EXPECT_FALSE(IsWindowVisible(dlg_));
+  }
+  ZintelPauseMs = 0;
+}
+
+// The information text as the box shows it: up to the file's first NUL, and
+// an empty file gives the closing line alone. Only names ending in ".exe"
+// are made programs.
+TEST_F(OpdHent, TheInformationTextAndThePrograms) {
+  struct {
+    const char *hvad;
+    std::string nyver;
+    const char *tekst;
+  } tilfaelde[] = {
+      {"a NUL in the text", std::string("Version 1.4\0skjult", 19), "Version 1.4\n\nAlle filer er nu hentet."},
+      {"an empty text", "", "\n\nAlle filer er nu hentet. Installation påbegyndes..."},
+  };
+  Version(".exe", "MZ punktum");
+  Version("x", "x");
+  Version("c.EXE", "MZ c");
+  Script(Svar("/10400/filelist.txt", 200, "x\n.exe\nc.EXE\n"));
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.hvad);
+    tavo::test::StopDialogScript();
+    tavo::test::StartDialogScript();
+    std::ofstream(prog_ / "nyver.txt", std::ios::binary) << t.nyver;
+    const size_t aabne = AabneFiler();
+    EXPECT_EQ(HTTPHentOpdFiler(dlg_, internet_, 10400), 1);
+    EXPECT_EQ(AabneFiler(), aabne);
+    const auto bokse = tavo::test::MessageBoxesShown();
+    ASSERT_EQ(bokse.size(), 1u);
+    EXPECT_EQ(bokse[0].text.rfind(t.tekst, 0), 0u) << bokse[0].text;
+    struct {
+      const char *navn;
+      bool program;
+    } filer[] = {{"x", false}, {".exe", false}, {"c.EXE", true}};
+    for (const auto &f : filer) {
+      struct stat st;
+      ASSERT_EQ(stat((prog_ / f.navn).c_str(), &st), 0) << f.navn;
+      EXPECT_EQ((st.st_mode & S_IXUSR) != 0, f.program) << f.navn;
+    }
   }
 }
 

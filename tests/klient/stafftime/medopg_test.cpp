@@ -2,6 +2,8 @@
 // figures of a small made-up employment.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "../data/pred_tabeller.h"
@@ -149,6 +151,26 @@ TEST_F(MedOpgTest, CalendarYearSums) {
   float sums[MEDTAL_SLOTS] = {};
   // The year's months 6..17 with the first half-year's norm.
   EXPECT_EQ(Kald(sums), (Konto{13, 4, 139, 800, -3, 808, 139, 7, 132, -676, 21, 4, 5, 7}));
+
+  // In the second half-year the account still runs from January to
+  // December.
+  SaetAktuelDato(20240915);
+  float sums2[MEDTAL_SLOTS] = {};
+  const Konto k = Kald(sums2);
+  EXPECT_EQ(k.Norm, 900);
+  EXPECT_EQ(k.Laest, 139);
+  EXPECT_EQ(k.PlanU, 21);
+
+  // A schedule period that ends before December has no calendar-year
+  // account, though the half-year around the date lies within it.
+  TearDown();
+  SetUp();
+  GlobalIndstillinger.anfosumperaar = 1;
+  InitPeriode(20230801, 20241130, 20230801);
+  SaetAktuelDato(20240315);
+  Byg({Opg(20240101, 20240630, 800), Opg(20240701, 20241231, 900)});
+  float sums3[MEDTAL_SLOTS] = {};
+  EXPECT_EQ(Kald(sums3), kUroert);
 }
 
 TEST_F(MedOpgTest, NoAccountOutsideTheSchedulePeriod) {
@@ -157,6 +179,7 @@ TEST_F(MedOpgTest, NoAccountOutsideTheSchedulePeriod) {
     uint8_t perAar;
   } tab[] = {
       {20240315, 20241130, 0},  // the accounting period reaches past the schedule period
+      {20240315, 20241130, 1},  // so does the calendar year 2024
       {20230915, 20250731, 1},  // the calendar year 2023 starts before it
   };
   for (const auto &t : tab) {
@@ -181,11 +204,102 @@ TEST_F(MedOpgTest, NoAccountOutsideTheSchedulePeriod) {
   EXPECT_EQ(Kald(sums), kUroert);
 }
 
+// The account is made when its period lies within the schedule period, up to
+// and including its first and last day, and then takes the last month in
+// (December's planned hours: 1 of 21 taught, 1 of 6.5 exam hours).
+TEST_F(MedOpgTest, AnAccountPeriodEqualToTheSchedulePeriodCounts) {
+  struct {
+    Dato fra, til;
+    uint8_t perAar;
+    bool regnet;
+  } tab[] = {
+      {20240101, 20241231, 0, true},  {20240101, 20241231, 1, true},  {20240102, 20241231, 0, false},
+      {20240101, 20241230, 0, false}, {20240102, 20241231, 1, false}, {20240101, 20241230, 1, false},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(testing::Message() << t.fra << "-" << t.til << " per aar " << int(t.perAar));
+    TearDown();
+    SetUp();
+    GlobalIndstillinger.anfosumperaar = t.perAar;
+    InitPeriode(t.fra, t.til, t.fra);
+    SaetAktuelDato(20240315);
+    Byg({Opg(20240101, 20241231, 1700)});
+    float sums[MEDTAL_SLOTS] = {};
+    const Konto k = Kald(sums);
+    EXPECT_EQ(k != kUroert, t.regnet) << k;
+    if (t.regnet) {
+      EXPECT_EQ(k.Norm, 1700);
+      EXPECT_EQ(k.PlanU, 21);
+      EXPECT_EQ(k.PlanE, 7);
+    }
+  }
+}
+
+// The cells of the month tables at their edges: the last employee and the
+// last month are inside, one more is outside.
+TEST_F(MedOpgTest, MonthCellsAtTheTablesEdges) {
+  Byg({Opg(20240101, 20241231, 1700)});
+  const uint32_t e = TalDim.E, m = TalDim.M;
+  ASSERT_GT(e, 0u);
+  const MedTalArbejdstidCelle *arb = MedTalArbejdstidTab;
+  struct {
+    uint32_t meda;
+    MaanedIndeks maaned;
+    const MedTalArbejdstidCelle *celle;
+  } arbTab[] = {
+      {0, 0, arb},
+      {meda, 6, arb + meda * (m + 1) + 6},
+      {e - 1, m, arb + (e - 1) * (m + 1) + m},
+      {e, 0, nullptr},
+      {0, m + 1, nullptr},
+  };
+  for (const auto &t : arbTab)
+    EXPECT_EQ(MedOpgArbejdstidCelle(t.meda, t.maaned), t.celle) << t.meda << " " << t.maaned;
+
+  const PlanTalMndCelle *plan = PlanTalMndTab;
+  const uint32_t pm = PlanTalMndM, pf = PlanTalMndF;
+  ASSERT_GT(pf, 0u);
+  struct {
+    uint32_t anfo;
+    MaanedIndeks maaned;
+    const PlanTalMndCelle *celle;
+  } planTab[] = {
+      {anfo, 6, plan + anfo * (pm + 1) + 6},
+      {pf - 1, pm, plan + (pf - 1) * (pm + 1) + pm},
+      {pf, 1, plan},
+      {0, pm + 1, plan},
+  };
+  for (const auto &t : planTab)
+    EXPECT_EQ(MedOpgPlanCelle(t.anfo, t.maaned), t.celle) << t.anfo << " " << t.maaned;
+
+  MedTalArbejdstidTab = nullptr;
+  PlanTalMndTab = nullptr;
+  EXPECT_EQ(MedOpgArbejdstidCelle(meda, 6), nullptr);
+  EXPECT_EQ(MedOpgPlanCelle(anfo, 6), nullptr);
+  MedTalArbejdstidTab = const_cast<MedTalArbejdstidCelle *>(arb);
+  PlanTalMndTab = const_cast<PlanTalMndCelle *>(plan);
+}
+
+// A figure beyond the range of the output is held at its nearest end, and
+// a figure that is no number (a broken table) reads as 0.
+TEST(MedOpgTimer, FiguresBeyondTheRange) {
+  struct {
+    double timer;
+    int32_t tusindedele;
+  } tab[] = {
+      {1e12, 2147483647},           {-1e12, -2147483647 - 1},        {2147483.647, 2147483647},
+      {2147483.646, 2147483646},    {-2147483.648, -2147483647 - 1}, {-2147483.647, -2147483647},
+      {std::nan(""), 0},            {-std::numeric_limits<double>::infinity(), -2147483647 - 1},
+      {1.25, 1250},                 {-1.25, -1250},
+  };
+  for (const auto &t : tab) EXPECT_EQ(MedOpgTusindedele(t.timer), t.tusindedele) << t.timer;
+}
+
 TEST(MedOpgTimer, RoundsThroughThousandths) {
   struct {
     double timer;
     int32_t hele;
-  } tab[] = {{2.5, 3}, {-2.5, -3}, {2.4996, 3}, {2.4994, 2}, {0.0, 0}, {-0.4, 0}, {1e12, 2147484}};
+  } tab[] = {{2.5, 3}, {-2.5, -3}, {2.4996, 3}, {2.4994, 2}, {0.0, 0}, {-0.4, 0}, {1e12, 2147484}, {-1e12, -2147484}};
   for (const auto &t : tab) EXPECT_EQ(MedOpgTimer(t.timer), t.hele) << t.timer;
 }
 

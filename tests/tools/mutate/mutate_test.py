@@ -175,6 +175,21 @@ class Mutantarter(unittest.TestCase):
         self.assertEqual(Filer(self.projekt), self.foer)
         self.assertEqual((self.tmp / "b" / "w0" / "src" / "arter.cpp").read_bytes(), self.foer["arter.cpp"])
 
+    def test_a_declaration_with_brackets_in_its_template_is_kept(self):
+        kilde = self.tmp / "erkl"
+        kilde.mkdir()
+        (kilde / "erkl.cpp").write_text(
+            "#include <memory>\n"
+            "void F(int n) {\n"
+            "  std::unique_ptr<char[]> buf(new char[n]);\n"
+            "  std::unique_ptr<int[]> tal = std::make_unique<int[]>(n);\n"
+            "  buf[0] = 'x';\n"
+            "}\n")
+        r = subprocess.run([sys.executable, str(RUNNER), "--list", "--kinds", "statement", "--project", str(kilde),
+                            str(kilde / "erkl.cpp")], capture_output=True, text=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout.splitlines(), ["erkl.cpp:5: statement `buf[0] = 'x';` -> `;`: ;", "1 mutants"])
+
     def test_an_unknown_kind_is_refused(self):
         r = subprocess.run([sys.executable, str(RUNNER), "--list", "--kinds", "boundary,sideways",
                             str(HER / "arter" / "arter.cpp"), "--project", str(HER / "arter")],
