@@ -573,6 +573,13 @@ void ActivateWindow(HWND h, int how) {
       Wnd *w = W(h);
       if (!w || w->tid != self) return;
     }
+    // Another thread's request to activate one of ours, made before this
+    // thread chose a window for itself, is out of date: carried out later it
+    // would take the keys from a box opened meanwhile.
+    if (h)
+      q->posted.erase(std::remove_if(q->posted.begin(), q->posted.end(),
+                                     [](const MSG &m) { return m.message == kActivate; }),
+                      q->posted.end());
     old = W(q->active) ? q->active : 0;
     Wnd *fg = W(S().foreground);
     oldFgThread = fg ? fg->tid : 0;

@@ -1,6 +1,8 @@
 // Message boxes: buttons and their answers, Enter and Esc, the record the
 // test hook keeps.
 
+#include <thread>
+
 #include "dialogs_support.h"
 
 using namespace dlgtest;
@@ -107,6 +109,40 @@ TEST_F(DialogTest, ABoxTakesTheKeysWhateverItsOwnerAndGivesThemBack) {
     EXPECT_TRUE(IsWindowEnabled(main));
     EXPECT_EQ(GetActiveWindow(), main) << "owned " << c.owned << ", type " << c.type;
     EXPECT_EQ(GetFocus(), main) << "owned " << c.owned << ", type " << c.type;
+  }
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// A window of another thread that goes hands the activation to this
+// thread's window by a request this thread carries out when it next looks
+// at its queue; a box opened before then still takes Enter, owned or not.
+TEST_F(DialogTest, ABoxOpenedRightAfterAnotherThreadsWindowWentTakesEnter) {
+  HWND main = Top();
+  for (bool owned : {true, false}) {
+    SetActiveWindow(main);
+    SetFocus(main);
+    std::thread other([] {
+      HWND w = CreateWindowExA(0, "TWnd", "Gemmer", WS_POPUP | WS_CAPTION | WS_VISIBLE, 80, 80, 200, 100, 0, 0, 0,
+                               nullptr);
+      SetForegroundWindow(w);
+      DestroyWindow(w);
+    });
+    other.join();
+    static HWND box;
+    box = 0;
+    tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) -> INT_PTR {
+      box = d.hwnd;
+      tavo::test::PressKey(VK_RETURN);
+      // A box that takes no keys is ended after a while, answering Yes.
+      SetTimer(0, 0, 2000, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(0, id);
+        if (IsWindow(box)) EndDialog(box, IDYES);
+      });
+      return 0;
+    });
+    EXPECT_EQ(MessageBoxA(owned ? main : 0, "Gemningen mislykkedes.", "Gemme data", MB_YESNO | MB_DEFBUTTON2), IDNO)
+        << "owned " << owned;
+    EXPECT_EQ(GetActiveWindow(), main) << "owned " << owned;
   }
   EXPECT_TRUE(tavo::test::DialogFailures().empty());
 }
