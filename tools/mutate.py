@@ -483,30 +483,7 @@ def LavMutanter(fil, tekst, kaldRegex, linjer=None, felter=None, arter=ARTER):
         navn = m.group(1)
         if not kald.search(navn) or navn in IKKE_KALD:
             continue
-        # The receiver: a.b.c(, p->q(, f()->g(.
-        start = m.start()
-        while True:
-            foer = kode[:start].rstrip()
-            mm = re.search(r"(\.|->)$", foer)
-            if not mm:
-                break
-            forrige = foer[:mm.start()].rstrip()
-            if forrige.endswith(")") or forrige.endswith("]"):
-                p = ParStart(kode, len(forrige) - 1)
-                if p < 0:
-                    break
-                w = re.search(r"\w+$", kode[:p].rstrip())
-                start = w.start() if w else p
-            else:
-                w = re.search(r"\w+$", forrige)
-                if not w:
-                    break
-                start = w.start()
-        # A scope before it: ::close(, std::fflush(, tavo::Gem(.
-        kval = re.search(r"(?:\b\w+\s*)?::\s*$", kode[:start])
-        while kval:
-            start = kval.start()
-            kval = re.search(r"(?:\b\w+\s*)?::\s*$", kode[:start])
+        start = KaldStart(kode, m.start())
         slut = ParSlut(kode, m.end() - 1)
         if slut < 0:
             continue
