@@ -23,6 +23,9 @@ skema_f5() {
   skridt "F5: all activities in a week"
   xdotool mousemove 640 600 click 1
   tast F5
+  # A slow machine paints the window before it takes the keys: a second
+  # quiet spell before the first key, or it goes to no window.
+  "$xvindue" rolig 10
 }
 placer() {
   skema_f5
