@@ -43,6 +43,52 @@ placer() {
   vent_vaek "Ny skemabegivenhed"
   "$xvindue" rolig 10
 }
+# Ctrl+R on the lesson at the cursor: the find dialog's OK marks it, Enter
+# opens it in the change window, where the event is chosen on its grid and
+# the next room is added to it before Alt+O and Enter approve the change.
+ret_lokale() {
+  skridt "Ctrl+R: the lesson marked for change"
+  tast ctrl+r
+  vent_vindue "Find begivenheder der skal rettes"
+  xdotool key Return
+  vent_vaek "Find begivenheder der skal rettes"
+  "$xvindue" rolig 10
+  skridt "the change window"
+  xdotool key Return
+  vent_vindue "Ret skemabegivenhed"
+  skridt "a room added"
+  tast_stille alt+e space
+  tast alt+l Down space
+  skridt "the change approved"
+  tast alt+o
+  xdotool key Return
+  vent_vaek "Ret skemabegivenhed"
+  "$xvindue" rolig 10
+}
+# F11: the export written, the server contacted and the central system's
+# answer fetched and imported. The stand-in's log runs on from start to
+# start, so only its lines after the keys count.
+eksporter() {
+  local jlog=$rod/standins/jobserver/log foer
+  foer=$(cat "$jlog" 2>/dev/null | wc -l)
+  skridt "F11: the export dialog"
+  tast F11
+  vent_vindue "Eksport til server"
+  skridt "the export written"
+  xdotool key Return
+  vent_vindue "=Eksport"
+  skridt "the server's login"
+  xdotool key Return
+  vent_vindue "Server-logon"
+  skridt "the export sent"
+  xdotool type demo
+  xdotool key Return
+  for _ in $(seq 600); do tail -n "+$((foer + 1))" "$jlog" | grep -q "del job/" && break; sleep 0.1; done
+  tail -n "+$((foer + 1))" "$jlog" | grep -q "#central svar" || fejl "the central system did not answer"
+  tail -n "+$((foer + 1))" "$jlog" | grep -q "del job/" || fejl "the answer was not fetched"
+  for _ in $(seq 600); do [ -e "$data/data/imp.dat" ] || [ -e "$data/data/imp.dat.gz" ] || break; sleep 0.1; done
+  "$xvindue" rolig 10
+}
 )VEJ";
 
 // The live events of the file, each by its first row: week, day, lesson,
