@@ -5,9 +5,12 @@
 // the window on them and leaves them as they were.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 
+#include "../gui/billede.h"
 #include "KATALOG.h"
 #include "vej_tabeller.h"
 
@@ -82,6 +85,125 @@ TEST(ElevplanVej, StudentsPlacedAutomaticallyByTheirWishesAreKeptAcrossARestart)
 
   ASSERT_TRUE(v.Koer(std::string(kPlanlaegning) + "vej_start\nplanlaegning\nluk_planlaegning\nvej_luk\n")) << v.log;
   EXPECT_EQ(LaesPlaceringer(v).la, efter.la) << "the placements changed when the window was opened again";
+}
+
+// A structure value of a profile: its bytes in hex, then their sum.
+std::string StrukturVaerdi(const void *data, size_t n) {
+  std::string ud;
+  unsigned sum = 0;
+  char hex[3];
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned b = static_cast<const unsigned char *>(data)[i];
+    std::snprintf(hex, sizeof hex, "%02X", b);
+    ud += hex;
+    sum += b;
+  }
+  std::snprintf(hex, sizeof hex, "%02X", sum & 0xFF);
+  return ud + hex;
+}
+
+// The made-up school's saved screen "Planlægning" with the student wish
+// window (" Elev vindue", the student's own plan against the group's
+// activities) saved to the right of the planning window, as a user saves
+// it from "Egne vinduer".
+bool MedElevVindue(const Vej &v) {
+  const veje::fs::path fil = v.Data() / "ini" / "skrm.ini";
+  std::string ini = veje::Laes(fil);
+  const int32_t type = 40225;
+  const std::string planvindue = "desk0_id=" + StrukturVaerdi(&type, sizeof type) + "\r\n";
+  const size_t p = ini.find(planvindue);
+  if (p == std::string::npos) return false;
+  const int32_t elevvindue = 40228, sted[4] = {665, 0, 1275, 820};
+  ini.insert(p + planvindue.size(), "desk1_id=" + StrukturVaerdi(&elevvindue, sizeof elevvindue) + "\r\ndesk1_rect=" +
+                                        StrukturVaerdi(sted, sizeof sted) + "\r\n");
+  std::ofstream(fil, std::ios::binary) << ini;
+  return true;
+}
+
+// The wishes of one activity moved to another in the planning window:
+// Ctrl+M marks the first activity's wishes, Down and Ctrl+O move them to
+// the second.
+constexpr const char *kFlytOensker = R"VEJ(
+flyt_oensker() {
+  skridt "Ctrl+M: the first activity's wishes marked"
+  tast ctrl+m
+  ingen_vindue "kan ikke markeres"
+  skridt "Ctrl+O: the wishes moved to the second activity"
+  tast Down
+  tast ctrl+o
+  ingen_vindue "kan ikke overf"
+}
+)VEJ";
+
+// The colours of the part of the screen where the saved screen puts the
+// student wish window, with the number of pixels of each: what the window
+// shows, apart from the order of its rows, which it sorts when it is made
+// and keeps until it is rebuilt.
+std::map<COLORREF, int> ElevVindueFarver(const Billede &b) {
+  std::map<COLORREF, int> ud;
+  for (int y = 75; y < 885; ++y)
+    for (int x = 670; x < 1270; ++x) ++ud[b.Pixel(x, y)];
+  return ud;
+}
+
+TEST(ElevplanVej, AWishMovedToAnotherActivityIsPlacedThereAndTheStudentsPlanShowsIt) {
+  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
+  Vej v("elevoensker");
+  ASSERT_TRUE(v.LavData());
+  ASSERT_TRUE(MedElevVindue(v)) << "no planning window in the saved screen";
+  const Placeringer foer = LaesPlaceringer(v);
+  ASSERT_TRUE(v.Koer(std::string(kPlanlaegning) + kFlytOensker + R"VEJ(
+vej_start
+planlaegning
+flyt_oensker
+"$xvindue" foto "$rod/foer.png"
+placer
+"$xvindue" foto "$rod/efter.png"
+luk_planlaegning
+vej_luk
+)VEJ")) << v.log;
+
+  // The moved wishes name the second activity, and the placement followed
+  // them there.
+  const auto la = Tabel<LaRec>(v, "la");
+  const auto ev = Tabel<EvRec>(v, "ev");
+  uint32_t fra = 0, til = 0;
+  for (uint32_t i = 1; i < la.size(); ++i)
+    if (la[i].Status >= 10 && la[i].Status < 30 && la[i].overfoer_til_la_id) {
+      EXPECT_EQ(fra, 0u) << "more than one activity gave its wishes away";
+      fra = i;
+      til = la[i].overfoer_til_la_id;
+    }
+  ASSERT_NE(fra, 0u) << "no activity's wishes were moved\n" << v.log;
+  int flyttede = 0, paaTil = 0;
+  for (uint32_t i = 1; i < ev.size(); ++i) {
+    if (ev[i].Status < 10 || ev[i].Status >= 30) continue;
+    EXPECT_NE(ev[i].placerings_la_id, fra) << "wish " << i << ": a student is placed on the activity that gave its wishes away";
+    if (ev[i].elevplan_onske_la_id != fra) continue;
+    ++flyttede;
+    EXPECT_EQ(ev[i].konverteret_onske_la, til) << "wish " << i;
+    paaTil += ev[i].placerings_la_id == til;
+  }
+  EXPECT_GT(flyttede, 0);
+  EXPECT_GT(paaTil, 0) << "no moved wish was placed on the activity it was moved to";
+  EXPECT_EQ(LaesPlaceringer(v, &foer.la).forkerte, 0) << "a student was placed on an activity not wished";
+
+  // The student's plan in the wish window shows the placement, and shows
+  // it again after a restart.
+  ASSERT_TRUE(v.Koer(std::string(kPlanlaegning) + R"VEJ(
+vej_start
+planlaegning
+"$xvindue" foto "$rod/igen.png"
+luk_planlaegning
+vej_luk
+)VEJ")) << v.log;
+  const Billede b0((v.rod / "foer.png").string()), b1((v.rod / "efter.png").string()),
+      b2((v.rod / "igen.png").string());
+  ASSERT_EQ(b0.w, 1280);
+  ASSERT_EQ(b1.w, 1280);
+  ASSERT_EQ(b2.w, 1280);
+  EXPECT_NE(ElevVindueFarver(b0), ElevVindueFarver(b1)) << "the student's plan does not show the placement";
+  EXPECT_EQ(ElevVindueFarver(b1), ElevVindueFarver(b2)) << "the student's plan is another after a restart";
 }
 
 }  // namespace
