@@ -2,7 +2,9 @@
 // the planning window of the made-up school's enrolment group; Ctrl+K
 // places its students automatically by their wishes, and the placements
 // are in the wish records once the program has ended; the next start opens
-// the window on them and leaves them as they were.
+// the window on them and leaves them as they were. A second road moves one
+// activity's wishes to another first, and reads the placement in the
+// student wish window the saved screen opens beside the planning window.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,7 +1,10 @@
 // The staff-time road: F12 opens the posting window of an activity; two
 // hours posted on its first employee in the current month are in
 // data\timoak.dat after the close; the keys go on working after the entry
-// (the timesheet opens with Shift+F2 and the employee Gantt with F9).
+// (the timesheet opens with Shift+F2 and the employee Gantt with F9). A
+// second road reads the posting back from the screen, in the hours
+// statement and the timesheet that F12's screen shows below the posting
+// window.
 #include <gtest/gtest.h>
 
 #include <string>
