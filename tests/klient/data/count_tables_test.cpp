@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "ImpTimoak.h"
 #include "MINNORM.h"
+#include "TIMOAK.h"
 #include "count_skole.h"
 
 namespace {
@@ -434,6 +436,57 @@ TEST_F(CountTal, HolidayPostingCountsAWholeDayAboveHalfTheDailyNorm) {
     EXPECT_EQ(V(c.Afholdt), t.afholdt);
     EXPECT_EQ(V(c.PlanlagtFremad), t.fremad);
     EXPECT_FLOAT_EQ(MedTalFor(anfo)[MaanedTilIndeks(t.dato / 100)][3], t.timer / 100.0f);
+  }
+}
+
+// Hours typed in the posting window are written as kind 'A' and take the
+// kind of their activity's type; the kind decides the statement row they
+// count in. The recount that follows a restart must find them in the same
+// row as the count made when they were typed.
+TEST_F(CountTal, TypedPostingCountsInTheRowOfItsActivitysTypeAlsoAfterARecount) {
+  const uint32_t anfo = NyAnfo();
+  TabRec<AnfoRec>(tvanfo, anfo)->Fradato = 20240801;
+  TabRec<AnfoRec>(tvanfo, anfo)->Tildato = 20250731;
+  struct Krog {
+    TimoakKroge gemt = TimoakKrog;
+    Krog() {
+      TimoakKrog = {};
+      TimoakKrog.AddTimoak = AddTimoakOgTael;
+    }
+    ~Krog() { TimoakKrog = gemt; }
+  } const krog;
+  constexpr Dato kDag = 20241014;
+  constexpr int kIngen = -1;
+  struct {
+    const char *navn, *kode;  // the activity's type code, none for nullptr
+    char type;
+    int slot;  // 0 teaching .. 5 pool of the month's figures, or none
+  } const tilfaelde[] = {
+      {"no activity type", nullptr, 'A', 4},
+      {"an ordinary type", "UV", 'A', 4},
+      {"a holiday type", "2fer", 'F', 3},
+      {"another holiday type", "FF", 'F', 3},
+      {"a special-holiday type", "13sh", 'H', 3},
+      {"a pool type", "6pæd", 'P', 5},
+      {"a load type", "5bel", 'B', kIngen},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    TomTimoak();
+    AllokerTalTab();
+    const uint32_t akti = NyAkti("fravaer", t.kode ? NyLoty(t.kode) : 0);
+    ASSERT_EQ(AddTimoakPost(akti, anfo, kDag, 200, 2), 1);
+    const TimoakRaekke *r = FindTimoak(akti, anfo, kDag);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Type, t.type);
+    const MaanedIndeks m = MaanedTilIndeks(kDag / 100);
+    float somTastet[8];
+    for (int s = 0; s < 8; ++s) somTastet[s] = MedTalFor(anfo)[m][s];
+    AllokerTalTab();
+    for (int s = 0; s < 8; ++s) {
+      EXPECT_FLOAT_EQ(somTastet[s], s == t.slot ? 2.0f : 0.0f) << "slot " << s << " as typed";
+      EXPECT_FLOAT_EQ(MedTalFor(anfo)[m][s], somTastet[s]) << "slot " << s << " after the recount";
+    }
   }
 }
 
