@@ -43,7 +43,13 @@ ark_aabn() {
   skridt "System > Installations oplysning"
   xdotool mousemove 640 600 click 1
   "$xvindue" rolig 5
-  tast alt+y
+  # On a loaded machine the first keys after the start can meet a main
+  # window not yet taking them: a System menu still not open after its keys
+  # and a quiet spell is asked for once more.
+  local foer
+  foer=$("$xvindue" sum)
+  xdotool key alt+y
+  "$xvindue" rolig 20 "$foer" || tast alt+y
   xdotool key Return
   vent_vindue "Installationsoplysninger"
 }
