@@ -32,7 +32,12 @@ struct Fil {
   bool havdeGammel = false;
 };
 
-void SaetTekst(HWND dlg, const std::string &tekst) { SetWindowTextA(GetDlgItem(dlg, IDC_HENT_TEKST), tekst.c_str()); }
+// The files are fetched on the dialog's own thread, which paints nothing
+// until the last one has come: the line and the bar are painted at once.
+void SaetTekst(HWND dlg, const std::string &tekst) {
+  SetWindowTextA(GetDlgItem(dlg, IDC_HENT_TEKST), tekst.c_str());
+  UpdateWindow(dlg);
+}
 
 void HentFejl(const std::string &url) {
   const std::string tekst = "Fejl ved hentning af filen: " + url + "\n\nKontakt TAVO-support!";
@@ -223,6 +228,7 @@ int HTTPHentOpdFiler(HWND dlg, HINTERNET internet, unsigned n) {
     const Fil &f = filer[i];
     SaetTekst(dlg, "Henter ny version (" + f.navn + ")");
     SendMessageA(bjaelke, PBM_STEPIT, 0, 0);
+    UpdateWindow(bjaelke);
     const bool kom = HTTPHentFil(internet, f.url.c_str(), f.ny.c_str()) != 0;
     if (!kom || (ErProgram(f.navn) && !tavo_saet_koerbar(f.ny.c_str()))) {
       HentFejl(f.url);

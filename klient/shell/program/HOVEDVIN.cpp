@@ -358,6 +358,29 @@ bool GemFoerAfslutning(bool spoerg = true) {
                      "Gemme data", MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION) == IDYES;
 }
 
+// A question open in one of the program's windows runs its own message
+// loop inside the code that asked it, and that code goes on with its
+// window's data when the answer comes. Closing the program under it would
+// free that data first; the user is shown the question instead.
+bool SpoergsmaalAabent(HWND hoved) {
+  HWND spoergsmaal = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM l) -> BOOL {
+        const HWND ejer = GetWindow(h, GW_OWNER);
+        if (!ejer || IsWindowEnabled(ejer) || !IsWindowVisible(h) || !IsWindowEnabled(h)) return TRUE;
+        *reinterpret_cast<HWND *>(l) = h;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&spoergsmaal));
+  if (spoergsmaal) {
+    SetForegroundWindow(spoergsmaal);
+    return true;
+  }
+  // A box of the whole program has no owner, and every window waits for it.
+  return !IsWindowEnabled(hoved);
+}
+
 // The closing's save, or the start copies put back, before the window
 // goes. False when the program stays: its save failed and the user keeps
 // the changes.
@@ -912,6 +935,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       TegnBaggrund(hwnd);
       return 0;
     case WM_CLOSE:
+      if (SpoergsmaalAabent(hwnd)) return 0;
       SendTilAlleVinduer(VINDUE_LUKKER, 0, 0, 0);
       if (!KlarTilLukning()) return 0;
       break;
@@ -1044,6 +1068,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (HMENU menu = GetMenu(hwnd)) EnableMenuItem(menu, kImportAutoSkemaKommando, MF_BYCOMMAND | MF_ENABLED);
       return 0;
     case HOVED_LUK_UDEN_GEM:
+      if (SpoergsmaalAabent(hwnd)) return 0;
       gemVedLukning = false;
       if (KlarTilLukning()) DestroyWindow(hwnd);
       return 0;

@@ -443,6 +443,40 @@ TEST_F(Lukning, TheUpdateCheckNamesTheRunningVersion) {
   EXPECT_EQ(Luk(), 0);
 }
 
+// A question open in a window the main window owns holds the program:
+// closing it then, by its close button or by "quit without saving", would
+// free the asking window's data under the question. Once answered, the
+// closing goes as usual.
+TEST_F(Lukning, AQuestionOpenInAnOwnedWindowHoldsTheClosing) {
+  ASSERT_EQ(Start(), kOpstartFortsaet);
+  HWND vindue = CreateWindowExA(0, "STATIC", "Indtastning", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, hwndHoved, 0, 0,
+                                nullptr);
+  ASSERT_TRUE(vindue);
+  for (UINT luk : {UINT{WM_CLOSE}, UINT{HOVED_LUK_UDEN_GEM}}) {
+    SCOPED_TRACE(luk);
+    bool stod = false;
+    tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &) {
+      SendMessageA(hwndHoved, luk, 0, 0);
+      stod = IsWindow(hwndHoved) && IsWindow(vindue);
+      return INT_PTR{IDOK};
+    });
+    MessageBoxA(vindue, "Opmærk de begivenheder, som skal rettes!", "Indtastning", MB_OK);
+    EXPECT_TRUE(stod);
+  }
+  // A box of the whole program, with no owner, holds it too.
+  bool stod = false;
+  tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &) {
+    SendMessageA(hwndHoved, WM_CLOSE, 0, 0);
+    stod = IsWindow(hwndHoved);
+    return INT_PTR{IDOK};
+  });
+  MessageBoxA(0, "Opmærk de begivenheder, som skal rettes!", "Indtastning", MB_OK | MB_TASKMODAL);
+  EXPECT_TRUE(stod);
+  ASSERT_TRUE(IsWindow(vindue));
+  EXPECT_EQ(Luk(), 0);
+  EXPECT_FALSE(IsWindow(vindue));
+}
+
 }  // namespace
 }  // namespace opstarttest
 
