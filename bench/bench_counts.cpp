@@ -23,8 +23,9 @@
 //
 // The plan group's cost, against the recount without it:
 // recount-with-plan-vs-recount-cold is the first recount after a load, as
-// at start-up, each side in a fresh process that loads the school and runs
-// the data step up to the recount (target <= 1.3 in wall time; -cold-cpu in
+// at start-up, with the CountPlanTal before it that builds the plan list it
+// fills, each side in a fresh process that loads the school and runs the
+// data step up to the recount (target <= 1.3 in wall time; -cold-cpu in
 // CPU time); recount-with-plan-vs-recount-warm and -warm-cpu are the rounds
 // after it in this process, where each recount finds the answers the one
 // before kept (target <= 1.2 in CPU time).
@@ -407,7 +408,9 @@ maaling::Tid StartOp(const std::string &mappe) {
 // system read the event rows before the recount does, as in the program:
 // the first read of a page the load filled costs more on this kind of
 // machine, and without them the recount would pay it.
-void TilOptaelling(bool medPlan) {
+// CountPlanTal is timed into *pPlanTal when one is given: it builds the
+// plan list the recount fills, so it is the plan group's cost too.
+void TilOptaelling(bool medPlan, maaling::Tid *pPlanTal = nullptr) {
   LinkAnfoFagfordl();
   OpbygDatoKaeder();
   LinkAktiMiakBudt();
@@ -417,7 +420,10 @@ void TilOptaelling(bool medPlan) {
   GlobalIndstillinger.standardRingSystem = MestBrugteRingSystem();
   HarEgenPlan = medPlan ? EgenPlan() : 0;
   if (medPlan && !HarEgenPlan) Stop("the school has no plan group");
-  CountPlanTal();
+  if (pPlanTal)
+    *pPlanTal = maaling::Tag(CountPlanTal);
+  else
+    CountPlanTal();
   AllokerTalTabeller();
 }
 
@@ -446,8 +452,13 @@ int KoldSide(const std::string &side, const char *mappe) {
   LaesIndstillinger();
   HentAlleData(0);
   if (!AlleDataHentet()) Stop("load all");
-  TilOptaelling(medPlan);
-  maaling::SkrivTid(maaling::Tag(GenoptaelTalTab));
+  maaling::Tid t;
+  TilOptaelling(medPlan, &t);
+  const maaling::Tid optael = maaling::Tag(GenoptaelTalTab);
+  t.ms += optael.ms;
+  t.cpuMs += optael.cpuMs;
+  t.fejl += optael.fejl;
+  maaling::SkrivTid(t);
   return 0;
 }
 

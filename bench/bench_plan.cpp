@@ -17,8 +17,9 @@
 // First the employee plan report (menu command 40278, every employment of
 // the list chosen, the PDFs and the kladdeplan written as a user's run
 // writes them) on the small, the medium and the large school, each size in
-// fresh processes of its own (the sizes in turn, six processes of the small
-// and the medium school and three of the large one; in each process one
+// fresh processes of its own (the sizes in turn, six processes of each, as
+// the large school's best swings most with what the machine's other work
+// does to the shared cache; in each process one
 // untimed run and then the best of fifteen runs on the small and the
 // medium school, of nine on the large one, whose run is ten times as long;
 // the best over the processes): the cost of
@@ -575,11 +576,10 @@ int main(int argc, char **argv) {
     const char *const stoerrelser[3] = {"small", "medium", "large"};
     uint32_t n[3] = {0, 0, 0};
     double ms[3] = {1e300, 1e300, 1e300}, cpu[3] = {1e300, 1e300, 1e300};
-    // Six processes of each of the two smaller schools, three of the large
-    // one: the small school's slope rests on a difference of some 30 ms.
+    // Six processes of each: the small school's slope rests on a difference
+    // of some 30 ms, and the large school's best needs as many quiet spells.
     for (int runde = 0; runde < 6; ++runde) {
       for (int i = 0; i < 3; ++i) {
-        if (i == 2 && runde % 2) continue;
         uint32_t antal = 0;
         double t = 0, c = 0;
         if (!MedaRapport(stoerrelser[i], &antal, &t, &c)) Stop("the employee plan report");

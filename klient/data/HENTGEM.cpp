@@ -278,7 +278,10 @@ INT_PTR CALLBACK VenteDialogProc(HWND hDlg, UINT msg, WPARAM, LPARAM lParam) {
       SetWindowLongA(bar, GWL_STYLE, GetWindowLongA(bar, GWL_STYLE) | PBS_MARQUEE);
       SendMessageA(bar, PBM_SETMARQUEE, TRUE, 30);
       SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
-      if (blok) blok->hDlg.store(hDlg);
+      if (blok) {
+        blok->hDlg.store(hDlg);
+        if (blok->hKlar) SetEvent(blok->hKlar);
+      }
       return FALSE;
     }
     case WM_VENTE_CAPTION:
@@ -298,14 +301,24 @@ void LukVenteDialog(HWND hDlg) {
 
 HWND AabnVenteDialog(VenteBlok *blok) {
   blok->hDlg.store(0);
+  // A close with nothing to save is over in far less than a poll's 50 ms,
+  // so the wait ends on the dialog's own signal, not on the next poll.
+  blok->hKlar = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   blok->hTraad = CreateThread(nullptr, 0, VenteDialogTraad, blok, 0, nullptr);
-  if (!blok->hTraad) return 0;
-  // Polls until the dialog exists; a dialog that could not be made ends
-  // its thread, which ends the wait too.
+  if (!blok->hTraad) {
+    if (blok->hKlar) CloseHandle(blok->hKlar);
+    blok->hKlar = 0;
+    return 0;
+  }
+  // Until the dialog exists; a dialog that could not be made ends its
+  // thread, which ends the wait too. Without the event it polls.
+  const HANDLE vent[2] = {blok->hTraad, blok->hKlar};
   while (!blok->hDlg.load()) {
-    if (WaitForSingleObject(blok->hTraad, 50) == WAIT_OBJECT_0 && !blok->hDlg.load()) {
+    if (WaitForMultipleObjects(blok->hKlar ? 2 : 1, vent, FALSE, 50) == WAIT_OBJECT_0 && !blok->hDlg.load()) {
       CloseHandle(blok->hTraad);
       blok->hTraad = 0;
+      if (blok->hKlar) CloseHandle(blok->hKlar);
+      blok->hKlar = 0;
       return 0;
     }
   }
@@ -319,6 +332,8 @@ void LukVenteDialogTraad(VenteBlok *blok) {
     CloseHandle(blok->hTraad);
     blok->hTraad = 0;
   }
+  if (blok->hKlar) CloseHandle(blok->hKlar);
+  blok->hKlar = 0;
   blok->hDlg.store(0);
 }
 

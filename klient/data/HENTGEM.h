@@ -24,10 +24,12 @@ constexpr int IDC_VENTE_BAR = 1077;
 constexpr int IDC_VENTE_START = 1161;
 
 // The caller zeroes it; the first word receives the dialog's handle once
-// the dialog exists.
+// the dialog exists, and hKlar (when there is one) is set then, so that
+// the caller goes on the moment the dialog is there.
 struct VenteBlok {
   std::atomic<HWND> hDlg;
   HANDLE hTraad;
+  HANDLE hKlar;
 };
 
 // Template 128, once; the wait dialogs' threads and the resend use it.
