@@ -3,6 +3,7 @@
 // the test for rows that wait for the server's answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -132,6 +133,59 @@ TEST_F(TabelSektion, EmptyAlrelEmptiesTheTableAndItsFile) {
   Frigiv(&tvalrel);
   ASSERT_EQ(LoadTab(&tdalrel, &tvalrel), 0);
   EXPECT_TRUE(Alle<AlrelRec>(tdalrel, tvalrel).empty());
+}
+
+// A section of a table the server sends whole empties the table before its
+// first line, down to the last block its old records filled, so the save
+// writes every block they were in; a section of any other table adds to
+// what is there.
+TEST_F(TabelSektion, TablesSentWholeAreEmptiedToTheirLastBlockAndOthersKept) {
+  const struct {
+    const char *tabel;
+    bool toemmes;
+  } fald[] = {{"ret", true},   {"alrel", true}, {"skfalokarel", true}, {"arbejdstid", true},
+              {"aakrel", false}, {"loka", false}};
+  for (const auto &f : fald) {
+    SCOPED_TRACE(f.tabel);
+    const TabDesc *pTd;
+    TabVar *pTv;
+    ASSERT_EQ(TabFromName(f.tabel, &pTd, &pTv), 0);
+    // Live records up to the first of a second block.
+    while (pTv->wRecCnt <= pTd->RecPrBlok) {
+      pTv->FoersteLedige = pTv->wRecCnt;
+      uint8_t *p = GetRec(pTd, pTv, NewRec(pTd, pTv));
+      ASSERT_NE(p, nullptr);
+      p[Off(pTd, "Status")] = 10;
+    }
+    const uint32_t antal = pTv->wRecCnt;
+    memset(pTv->pfSave, 0, antal / pTd->RecPrBlok + 1);
+
+    FILE *fil = tmpfile();
+    ASSERT_NE(fil, nullptr);
+    fprintf(fil, "@%s\n@slut\n", f.tabel);
+    rewind(fil);
+    ASSERT_NE(fgets(linje, sizeof linje, fil), nullptr);
+    char *svar = ImportTabelSektion(fil, log, linje, 'C', pTd, pTv, nullptr, 0);
+    fclose(fil);
+    ASSERT_NE(svar, nullptr);
+    EXPECT_EQ(std::string(svar).substr(0, 5), "@slut");
+
+    if (!f.toemmes) {
+      EXPECT_EQ(pTv->wRecCnt, antal);
+      const uint8_t *sidste = GetRec(pTd, pTv, antal - 1);
+      ASSERT_NE(sidste, nullptr) << "emptied";
+      EXPECT_NE(RecStatus(pTd, sidste), 0);
+      continue;
+    }
+    EXPECT_EQ(pTv->wRecCnt, 1u);
+    if (std::string(f.tabel) == "arbejdstid") continue;  // made anew
+    EXPECT_EQ(pTv->FoersteLedige, 1u);
+    EXPECT_NE(pTv->fSorter, 0);
+    for (uint32_t b = 0; b <= (antal - 1) / pTd->RecPrBlok; ++b) EXPECT_NE(pTv->pfSave[b], 0) << "block " << b;
+    const uint8_t *gammel = pTv->pbTab + pTd->RecSize;
+    EXPECT_TRUE(std::all_of(gammel, gammel + size_t(antal - 1) * pTd->RecSize, [](uint8_t c) { return c == 0; }))
+        << "old records left behind the first free one";
+  }
 }
 
 TEST_F(TabelSektion, ServerErrorBlockGoesToTheLog) {
