@@ -210,6 +210,205 @@ TEST_F(KopiIndsaet, AnotherWindowOfTheSameObjectCopiesAndPastesAWeek) {
   EXPECT_FALSE(HoertAf(hoved_, HOVED_DATA_AENDRET).empty());
 }
 
+// The live events of the week that hold the object (an activity, employee
+// or room by the window's kind) on the day.
+size_t Holder(char art, uint32_t objekt, uint8_t dag) {
+  size_t n = 0;
+  const TabVar *b = BegBucket(kAar, kUge);
+  for (uint32_t r = 1; r < b->wRecCnt; ++r) {
+    const SkeRec *f = Raekke(r);
+    if (f->Forste != r || f->Status == 0 || (f->Status & SKE_SLETTET) || f->Dag != dag) continue;
+    bool har = false;
+    for (uint32_t k = r; k < b->wRecCnt && Raekke(k)->Forste == r; ++k) {
+      const SkeRec *s = Raekke(k);
+      har |= (art == SKE_AKTI ? s->akti_id : art == SKE_ANFO ? s->anfo_id : s->loka_id) == objekt;
+    }
+    n += har;
+  }
+  return n;
+}
+
+TEST_F(KopiIndsaet, ACellCopiedIsOnlyAnOwnEventWithAParticipant) {
+  struct {
+    const char *navn;
+    char art;
+    Deltager d;
+    uint8_t ejer;
+    bool kopieret;
+  } const tab[] = {
+      {"an event of an activity alone", SKE_AKTI, {.akti = akti[0]}, kEgen, true},
+      {"an event of an employee alone", SKE_ANFO, {.anfo = anfo[0], .rol = optager}, kEgen, true},
+      {"an event of a room alone", SKE_LOKA, {.loka = loka[0], .lokrolle = lokOptager}, kEgen, true},
+      // After the copies above, a copy that takes nothing leaves nothing.
+      {"another installation's event", SKE_AKTI, {.akti = akti[1]}, 9, false},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    const uint32_t objekt = t.art == SKE_AKTI ? t.d.akti : t.art == SKE_ANFO ? t.d.anfo : t.d.loka;
+    SkrivRaekker({t.d}, {.ejer = t.ejer, .risy = ring, .dag = 2, .lektion = 1, .start = 800, .slut = 845});
+    HWND w = Vindue(t.art, objekt);
+    Tast(w, VK_ADD, 0);
+    Tast(w, VK_RIGHT, 0);
+    Nulstil();
+    Tast(w, VK_INSERT, 0);
+    EXPECT_TRUE(Tekster().empty());
+    EXPECT_EQ(Holder(t.art, objekt, 2), t.kopieret ? 2u : 1u);
+  }
+  // An empty cell copied leaves nothing to paste either.
+  Lektion(1, {.akti = akti[2]});
+  HWND w = Vindue(SKE_AKTI, akti[2]);
+  Tast(w, VK_ADD, 0);
+  Tast(w, VK_RIGHT, 0);
+  Tast(w, VK_ADD, 0);
+  Tast(w, VK_RIGHT, 0);
+  Tast(w, VK_INSERT, 0);
+  EXPECT_EQ(Holder(SKE_AKTI, akti[2], 2), 1u);
+}
+
+TEST_F(KopiIndsaet, WhereTheKeysPasteACopiedWeek) {
+  // The week of the last object row is copied; the cursor then stands on
+  // the first row's Wednesday. Shift+Ctrl+Alt puts each event on the rows
+  // of its own objects of the window's kind; Ctrl alone moves it to the
+  // cursor's day; Alt alone keeps its day.
+  struct {
+    const char *navn;
+    char art;
+    int mods;
+    bool egenRaekke;
+    uint8_t dag;
+  } const tab[] = {
+      {"Ctrl", SKE_AKTI, C, false, 3},
+      {"Shift+Ctrl", SKE_AKTI, S | C, false, 3},
+      {"Ctrl+Alt", SKE_AKTI, C | A, false, 3},
+      {"Alt", SKE_AKTI, A, false, 2},
+      {"Shift+Ctrl+Alt, activities", SKE_AKTI, S | C | A, true, 3},
+      {"Shift+Ctrl+Alt, employees", SKE_ANFO, S | C | A, true, 3},
+      {"Shift+Ctrl+Alt, rooms", SKE_LOKA, S | C | A, true, 3},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    akti.clear();
+    anfo.clear();
+    loka.clear();
+    SetUp();
+    SkeStruct *proeve = SkemaVinduesSke(Aabn(t.art, 'V', 1));
+    const uint32_t foerste = SkeRaekkeObjekt(proeve, 1), sidste = SkeRaekkeObjekt(proeve, proeve->ObjPos.Antal);
+    ASSERT_NE(foerste, sidste);
+    const Deltager d = t.art == SKE_AKTI   ? Deltager{.akti = sidste}
+                       : t.art == SKE_ANFO ? Deltager{.anfo = sidste, .rol = optager}
+                                           : Deltager{.loka = sidste, .lokrolle = lokOptager};
+    Lektion(1, d);
+    HWND w = Vindue(t.art, sidste);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    Tast(w, VK_ADD, A);
+    ASSERT_EQ(HuskUgeAVSAntal, 1u);
+    ske->ObjPos.Aktuel = ske->AktuelObjRaekke = 1;
+    ske->TidPos.Aktuel += 8;
+    Nulstil();
+    Tast(w, VK_INSERT, t.mods);
+    EXPECT_TRUE(Tekster().empty());
+    const uint32_t maal = t.egenRaekke ? sidste : foerste;
+    EXPECT_EQ(Holder(t.art, maal, t.dag), maal == sidste && t.dag == 2 ? 2u : 1u);
+    EXPECT_EQ(Holder(t.art, maal == sidste ? foerste : sidste, 3), 0u);
+  }
+}
+
+TEST_F(KopiIndsaet, APasteAnswersHowManyItPlacedAfterBothQuestions) {
+  // A day of three lessons copied; at the target, lesson 1 is not shown
+  // and lesson 2 is busy.
+  Lektion(1, {.akti = akti[0]});
+  Lektion(2, {.akti = akti[0]});
+  Lektion(3, {.akti = akti[0]});
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  Tast(w, VK_ADD, C);
+  ASSERT_EQ(HuskUgeAVSAntal, 3u);
+  const std::vector<AVS> kopi(HuskUgeAVS, HuskUgeAVS + 3);
+  const std::string udenfor = "Indsæt begivenheder: Nogle af begivenhederne kan ikke indsættes. De ligger uden for de "
+                              "viste lektioner og dage. Fortsæt ?",
+                    kun = "Indsæt begivenheder: Kun 1 af 3 kan indsættes.\nAntal hvor aktiviteten er optaget: "
+                          "1.\n\nØnsker du at fortsætte ?";
+  TastInfo ctrl{};
+  ctrl.ctrl = -1;
+  ctrl.wParam = VK_INSERT;
+  struct {
+    const char *navn;
+    std::vector<int> svar;
+    uint32_t indsat;
+    std::vector<std::string> tekster;
+  } const tab[] = {
+      {"both answered OK", {IDOK, IDOK}, 1, {udenfor, kun}},
+      {"Cancel to the summary", {IDOK, IDCANCEL}, 0, {udenfor, kun}},
+      {"Cancel to the lessons not shown", {IDCANCEL}, 0, {udenfor}},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    akti.clear();
+    anfo.clear();
+    loka.clear();
+    SetUp();
+    for (uint8_t l = 1; l <= 3; ++l) Lektion(l, {.akti = akti[0]});
+    Lektion(2, {.akti = akti[1]});
+    w = Vindue(SKE_AKTI, akti[0]);
+    ske = SkemaVinduesSke(w);
+    Tast(w, VK_ADD, C);
+    Tast(w, VK_DOWN, 0);
+    Tast(w, VK_NEXT, C);
+    ASSERT_EQ(+ske->Vis.FoersteSlot, 2u);
+    Nulstil();
+    for (int s : t.svar) tavo::test::AnswerNextDialog([s](const ShownDialog &) { return INT_PTR{s}; });
+    const size_t foer = Holder(SKE_AKTI, akti[1], 2);
+    EXPECT_EQ(IndsaetBegivenheder(w, ske, ske->Ens.StyrX->Aktuel, ske->Ens.StyrY->Aktuel, ctrl), t.indsat);
+    EXPECT_EQ(Tekster(), t.tekster);
+    EXPECT_EQ(Holder(SKE_AKTI, akti[1], 2), foer + t.indsat);
+  }
+  // Nothing copied, no cell, or none placeable: 0.
+  Nulstil();
+  EXPECT_EQ(IndsaetBegivenheder(w, ske, 0, 0, ctrl), 0u);
+  // On the copied activity's own row each one meets itself.
+  Tast(w, VK_PRIOR, C);
+  Tast(w, VK_UP, 0);
+  ASSERT_EQ(SkeRaekkeObjekt(ske, ske->ObjPos.Aktuel), akti[0]);
+  Nulstil();
+  EXPECT_EQ(IndsaetBegivenheder(w, ske, ske->Ens.StyrX->Aktuel, ske->Ens.StyrY->Aktuel, ctrl), 0u);
+  EXPECT_EQ(Tekster(), std::vector<std::string>{"Indsæt begivenheder: Ingen af de 3 kunne indsættes"});
+  CleanupAVSListe();
+  Nulstil();
+  EXPECT_EQ(IndsaetBegivenheder(w, ske, ske->Ens.StyrX->Aktuel, ske->Ens.StyrY->Aktuel, ctrl), 0u);
+  EXPECT_EQ(Tekster(), std::vector<std::string>{"Indsæt begivenheder: Ingen begivenheder at indsætte. Kopier først."});
+}
+
+TEST_F(KopiIndsaet, APasteIsRefusedWhileBlocksAreMarkedOrOneStatusIsShown) {
+  Lektion(1, {.akti = akti[0]});
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  Tast(w, VK_ADD, 0);
+  Tast(w, VK_RIGHT, 0);
+  const std::string enStatus = std::string("Fejl: ") + kSkemaEnStatus;
+  struct {
+    const char *navn;
+    uint8_t blok, saerlig;
+    std::vector<std::string> tekster;
+  } const tab[] = {
+      {"blocks being marked", 1, 0,
+       {"Fejl: Der kan ikke indsættes begivenheder, sålænge, der opmærkes til en eller flere nye blokke !"}},
+      {"one status shown", 0, 1, {enStatus}},
+  };
+  const size_t foer = Levende().size();
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    ske->BlokAktiv = t.blok;
+    ske->SaerligVisning = t.saerlig;
+    Nulstil();
+    Tast(w, VK_INSERT, 0);
+    EXPECT_EQ(Tekster(), t.tekster);
+    EXPECT_EQ(Levende().size(), foer);
+  }
+  ske->BlokAktiv = ske->SaerligVisning = 0;
+}
+
 // ---- On the small school of tools/mkdata.
 
 class SkoleKopi : public SkemaVindueTest {
