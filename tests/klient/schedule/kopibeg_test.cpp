@@ -4,6 +4,7 @@
 // of the paste check, and the report of events that collide with each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -407,6 +408,77 @@ TEST_F(KopiIndsaet, APasteIsRefusedWhileBlocksAreMarkedOrOneStatusIsShown) {
     EXPECT_EQ(Levende().size(), foer);
   }
   ske->BlokAktiv = ske->SaerligVisning = 0;
+}
+
+TEST_F(KopiIndsaet, ACopiedWeekMeetsTheShownDaysAndStepsOfEachView) {
+  // Events of the first activity by (day, lesson or 0 for a time event,
+  // start); the week is copied and pasted with Alt on the next activity, in
+  // the lesson and the time view.
+  struct Kilde {
+    uint8_t dag, lektion;
+    Klokkeslaet start;
+  };
+  using T = std::tuple<uint8_t, uint32_t, size_t>;
+  struct {
+    const char *navn;
+    char visning;
+    uint32_t dage;  // shown days from Monday
+    std::vector<Kilde> kilder;
+    bool udenfor;
+    std::vector<T> ventet;  // (day, start, rooms) of the pasted events
+  } const tab[] = {
+      // A lesson event goes to its own lesson, even where its time is
+      // another lesson's.
+      {"lesson view, Monday to Friday shown",
+       'L',
+       5,
+       {{1, 1, 800}, {5, 1, 800}, {6, 1, 800}, {3, 2, 800}},
+       true,
+       {T(1, 800, 0), T(5, 800, 0), T(3, 855, 0)}},
+      // The time view shows 08:00 to 16:00 (its last slot).
+      {"time view", 'T', 7, {{2, 0, 800}, {2, 0, 1600}, {3, 0, 1605}}, true, {T(2, 800, 0), T(2, 1600, 0)}},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    akti.clear();
+    anfo.clear();
+    loka.clear();
+    SetUp();
+    for (const Kilde &k : t.kilder)
+      SkrivRaekker({{.akti = akti[0]}}, {.risy = k.lektion ? ring : 0u, .dag = k.dag, .lektion = k.lektion,
+                                         .start = k.start, .slut = LaegMinutterTil(k.start, 45)});
+    // Copied in a window of the whole week and one hour more, pasted in
+    // one of the days and eight hours shown.
+    SaetVisningstider(800, 9, 7);
+    auto aabn = [&] {
+      HWND h = Aabn(SKE_AKTI, 'V', 1, t.visning);
+      SkeStruct *s = SkemaVinduesSke(h);
+      for (uint32_t r = 1; r <= s->ObjPos.Antal; ++r)
+        if (SkeRaekkeObjekt(s, r) == akti[0]) s->ObjPos.Aktuel = s->AktuelObjRaekke = r;
+      s->TidPos.Aktuel = 1;
+      return h;
+    };
+    Tast(aabn(), VK_ADD, A);
+    ASSERT_EQ(HuskUgeAVSAntal, t.kilder.size());
+    SaetVisningstider(800, 8, t.dage);
+    HWND w = aabn();
+    SkeStruct *ske = SkemaVinduesSke(w);
+    ASSERT_EQ(SkeRaekkeObjekt(ske, ske->ObjPos.Aktuel), akti[0]);
+    ASSERT_LT(+ske->ObjPos.Aktuel, +ske->ObjPos.Antal);
+    Tast(w, VK_DOWN, 0);
+    const uint32_t maal = SkeRaekkeObjekt(ske, ske->ObjPos.Aktuel);
+    Nulstil();
+    for (int i = 0; i < 2; ++i) tavo::test::AnswerNextDialog([](const ShownDialog &) { return IDOK; });
+    Tast(w, VK_INSERT, A);
+    // Asked about those outside, then told how many can go.
+    EXPECT_EQ(Tekster().size(), t.udenfor ? 2u : 0u);
+    std::vector<T> faet = Af(maal);
+    std::sort(faet.begin(), faet.end());
+    std::vector<T> ventet = t.ventet;
+    std::sort(ventet.begin(), ventet.end());
+    EXPECT_EQ(faet, ventet);
+  }
 }
 
 // ---- On the small school of tools/mkdata.
