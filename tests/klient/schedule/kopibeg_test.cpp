@@ -95,10 +95,13 @@ TEST_F(KopiIndsaet, ACopiedCellIsRefusedOnABusyRoom) {
   ASSERT_EQ(+KopiCelleAVS.lokaAntal, 1u);
   Tast(w, VK_RIGHT, 0);
   const size_t foer = Levende().size();
+  const uint32_t kolonne = SkemaVinduesSke(w)->TidPos.Aktuel;
   Nulstil();
   Tast(w, VK_INSERT, 0);
   EXPECT_EQ(Tekster(), std::vector<std::string>{"Indsættelse: Lokalet er optaget"});
   EXPECT_EQ(Levende().size(), foer);
+  // The cursor stays on the refused cell.
+  EXPECT_EQ(+SkemaVinduesSke(w)->TidPos.Aktuel, kolonne);
   // A free lesson takes it.
   Tast(w, VK_RIGHT, 0);
   Nulstil();
@@ -196,6 +199,12 @@ TEST_F(KopiIndsaet, AnotherWindowOfTheSameObjectCopiesAndPastesAWeek) {
   // A window of another kind asks in vain.
   CleanupAVSListe();
   SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(andet)));
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  // Nor does the window itself, nor one of every object.
+  SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(ske));
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  HWND alle = Aabn(SKE_AKTI, 'V', 1);
+  SendMessageA(alle, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(en)));
   EXPECT_EQ(HuskUgeAVSAntal, 0u);
   SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(en)));
   ASSERT_EQ(HuskUgeAVSAntal, 2u);
@@ -461,6 +470,8 @@ TEST_F(KopiIndsaet, ACopiedWeekMeetsTheShownDaysAndStepsOfEachView) {
     };
     Tast(aabn(), VK_ADD, A);
     ASSERT_EQ(HuskUgeAVSAntal, t.kilder.size());
+    // Alt+Insert of a copied week needs no copied cell.
+    CleanupAVS(&KopiCelleAVS);
     SaetVisningstider(800, 8, t.dage);
     HWND w = aabn();
     SkeStruct *ske = SkemaVinduesSke(w);
@@ -479,6 +490,61 @@ TEST_F(KopiIndsaet, ACopiedWeekMeetsTheShownDaysAndStepsOfEachView) {
     std::sort(ventet.begin(), ventet.end());
     EXPECT_EQ(faet, ventet);
   }
+}
+
+TEST_F(KopiIndsaet, CtrlPastesACopiedDayOnTheCursorsDayAndACopiedWeekWhole) {
+  using T = std::tuple<uint8_t, uint32_t, size_t>;
+  struct {
+    const char *navn;
+    int kopi;  // the modifier of the copy key
+    std::vector<std::pair<uint8_t, uint8_t>> kilder;  // (day, lesson) of the first activity
+    std::vector<T> ventet;                            // on Wednesday of the next
+  } const tab[] = {
+      {"a day", C, {{2, 1}}, {T(3, 800, 0)}},
+      {"a week with a Wednesday", A, {{2, 1}, {3, 2}}, {T(3, 800, 0), T(3, 855, 0)}},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    akti.clear();
+    anfo.clear();
+    loka.clear();
+    SetUp();
+    for (auto [dag, lektion] : t.kilder) Lektion(lektion, {.akti = akti[0]}, dag);
+    HWND w = Vindue(SKE_AKTI, akti[0]);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    Tast(w, VK_ADD, t.kopi);
+    ASSERT_EQ(HuskUgeAVSAntal, t.kilder.size());
+    Tast(w, VK_DOWN, 0);
+    ske->TidPos.Aktuel += 8;
+    const uint32_t maal = SkeRaekkeObjekt(ske, ske->ObjPos.Aktuel);
+    Nulstil();
+    Tast(w, VK_INSERT, C);
+    EXPECT_TRUE(Tekster().empty());
+    std::vector<T> faet = Af(maal);
+    std::sort(faet.begin(), faet.end());
+    EXPECT_EQ(faet, t.ventet);
+  }
+}
+
+TEST_F(KopiIndsaet, CtrlVPastesTheCopiedCellAndALockedWeekAsksFirst) {
+  Lektion(1, {.akti = akti[0]});
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  Tast(w, VK_ADD, 0);
+  Tast(w, VK_RIGHT, 0);
+  Nulstil();
+  Tast(w, 'V', C);
+  EXPECT_TRUE(Tekster().empty());
+  using T = std::tuple<uint8_t, uint32_t, size_t>;
+  EXPECT_EQ(Af(akti[0]), (std::vector<T>{T(2, 800, 0), T(2, 855, 0)}));
+  // In the locked period the user is asked; Cancel writes nothing.
+  SkemaPeriode.LaasDato = SkemaPeriode.TilDato;
+  Tast(w, VK_RIGHT, 0);
+  Nulstil();
+  tavo::test::AnswerNextDialog([](const ShownDialog &) { return IDCANCEL; });
+  Tast(w, VK_INSERT, 0);
+  EXPECT_EQ(Tekster(), std::vector<std::string>{"Låst periode: Vil du arbejde i LÅST periode?"});
+  EXPECT_EQ(Af(akti[0]).size(), 2u);
 }
 
 // ---- On the small school of tools/mkdata.
