@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ADDBEG.h"
+#include "FINDREC.h"
 #include "SIDEFIL.h"
 #include "SLETBEG.h"
 #include "TALTAB.h"
@@ -172,6 +173,11 @@ TEST_F(AddBegivenhedTest, WhatIsNotWrittenAndItsResult) {
       {"weekday 0", kAar, kUge, 0, 800, 845, false, 1, 1},
       {"weekday 8", kAar, kUge, 8, 800, 845, false, 1, 1},
       {"only an end time is written", kAar, kUge, 2, 0, 845, false, 1, 0},
+      // The period runs from Thursday 1 August 2024 (week 31) to Thursday
+      // 31 July 2025 (week 31 of its second year).
+      {"the period's first week", kAar, 31, 2, 800, 845, false, 1, 0},
+      {"the period's last week", 1, 31, 7, 800, 845, false, 1, 0},
+      {"a week of the period's second year", 1, 10, 1, 800, 845, false, 1, 0},
   };
   for (const auto &t : tilfaelde) {
     SCOPED_TRACE(t.navn);
@@ -220,6 +226,11 @@ TEST_F(AddBegivenhedTest, ChangedByMarkOnlyOnTheOwnRowsOfAnotherUser) {
 uint32_t AktiId(uint32_t nr) { return nr ? TabRec<AktiRec>(tvakti, nr)->id : 0; }
 
 TEST_F(AddBegivenhedTest, AnAbsenceWithoutActivityGetsItsReservedActivity) {
+  // An activity whose id is 1 is no absence's.
+  AktiRec en = *TabRec<AktiRec>(tvakti, akti[0]);
+  en.id = 1;
+  Ny(tdakti, tvakti, en);
+  SortTab(&tdakti, &tvakti);
   struct {
     const char *navn;
     RolleSpec rolle;
@@ -236,6 +247,7 @@ TEST_F(AddBegivenhedTest, AnAbsenceWithoutActivityGetsItsReservedActivity) {
       {"holiday: payroll code 500", {"X", "", "500"}, false, 999999995},
       {"SF in any case", {"Sf"}, false, 999999995},
       {"sickness", {"S"}, false, 999999994},
+      {"an absence of no kind with its own activity", {"BS1"}, false, 0},
       {"a later test overrides: care day with a time-off type", {"O", "AF"}, false, 999999997},
       {"a later test overrides: holiday with a sickness type", {"F", "11sy"}, false, 999999994},
       {"an event with an activity keeps it", {"S"}, true, 1001},
