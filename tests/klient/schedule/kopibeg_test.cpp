@@ -210,6 +210,9 @@ TEST_F(KopiIndsaet, AnotherWindowOfTheSameObjectCopiesAndPastesAWeek) {
   ASSERT_EQ(HuskUgeAVSAntal, 2u);
   Tast(to, VK_DOWN, 0);
   Nulstil();
+  // Pasting is offered by the same object's window only.
+  SendMessageA(to, INDSAET_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(andet)));
+  EXPECT_EQ(BegBucket(kAar, kUge + 1)->wRecCnt, 0u);
   SendMessageA(to, INDSAET_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(en)));
   EXPECT_TRUE(Tekster().empty());
   std::vector<std::pair<uint8_t, uint8_t>> naeste;
@@ -533,7 +536,11 @@ TEST_F(KopiIndsaet, CtrlVPastesTheCopiedCellAndALockedWeekAsksFirst) {
   Tast(w, VK_ADD, 0);
   Tast(w, VK_RIGHT, 0);
   Nulstil();
-  Tast(w, 'V', C);
+  TastInfo ctrlV{};
+  ctrlV.ctrl = -1;
+  ctrlV.wParam = 'V';
+  // The window is drawn anew after a paste.
+  EXPECT_EQ(IndsaetUdfoer(w, SkemaVinduesSke(w), ctrlV).tegn, uint32_t{SKE_TEGN_ALT});
   EXPECT_TRUE(Tekster().empty());
   using T = std::tuple<uint8_t, uint32_t, size_t>;
   EXPECT_EQ(Af(akti[0]), (std::vector<T>{T(2, 800, 0), T(2, 855, 0)}));
