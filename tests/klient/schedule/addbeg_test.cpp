@@ -114,6 +114,27 @@ TEST_F(AddBegivenhedTest, AnEmptyBucketStartsAtRowOne) {
   ASSERT_EQ(AddBegivenhed(&avs2, 2, kAar, 45, SKE_EGEN, false, nullptr, 0, 0), 1);
   EXPECT_EQ(BegBucket(kAar, 45)->wRecCnt, 5u);
   EXPECT_EQ(+Raekke(4, kAar, 45)->Forste, 4u);
+
+  // A bucket that holds a block but no rows starts at row 1 as well.
+  TabVar *b = BegBucket(kAar, 46);
+  ASSERT_EQ(AddTabBlock(&tdske, b, tdske.RecPrBlok), 0);
+  ASSERT_EQ(b->wRecCnt, 0u);
+  ASSERT_EQ(AddBegivenhed(&avs, 3, kAar, 46, SKE_EGEN, false, nullptr, 0, 0), 1);
+  EXPECT_EQ(b->wRecCnt, 4u);
+  EXPECT_EQ(+Raekke(1, kAar, 46)->Forste, 1u);
+  const uint8_t *tom = GetRec(&tdske, b, 0);
+  EXPECT_EQ(std::vector<uint8_t>(tom, tom + sizeof(SkeRec)), std::vector<uint8_t>(sizeof(SkeRec), 0));
+}
+
+TEST_F(AddBegivenhedTest, ABucketWithExactlyRoomDoesNotGrow) {
+  TabVar *b = BegBucket(kAar, kUge);
+  ASSERT_EQ(AddTabBlock(&tdske, b, tdske.RecPrBlok), 0);
+  const uint32_t alloc = b->AllocAntal;
+  b->wRecCnt = alloc - 3;
+  FyldAVS(avs);
+  ASSERT_EQ(AddBegivenhed(&avs, 9, kAar, kUge, SKE_EGEN, false, nullptr, 0, 0), 1);
+  EXPECT_EQ(b->wRecCnt, alloc);
+  EXPECT_EQ(b->AllocAntal, alloc);
 }
 
 TEST_F(AddBegivenhedTest, AFullBucketGrowsByABlockAndKeepsTheOtherRows) {
