@@ -220,6 +220,10 @@ TEST_F(AddBegivenhedTest, WhatIsNotWrittenAndItsResult) {
     EXPECT_EQ(raekker, skrevet ? 2u : 0u);
     EXPECT_EQ(FejlLinjer().size(), t.fejlLinjer);
   }
+  // No event at all is nothing to write, as an event without times.
+  TomSkemabeg();
+  EXPECT_EQ(AddBegivenhed(nullptr, 1, kAar, kUge, SKE_EGEN, true, nullptr, 0, 0), 1);
+  EXPECT_EQ(BegBucket(kAar, kUge)->wRecCnt, 0u);
 }
 
 TEST_F(AddBegivenhedTest, ChangedByMarkOnlyOnTheOwnRowsOfAnotherUser) {
