@@ -499,6 +499,28 @@ TEST_F(Placering, TileCheckKeepsTheTargetTheEventAlreadyHasWithItsRole) {
   EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
 }
 
+TEST_F(Placering, AParticipantTakenOffTheEventIsNoLongerItsOwn) {
+  // The last activity, employee and room taken off; each is busy at the
+  // event's time.
+  Skriv({{{.akti = akti[0]}}, {{.anfo = anfo[1], .rol = optager}}, {{.loka = loka[1], .lokrolle = lokOptager}}});
+  Byg(&avs, {{fri, akti[0]}, {{anfo[0], optager}, {anfo[1], optager}}, {{loka[0], lokOptager}, {loka[1], lokOptager}}});
+  FjernAVSEgenskab(&avs, 'K', akti[0]);
+  FjernAVSEgenskab(&avs, 'M', anfo[1]);
+  FjernAVSEgenskab(&avs, 'L', loka[1]);
+  ASSERT_EQ(avs.aktiAntal, 1u);
+  ASSERT_EQ(avs.anfoAntal, 1u);
+  ASSERT_EQ(avs.lokaAntal, 1u);
+  EXPECT_EQ(OptagetCheck(&avs, 2, 800, 845, kTirsdag, false), 0);
+  // Placed on the removed activity's row, the event takes it anew.
+  SkeVindue w(SKE_AKTI, 'L', true);
+  w.Raekker({fri, akti[0]});
+  Byg(&avs, {{fri, akti[0]}});
+  FjernAVSEgenskab(&avs, 'K', akti[0]);
+  avs.Lektion = 1;
+  ASSERT_TRUE(CheckBrik(w.get(), 0, 8 + 3, 2, &avs, false, false, nullptr, false));
+  EXPECT_EQ(std::vector<uint32_t>(avs.aktiTab, avs.aktiTab + avs.aktiAntal), std::vector<uint32_t>{akti[0]});
+}
+
 TEST_F(Placering, NoWindowNoEventOrNoObjectIsRefusedQuietly) {
   SkeVindue w(SKE_AKTI, 'L', true);
   w.Raekker({akti[0]});
