@@ -4,11 +4,13 @@
 // the refusals, and the figures added to the count tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "ADDBEG.h"
+#include "BRIKIND.h"
 #include "FINDREC.h"
 #include "SIDEFIL.h"
 #include "SLETBEG.h"
@@ -124,6 +126,33 @@ TEST_F(AddBegivenhedTest, AnEmptyBucketStartsAtRowOne) {
   EXPECT_EQ(+Raekke(1, kAar, 46)->Forste, 1u);
   const uint8_t *tom = GetRec(&tdske, b, 0);
   EXPECT_EQ(std::vector<uint8_t>(tom, tom + sizeof(SkeRec)), std::vector<uint8_t>(sizeof(SkeRec), 0));
+}
+
+TEST_F(AddBegivenhedTest, AnEventHasARowForEachMemberOfItsLargestPart) {
+  struct {
+    uint32_t akti, anfo, loka;
+  } const tab[] = {{2, 1, 0}, {1, 1, 3}, {1, 2, 1}, {0, 0, 2}};
+  for (const auto &t : tab) {
+    SCOPED_TRACE(testing::Message() << t.akti << " activities, " << t.anfo << " employees, " << t.loka << " rooms");
+    TomSkemabeg();
+    CleanupAVS(&avs);
+    for (uint32_t i = 0; i < t.akti; ++i) AddAVSEgenskab(&avs, 'K', akti[i], 0, 0);
+    for (uint32_t i = 0; i < t.anfo; ++i) AddAVSEgenskab(&avs, 'M', anfo[i], laerer, 45);
+    for (uint32_t i = 0; i < t.loka; ++i) AddAVSEgenskab(&avs, 'L', loka[i], 4, 0);
+    avs.skfa_id = skfa;
+    avs.Dag = 3;
+    avs.Starttid = 800;
+    avs.Sluttid = 845;
+    ASSERT_EQ(AddBegivenhed(&avs, 5, kAar, kUge, SKE_EGEN, false, nullptr, 0, 0), 1);
+    EXPECT_EQ(BegBucket(kAar, kUge)->wRecCnt, 1 + std::max({t.akti, t.anfo, t.loka}));
+    HentAVS(kAar, kUge, 1, &avs2, true);
+    EXPECT_EQ(std::vector<uint32_t>(avs2.aktiTab, avs2.aktiTab + avs2.aktiAntal),
+              std::vector<uint32_t>(avs.aktiTab, avs.aktiTab + avs.aktiAntal));
+    EXPECT_EQ(std::vector<uint32_t>(avs2.anfoTab, avs2.anfoTab + avs2.anfoAntal),
+              std::vector<uint32_t>(avs.anfoTab, avs.anfoTab + avs.anfoAntal));
+    EXPECT_EQ(std::vector<uint32_t>(avs2.lokaTab, avs2.lokaTab + avs2.lokaAntal),
+              std::vector<uint32_t>(avs.lokaTab, avs.lokaTab + avs.lokaAntal));
+  }
 }
 
 TEST_F(AddBegivenhedTest, ABucketWithExactlyRoomDoesNotGrow) {
