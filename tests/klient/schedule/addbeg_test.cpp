@@ -152,6 +152,10 @@ TEST_F(AddBegivenhedTest, AnEventHasARowForEachMemberOfItsLargestPart) {
               std::vector<uint32_t>(avs.anfoTab, avs.anfoTab + avs.anfoAntal));
     EXPECT_EQ(std::vector<uint32_t>(avs2.lokaTab, avs2.lokaTab + avs2.lokaAntal),
               std::vector<uint32_t>(avs.lokaTab, avs.lokaTab + avs.lokaAntal));
+    EXPECT_EQ(std::vector<uint32_t>(avs2.lokrolleTab, avs2.lokrolleTab + avs2.lokaAntal),
+              std::vector<uint32_t>(avs.lokrolleTab, avs.lokrolleTab + avs.lokaAntal));
+    // Rows past the rooms hold no room role.
+    for (uint32_t r = 1 + t.loka; r < BegBucket(kAar, kUge)->wRecCnt; ++r) EXPECT_EQ(+Raekke(r)->lokrolle_id, 0u) << r;
   }
 }
 
