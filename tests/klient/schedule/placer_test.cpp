@@ -227,6 +227,7 @@ TEST_F(Placering, PeriodAndBusyTable) {
       {"a room past its table is nobody", {{{.loka = lUde, .lokrolle = lokOptager}}}, {{}, {}, {{lUde, lokOptager}}},
        800, 845, 0, 0},
       {"an activity past its table has no period", {}, {{aUde}}, 800, 845, -1, 0},
+      {"an activity past its table ends the activity scan", {{{.akti = a0}}}, {{aUde, a0}}, 800, 845, 0, -1},
       // Student overlap: a pair holds on its first and last day, between
       // its own two activities only; a row of the event's own activity
       // meets any pair of that activity.
@@ -534,6 +535,7 @@ TEST_F(Placering, NoWindowNoEventOrNoObjectIsRefusedQuietly) {
   EXPECT_FALSE(CheckBrik(nullptr, 0, 8 + 3, 1, &avs, false, true, nullptr, false));
   EXPECT_FALSE(CheckBrik(w.get(), 0, 8 + 3, 1, nullptr, false, true, nullptr, false));
   EXPECT_EQ(PeriodeCheck(nullptr, kTirsdag), 0);
+  Skriv({{{.akti = akti[0]}}});
   EXPECT_EQ(OptagetCheck(nullptr, 2, 800, 845, kTirsdag, false), 0);
   EXPECT_EQ(LaastPeriodeSpm(nullptr, 1, false), -1);
   EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
@@ -773,6 +775,28 @@ TEST_F(Placering, LockedPeriodQuestion) {
   SkemaPeriode.LaasDato = 20240930;
   EXPECT_EQ(LaastPeriodeSpm(w.get(), 1, false), 0);
   EXPECT_EQ(tavo::test::MessageBoxesShown().size(), 2u);
+
+  // The day asked about is the view's weekday; outside 1..7 it is Monday.
+  // A window of every object takes the index as the period's week.
+  SkeVindue alle(SKE_AKTI, 'L', true);
+  alle.Raekker({akti[0]});
+  struct {
+    const SkeStruct *ske;
+    UgeIndeks indeks;
+    uint8_t ugedag;
+    Dato laas;
+    int8_t svar;
+  } const tab[] = {
+      {w.get(), 1, 0, 20240929, 0},     {w.get(), 1, 0, 20240930, -1}, {w.get(), 1, 8, 20240929, 0},
+      {w.get(), 1, 7, 20241005, 0},     {w.get(), 1, 7, 20241006, -1}, {w.get(), 1, 1, 20240930, -1},
+      {alle.get(), uge, 2, 20240930, 0}, {alle.get(), uge, 2, 20241001, -1},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(testing::Message() << "weekday " << int{t.ugedag} << ", locked until " << t.laas);
+    const_cast<SkeStruct *>(t.ske)->Vis.Ugedag = t.ugedag;
+    SkemaPeriode.LaasDato = t.laas;
+    EXPECT_EQ(LaastPeriodeSpm(t.ske, t.indeks, true), t.svar);
+  }
   SkemaPeriode.LaasDato = gemt;
 }
 
