@@ -95,13 +95,14 @@ TEST_F(KopiIndsaet, ACopiedCellIsRefusedOnABusyRoom) {
   ASSERT_EQ(+KopiCelleAVS.lokaAntal, 1u);
   Tast(w, VK_RIGHT, 0);
   const size_t foer = Levende().size();
-  const uint32_t kolonne = SkemaVinduesSke(w)->TidPos.Aktuel;
+  const uint32_t kolonne = SkemaVinduesSke(w)->TidPos.Aktuel, objRaekke = SkemaVinduesSke(w)->ObjPos.Aktuel;
   Nulstil();
   Tast(w, VK_INSERT, 0);
   EXPECT_EQ(Tekster(), std::vector<std::string>{"Indsættelse: Lokalet er optaget"});
   EXPECT_EQ(Levende().size(), foer);
   // The cursor stays on the refused cell.
   EXPECT_EQ(+SkemaVinduesSke(w)->TidPos.Aktuel, kolonne);
+  EXPECT_EQ(+SkemaVinduesSke(w)->ObjPos.Aktuel, objRaekke);
   // A free lesson takes it.
   Tast(w, VK_RIGHT, 0);
   Nulstil();
@@ -206,6 +207,25 @@ TEST_F(KopiIndsaet, AnotherWindowOfTheSameObjectCopiesAndPastesAWeek) {
   HWND alle = Aabn(SKE_AKTI, 'V', 1);
   SendMessageA(alle, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(en)));
   EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  SendMessageA(to, KOPIER_UGE, 0, 0);
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  // A window of every object offers the week of the object at its cursor.
+  SkeStruct *alleSke = SkemaVinduesSke(alle);
+  const uint32_t objekt = SkeRaekkeObjekt(ske, 0);
+  uint32_t raekke = 0;
+  for (uint32_t r = 1; r <= alleSke->ObjPos.Antal; ++r)
+    if (SkeRaekkeObjekt(alleSke, r) == objekt) raekke = r;
+  ASSERT_GT(raekke, 0u);
+  const uint32_t anden = raekke == 1 ? 2 : 1;
+  alleSke->ObjPos.Aktuel = anden;
+  alleSke->TidPos.Aktuel = raekke;
+  SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(alleSke));
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  alleSke->ObjPos.Aktuel = raekke;
+  alleSke->TidPos.Aktuel = anden;
+  SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(alleSke));
+  EXPECT_EQ(HuskUgeAVSAntal, 2u);
+  CleanupAVSListe();
   SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(en)));
   ASSERT_EQ(HuskUgeAVSAntal, 2u);
   Tast(to, VK_DOWN, 0);
@@ -215,6 +235,8 @@ TEST_F(KopiIndsaet, AnotherWindowOfTheSameObjectCopiesAndPastesAWeek) {
   EXPECT_EQ(BegBucket(kAar, kUge + 1)->wRecCnt, 0u);
   SendMessageA(to, INDSAET_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(en)));
   EXPECT_TRUE(Tekster().empty());
+  // Every listed window hears that the current data changed.
+  EXPECT_FALSE(HoertAf(nabo_, AKTUEL_AENDRET).empty());
   std::vector<std::pair<uint8_t, uint8_t>> naeste;
   const TabVar *b = BegBucket(kAar, kUge + 1);
   for (uint32_t r = 1; b && r < b->wRecCnt; ++r)
@@ -274,8 +296,11 @@ TEST_F(KopiIndsaet, ACellCopiedIsOnlyAnOwnEventWithAParticipant) {
   Tast(w, VK_RIGHT, 0);
   Tast(w, VK_ADD, 0);
   Tast(w, VK_RIGHT, 0);
+  const uint32_t raekke = SkemaVinduesSke(w)->ObjPos.Aktuel;
   Tast(w, VK_INSERT, 0);
   EXPECT_EQ(Holder(SKE_AKTI, akti[2], 2), 1u);
+  // Nor does the cursor step on.
+  EXPECT_EQ(+SkemaVinduesSke(w)->ObjPos.Aktuel, raekke);
 }
 
 TEST_F(KopiIndsaet, WhereTheKeysPasteACopiedWeek) {
@@ -380,6 +405,7 @@ TEST_F(KopiIndsaet, APasteAnswersHowManyItPlacedAfterBothQuestions) {
   // Nothing copied, no cell, or none placeable: 0.
   Nulstil();
   EXPECT_EQ(IndsaetBegivenheder(w, ske, 0, 0, ctrl), 0u);
+  EXPECT_TRUE(Tekster().empty());
   // On the copied activity's own row each one meets itself.
   Tast(w, VK_PRIOR, C);
   Tast(w, VK_UP, 0);
