@@ -209,6 +209,16 @@ TEST_F(KopiIndsaet, AnotherWindowOfTheSameObjectCopiesAndPastesAWeek) {
   EXPECT_EQ(HuskUgeAVSAntal, 0u);
   SendMessageA(to, KOPIER_UGE, 0, 0);
   EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  // A room window on a room of the activity's record number (as a larger
+  // school has) is still of another kind.
+  SkeStruct *rum = SkemaVinduesSke(andet);
+  const uint32_t aktiNr = SkeRaekkeObjekt(ske, 0);
+  const uint32_t gemtRum = rum->Ens.ObjTab[rum->AktuelObjRaekke];
+  rum->Ens.ObjTab[rum->AktuelObjRaekke] = aktiNr;
+  ASSERT_EQ(SkeRaekkeObjekt(rum, 0), aktiNr);
+  SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(rum));
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  rum->Ens.ObjTab[rum->AktuelObjRaekke] = gemtRum;
   // A window of every object offers the week of the object at its cursor.
   SkeStruct *alleSke = SkemaVinduesSke(alle);
   const uint32_t objekt = SkeRaekkeObjekt(ske, 0);
