@@ -223,6 +223,8 @@ TEST_F(AddBegivenhedTest, WhatIsNotWrittenAndItsResult) {
       {"a week 53 the year does not have", kAar, 53, 2, 800, 845, false, 1, 1},
       {"week 0", kAar, 0, 2, 800, 845, false, 1, 1},
       {"week 54", kAar, 54, 2, 800, 845, false, 1, 1},
+      // Read as a plain number, week 101 of one year is week 1 of the next.
+      {"week 101", kAar, 101, 2, 800, 845, false, 1, 1},
       {"a year far after the period", 200, 10, 2, 800, 845, false, 1, 1},
       {"weekday 0", kAar, kUge, 0, 800, 845, false, 1, 1},
       {"weekday 8", kAar, kUge, 8, 800, 845, false, 1, 1},
