@@ -299,16 +299,19 @@ TEST_F(KopiIndsaet, ACellCopiedIsOnlyAnOwnEventWithAParticipant) {
     EXPECT_TRUE(Tekster().empty());
     EXPECT_EQ(Holder(t.art, objekt, 2), t.kopieret ? 2u : 1u);
   }
-  // An empty cell copied leaves nothing to paste either.
-  Lektion(1, {.akti = akti[2]});
-  HWND w = Vindue(SKE_AKTI, akti[2]);
+  // An empty cell copied leaves nothing to paste either. (On the first
+  // row, so that a step on would show.)
+  const uint32_t foerste = SkeRaekkeObjekt(SkemaVinduesSke(Aabn(SKE_AKTI, 'V', 1)), 1);
+  Lektion(1, {.akti = foerste}, 4);
+  HWND w = Vindue(SKE_AKTI, foerste);
+  SkemaVinduesSke(w)->TidPos.Aktuel += 2 * 8;
   Tast(w, VK_ADD, 0);
   Tast(w, VK_RIGHT, 0);
   Tast(w, VK_ADD, 0);
   Tast(w, VK_RIGHT, 0);
   const uint32_t raekke = SkemaVinduesSke(w)->ObjPos.Aktuel;
   Tast(w, VK_INSERT, 0);
-  EXPECT_EQ(Holder(SKE_AKTI, akti[2], 2), 1u);
+  EXPECT_EQ(Holder(SKE_AKTI, foerste, 4), 1u);
   // Nor does the cursor step on.
   EXPECT_EQ(+SkemaVinduesSke(w)->ObjPos.Aktuel, raekke);
 }
