@@ -584,13 +584,15 @@ TEST_F(KopiIndsaet, CtrlVPastesTheCopiedCellAndALockedWeekAsksFirst) {
   using T = std::tuple<uint8_t, uint32_t, size_t>;
   EXPECT_EQ(Af(akti[0]), (std::vector<T>{T(2, 800, 0), T(2, 855, 0)}));
   // In the locked period the user is asked; Cancel writes nothing.
+  // (The paste stepped the cursor down a row.)
   SkemaPeriode.LaasDato = SkemaPeriode.TilDato;
   Tast(w, VK_RIGHT, 0);
+  const size_t foer = Levende().size();
   Nulstil();
   tavo::test::AnswerNextDialog([](const ShownDialog &) { return IDCANCEL; });
   Tast(w, VK_INSERT, 0);
   EXPECT_EQ(Tekster(), std::vector<std::string>{"Låst periode: Vil du arbejde i LÅST periode?"});
-  EXPECT_EQ(Af(akti[0]).size(), 2u);
+  EXPECT_EQ(Levende().size(), foer);
 }
 
 // ---- On the small school of tools/mkdata.
