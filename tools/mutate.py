@@ -65,10 +65,15 @@ Usage: tools/mutate.py [options] FILE[:FROM-TO[,FROM-TO...]] ...
   --kinds K,K...     the kinds of mutant to make (default all)
   --linked           test with every program whose link takes the module
                      in, not only those that call it
+  --again            run again only the survivors of the module's result
+                     file (those not kept as equivalent), keeping its killed
+                     and not compiled ones; refused unless the module's text
+                     is the one the file was made from
 
 The result file of a module (written only when the whole file was run)
 starts with `mutants <n> killed <k> equivalent <e>`, n counting the mutants
-that compiled; then the date, and each equivalent mutant with its reason,
+that compiled; then the date, a hash of the module's text, and each
+equivalent mutant with its reason,
 each survivor, and the mutants that did not compile. The reasons are kept
 by hand in <module>.ekvivalente, in blocks of
 
@@ -86,6 +91,7 @@ survived, 2 on errors, 130 when interrupted.
 import argparse
 import datetime
 import fcntl
+import hashlib
 import os
 import queue
 import re
@@ -1114,7 +1120,13 @@ def Skriv(*a):
     print(*a, flush=True)
 
 
-def SkrivResultat(sti, fil, udfald, ekv, varighed, jobs):
+def Kildehash(tekst):
+    """The module's text as the result file records it: a later rerun of
+    only the survivors is sound only on the very text they were found in."""
+    return "sha256:" + hashlib.sha256(tekst.encode("utf-8", "surrogateescape")).hexdigest()
+
+
+def SkrivResultat(sti, fil, udfald, ekv, varighed, jobs, kilde, igen=""):
     kompileret = [u for u in udfald if u.resultat != "uncompiled"]
     draebt = [u for u in kompileret if u.resultat in ("killed", "timeout")]
     overlevere = [u for u in kompileret if u.resultat == "survived"]
@@ -1125,9 +1137,10 @@ def SkrivResultat(sti, fil, udfald, ekv, varighed, jobs):
     linjer = [f"mutants {len(kompileret)} killed {len(draebt)} equivalent {len(ekvivalente)}",
               f"date {datetime.date.today().isoformat()}",
               f"file {fil}",
+              f"source {Kildehash(kilde)}",
               f"killed {len(draebt)} of {ikkeEkv} non-equivalent mutants"
               + (f" ({100.0 * len(draebt) / ikkeEkv:.1f} %)" if ikkeEkv else ""),
-              f"run {varighed / 60:.1f} minutes with {jobs} worker(s)", ""]
+              f"run {varighed / 60:.1f} minutes with {jobs} worker(s){igen}", ""]
 
     flere = {(u.mutant.original, u.mutant.mutant) for u in udfald if u.mutant.gang > 1}
 
@@ -1143,6 +1156,59 @@ def SkrivResultat(sti, fil, udfald, ekv, varighed, jobs):
     linjer += ["", f"did not compile, not counted ({len(ikke)}):"] + [linje(u) for u in ikke]
     sti.parent.mkdir(parents=True, exist_ok=True)
     sti.write_text("\n".join(linjer) + "\n", encoding="utf-8")
+
+
+def LaesResultat(sti):
+    """What a result file says of the run that made it: the hash of the
+    module's text (None in a file from before the hash), how many mutants
+    there were, the whole run's minutes, and {(line, kind, line text,
+    mutant text, occurrence): "survived" or "uncompiled"} for every mutant
+    not killed."""
+    hash_, antal, minutter, udfald = None, None, None, {}
+    afsnit = None
+    linjer = sti.read_text(encoding="utf-8").split("\n")
+    for i, raa in enumerate(linjer):
+        if m := re.match(r"mutants (\d+) killed \d+ equivalent \d+$", raa):
+            antal = int(m.group(1))
+        elif m := re.match(r"source (\S+)$", raa):
+            hash_ = m.group(1)
+        elif m := re.match(r"run ([\d.]+) minutes.*?(?:whole run of ([\d.]+) minutes)?$", raa):
+            minutter = float(m.group(2) or m.group(1))
+        elif raa.startswith(("equivalent (", "survived (")):
+            afsnit = "survived"
+        elif raa.startswith("did not compile"):
+            afsnit = "uncompiled"
+            antal = (antal or 0) + int(re.search(r"\((\d+)\)", raa).group(1))
+        elif afsnit and (m := re.match(r"  line (\d+) (\w+)(?: \(occurrence (\d+)\))?: (.*)$", raa)):
+            n = re.match(r"      -> (.*)$", linjer[i + 1] if i + 1 < len(linjer) else "")
+            if not n:
+                raise SystemExit(f"{sti}: no mutant below the line {raa!r}")
+            udfald[(int(m.group(1)), m.group(2), m.group(4), n.group(1), int(m.group(3) or 1))] = afsnit
+    return hash_, antal, minutter, udfald
+
+
+def Igen(sti, rel, tekst, mutanter, ekv):
+    """The outcomes a rerun keeps from the result file, and the mutants it
+    runs again. The file lists only what was not killed, so the rest is
+    killed only if the runner makes the very mutants it made then."""
+    if not sti.exists():
+        raise SystemExit(f"{rel}: there is no result file {sti} to run again; a whole run is needed")
+    hash_, antal, minutter, gamle = LaesResultat(sti)
+    if hash_ != Kildehash(tekst):
+        raise SystemExit(f"{rel} is not the text {sti} was made from"
+                         f"{'' if hash_ else ' (the file records none)'}; a whole run is needed")
+    noegler = {(mu.linje, mu.art, mu.original, mu.mutant, mu.gang): mu for mu in mutanter}
+    if antal != len(mutanter) or not set(gamle) <= set(noegler):
+        raise SystemExit(f"{rel}: the runner makes other mutants of it than {sti} counts "
+                         f"(other kinds or calls, a changed header or runner); a whole run is needed")
+    behold, koer = [], []
+    for noegle, mu in noegler.items():
+        udfald = gamle.get(noegle, "killed")
+        if udfald == "survived" and Grund(ekv, mu) is None:
+            koer.append(mu)
+        else:
+            behold.append(Udfald(mu, udfald))
+    return behold, koer, minutter
 
 
 def main(argv=None):
@@ -1165,6 +1231,8 @@ def main(argv=None):
     ap.add_argument("--calls", default=STANDARD_KALD)
     ap.add_argument("--linked", action="store_true",
                     help="test with every program that links the module, not only those that call it")
+    ap.add_argument("--again", action="store_true",
+                    help="run only the survivors of the module's result file again")
     ap.add_argument("--kinds", default=",".join(ARTER),
                     help="the kinds of mutant to make, comma-separated (default all: %(default)s)")
     a = ap.parse_args(argv)
@@ -1205,6 +1273,8 @@ def main(argv=None):
     planer = []
     for arg in a.filer:
         rel, linjer = LaesFilArgument(arg, projekt)
+        if a.again and linjer:
+            ap.error(f"{arg}: --again runs whole files only, as their result files were made")
         if rel not in billede:
             raise SystemExit(f"{arg}: not a file of the project")
         tekst = billede[rel][0].decode("utf-8", "surrogateescape")
@@ -1262,10 +1332,16 @@ def main(argv=None):
             ops.draebere.clear()
             klar = threading.Event()
 
+            ekv = LaesEkvivalente(resultater / (Path(rel).stem + ".ekvivalente"))
+            udfald, koeres, igen = [], mutanter, ""
+            if a.again:
+                udfald, koeres, hele = Igen(resultater / (Path(rel).stem + ".txt"), rel, tekst, mutanter, ekv)
+                igen = (f" for the {len(koeres)} survivors of a whole run"
+                        + (f" of {hele:.1f} minutes" if hele is not None else ""))
+                Skriv(f"  again: {len(koeres)} survivors; {len(udfald)} mutants keep the outcome they had")
             opgaver = queue.Queue()
-            for mu in mutanter:
+            for mu in koeres:
                 opgaver.put(mu)
-            udfald = []
             laas = threading.Lock()
 
             def arbejd(w):
@@ -1301,7 +1377,8 @@ def main(argv=None):
                     if not ops.stop.is_set():
                         fejl.append(e)
 
-            traade[:] = [threading.Thread(target=arbejd, args=(w,), daemon=True) for w in arbejdere]
+            traade[:] = [threading.Thread(target=arbejd, args=(w,), daemon=True)
+                         for w in (arbejdere if koeres else [])]
             for t in traade:
                 t.start()
             for t in traade:
@@ -1311,7 +1388,6 @@ def main(argv=None):
                 raise fejl[0]
 
             udfald.sort(key=lambda u: u.mutant.nr)
-            ekv = LaesEkvivalente(resultater / (Path(rel).stem + ".ekvivalente"))
             brugt = {(u.mutant.original, u.mutant.mutant, g) for u in udfald for g in (0, u.mutant.gang)}
             for noegle in ekv:
                 if noegle not in brugt:
@@ -1321,7 +1397,7 @@ def main(argv=None):
                     Skriv(f"  note: {rel}:{u.mutant.linje} is marked equivalent but was killed")
             varighed = time.monotonic() - filstart
             if not linjer and not a.no_write:
-                SkrivResultat(resultater / (Path(rel).stem + ".txt"), rel, udfald, ekv, varighed, jobs)
+                SkrivResultat(resultater / (Path(rel).stem + ".txt"), rel, udfald, ekv, varighed, jobs, tekst, igen)
             kompileret = [u for u in udfald if u.resultat != "uncompiled"]
             draebt = [u for u in kompileret if u.resultat in ("killed", "timeout")]
             rigtige = [u for u in kompileret if u.resultat == "survived" and Grund(ekv, u.mutant) is None]

@@ -4,11 +4,14 @@
 // the refusals, and the figures added to the count tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "ADDBEG.h"
+#include "BRIKIND.h"
+#include "FINDREC.h"
 #include "SIDEFIL.h"
 #include "SLETBEG.h"
 #include "TALTAB.h"
@@ -113,6 +116,58 @@ TEST_F(AddBegivenhedTest, AnEmptyBucketStartsAtRowOne) {
   ASSERT_EQ(AddBegivenhed(&avs2, 2, kAar, 45, SKE_EGEN, false, nullptr, 0, 0), 1);
   EXPECT_EQ(BegBucket(kAar, 45)->wRecCnt, 5u);
   EXPECT_EQ(+Raekke(4, kAar, 45)->Forste, 4u);
+
+  // A bucket that holds a block but no rows starts at row 1 as well.
+  TabVar *b = BegBucket(kAar, 46);
+  ASSERT_EQ(AddTabBlock(&tdske, b, tdske.RecPrBlok), 0);
+  ASSERT_EQ(b->wRecCnt, 0u);
+  ASSERT_EQ(AddBegivenhed(&avs, 3, kAar, 46, SKE_EGEN, false, nullptr, 0, 0), 1);
+  EXPECT_EQ(b->wRecCnt, 4u);
+  EXPECT_EQ(+Raekke(1, kAar, 46)->Forste, 1u);
+  const uint8_t *tom = GetRec(&tdske, b, 0);
+  EXPECT_EQ(std::vector<uint8_t>(tom, tom + sizeof(SkeRec)), std::vector<uint8_t>(sizeof(SkeRec), 0));
+}
+
+TEST_F(AddBegivenhedTest, AnEventHasARowForEachMemberOfItsLargestPart) {
+  struct {
+    uint32_t akti, anfo, loka;
+  } const tab[] = {{2, 1, 0}, {1, 1, 3}, {1, 2, 1}, {0, 0, 2}};
+  for (const auto &t : tab) {
+    SCOPED_TRACE(testing::Message() << t.akti << " activities, " << t.anfo << " employees, " << t.loka << " rooms");
+    TomSkemabeg();
+    CleanupAVS(&avs);
+    for (uint32_t i = 0; i < t.akti; ++i) AddAVSEgenskab(&avs, 'K', akti[i], 0, 0);
+    for (uint32_t i = 0; i < t.anfo; ++i) AddAVSEgenskab(&avs, 'M', anfo[i], laerer, 45);
+    for (uint32_t i = 0; i < t.loka; ++i) AddAVSEgenskab(&avs, 'L', loka[i], 4, 0);
+    avs.skfa_id = skfa;
+    avs.Dag = 3;
+    avs.Starttid = 800;
+    avs.Sluttid = 845;
+    ASSERT_EQ(AddBegivenhed(&avs, 5, kAar, kUge, SKE_EGEN, false, nullptr, 0, 0), 1);
+    EXPECT_EQ(BegBucket(kAar, kUge)->wRecCnt, 1 + std::max({t.akti, t.anfo, t.loka}));
+    HentAVS(kAar, kUge, 1, &avs2, true);
+    EXPECT_EQ(std::vector<uint32_t>(avs2.aktiTab, avs2.aktiTab + avs2.aktiAntal),
+              std::vector<uint32_t>(avs.aktiTab, avs.aktiTab + avs.aktiAntal));
+    EXPECT_EQ(std::vector<uint32_t>(avs2.anfoTab, avs2.anfoTab + avs2.anfoAntal),
+              std::vector<uint32_t>(avs.anfoTab, avs.anfoTab + avs.anfoAntal));
+    EXPECT_EQ(std::vector<uint32_t>(avs2.lokaTab, avs2.lokaTab + avs2.lokaAntal),
+              std::vector<uint32_t>(avs.lokaTab, avs.lokaTab + avs.lokaAntal));
+    EXPECT_EQ(std::vector<uint32_t>(avs2.lokrolleTab, avs2.lokrolleTab + avs2.lokaAntal),
+              std::vector<uint32_t>(avs.lokrolleTab, avs.lokrolleTab + avs.lokaAntal));
+    // Rows past the rooms hold no room role.
+    for (uint32_t r = 1 + t.loka; r < BegBucket(kAar, kUge)->wRecCnt; ++r) EXPECT_EQ(+Raekke(r)->lokrolle_id, 0u) << r;
+  }
+}
+
+TEST_F(AddBegivenhedTest, ABucketWithExactlyRoomDoesNotGrow) {
+  TabVar *b = BegBucket(kAar, kUge);
+  ASSERT_EQ(AddTabBlock(&tdske, b, tdske.RecPrBlok), 0);
+  const uint32_t alloc = b->AllocAntal;
+  b->wRecCnt = alloc - 3;
+  FyldAVS(avs);
+  ASSERT_EQ(AddBegivenhed(&avs, 9, kAar, kUge, SKE_EGEN, false, nullptr, 0, 0), 1);
+  EXPECT_EQ(b->wRecCnt, alloc);
+  EXPECT_EQ(b->AllocAntal, alloc);
 }
 
 TEST_F(AddBegivenhedTest, AFullBucketGrowsByABlockAndKeepsTheOtherRows) {
@@ -168,10 +223,17 @@ TEST_F(AddBegivenhedTest, WhatIsNotWrittenAndItsResult) {
       {"a week 53 the year does not have", kAar, 53, 2, 800, 845, false, 1, 1},
       {"week 0", kAar, 0, 2, 800, 845, false, 1, 1},
       {"week 54", kAar, 54, 2, 800, 845, false, 1, 1},
+      // Read as a plain number, week 101 of one year is week 1 of the next.
+      {"week 101", kAar, 101, 2, 800, 845, false, 1, 1},
       {"a year far after the period", 200, 10, 2, 800, 845, false, 1, 1},
       {"weekday 0", kAar, kUge, 0, 800, 845, false, 1, 1},
       {"weekday 8", kAar, kUge, 8, 800, 845, false, 1, 1},
       {"only an end time is written", kAar, kUge, 2, 0, 845, false, 1, 0},
+      // The period runs from Thursday 1 August 2024 (week 31) to Thursday
+      // 31 July 2025 (week 31 of its second year).
+      {"the period's first week", kAar, 31, 2, 800, 845, false, 1, 0},
+      {"the period's last week", 1, 31, 7, 800, 845, false, 1, 0},
+      {"a week of the period's second year", 1, 10, 1, 800, 845, false, 1, 0},
   };
   for (const auto &t : tilfaelde) {
     SCOPED_TRACE(t.navn);
@@ -193,6 +255,10 @@ TEST_F(AddBegivenhedTest, WhatIsNotWrittenAndItsResult) {
     EXPECT_EQ(raekker, skrevet ? 2u : 0u);
     EXPECT_EQ(FejlLinjer().size(), t.fejlLinjer);
   }
+  // No event at all is nothing to write, as an event without times.
+  TomSkemabeg();
+  EXPECT_EQ(AddBegivenhed(nullptr, 1, kAar, kUge, SKE_EGEN, true, nullptr, 0, 0), 1);
+  EXPECT_EQ(BegBucket(kAar, kUge)->wRecCnt, 0u);
 }
 
 TEST_F(AddBegivenhedTest, ChangedByMarkOnlyOnTheOwnRowsOfAnotherUser) {
@@ -220,6 +286,11 @@ TEST_F(AddBegivenhedTest, ChangedByMarkOnlyOnTheOwnRowsOfAnotherUser) {
 uint32_t AktiId(uint32_t nr) { return nr ? TabRec<AktiRec>(tvakti, nr)->id : 0; }
 
 TEST_F(AddBegivenhedTest, AnAbsenceWithoutActivityGetsItsReservedActivity) {
+  // An activity whose id is 1 is no absence's.
+  AktiRec en = *TabRec<AktiRec>(tvakti, akti[0]);
+  en.id = 1;
+  Ny(tdakti, tvakti, en);
+  SortTab(&tdakti, &tvakti);
   struct {
     const char *navn;
     RolleSpec rolle;
@@ -236,6 +307,7 @@ TEST_F(AddBegivenhedTest, AnAbsenceWithoutActivityGetsItsReservedActivity) {
       {"holiday: payroll code 500", {"X", "", "500"}, false, 999999995},
       {"SF in any case", {"Sf"}, false, 999999995},
       {"sickness", {"S"}, false, 999999994},
+      {"an absence of no kind with its own activity", {"BS1"}, false, 0},
       {"a later test overrides: care day with a time-off type", {"O", "AF"}, false, 999999997},
       {"a later test overrides: holiday with a sickness type", {"F", "11sy"}, false, 999999994},
       {"an event with an activity keeps it", {"S"}, true, 1001},

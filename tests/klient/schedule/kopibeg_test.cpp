@@ -4,6 +4,7 @@
 // of the paste check, and the report of events that collide with each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,10 +95,14 @@ TEST_F(KopiIndsaet, ACopiedCellIsRefusedOnABusyRoom) {
   ASSERT_EQ(+KopiCelleAVS.lokaAntal, 1u);
   Tast(w, VK_RIGHT, 0);
   const size_t foer = Levende().size();
+  const uint32_t kolonne = SkemaVinduesSke(w)->TidPos.Aktuel, objRaekke = SkemaVinduesSke(w)->ObjPos.Aktuel;
   Nulstil();
   Tast(w, VK_INSERT, 0);
   EXPECT_EQ(Tekster(), std::vector<std::string>{"Indsættelse: Lokalet er optaget"});
   EXPECT_EQ(Levende().size(), foer);
+  // The cursor stays on the refused cell.
+  EXPECT_EQ(+SkemaVinduesSke(w)->TidPos.Aktuel, kolonne);
+  EXPECT_EQ(+SkemaVinduesSke(w)->ObjPos.Aktuel, objRaekke);
   // A free lesson takes it.
   Tast(w, VK_RIGHT, 0);
   Nulstil();
@@ -196,18 +201,398 @@ TEST_F(KopiIndsaet, AnotherWindowOfTheSameObjectCopiesAndPastesAWeek) {
   CleanupAVSListe();
   SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(andet)));
   EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  // Nor does the window itself, nor one of every object.
+  SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(ske));
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  HWND alle = Aabn(SKE_AKTI, 'V', 1);
+  SendMessageA(alle, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(en)));
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  SendMessageA(to, KOPIER_UGE, 0, 0);
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  // A room window on a room of the activity's record number (as a larger
+  // school has) is still of another kind.
+  SkeStruct *rum = SkemaVinduesSke(andet);
+  const uint32_t aktiNr = SkeRaekkeObjekt(ske, 0);
+  const uint32_t gemtRum = rum->Ens.ObjTab[rum->AktuelObjRaekke];
+  rum->Ens.ObjTab[rum->AktuelObjRaekke] = aktiNr;
+  ASSERT_EQ(SkeRaekkeObjekt(rum, 0), aktiNr);
+  SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(rum));
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  rum->Ens.ObjTab[rum->AktuelObjRaekke] = gemtRum;
+  // A window of every object offers the week of the object at its cursor.
+  SkeStruct *alleSke = SkemaVinduesSke(alle);
+  const uint32_t objekt = SkeRaekkeObjekt(ske, 0);
+  uint32_t raekke = 0;
+  for (uint32_t r = 1; r <= alleSke->ObjPos.Antal; ++r)
+    if (SkeRaekkeObjekt(alleSke, r) == objekt) raekke = r;
+  ASSERT_GT(raekke, 0u);
+  const uint32_t anden = raekke == 1 ? 2 : 1;
+  alleSke->ObjPos.Aktuel = anden;
+  alleSke->TidPos.Aktuel = raekke;
+  SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(alleSke));
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  alleSke->ObjPos.Aktuel = raekke;
+  alleSke->TidPos.Aktuel = anden;
+  SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(alleSke));
+  EXPECT_EQ(HuskUgeAVSAntal, 2u);
+  CleanupAVSListe();
   SendMessageA(to, KOPIER_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(en)));
   ASSERT_EQ(HuskUgeAVSAntal, 2u);
   Tast(to, VK_DOWN, 0);
   Nulstil();
+  // Pasting is offered by the same object's window only.
+  SendMessageA(to, INDSAET_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(andet)));
+  EXPECT_EQ(BegBucket(kAar, kUge + 1)->wRecCnt, 0u);
   SendMessageA(to, INDSAET_UGE, 0, reinterpret_cast<LPARAM>(SkemaVinduesSke(en)));
   EXPECT_TRUE(Tekster().empty());
+  // Every listed window hears that the current data changed.
+  EXPECT_FALSE(HoertAf(nabo_, AKTUEL_AENDRET).empty());
   std::vector<std::pair<uint8_t, uint8_t>> naeste;
   const TabVar *b = BegBucket(kAar, kUge + 1);
   for (uint32_t r = 1; b && r < b->wRecCnt; ++r)
     if (const SkeRec *x = Raekke(r, kAar, kUge + 1); x->Status) naeste.push_back({x->Dag, x->Lektion});
   EXPECT_EQ(naeste, (std::vector<std::pair<uint8_t, uint8_t>>{{2, 1}, {4, 2}}));
   EXPECT_FALSE(HoertAf(hoved_, HOVED_DATA_AENDRET).empty());
+}
+
+// The live events of the week that hold the object (an activity, employee
+// or room by the window's kind) on the day.
+size_t Holder(char art, uint32_t objekt, uint8_t dag) {
+  size_t n = 0;
+  const TabVar *b = BegBucket(kAar, kUge);
+  for (uint32_t r = 1; r < b->wRecCnt; ++r) {
+    const SkeRec *f = Raekke(r);
+    if (f->Forste != r || f->Status == 0 || (f->Status & SKE_SLETTET) || f->Dag != dag) continue;
+    bool har = false;
+    for (uint32_t k = r; k < b->wRecCnt && Raekke(k)->Forste == r; ++k) {
+      const SkeRec *s = Raekke(k);
+      har |= (art == SKE_AKTI ? s->akti_id : art == SKE_ANFO ? s->anfo_id : s->loka_id) == objekt;
+    }
+    n += har;
+  }
+  return n;
+}
+
+TEST_F(KopiIndsaet, ACellCopiedIsOnlyAnOwnEventWithAParticipant) {
+  struct {
+    const char *navn;
+    char art;
+    Deltager d;
+    uint8_t ejer;
+    bool kopieret;
+  } const tab[] = {
+      {"an event of an activity alone", SKE_AKTI, {.akti = akti[0]}, kEgen, true},
+      {"an event of an employee alone", SKE_ANFO, {.anfo = anfo[0], .rol = optager}, kEgen, true},
+      {"an event of a room alone", SKE_LOKA, {.loka = loka[0], .lokrolle = lokOptager}, kEgen, true},
+      // After the copies above, a copy that takes nothing leaves nothing.
+      {"another installation's event", SKE_AKTI, {.akti = akti[1]}, 9, false},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    const uint32_t objekt = t.art == SKE_AKTI ? t.d.akti : t.art == SKE_ANFO ? t.d.anfo : t.d.loka;
+    SkrivRaekker({t.d}, {.ejer = t.ejer, .risy = ring, .dag = 2, .lektion = 1, .start = 800, .slut = 845});
+    HWND w = Vindue(t.art, objekt);
+    Tast(w, VK_ADD, 0);
+    Tast(w, VK_RIGHT, 0);
+    Nulstil();
+    Tast(w, VK_INSERT, 0);
+    EXPECT_TRUE(Tekster().empty());
+    EXPECT_EQ(Holder(t.art, objekt, 2), t.kopieret ? 2u : 1u);
+  }
+  // An empty cell copied leaves nothing to paste either. (On the first
+  // row, so that a step on would show.)
+  const uint32_t foerste = SkeRaekkeObjekt(SkemaVinduesSke(Aabn(SKE_AKTI, 'V', 1)), 1);
+  Lektion(1, {.akti = foerste}, 4);
+  HWND w = Vindue(SKE_AKTI, foerste);
+  SkemaVinduesSke(w)->TidPos.Aktuel += 2 * 8;
+  Tast(w, VK_ADD, 0);
+  Tast(w, VK_RIGHT, 0);
+  Tast(w, VK_ADD, 0);
+  Tast(w, VK_RIGHT, 0);
+  const uint32_t raekke = SkemaVinduesSke(w)->ObjPos.Aktuel;
+  Tast(w, VK_INSERT, 0);
+  EXPECT_EQ(Holder(SKE_AKTI, foerste, 4), 1u);
+  // Nor does the cursor step on.
+  EXPECT_EQ(+SkemaVinduesSke(w)->ObjPos.Aktuel, raekke);
+}
+
+TEST_F(KopiIndsaet, WhereTheKeysPasteACopiedWeek) {
+  // The week of the last object row is copied; the cursor then stands on
+  // the first row's Wednesday. Shift+Ctrl+Alt puts each event on the rows
+  // of its own objects of the window's kind; Ctrl alone moves it to the
+  // cursor's day; Alt alone keeps its day.
+  struct {
+    const char *navn;
+    char art;
+    int mods;
+    bool egenRaekke;
+    uint8_t dag;
+  } const tab[] = {
+      {"Ctrl", SKE_AKTI, C, false, 3},
+      {"Shift+Ctrl", SKE_AKTI, S | C, false, 3},
+      {"Ctrl+Alt", SKE_AKTI, C | A, false, 3},
+      {"Alt", SKE_AKTI, A, false, 2},
+      {"Shift+Ctrl+Alt, activities", SKE_AKTI, S | C | A, true, 3},
+      {"Shift+Ctrl+Alt, employees", SKE_ANFO, S | C | A, true, 3},
+      {"Shift+Ctrl+Alt, rooms", SKE_LOKA, S | C | A, true, 3},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    akti.clear();
+    anfo.clear();
+    loka.clear();
+    SetUp();
+    SkeStruct *proeve = SkemaVinduesSke(Aabn(t.art, 'V', 1));
+    const uint32_t foerste = SkeRaekkeObjekt(proeve, 1), sidste = SkeRaekkeObjekt(proeve, proeve->ObjPos.Antal);
+    ASSERT_NE(foerste, sidste);
+    const Deltager d = t.art == SKE_AKTI   ? Deltager{.akti = sidste}
+                       : t.art == SKE_ANFO ? Deltager{.anfo = sidste, .rol = optager}
+                                           : Deltager{.loka = sidste, .lokrolle = lokOptager};
+    Lektion(1, d);
+    HWND w = Vindue(t.art, sidste);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    Tast(w, VK_ADD, A);
+    ASSERT_EQ(HuskUgeAVSAntal, 1u);
+    ske->ObjPos.Aktuel = ske->AktuelObjRaekke = 1;
+    ske->TidPos.Aktuel += 8;
+    Nulstil();
+    Tast(w, VK_INSERT, t.mods);
+    EXPECT_TRUE(Tekster().empty());
+    const uint32_t maal = t.egenRaekke ? sidste : foerste;
+    EXPECT_EQ(Holder(t.art, maal, t.dag), maal == sidste && t.dag == 2 ? 2u : 1u);
+    EXPECT_EQ(Holder(t.art, maal == sidste ? foerste : sidste, 3), 0u);
+  }
+}
+
+TEST_F(KopiIndsaet, APasteAnswersHowManyItPlacedAfterBothQuestions) {
+  // A day of three lessons copied; at the target, lesson 1 is not shown
+  // and lesson 2 is busy.
+  Lektion(1, {.akti = akti[0]});
+  Lektion(2, {.akti = akti[0]});
+  Lektion(3, {.akti = akti[0]});
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  Tast(w, VK_ADD, C);
+  ASSERT_EQ(HuskUgeAVSAntal, 3u);
+  const std::vector<AVS> kopi(HuskUgeAVS, HuskUgeAVS + 3);
+  const std::string udenfor = "Indsæt begivenheder: Nogle af begivenhederne kan ikke indsættes. De ligger uden for de "
+                              "viste lektioner og dage. Fortsæt ?",
+                    kun = "Indsæt begivenheder: Kun 1 af 3 kan indsættes.\nAntal hvor aktiviteten er optaget: "
+                          "1.\n\nØnsker du at fortsætte ?";
+  TastInfo ctrl{};
+  ctrl.ctrl = -1;
+  ctrl.wParam = VK_INSERT;
+  struct {
+    const char *navn;
+    std::vector<int> svar;
+    uint32_t indsat;
+    std::vector<std::string> tekster;
+  } const tab[] = {
+      {"both answered OK", {IDOK, IDOK}, 1, {udenfor, kun}},
+      {"Cancel to the summary", {IDOK, IDCANCEL}, 0, {udenfor, kun}},
+      {"Cancel to the lessons not shown", {IDCANCEL}, 0, {udenfor}},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    akti.clear();
+    anfo.clear();
+    loka.clear();
+    SetUp();
+    for (uint8_t l = 1; l <= 3; ++l) Lektion(l, {.akti = akti[0]});
+    Lektion(2, {.akti = akti[1]});
+    w = Vindue(SKE_AKTI, akti[0]);
+    ske = SkemaVinduesSke(w);
+    Tast(w, VK_ADD, C);
+    Tast(w, VK_DOWN, 0);
+    Tast(w, VK_NEXT, C);
+    ASSERT_EQ(+ske->Vis.FoersteSlot, 2u);
+    Nulstil();
+    for (int s : t.svar) tavo::test::AnswerNextDialog([s](const ShownDialog &) { return INT_PTR{s}; });
+    const size_t foer = Holder(SKE_AKTI, akti[1], 2);
+    EXPECT_EQ(IndsaetBegivenheder(w, ske, ske->Ens.StyrX->Aktuel, ske->Ens.StyrY->Aktuel, ctrl), t.indsat);
+    EXPECT_EQ(Tekster(), t.tekster);
+    EXPECT_EQ(Holder(SKE_AKTI, akti[1], 2), foer + t.indsat);
+  }
+  // Nothing copied, no cell, or none placeable: 0.
+  Nulstil();
+  EXPECT_EQ(IndsaetBegivenheder(w, ske, 0, 0, ctrl), 0u);
+  EXPECT_TRUE(Tekster().empty());
+  // On the copied activity's own row each one meets itself.
+  Tast(w, VK_PRIOR, C);
+  Tast(w, VK_UP, 0);
+  ASSERT_EQ(SkeRaekkeObjekt(ske, ske->ObjPos.Aktuel), akti[0]);
+  Nulstil();
+  EXPECT_EQ(IndsaetBegivenheder(w, ske, ske->Ens.StyrX->Aktuel, ske->Ens.StyrY->Aktuel, ctrl), 0u);
+  EXPECT_EQ(Tekster(), std::vector<std::string>{"Indsæt begivenheder: Ingen af de 3 kunne indsættes"});
+  CleanupAVSListe();
+  Nulstil();
+  EXPECT_EQ(IndsaetBegivenheder(w, ske, ske->Ens.StyrX->Aktuel, ske->Ens.StyrY->Aktuel, ctrl), 0u);
+  EXPECT_EQ(Tekster(), std::vector<std::string>{"Indsæt begivenheder: Ingen begivenheder at indsætte. Kopier først."});
+}
+
+TEST_F(KopiIndsaet, APasteIsRefusedWhileBlocksAreMarkedOrOneStatusIsShown) {
+  Lektion(1, {.akti = akti[0]});
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  Tast(w, VK_ADD, 0);
+  Tast(w, VK_RIGHT, 0);
+  const std::string enStatus = std::string("Fejl: ") + kSkemaEnStatus;
+  struct {
+    const char *navn;
+    uint8_t blok, saerlig;
+    std::vector<std::string> tekster;
+  } const tab[] = {
+      {"blocks being marked", 1, 0,
+       {"Fejl: Der kan ikke indsættes begivenheder, sålænge, der opmærkes til en eller flere nye blokke !"}},
+      {"one status shown", 0, 1, {enStatus}},
+  };
+  const size_t foer = Levende().size();
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    ske->BlokAktiv = t.blok;
+    ske->SaerligVisning = t.saerlig;
+    Nulstil();
+    Tast(w, VK_INSERT, 0);
+    EXPECT_EQ(Tekster(), t.tekster);
+    EXPECT_EQ(Levende().size(), foer);
+  }
+  ske->BlokAktiv = ske->SaerligVisning = 0;
+}
+
+TEST_F(KopiIndsaet, ACopiedWeekMeetsTheShownDaysAndStepsOfEachView) {
+  // Events of the first activity by (day, lesson or 0 for a time event,
+  // start); the week is copied and pasted with Alt on the next activity, in
+  // the lesson and the time view.
+  struct Kilde {
+    uint8_t dag, lektion;
+    Klokkeslaet start;
+  };
+  using T = std::tuple<uint8_t, uint32_t, size_t>;
+  struct {
+    const char *navn;
+    char visning;
+    uint32_t dage;  // shown days from Monday
+    std::vector<Kilde> kilder;
+    bool udenfor;
+    std::vector<T> ventet;  // (day, start, rooms) of the pasted events
+  } const tab[] = {
+      // A lesson event goes to its own lesson, even where its time is
+      // another lesson's.
+      {"lesson view, Monday to Friday shown",
+       'L',
+       5,
+       {{1, 1, 800}, {5, 1, 800}, {6, 1, 800}, {3, 2, 800}},
+       true,
+       {T(1, 800, 0), T(5, 800, 0), T(3, 855, 0)}},
+      // The time view shows 08:00 to 16:00 (its last slot).
+      {"time view", 'T', 7, {{2, 0, 800}, {2, 0, 1600}, {3, 0, 1605}}, true, {T(2, 800, 0), T(2, 1600, 0)}},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    akti.clear();
+    anfo.clear();
+    loka.clear();
+    SetUp();
+    for (const Kilde &k : t.kilder)
+      SkrivRaekker({{.akti = akti[0]}}, {.risy = k.lektion ? ring : 0u, .dag = k.dag, .lektion = k.lektion,
+                                         .start = k.start, .slut = LaegMinutterTil(k.start, 45)});
+    // Copied in a window of the whole week and one hour more, pasted in
+    // one of the days and eight hours shown.
+    SaetVisningstider(800, 9, 7);
+    auto aabn = [&] {
+      HWND h = Aabn(SKE_AKTI, 'V', 1, t.visning);
+      SkeStruct *s = SkemaVinduesSke(h);
+      for (uint32_t r = 1; r <= s->ObjPos.Antal; ++r)
+        if (SkeRaekkeObjekt(s, r) == akti[0]) s->ObjPos.Aktuel = s->AktuelObjRaekke = r;
+      s->TidPos.Aktuel = 1;
+      return h;
+    };
+    Tast(aabn(), VK_ADD, A);
+    ASSERT_EQ(HuskUgeAVSAntal, t.kilder.size());
+    // Alt+Insert of a copied week needs no copied cell.
+    CleanupAVS(&KopiCelleAVS);
+    SaetVisningstider(800, 8, t.dage);
+    HWND w = aabn();
+    SkeStruct *ske = SkemaVinduesSke(w);
+    ASSERT_EQ(SkeRaekkeObjekt(ske, ske->ObjPos.Aktuel), akti[0]);
+    ASSERT_LT(+ske->ObjPos.Aktuel, +ske->ObjPos.Antal);
+    Tast(w, VK_DOWN, 0);
+    const uint32_t maal = SkeRaekkeObjekt(ske, ske->ObjPos.Aktuel);
+    Nulstil();
+    for (int i = 0; i < 2; ++i) tavo::test::AnswerNextDialog([](const ShownDialog &) { return IDOK; });
+    Tast(w, VK_INSERT, A);
+    // Asked about those outside, then told how many can go.
+    EXPECT_EQ(Tekster().size(), t.udenfor ? 2u : 0u);
+    std::vector<T> faet = Af(maal);
+    std::sort(faet.begin(), faet.end());
+    std::vector<T> ventet = t.ventet;
+    std::sort(ventet.begin(), ventet.end());
+    EXPECT_EQ(faet, ventet);
+  }
+}
+
+TEST_F(KopiIndsaet, CtrlPastesACopiedDayOnTheCursorsDayAndACopiedWeekWhole) {
+  using T = std::tuple<uint8_t, uint32_t, size_t>;
+  struct {
+    const char *navn;
+    int kopi;  // the modifier of the copy key
+    std::vector<std::pair<uint8_t, uint8_t>> kilder;  // (day, lesson) of the first activity
+    std::vector<T> ventet;                            // on Wednesday of the next
+  } const tab[] = {
+      {"a day", C, {{2, 1}}, {T(3, 800, 0)}},
+      {"a week with a Wednesday", A, {{2, 1}, {3, 2}}, {T(3, 800, 0), T(3, 855, 0)}},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    akti.clear();
+    anfo.clear();
+    loka.clear();
+    SetUp();
+    for (auto [dag, lektion] : t.kilder) Lektion(lektion, {.akti = akti[0]}, dag);
+    HWND w = Vindue(SKE_AKTI, akti[0]);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    Tast(w, VK_ADD, t.kopi);
+    ASSERT_EQ(HuskUgeAVSAntal, t.kilder.size());
+    Tast(w, VK_DOWN, 0);
+    ske->TidPos.Aktuel += 8;
+    const uint32_t maal = SkeRaekkeObjekt(ske, ske->ObjPos.Aktuel);
+    Nulstil();
+    Tast(w, VK_INSERT, C);
+    EXPECT_TRUE(Tekster().empty());
+    std::vector<T> faet = Af(maal);
+    std::sort(faet.begin(), faet.end());
+    EXPECT_EQ(faet, t.ventet);
+  }
+}
+
+TEST_F(KopiIndsaet, CtrlVPastesTheCopiedCellAndALockedWeekAsksFirst) {
+  Lektion(1, {.akti = akti[0]});
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  Tast(w, VK_ADD, 0);
+  Tast(w, VK_RIGHT, 0);
+  Nulstil();
+  TastInfo ctrlV{};
+  ctrlV.ctrl = -1;
+  ctrlV.wParam = 'V';
+  // The window is drawn anew after a paste.
+  EXPECT_EQ(IndsaetUdfoer(w, SkemaVinduesSke(w), ctrlV).tegn, uint32_t{SKE_TEGN_ALT});
+  EXPECT_TRUE(Tekster().empty());
+  using T = std::tuple<uint8_t, uint32_t, size_t>;
+  EXPECT_EQ(Af(akti[0]), (std::vector<T>{T(2, 800, 0), T(2, 855, 0)}));
+  // In the locked period the user is asked; Cancel writes nothing.
+  // (The paste stepped the cursor down a row.)
+  SkemaPeriode.LaasDato = SkemaPeriode.TilDato;
+  Tast(w, VK_RIGHT, 0);
+  const size_t foer = Levende().size();
+  Nulstil();
+  tavo::test::AnswerNextDialog([](const ShownDialog &) { return IDCANCEL; });
+  Tast(w, VK_INSERT, 0);
+  EXPECT_EQ(Tekster(), std::vector<std::string>{"Låst periode: Vil du arbejde i LÅST periode?"});
+  EXPECT_EQ(Levende().size(), foer);
 }
 
 // ---- On the small school of tools/mkdata.

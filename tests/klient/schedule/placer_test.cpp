@@ -140,7 +140,21 @@ TEST_F(Placering, PeriodAndBusyTable) {
   const uint32_t aSlut = NyAkti("slut", 3000), aStart = NyAkti("start", 3001);
   Rec<AktiRec>(tvakti, aSlut)->Tildato = kTirsdag;
   Rec<AktiRec>(tvakti, aStart)->Fradato = kTirsdag;
-  constexpr Dato kMandag = 20240930, kOnsdag = 20241002;
+  // The reserved activities are the ids from RESERVERET_ID_MIN to
+  // RESERVERET_ID_UKENDT, both included.
+  const uint32_t resMin = NyAkti("rmin", RESERVERET_ID_MIN), resMax = NyAkti("rmax", RESERVERET_ID_UKENDT),
+                 underRes = NyAkti("under", RESERVERET_ID_MIN - 1), overRes = NyAkti("over", RESERVERET_ID_UKENDT + 1);
+  // An activity whose module starts the day after the fixture's Tuesday.
+  const uint32_t aModul = NyAkti("modul", 3002);
+  AmmRec modul{};
+  modul.akti_id = aModul;
+  modul.Status = 10;
+  modul.Startdato = 20241002;
+  modul.Slutdato = 20241231;
+  Ny(tdamm, tvamm, modul);
+  // Numbers past their tables, as a damaged row may hold them.
+  const uint32_t aUde = tvakti.wRecCnt, mUde = tvanfo.wRecCnt, lUde = tvloka.wRecCnt;
+  constexpr Dato kMandag = 20240930, kOnsdag = 20241002, kLoerdag = 20241005;
   struct Tilfaelde {
     const char *navn;
     std::vector<Raekke> raekker;
@@ -153,6 +167,7 @@ TEST_F(Placering, PeriodAndBusyTable) {
     bool elev = true, hellig = true, drop = false;
     std::vector<std::pair<uint32_t, uint32_t>> par = {};
     uint8_t parStatus = 10;
+    Dato parFra = 20240801, parTil = 20250731;
   };
   const Tilfaelde tab[] = {
       {"an empty week without lesson times", {}, {{a0}}, 800, 0, OPTAGET_INGEN_TIDER, 0},
@@ -172,7 +187,7 @@ TEST_F(Placering, PeriodAndBusyTable) {
       {"an absence activity gives student overlap", {{{.akti = ovak}}}, {{a0}}, 800, 845, OPTAGET_ELEVSAMMENFALD,
        -1, kTirsdag, 0, true, true, false, {{a0, ovak}}},
       {"a pair outside its dates", {{{.akti = stjerne}}}, {{a0}}, 800, 845, 0, -1, kTirsdag, 0, true, true, false,
-       {{stjerne, a0}}},
+       {{stjerne, a0}}, 10, 20250101, 20250201},
       {"a deleted pair", {{{.akti = stjerne}}}, {{a0}}, 800, 845, 0, -1, kTirsdag, 0, true, true, false,
        {{stjerne, a0}}, 0},
       {"the student check switched off", {{{.akti = stjerne}}}, {{a0}}, 800, 845, 0, -1, kTirsdag, 0, false, true,
@@ -201,6 +216,37 @@ TEST_F(Placering, PeriodAndBusyTable) {
        {{fri}, {{m0, optager}}, {{l0, lokOptager}}}, 800, 845, OPTAGET_ANFO, -1},
       {"one row: the room", {{{.akti = a0, .anfo = m0, .rol = optager, .loka = l0, .lokrolle = lokOptager}}},
        {{fri}, {}, {{l0, lokOptager}}}, 800, 845, OPTAGET_LOKA, -1},
+      {"another employee at the same time", {{{.anfo = anfo[1], .rol = optager}}}, {{}, {{m0, optager}}}, 800, 845,
+       0, -1},
+      {"the first reserved id is busy with nobody", {{{.akti = resMin}}}, {{resMin}}, 800, 845, 0, -1},
+      {"the last reserved id is busy with nobody", {{{.akti = resMax}}}, {{resMax}}, 800, 845, 0, -1},
+      {"the id below the reserved ones is busy", {{{.akti = underRes}}}, {{underRes}}, 800, 845, OPTAGET_AKTI, -1},
+      {"the id above the reserved ones is busy", {{{.akti = overRes}}}, {{overRes}}, 800, 845, OPTAGET_AKTI, -1},
+      {"an employment past its table is nobody", {{{.anfo = mUde, .rol = optager}}}, {{}, {{mUde, optager}}}, 800, 845,
+       0, 0},
+      {"a room past its table is nobody", {{{.loka = lUde, .lokrolle = lokOptager}}}, {{}, {}, {{lUde, lokOptager}}},
+       800, 845, 0, 0},
+      {"an activity past its table has no period", {}, {{aUde}}, 800, 845, -1, 0},
+      {"an activity past its table ends the activity scan", {{{.akti = a0}}}, {{aUde, a0}}, 800, 845, 0, -1},
+      // Student overlap: a pair holds on its first and last day, between
+      // its own two activities only; a row of the event's own activity
+      // meets any pair of that activity.
+      {"a pair on its first day", {{{.akti = stjerne}}}, {{a0}}, 800, 845, OPTAGET_ELEVSAMMENFALD, -1, kTirsdag, 0,
+       true, true, false, {{stjerne, a0}}, 10, kTirsdag, 20250731},
+      {"a pair on its last day", {{{.akti = stjerne}}}, {{a0}}, 800, 845, OPTAGET_ELEVSAMMENFALD, -1, kTirsdag, 0,
+       true, true, false, {{a0, stjerne}}, 10, 20240801, kTirsdag},
+      {"a pair ended the day before", {{{.akti = stjerne}}}, {{a0}}, 800, 845, 0, -1, kTirsdag, 0, true, true, false,
+       {{a0, stjerne}}, 10, 20240801, kMandag},
+      {"a pair of two other activities", {{{.akti = stjerne}}}, {{a0}}, 800, 845, 0, -1, kTirsdag, 0, true, true,
+       false, {{stjerne, ovak}}},
+      {"a pair with another activity than the row's", {{{.akti = stjerne}}}, {{a0}}, 800, 845, 0, -1, kTirsdag, 0,
+       true, true, false, {{a0, ovak}}},
+      {"a pair of no second activity and a row without one", {{{.anfo = m0, .rol = ikkeOptager}}}, {{a0}}, 800, 845,
+       0, -1, kTirsdag, 0, true, true, false, {{a0, 0}}},
+      {"a row of the event's own activity with a pair of it", {{{.akti = stjerne}}}, {{stjerne}}, 800, 845,
+       OPTAGET_ELEVSAMMENFALD, -1, kTirsdag, 0, true, true, false, {{ovak, stjerne}}},
+      {"a row of the event's own activity, the pair of its other", {{{.akti = stjerne}}}, {{stjerne, fri}}, 800, 845,
+       0, -1, kTirsdag, 0, true, true, false, {{fri, ovak}}},
       // The period check.
       {"inside everything", {}, {{a0}, {{m0, optager}}, {{l0, lokOptager}}}, 800, 845, -1, 0},
       {"a holiday", {}, {{a0}}, 800, 845, -1, PERIODE_HELLIGDAG, 20241225},
@@ -227,6 +273,12 @@ TEST_F(Placering, PeriodAndBusyTable) {
       {"the activity's first day", {}, {{aStart}}, 800, 845, -1, 0},
       {"the day before the activity", {}, {{aStart}}, 800, 845, -1, PERIODE_AKTI, kMandag},
       {"the schedule period's first day", {}, {}, 800, 845, -1, 0, 20240801},
+      {"the first reserved id on a school-free day", {}, {{resMin}}, 800, 845, -1, 0, kLoerdag},
+      {"the last reserved id on a school-free day", {}, {{resMax}}, 800, 845, -1, 0, kLoerdag},
+      {"the id below the reserved ones on a school-free day", {}, {{underRes}}, 800, 845, -1, PERIODE_SKOLEFRI,
+       kLoerdag},
+      {"the day before the activity's module", {}, {{aModul}}, 800, 845, -1, PERIODE_AKTI},
+      {"the module's first day", {}, {{aModul}}, 800, 845, -1, 0, kOnsdag},
       {"the schedule period's last day", {}, {}, 800, 845, -1, 0, 20250731},
       // Back-to-back lessons, before and after, for each kind: no clash; a
       // minute more is one.
@@ -255,9 +307,7 @@ TEST_F(Placering, PeriodAndBusyTable) {
     SCOPED_TRACE(t.navn);
     TomSkemabeg();
     predtest::TomTabel(&tvelvrel2);
-    for (auto [a, b] : t.par)
-      Par(a, b, std::string(t.navn).find("outside its dates") != std::string::npos ? 20250101 : 20240801,
-          std::string(t.navn).find("outside its dates") != std::string::npos ? 20250201 : 20250731, t.parStatus);
+    for (auto [a, b] : t.par) Par(a, b, t.parFra, t.parTil, t.parStatus);
     Skriv(t.raekker);
     GlobalIndstillinger.sammenfaldsinterval = t.gap;
     GlobalIndstillinger.checkelevsammenfald = t.elev;
@@ -380,6 +430,8 @@ TEST_F(Placering, TileCheckNeedsALiveSubjectLinkOfTheTargetActivity) {
     bool ok;
   } tab[] = {
       {"a live link", 10, 2, true},
+      {"the last live status", 29, 2, true},
+      {"a status below the live ones", 9, 2, false},
       {"a deleted link", 30, 2, false},
       {"another activity without a link", 10, 1, false},
   };
@@ -397,6 +449,145 @@ TEST_F(Placering, TileCheckNeedsALiveSubjectLinkOfTheTargetActivity) {
   }
 }
 
+TEST_F(Placering, TileCheckKeepsTheTargetTheEventAlreadyHasWithItsRole) {
+  const uint32_t a0 = akti[0], a1 = akti[1], m0 = anfo[0], m1 = anfo[1], l0 = loka[0], l1 = loka[1];
+  // The second activity rings an hour later: an event placed on it takes
+  // its lesson times.
+  const uint32_t senere = Ringesystem({.start = 900});
+  Rec<AktiRec>(tvakti, a1)->risy_id = senere;
+  using Par = std::vector<std::pair<uint32_t, uint32_t>>;
+  struct {
+    const char *navn;
+    char art;
+    std::vector<uint32_t> raekker;  // the window's objects; the target is the second
+    Begiv begiv;
+    char begivArt;
+    std::vector<uint32_t> aktiVentet;
+    Par anfoVentet, lokaVentet;
+  } tab[] = {
+      {"an activity the event has", SKE_AKTI, {a0, a1}, {{a0, a1}}, ' ', {a0, a1}, {}, {}},
+      {"an activity the event lacks", SKE_AKTI, {a0, a1}, {{a0}}, ' ', {a1}, {}, {}},
+      {"an employee the event has with a role", SKE_ANFO, {m0, m1}, {{a0}, {{m0, optager}, {m1, ikkeOptager}}}, ' ',
+       {a0}, {{m0, optager}, {m1, ikkeOptager}}, {}},
+      {"an employee the event has without a role", SKE_ANFO, {m0, m1}, {{a0}, {{m0, optager}, {m1, 0}}}, ' ', {a0},
+       {{m1, optager}}, {}},
+      {"a room the event has with a role", SKE_LOKA, {l0, l1}, {{a0}, {}, {{l0, lokOptager}, {l1, lokIkke}}}, ' ',
+       {a0}, {}, {{l0, lokOptager}, {l1, lokIkke}}},
+      {"a room the event has without a role", SKE_LOKA, {l0, l1}, {{a0}, {}, {{l0, lokOptager}, {l1, 0}}}, ' ', {a0},
+       {}, {{l1, lokOptager}}},
+      // A special schedule finds no role proposal for an employee, but a
+      // room has its own.
+      {"a special schedule's room", SKE_LOKA, {l0, l1}, {{a0}}, 'P', {a0}, {}, {{l1, lokOptager}}},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    SkeVindue w(t.art, 'L', true);
+    w.Raekker(t.raekker);
+    Byg(&avs, t.begiv);
+    avs.Lektion = 1;
+    avs.Art = t.begivArt;
+    ASSERT_TRUE(CheckBrik(w.get(), 0, 8 + 3, 2, &avs, false, true, nullptr, false));
+    EXPECT_EQ(std::vector<uint32_t>(avs.aktiTab, avs.aktiTab + avs.aktiAntal), t.aktiVentet);
+    Par anfo, loka;
+    for (uint32_t i = 0; i < avs.anfoAntal; ++i) anfo.push_back({avs.anfoTab[i], avs.skemarolTab[i]});
+    for (uint32_t i = 0; i < avs.lokaAntal; ++i) loka.push_back({avs.lokaTab[i], avs.lokrolleTab[i]});
+    EXPECT_EQ(anfo, t.anfoVentet);
+    EXPECT_EQ(loka, t.lokaVentet);
+    const uint32_t risy = Rec<AktiRec>(tvakti, avs.aktiTab[0])->risy_id;
+    EXPECT_EQ(+avs.risy_id, risy);
+    EXPECT_EQ(+avs.Starttid, risy == senere ? 1050u : 950u);
+  }
+  EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
+}
+
+TEST_F(Placering, AParticipantTakenOffTheEventIsNoLongerItsOwn) {
+  // The last activity, employee and room taken off; each is busy at the
+  // event's time.
+  Skriv({{{.akti = akti[0]}}, {{.anfo = anfo[1], .rol = optager}}, {{.loka = loka[1], .lokrolle = lokOptager}}});
+  Byg(&avs, {{fri, akti[0]}, {{anfo[0], optager}, {anfo[1], optager}}, {{loka[0], lokOptager}, {loka[1], lokOptager}}});
+  FjernAVSEgenskab(&avs, 'K', akti[0]);
+  FjernAVSEgenskab(&avs, 'M', anfo[1]);
+  FjernAVSEgenskab(&avs, 'L', loka[1]);
+  ASSERT_EQ(avs.aktiAntal, 1u);
+  ASSERT_EQ(avs.anfoAntal, 1u);
+  ASSERT_EQ(avs.lokaAntal, 1u);
+  EXPECT_EQ(OptagetCheck(&avs, 2, 800, 845, kTirsdag, false), 0);
+  // Placed on the removed activity's row, the event takes it anew.
+  SkeVindue w(SKE_AKTI, 'L', true);
+  w.Raekker({fri, akti[0]});
+  Byg(&avs, {{fri, akti[0]}});
+  FjernAVSEgenskab(&avs, 'K', akti[0]);
+  avs.Lektion = 1;
+  ASSERT_TRUE(CheckBrik(w.get(), 0, 8 + 3, 2, &avs, false, false, nullptr, false));
+  EXPECT_EQ(std::vector<uint32_t>(avs.aktiTab, avs.aktiTab + avs.aktiAntal), std::vector<uint32_t>{akti[0]});
+}
+
+TEST_F(Placering, NoWindowNoEventOrNoObjectIsRefusedQuietly) {
+  SkeVindue w(SKE_AKTI, 'L', true);
+  w.Raekker({akti[0]});
+  Byg(&avs, {{akti[0]}});
+  avs.Lektion = 1;
+  avs.Starttid = 800;
+  avs.Sluttid = 845;
+  // The row past the window's last object holds none.
+  EXPECT_FALSE(CheckBrik(w.get(), 0, 8 + 3, 2, &avs, false, true, nullptr, false));
+  EXPECT_EQ(+avs.Starttid, 800u);
+  EXPECT_FALSE(CheckBrik(nullptr, 0, 8 + 3, 1, &avs, false, true, nullptr, false));
+  EXPECT_FALSE(CheckBrik(w.get(), 0, 8 + 3, 1, nullptr, false, true, nullptr, false));
+  EXPECT_EQ(PeriodeCheck(nullptr, kTirsdag), 0);
+  Skriv({{{.akti = akti[0]}}});
+  EXPECT_EQ(OptagetCheck(nullptr, 2, 800, 845, kTirsdag, false), 0);
+  EXPECT_EQ(LaastPeriodeSpm(nullptr, 1, false), -1);
+  EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
+}
+
+TEST_F(Placering, TileCheckTakesTheRingTimesUpToLesson48) {
+  // Fifty lessons shown; a ring system of 48, each lesson its own count of
+  // standard lessons.
+  SaetVisningstider(800, 50, 7);
+  const uint32_t r48 = Ringesystem({.start = 100, .antal = 48, .laengde = 20, .pause = 5});
+  RisyRec *r = Rec<RisyRec>(tvrisy, r48);
+  for (int l = 0; l < 48; ++l) r->Antal_std_lektioner[l] = 0.5f * static_cast<float>(l + 1);
+  Rec<AktiRec>(tvakti, akti[0])->risy_id = r48;
+  struct {
+    uint32_t lektion;
+    bool ok;
+    Klokkeslaet start, slut;
+    float antal;
+  } tab[] = {
+      {1, true, 100, 120, 0.5f},
+      {2, true, 125, 145, 1.0f},
+      {48, true, 2035, 2055, 24.0f},
+      {49, false, 0, 0, 0},
+      {50, false, 0, 0, 0},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.lektion);
+    SkeVindue w(SKE_AKTI, 'L', true);
+    w.Raekker({akti[0]});
+    Byg(&avs, {{akti[0]}});
+    avs.Lektion = 1;
+    avs.Starttid = 800;
+    avs.Sluttid = 845;
+    avs.Antal_std_lektioner = 7;
+    uint32_t taellere[kOptagetTaellere] = {};
+    EXPECT_EQ(CheckBrik(w.get(), 0, 50 + t.lektion, 1, &avs, false, true, taellere, false), t.ok);
+    if (t.ok) {
+      EXPECT_EQ(+avs.Lektion, t.lektion);
+      EXPECT_EQ(+avs.Starttid, t.start);
+      EXPECT_EQ(+avs.Sluttid, t.slut);
+      EXPECT_EQ(+avs.Antal_std_lektioner, t.antal);
+    } else {
+      // A lesson past the ring system has no times.
+      EXPECT_EQ(taellere[OPTAGET_INGEN_TIDER], 1u);
+      EXPECT_EQ(+avs.Starttid, 800u);
+    }
+  }
+  auto bokse = tavo::test::MessageBoxesShown();
+  ASSERT_EQ(bokse.size(), 2u);
+  EXPECT_EQ(bokse[0].text, "Der er ikke defineret tider i ringetidssystemet for denne lektion");
+}
+
 TEST_F(Placering, TileCheckTimesByMode) {
   struct {
     const char *navn;
@@ -407,11 +598,15 @@ TEST_F(Placering, TileCheckTimesByMode) {
     Klokkeslaet start, slut;
     bool ok;
     Klokkeslaet nyStart, nySlut;
+    bool medRing = false;  // the event has a ring system, but no lesson
   } tab[] = {
       {"time mode keeps the length at the new slot", 'T', 800, 2, 121, 900, 1015, true, 1000, 1115},
       {"ending at midnight", 'T', 1400, 2, 277, 2200, 2300, true, 2300, 2400},
       {"a late placement past midnight fails", 'T', 1400, 2, 283, 900, 1000, false, 0, 0},
       {"day mode keeps the times", 'D', 800, 4, 0, 815, 1430, true, 815, 1430},
+      {"a moment keeps its length of nothing", 'T', 800, 2, 121, 900, 900, true, 1000, 1000},
+      {"time mode with a ring system but no lesson", 'T', 800, 2, 121, 900, 1015, true, 1000, 1115, true},
+      {"day mode with a ring system but no lesson", 'D', 800, 4, 0, 815, 1430, true, 815, 1430, true},
   };
   for (const auto &t : tab) {
     SCOPED_TRACE(t.navn);
@@ -425,11 +620,15 @@ TEST_F(Placering, TileCheckTimesByMode) {
     avs.Placering = t.visning;
     avs.Starttid = t.start;
     avs.Sluttid = t.slut;
+    avs.risy_id = t.medRing ? ring : 0;
     EXPECT_EQ(CheckBrik(w.get(), 0, kolonne, 1, &avs, false, true, nullptr, false), t.ok);
     if (t.ok) {
       EXPECT_EQ(+avs.Dag, t.dag);
       EXPECT_EQ(+avs.Starttid, t.nyStart);
       EXPECT_EQ(+avs.Sluttid, t.nySlut);
+      // An event placed by time takes no ring system from its activity.
+      EXPECT_EQ(+avs.risy_id, t.medRing ? ring : 0u);
+      EXPECT_EQ(+avs.Lektion, 0);
     } else {
       EXPECT_EQ(+avs.Starttid, t.start);  // left alone
     }
@@ -437,6 +636,7 @@ TEST_F(Placering, TileCheckTimesByMode) {
   EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
   EXPECT_EQ(SlotTid(97), 800u);
   EXPECT_EQ(SlotTid(1), 0u);
+  EXPECT_EQ(SlotTid(0), 0u);
   EXPECT_EQ(SlotTid(288), 2355u);
 }
 
@@ -575,6 +775,28 @@ TEST_F(Placering, LockedPeriodQuestion) {
   SkemaPeriode.LaasDato = 20240930;
   EXPECT_EQ(LaastPeriodeSpm(w.get(), 1, false), 0);
   EXPECT_EQ(tavo::test::MessageBoxesShown().size(), 2u);
+
+  // The day asked about is the view's weekday; outside 1..7 it is Monday.
+  // A window of every object takes the index as the period's week.
+  SkeVindue alle(SKE_AKTI, 'L', true);
+  alle.Raekker({akti[0]});
+  struct {
+    const SkeStruct *ske;
+    UgeIndeks indeks;
+    uint8_t ugedag;
+    Dato laas;
+    int8_t svar;
+  } const tab[] = {
+      {w.get(), 1, 0, 20240929, 0},     {w.get(), 1, 0, 20240930, -1}, {w.get(), 1, 8, 20240929, 0},
+      {w.get(), 1, 7, 20241005, 0},     {w.get(), 1, 7, 20241006, -1}, {w.get(), 1, 1, 20240930, -1},
+      {alle.get(), uge, 2, 20240930, 0}, {alle.get(), uge, 2, 20241001, -1},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(testing::Message() << "weekday " << int{t.ugedag} << ", locked until " << t.laas);
+    const_cast<SkeStruct *>(t.ske)->Vis.Ugedag = t.ugedag;
+    SkemaPeriode.LaasDato = t.laas;
+    EXPECT_EQ(LaastPeriodeSpm(t.ske, t.indeks, true), t.svar);
+  }
   SkemaPeriode.LaasDato = gemt;
 }
 

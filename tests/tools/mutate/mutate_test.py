@@ -94,6 +94,45 @@ class Mutationskoersel(unittest.TestCase):
         self.assertIn("why: equal values give the same", resultat)
         self.AssertUaendret()
 
+    def test_again_runs_only_the_survivors_and_only_on_the_same_text(self):
+        r = self.Koer("--kinds", "boundary")
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        fil = self.resultater / "graense.txt"
+
+        # A test added since kills the survivor; the rerun tries that one
+        # alone and keeps the killed one without building it.
+        spor = self.tmp / "proevet"
+        r = self.Koer("--kinds", "boundary", "--again",
+                      test=f"cat {{src}}/graense.cpp >> {spor} && {{build}}/t && ! grep -q 'a >= b' {{src}}/graense.cpp")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        proevet = spor.read_text()
+        self.assertIn("a >= b", proevet)
+        self.assertNotIn("v <= graense", proevet)
+        resultat = fil.read_text()
+        self.assertEqual(resultat.splitlines()[0], "mutants 2 killed 2 equivalent 0")
+        self.assertIn("survived (0):", resultat)
+        self.AssertUaendret()
+
+        # Anything that could make the file's list of the not killed wrong
+        # asks for a whole run, and the file stays as it was.
+        uden_hash = "".join(l for l in resultat.splitlines(True) if not l.startswith("source "))
+        kilde = self.projekt / "graense.cpp"
+        for hvad, forbered, ekstra, tekst in (
+                ("the module changed", lambda: kilde.write_bytes(self.foer["graense.cpp"] + b"int Ny() { return 1 < 2; }\n"),
+                 (), "is not the text"),
+                ("no hash in the file", lambda: fil.write_text(uden_hash), (), "records none"),
+                ("other kinds", lambda: None, ("--kinds", "boundary,constant"), "other mutants")):
+            with self.subTest(hvad):
+                forbered()
+                foer = fil.read_text()
+                r = self.Koer("--again", *(ekstra or ("--kinds", "boundary")))
+                self.assertEqual(r.returncode, 2, r.stdout + r.stderr)
+                self.assertIn(tekst, r.stderr)
+                self.assertIn("a whole run is needed", r.stderr)
+                self.assertEqual(fil.read_text(), foer)
+                kilde.write_bytes(self.foer["graense.cpp"])
+                fil.write_text(resultat)
+
     def test_a_signal_mid_mutant_leaves_the_scratch_copy_as_the_project(self):
         # The surviving mutant's test run ends the runner while it is in.
         original = shlex.quote(str(self.projekt / "graense.cpp"))
