@@ -48,6 +48,11 @@ TEST_F(Elvrel2, OverlappingPlansOfAStudent) {
   Plan(5, 700, 20240901, 20250731);
   // The activity of a plan is gone: nothing to relate.
   GetRec(&tdakti, &tvakti, akti[700])[offsetof(AktiRec, Status)] = 0;
+  // A plan naming no activity record at all, beside one of a live
+  // activity: no pair either, though an activity with the key 1 exists.
+  Plan(6, 800, 20240901, 20250731);
+  Plan(7, 1, 20240901, 20250731);
+  Ny(tdakpl, tvakpl, AkplRec{6, tvakti.wRecCnt + 5, 10, 20240901, 20250731});
 
   // Generated relations from before go; other ones stay.
   const uint32_t a = akti[100], b = akti[200];

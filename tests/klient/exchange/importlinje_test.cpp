@@ -63,4 +63,31 @@ TEST(ImportLinje, TheSectionImporterReadsIntoTheBufferItIsGiven) {
   fclose(f);
 }
 
+// Lines of no table up to the end of a file with no header after them: the
+// section ends there, with no header to give back.
+TEST(ImportLinje, NoTableToTheEndOfTheFileEndsTheSection) {
+  std::string tekst = "x;1\ny;2\n";
+  FILE *f = fmemopen(tekst.data(), tekst.size(), "rb");
+  ASSERT_NE(f, nullptr);
+  char linje[64] = "@ukendt\n";
+  EXPECT_EQ(ImportTabelSektion(f, nullptr, linje, 'C', nullptr, nullptr, nullptr, 0, sizeof linje), nullptr);
+  fclose(f);
+}
+
+// A buffer of no bytes is not written at all; one of a single byte holds
+// only the end of the text.
+TEST(ImportLinje, ABufferTooSmallForALineReadsNothing) {
+  std::string tekst = "ab\n";
+  for (size_t n : {size_t{0}, size_t{1}}) {
+    SCOPED_TRACE(n);
+    FILE *f = fmemopen(tekst.data(), tekst.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[4] = {'z', 'z', 'z', 'z'};
+    EXPECT_FALSE(LaesImportLinje(f, buf, n));
+    EXPECT_EQ(buf[0], n == 0 ? 'z' : '\0');
+    EXPECT_EQ(buf[1], 'z');
+    fclose(f);
+  }
+}
+
 }  // namespace

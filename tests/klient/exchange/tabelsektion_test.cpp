@@ -358,9 +358,12 @@ TEST_F(TabelSektion, OtherInstallationsRowsAndRelations) {
   }
   for (int s : {30, 10, 30, 20}) Ny(tdaakrel, tvaakrel, AakrelRec{static_cast<uint8_t>(s), 1, 1});
 
+  for (Uge u : uger) SkemabegBucket(u)->pfSave[0] = 0;
   SletFremmedeSkemaraekker();
-  for (Uge u : uger)
+  for (Uge u : uger) {
     for (size_t i = 0; i < std::size(raekker); ++i) EXPECT_EQ(+Ske(u, uint32_t(i + 1)).Status, raekker[i].efter) << u << " " << i;
+    EXPECT_NE(SkemabegBucket(u)->pfSave[0], 0) << "the freed rows are not saved in week " << u;
+  }
   for (uint32_t d : datoer) EXPECT_EQ(Tim(d, 2).Status, 64 | 0) << "time rows wait for their own call";
   SletFremmedeTimoak();
   for (uint32_t d : datoer)
