@@ -590,6 +590,33 @@ TEST_F(KopiIndsaet, ACopiedWeekMeetsTheShownDaysAndStepsOfEachView) {
   }
 }
 
+TEST_F(KopiIndsaet, TheDayViewCopiesAndPastesAWeekByItsLessons) {
+  // The display settings as the program reads them at start-up; the day
+  // view then shows Monday to Friday, one column a day. Tuesday's first
+  // lesson of the first activity is copied with its week (Alt+plus) and
+  // pasted with Alt+Insert on the next activity.
+  SaetVisningstider(800, 8, 5);
+  Lektion(1, {.akti = akti[0]});
+  HWND w = Aabn(SKE_AKTI, 'V', 1, 'D');
+  SkeStruct *ske = SkemaVinduesSke(w);
+  ASSERT_EQ(ske->Visning, 'D');
+  auto gaaTil = [&](uint32_t objekt) {
+    for (uint32_t r = 1; r <= ske->ObjPos.Antal; ++r)
+      if (SkeRaekkeObjekt(ske, r) == objekt) ske->ObjPos.Aktuel = ske->AktuelObjRaekke = r;
+    ske->TidPos.Aktuel = 2;  // Tuesday
+  };
+  gaaTil(akti[0]);
+  Tast(w, VK_ADD, A);
+  ASSERT_EQ(HuskUgeAVSAntal, 1u);
+  EXPECT_EQ(+HuskUgeAVS[0].Lektion, 1);
+  CleanupAVS(&KopiCelleAVS);
+  gaaTil(akti[1]);
+  Nulstil();
+  Tast(w, VK_INSERT, A);
+  EXPECT_TRUE(Tekster().empty());
+  EXPECT_EQ(Af(akti[1]), (std::vector<std::tuple<uint8_t, uint32_t, size_t>>{{2, 800, 0}}));
+}
+
 TEST_F(KopiIndsaet, CtrlPastesACopiedDayOnTheCursorsDayAndACopiedWeekWhole) {
   using T = std::tuple<uint8_t, uint32_t, size_t>;
   struct {
