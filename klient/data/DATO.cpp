@@ -332,10 +332,14 @@ void SaetVisningstider(Klokkeslaet starttid, uint32_t antalTimer, uint32_t antal
     v.FoersteUgedag = 1;
     v.SidsteUgedag = dage;
   }
-  VisningsTilstandRec &lek = VisningsTilstand[VISNING_LEKTION];
-  lek.FoersteSlot = 1;
-  lek.SidsteSlot = antalTimer;
-  lek.AktuelSlot = 1;
+  // The day view cuts each day into the same lessons as the lesson view:
+  // its cells, its copy of a week and its placing all name a lesson of
+  // that range, and an empty range would give them lesson 0.
+  for (VisningsTilstandRec *v : {&VisningsTilstand[VISNING_LEKTION], &VisningsTilstand[VISNING_DAG]}) {
+    v->FoersteSlot = 1;
+    v->SidsteSlot = antalTimer;
+    v->AktuelSlot = 1;
+  }
   VisningsTilstandRec &tid = VisningsTilstand[VISNING_TID];
   tid.FoersteSlot = foersteSlot;
   tid.SidsteSlot = sidsteSlot;

@@ -138,6 +138,10 @@ uint32_t IndsaetBegivenheder(HWND hwnd, SkeStruct *ske, uint32_t kolonne, uint32
 
   uint32_t taellere[kOptagetTaellere] = {};
   uint32_t udenfor = 0, fejlet = 0;
+  // The tries of one event lie next to each other. An event with several
+  // participants of the window's kind is tried at each of their rows, but
+  // it is one event: placed once, it stands on all of them, so it fails
+  // only when no row takes it, and counts once.
   std::vector<Forsoeg> forsoeg;
   for (uint32_t i : taget) {
     const AVS &a = HuskUgeAVS[i];
@@ -151,22 +155,31 @@ uint32_t IndsaetBegivenheder(HWND hwnd, SkeStruct *ske, uint32_t kolonne, uint32
     } else {
       raekker.push_back(objRaekke);
     }
+    const size_t foersteForsoeg = forsoeg.size();
+    uint32_t egne[kOptagetTaellere] = {};
+    bool gaar = false, ude = false;
     for (uint32_t r : raekker) {
       Forsoeg f{i, 0, 0, dag, false, 0};
       if (!MaalCelle(ske, a, dag, r, &f.kol, &f.raekke)) {
         ++udenfor;
+        ude = true;
         break;
       }
       AVS kopi{};
       KopierAVS(&a, &kopi);
-      uint32_t foer[kOptagetTaellere];
-      std::memcpy(foer, taellere, sizeof foer);
-      f.gaar = CheckBrik(ske, hwndHoved, f.kol, f.raekke, &kopi, true, false, taellere, false);
+      uint32_t dette[kOptagetTaellere] = {};
+      f.gaar = CheckBrik(ske, hwndHoved, f.kol, f.raekke, &kopi, true, false, dette, false);
       CleanupAVS(&kopi);
       for (int k = 0; k < kOptagetTaellere; ++k)
-        if (taellere[k] != foer[k]) f.kode = static_cast<uint8_t>(k);
-      if (!f.gaar) ++fejlet;
+        if (dette[k]) f.kode = static_cast<uint8_t>(k);
+      if (forsoeg.size() == foersteForsoeg) std::memcpy(egne, dette, sizeof egne);
+      gaar = gaar || f.gaar;
       forsoeg.push_back(f);
+    }
+    // An event without a row of its own in the window goes nowhere.
+    if (!ude && !gaar) {
+      ++fejlet;
+      for (int k = 0; k < kOptagetTaellere; ++k) taellere[k] += egne[k];
     }
   }
   if (udenfor &&
@@ -207,17 +220,24 @@ uint32_t IndsaetBegivenheder(HWND hwnd, SkeStruct *ske, uint32_t kolonne, uint32
     if (Boks(tekst.c_str(), MB_OKCANCEL) != IDOK) return 0;
   }
   uint32_t ventet = 0, indsat = 0;
-  for (const Forsoeg &f : forsoeg) {
-    const bool med = f.gaar || (slip && (f.kode == OPTAGET_ANFO || f.kode == OPTAGET_LOKA));
-    if (!med) continue;
-    ++ventet;
-    AVS kopi{};
-    KopierAVS(&HuskUgeAVS[f.begivenhed], &kopi);
-    bool ok = true;
-    if (slip) ok = CheckBrik(ske, hwndHoved, f.kol, f.raekke, &kopi, false, false, nullptr, true);
-    if (ok && ctrl) kopi.Dag = f.dag;
-    if (ok && IndsaetBrik(ske, hwndHoved, f.kol, f.raekke, &kopi, false)) ++indsat;
-    CleanupAVS(&kopi);
+  for (size_t n = 0; n < forsoeg.size();) {
+    const uint32_t begivenhed = forsoeg[n].begivenhed;
+    bool medtaget = false, placeret = false;
+    for (; n < forsoeg.size() && forsoeg[n].begivenhed == begivenhed; ++n) {
+      const Forsoeg &f = forsoeg[n];
+      const bool med = f.gaar || (slip && (f.kode == OPTAGET_ANFO || f.kode == OPTAGET_LOKA));
+      if (placeret || !med) continue;
+      medtaget = true;
+      AVS kopi{};
+      KopierAVS(&HuskUgeAVS[f.begivenhed], &kopi);
+      bool ok = true;
+      if (slip) ok = CheckBrik(ske, hwndHoved, f.kol, f.raekke, &kopi, false, false, nullptr, true);
+      if (ok && ctrl) kopi.Dag = f.dag;
+      placeret = ok && IndsaetBrik(ske, hwndHoved, f.kol, f.raekke, &kopi, false);
+      CleanupAVS(&kopi);
+    }
+    ventet += medtaget;
+    indsat += placeret;
   }
   if (indsat < ventet) {
     char tekst[120];

@@ -273,7 +273,11 @@ TEST_F(Periode, DisplayRanges) {
     const VisningsTilstandRec &v = VisningsTilstand[VISNING_TID];
     EXPECT_EQ(v.FoersteSlot, t.foerste) << t.start;
     EXPECT_EQ(v.SidsteSlot, t.sidste) << t.start;
-    EXPECT_EQ(VisningsTilstand[VISNING_LEKTION].SidsteSlot, t.timer);
+    // The lesson and the day view show the same lessons.
+    for (int m : {VISNING_LEKTION, VISNING_DAG}) {
+      EXPECT_EQ(VisningsTilstand[m].FoersteSlot, 1u) << m;
+      EXPECT_EQ(VisningsTilstand[m].SidsteSlot, t.timer) << m;
+    }
     EXPECT_EQ(VisningsTilstand[VISNING_DAG].SidsteUgedag, 5);
   }
 }
@@ -288,6 +292,7 @@ TEST_F(Periode, DisplaySettingsFromTheIniFile) {
   EXPECT_EQ(VisningsTilstand[VISNING_TID].FoersteSlot, 192u);
   EXPECT_EQ(VisningsTilstand[VISNING_TID].SidsteSlot, 288u);
   EXPECT_EQ(VisningsTilstand[VISNING_LEKTION].SidsteSlot, 8u);
+  EXPECT_EQ(VisningsTilstand[VISNING_DAG].SidsteSlot, 8u);
   EXPECT_EQ(VisningsTilstand[VISNING_DAG].SidsteUgedag, 6);
 
   fs::remove(mappe / "ini" / "tavo.ini");  // defaults

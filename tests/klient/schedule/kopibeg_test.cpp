@@ -365,6 +365,62 @@ TEST_F(KopiIndsaet, WhereTheKeysPasteACopiedWeek) {
   }
 }
 
+TEST_F(KopiIndsaet, AnEventOfTwoRowsOfTheWindowIsPastedAndCountedOnce) {
+  // The first employee's week: a lesson-1 event together with the second
+  // employee, and a lesson-2 event alone. Shift+Ctrl+Alt pastes it on
+  // Wednesday in the week of all employees, where each event is tried on
+  // the rows of its own employees; the second employee may be busy there.
+  const std::string kun = "Indsæt begivenheder: Kun 1 af 2 kan indsættes.\nAntal hvor medarbejderen er optaget: "
+                          "1.\n\nØnsker du at fortsætte ?\nSå indsættes de begivenheder uden fejl\nog dem, hvor "
+                          "medarbejder eller lokale fejlede,\nindsættes begivenhederne uden medarbejder og lokale!";
+  using Hold = std::vector<std::vector<uint32_t>>;  // the employees of each of Wednesday's events
+  struct {
+    const char *navn;
+    bool optaget;
+    std::vector<int> svar;
+    std::vector<std::string> tekster;
+    size_t nye;  // Wednesday's events of the first employee
+  } const tab[] = {
+      {"both free", false, {}, {}, 2},
+      {"the second busy, the summary cancelled", true, {IDCANCEL}, {kun}, 0},
+      {"the second busy, pasted without him", true, {IDOK}, {kun}, 2},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    akti.clear();
+    anfo.clear();
+    loka.clear();
+    SetUp();
+    const Deltager a{.anfo = anfo[0], .rol = optager}, b{.anfo = anfo[1], .rol = optager};
+    SkrivRaekker({a, b}, {.risy = ring, .dag = 2, .lektion = 1, .start = 800, .slut = 845});
+    Lektion(2, a);
+    if (t.optaget) Lektion(1, b, 3);
+    HWND w = Vindue(SKE_ANFO, anfo[0]);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    Tast(w, VK_ADD, A);
+    ASSERT_EQ(HuskUgeAVSAntal, 2u);
+    ske->TidPos.Aktuel += 8;
+    Nulstil();
+    for (int s : t.svar) tavo::test::AnswerNextDialog([s](const ShownDialog &) { return INT_PTR{s}; });
+    Tast(w, VK_INSERT, S | C | A);
+    EXPECT_EQ(Tekster(), t.tekster);
+    Hold onsdag;
+    for (const Begiv &e : Levende())
+      if (e.dag == 3) onsdag.push_back(e.anfo);
+    std::sort(onsdag.begin(), onsdag.end());
+    Hold ventet;
+    if (t.optaget) ventet.push_back({anfo[1]});
+    if (t.nye) {
+      ventet.push_back({anfo[0]});
+      ventet.push_back(t.optaget ? std::vector<uint32_t>{anfo[0]} : std::vector<uint32_t>{anfo[0], anfo[1]});
+    }
+    std::sort(ventet.begin(), ventet.end());
+    EXPECT_EQ(onsdag, ventet);
+    EXPECT_EQ(Holder(SKE_ANFO, anfo[0], 3), t.nye);
+  }
+}
+
 TEST_F(KopiIndsaet, APasteAnswersHowManyItPlacedAfterBothQuestions) {
   // A day of three lessons copied; at the target, lesson 1 is not shown
   // and lesson 2 is busy.
@@ -532,6 +588,33 @@ TEST_F(KopiIndsaet, ACopiedWeekMeetsTheShownDaysAndStepsOfEachView) {
     std::sort(ventet.begin(), ventet.end());
     EXPECT_EQ(faet, ventet);
   }
+}
+
+TEST_F(KopiIndsaet, TheDayViewCopiesAndPastesAWeekByItsLessons) {
+  // The display settings as the program reads them at start-up; the day
+  // view then shows Monday to Friday, one column a day. Tuesday's first
+  // lesson of the first activity is copied with its week (Alt+plus) and
+  // pasted with Alt+Insert on the next activity.
+  SaetVisningstider(800, 8, 5);
+  Lektion(1, {.akti = akti[0]});
+  HWND w = Aabn(SKE_AKTI, 'V', 1, 'D');
+  SkeStruct *ske = SkemaVinduesSke(w);
+  ASSERT_EQ(ske->Visning, 'D');
+  auto gaaTil = [&](uint32_t objekt) {
+    for (uint32_t r = 1; r <= ske->ObjPos.Antal; ++r)
+      if (SkeRaekkeObjekt(ske, r) == objekt) ske->ObjPos.Aktuel = ske->AktuelObjRaekke = r;
+    ske->TidPos.Aktuel = 2;  // Tuesday
+  };
+  gaaTil(akti[0]);
+  Tast(w, VK_ADD, A);
+  ASSERT_EQ(HuskUgeAVSAntal, 1u);
+  EXPECT_EQ(+HuskUgeAVS[0].Lektion, 1);
+  CleanupAVS(&KopiCelleAVS);
+  gaaTil(akti[1]);
+  Nulstil();
+  Tast(w, VK_INSERT, A);
+  EXPECT_TRUE(Tekster().empty());
+  EXPECT_EQ(Af(akti[1]), (std::vector<std::tuple<uint8_t, uint32_t, size_t>>{{2, 800, 0}}));
 }
 
 TEST_F(KopiIndsaet, CtrlPastesACopiedDayOnTheCursorsDayAndACopiedWeekWhole) {

@@ -17,7 +17,7 @@ namespace veje {
 // activity's first lesson; Down Right Right is Monday's second lesson of
 // the third activity, where Enter opens the entry window. The first
 // employee and the first room are chosen, the lesson marked, and Alt+O
-// then Enter approve it.
+// then Enter approve it. A whole day is placed the same way with Shift+D.
 constexpr const char *kPlacer = R"VEJ(
 skema_f5() {
   skridt "F5: all activities in a week"
@@ -38,6 +38,25 @@ placer() {
   tast alt+l Down space
   tast alt+e space
   skridt "the event approved"
+  tast alt+o
+  xdotool key Return
+  vent_vaek "Ny skemabegivenhed"
+  "$xvindue" rolig 10
+}
+# Shift+D on Monday of the same activity opens the entry window for a
+# whole day; the first employee and the first room are chosen, the day is
+# marked in the day view of its strip, and Alt+O then Enter approve it.
+placer_hel_dag() {
+  skema_f5
+  skridt "the entry window for a whole day on Monday"
+  tast Down Right Right
+  xdotool key shift+d
+  vent_vindue "Ny skemabegivenhed"
+  skridt "an employee, a room and the day marked"
+  tast alt+m Down space
+  tast alt+l Down space
+  tast alt+d space
+  skridt "the whole day approved"
   tast alt+o
   xdotool key Return
   vent_vaek "Ny skemabegivenhed"

@@ -44,6 +44,23 @@ vej_luk
   EXPECT_TRUE(Nye(foer, Levende(v.Data())).empty()) << "the lesson is still in the schedule file\n" << v.log;
 }
 
+// A whole day placed with Shift+D is marked in the day view of the entry
+// window's strip; the file after the run holds it on Monday with the
+// employee and the room chosen.
+TEST(SkemaVej, AWholeDayPlacedByTheKeysIsSavedOnItsDay) {
+  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
+  Vej v("skema_dag");
+  ASSERT_TRUE(v.LavData());
+  const auto foer = Levende(v.Data());
+  ASSERT_TRUE(v.Koer(std::string(kPlacer) + "vej_start\nplacer_hel_dag\nvej_luk\n")) << v.log;
+  const auto nye = Nye(foer, Levende(v.Data()));
+  ASSERT_EQ(nye.size(), 1u) << "not one new event in the schedule file\n" << v.log;
+  EXPECT_EQ(nye[0].dag, 1);
+  EXPECT_EQ(nye[0].lektion, 0) << "a whole day has no lesson";
+  EXPECT_NE(nye[0].anfo, 0u) << "no employee";
+  EXPECT_NE(nye[0].loka, 0u) << "no room";
+}
+
 // The whole road of a lesson: placed with the keys, copied (Ctrl+plus) and
 // pasted (Ctrl+Insert) on Tuesday, the copy moved to Wednesday (Delete puts
 // it in the copy buffer, Ctrl+Insert places it), then F11 exports it and
