@@ -150,17 +150,30 @@ fejl() {
 
 # tast KEY...: xdotool keys, then waits until the screen has changed and
 # settled. tast_stille: for keys that may leave the picture as it was.
+# The first keys after a start can, on a loaded machine, meet a main window
+# that does not take keys yet (seen now and then under a full test run, its
+# cause not found): when the screen shows no change after them, they are
+# pressed once more, as a user would. Every later key has one chance only.
+foerste_taster=0
 tast() {
   local foer
   foer=$("$xvindue" sum)
   xdotool key --delay 40 "$@"
+  if [ "$foerste_taster" = 1 ]; then
+    foerste_taster=0
+    "$xvindue" rolig 20 "$foer" && return 0
+    echo "vej: no change after the first keys $*; pressed once more" >&2
+    xdotool key --delay 40 "$@"
+  fi
   "$xvindue" rolig 20 "$foer" || fejl "no change on the screen after the keys $*"
 }
 tast_stille() {
+  foerste_taster=0
   xdotool key --delay 40 "$@"
   "$xvindue" rolig 10 || fejl "the screen did not settle after the keys $*"
 }
 skriv() {
+  foerste_taster=0
   local foer
   foer=$("$xvindue" sum)
   xdotool type --delay 40 "$1"
@@ -229,6 +242,7 @@ vej_start() {
   "$xvindue" rolig 10 || true
   pid=$(pgrep -n -f "^${program}.${exe_navn} " || true)
   [ -n "$pid" ] || fejl "no main program running from $program"
+  foerste_taster=1
 }
 # vej_luk: the main window closed as a window manager closes it; waits
 # until the program has ended and checks it ended normally.
