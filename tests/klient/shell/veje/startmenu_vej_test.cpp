@@ -25,8 +25,8 @@ using veje::Vej;
 // message, and a file list of the package (the recording program, which
 // logs how it was started) and the version's text; the files come from
 // rod/standins/hent. The start menu starts the main program, whose version
-// check asks; Yes fetches the files (the dialog saying which while the
-// package comes slowly), and the version's text is shown
+// check asks; Yes fetches the files (the dialog saying which while each
+// comes slowly), and the version's text is shown
 // before the main program starts the package and ends.
 constexpr const char *kOpdatering = R"VEJ(
 ny=$((version + 1))
@@ -41,6 +41,7 @@ answer /tavoskema/opd/pc/version.txt 200 $ny\n
 answer /tavoskema/opd/pc/$ny/opdskoler.txt 200 *\n
 answer /tavoskema/opd/pc/$ny/ver-besked.txt 200 TAVO $ny er klar.
 answer /tavoskema/opd/pc/$ny/filelist.txt 200 opd$ny.exe\nnyver.txt\n
+slow /tavoskema/opd/pc/$ny/nyver.txt 3000
 slow /tavoskema/opd/pc/$ny/opd$ny.exe 3000
 serve /tavoskema/opd/pc/$ny $hent
 EOF
@@ -58,14 +59,25 @@ pid=$(pgrep -n -f "^${program}.${exe_navn} " || true)
 skridt "the new version accepted"
 xdotool key Return
 vent_vaek "Ny version info"
-# The package comes slowly: meanwhile the dialog's line says what is
-# fetched, where a line never painted is as blank as the dialog's foot.
-skridt "the download under way"
+# The version's text and then the package come slowly: meanwhile the
+# dialog's line says what is fetched, where a line never painted is as
+# blank as the dialog's foot, and the line of one file is not the other's.
+skridt "the version's text under way"
 vent_vindue "Henter filer" 30
+vent_linje "$opd/log.txt" "GET /tavoskema/opd/pc/$ny/nyver.txt" 30
+sleep 0.5
 read -r x y b h < <("$xvindue" sted "Henter filer")
-linje=$("$xvindue" sum $((x + 10)) $((y + h * 30 / 100)) $((b - 20)) 12)
+hent_linje() { "$xvindue" sum $((x + 10)) $((y + h * 30 / 100)) $((b - 20)) 12; }
+linje_tekst=$(hent_linje)
 fod=$("$xvindue" sum $((x + 10)) $((y + h - 16)) $((b - 20)) 12)
-[ "$linje" != "$fod" ] || fejl "the download dialog shows no text while it fetches"
+[ "$linje_tekst" != "$fod" ] || fejl "the download dialog shows no text while it fetches"
+skridt "the package under way"
+vent_linje "$opd/log.txt" "GET /tavoskema/opd/pc/$ny/opd$ny.exe" 30
+sleep 0.5
+linje_pakke=$(hent_linje)
+"$xvindue" findes "Henter filer" || fejl "the download dialog closed while the package came"
+[ "$linje_pakke" != "$fod" ] || fejl "the download dialog shows no text while it fetches the package"
+[ "$linje_pakke" != "$linje_tekst" ] || fejl "the download dialog's line does not say which file it fetches"
 skridt "the version's text after the download"
 vent_vindue "Ny version info" 120
 ingen_vindue "Hent fil fejl"
