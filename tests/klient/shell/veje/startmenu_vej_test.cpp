@@ -65,16 +65,27 @@ vent_vaek "Ny version info"
 skridt "the version's text under way"
 vent_vindue "Henter filer" 30
 vent_linje "$opd/log.txt" "GET /tavoskema/opd/pc/$ny/nyver.txt" 30
-sleep 0.5
 read -r x y b h < <("$xvindue" sted "Henter filer")
 hent_linje() { "$xvindue" sum $((x + 10)) $((y + h * 30 / 100)) $((b - 20)) 12; }
-linje_tekst=$(hent_linje)
+# The line as it stands once it differs from every picture given, or as it
+# stands after a second of looking (each file comes over three seconds).
+linje_efter() {
+  local l a ny
+  for _ in $(seq 20); do
+    l=$(hent_linje)
+    ny=1
+    for a in "$@"; do [ "$l" != "$a" ] || ny=0; done
+    [ "$ny" = 1 ] && break
+    sleep 0.05
+  done
+  echo "$l"
+}
 fod=$("$xvindue" sum $((x + 10)) $((y + h - 16)) $((b - 20)) 12)
+linje_tekst=$(linje_efter "$fod")
 [ "$linje_tekst" != "$fod" ] || fejl "the download dialog shows no text while it fetches"
 skridt "the package under way"
 vent_linje "$opd/log.txt" "GET /tavoskema/opd/pc/$ny/opd$ny.exe" 30
-sleep 0.5
-linje_pakke=$(hent_linje)
+linje_pakke=$(linje_efter "$fod" "$linje_tekst")
 "$xvindue" findes "Henter filer" || fejl "the download dialog closed while the package came"
 [ "$linje_pakke" != "$fod" ] || fejl "the download dialog shows no text while it fetches the package"
 [ "$linje_pakke" != "$linje_tekst" ] || fejl "the download dialog's line does not say which file it fetches"
