@@ -410,6 +410,12 @@ void Loop() {
         case ButtonPress:
         case ButtonRelease: {
           bool down = e.type == ButtonPress;
+          // A click gives the program the keyboard, as a window manager's
+          // click-to-focus does: another program on the display (the start
+          // menu beside the main program) may have taken the X focus since
+          // the foreground last changed here, which the foreground alone
+          // would never notice.
+          if (down) x.focused = 0;
           int b = (int)e.xbutton.button, rx = e.xbutton.x_root, ry = e.xbutton.y_root;
           if (b == 4 || b == 5) {
             if (down) U::InjectMouseWheel(b == 4 ? 120 : -120, rx, ry);

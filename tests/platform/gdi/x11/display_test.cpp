@@ -285,6 +285,79 @@ TEST(X11Display, TypedKeysReachTheMainWindowAfterAWorkersDialogWent) {
   DestroyWindow(main);
 }
 
+// Two programs on one bare X server, as the start menu and the main program
+// are: after the other program has taken the X focus for a window of its
+// own, a click on this program's window gives it the keys again, though its
+// own foreground never changed.
+TEST(X11Display, AClickTakesTheKeysBackFromAnotherProgram) {
+  const char *server = std::getenv("TAVO_XVFB_DISPLAY");
+  if (!server || !*server) GTEST_SKIP() << "no private X server";
+  if (!Shell("command -v xdotool >/dev/null 2>&1")) GTEST_SKIP() << "no xdotool";
+  setenv("DISPLAY", server, 1);
+  setenv("TAVO_DISPLAY", "x11", 1);
+
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.lpszClassName = "X11KlikMainTest";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  wc.lpfnWndProc = MainFieldProc;
+  wc.lpszClassName = "X11KlikFieldTest";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND main = CreateWindowExA(0, "X11KlikMainTest", "Klikvindue", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
+                              200, 0, 0, 0, nullptr);
+  ASSERT_NE(main, 0u);
+  HWND field = CreateWindowExA(0, "X11KlikFieldTest", "", WS_CHILD | WS_VISIBLE, 20, 20, 160, 40, main, 0, 0, nullptr);
+  SetFocus(field);
+
+  Display *d = XOpenDisplay(server);
+  ASSERT_NE(d, nullptr);
+  auto fokus = [&] {
+    Window f = 0;
+    int revert = 0;
+    XGetInputFocus(d, &f, &revert);
+    return f;
+  };
+  for (int i = 0; i < 200 && !Shell("xdotool search --name '^Klikvindue$' >/dev/null 2>&1"); ++i) Pump(25);
+  Window vores = 0;
+  for (int i = 0; i < 200 && !vores; ++i) {
+    Pump(20);
+    Window f = fokus();
+    if (f > PointerRoot) vores = f;
+  }
+  ASSERT_NE(vores, 0u) << "the program never took the X focus";
+
+  // The other program: a window of its own, mapped and given the focus.
+  XSetWindowAttributes a{};
+  a.event_mask = StructureNotifyMask;
+  Window anden = XCreateWindow(d, DefaultRootWindow(d), 700, 500, 200, 100, 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWEventMask, &a);
+  XMapWindow(d, anden);
+  for (XEvent e;;) {
+    XNextEvent(d, &e);
+    if (e.type == MapNotify && e.xmap.window == anden) break;
+  }
+  XSetInputFocus(d, anden, RevertToParent, CurrentTime);
+  XSync(d, False);
+  Pump(200);
+  ASSERT_EQ(fokus(), anden) << "this program took the focus back by itself";
+
+  POINT p{200, 5};
+  ClientToScreen(main, &p);
+  ASSERT_TRUE(Shell("xdotool mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                    " click 1 >/dev/null 2>&1"));
+  for (int i = 0; i < 100 && fokus() != vores; ++i) Pump(20);
+  EXPECT_EQ(fokus(), vores) << "the click left the keys with the other program";
+  g_mainLog.clear();
+  ASSERT_TRUE(Shell("xdotool key --delay 50 c >/dev/null 2>&1"));
+  for (int i = 0; i < 100 && g_mainLog.find("char") == std::string::npos; ++i) Pump(20);
+  EXPECT_NE(g_mainLog.find("char 63;"), std::string::npos) << g_mainLog;
+
+  XDestroyWindow(d, anden);
+  XCloseDisplay(d);
+  DestroyWindow(main);
+}
+
 namespace {
 
 // On an X server whose screen is not the layer's classic 1280 x 1024, the
