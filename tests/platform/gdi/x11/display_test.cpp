@@ -234,6 +234,30 @@ LRESULT CALLBACK MainFieldProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
+// A main window of the title given, its field holding the focus and logging
+// its keys, once the X server shows it.
+HWND MainWithField(const char *title) {
+  static const bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = "X11MainTest";
+    if (!RegisterClassA(&wc)) return false;
+    wc.lpfnWndProc = MainFieldProc;
+    wc.lpszClassName = "X11FieldTest";
+    return RegisterClassA(&wc) != 0;
+  }();
+  if (!registered) return 0;
+  HWND main =
+      CreateWindowExA(0, "X11MainTest", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, 0, 0, 0, nullptr);
+  if (!main) return 0;
+  HWND field = CreateWindowExA(0, "X11FieldTest", "", WS_CHILD | WS_VISIBLE, 20, 20, 160, 40, main, 0, 0, nullptr);
+  SetFocus(field);
+  const std::string find = std::string("xdotool search --name '^") + title + "$' >/dev/null 2>&1";
+  for (int i = 0; i < 200 && !Shell(find); ++i) Pump(25);
+  return main;
+}
+
 }  // namespace
 
 // The keyboard as a user has it on a bare X server: a wait dialog of a worker
@@ -247,20 +271,8 @@ TEST(X11Display, TypedKeysReachTheMainWindowAfterAWorkersDialogWent) {
   setenv("DISPLAY", server, 1);
   setenv("TAVO_DISPLAY", "x11", 1);
 
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  wc.lpszClassName = "X11MainTest";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  wc.lpfnWndProc = MainFieldProc;
-  wc.lpszClassName = "X11FieldTest";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  HWND main = CreateWindowExA(0, "X11MainTest", "Hovedvindue", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
-                              0, 0, 0, nullptr);
+  HWND main = MainWithField("Hovedvindue");
   ASSERT_NE(main, 0u);
-  HWND field = CreateWindowExA(0, "X11FieldTest", "", WS_CHILD | WS_VISIBLE, 20, 20, 160, 40, main, 0, 0, nullptr);
-  SetFocus(field);
-  for (int i = 0; i < 200 && !Shell("xdotool search --name '^Hovedvindue$' >/dev/null 2>&1"); ++i) Pump(25);
 
   std::atomic<bool> shown{false}, gone{false};
   std::thread worker([&] {
@@ -296,19 +308,8 @@ TEST(X11Display, AClickTakesTheKeysBackFromAnotherProgram) {
   setenv("DISPLAY", server, 1);
   setenv("TAVO_DISPLAY", "x11", 1);
 
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  wc.lpszClassName = "X11KlikMainTest";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  wc.lpfnWndProc = MainFieldProc;
-  wc.lpszClassName = "X11KlikFieldTest";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  HWND main = CreateWindowExA(0, "X11KlikMainTest", "Klikvindue", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
-                              200, 0, 0, 0, nullptr);
+  HWND main = MainWithField("Klikvindue");
   ASSERT_NE(main, 0u);
-  HWND field = CreateWindowExA(0, "X11KlikFieldTest", "", WS_CHILD | WS_VISIBLE, 20, 20, 160, 40, main, 0, 0, nullptr);
-  SetFocus(field);
 
   Display *d = XOpenDisplay(server);
   ASSERT_NE(d, nullptr);
@@ -318,14 +319,27 @@ TEST(X11Display, AClickTakesTheKeysBackFromAnotherProgram) {
     XGetInputFocus(d, &f, &revert);
     return f;
   };
-  for (int i = 0; i < 200 && !Shell("xdotool search --name '^Klikvindue$' >/dev/null 2>&1"); ++i) Pump(25);
-  Window vores = 0;
-  for (int i = 0; i < 200 && !vores; ++i) {
+  // The window's own X window, by its title.
+  auto vindue = [&] {
+    Window root, parent, *kids = nullptr, w = 0;
+    unsigned n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n);
+    for (unsigned i = 0; i < n && !w; ++i) {
+      char *navn = nullptr;
+      if (XFetchName(d, kids[i], &navn) && navn) {
+        if (std::string(navn) == "Klikvindue") w = kids[i];
+        XFree(navn);
+      }
+    }
+    if (kids) XFree(kids);
+    return w;
+  };
+  Window vores = vindue();
+  for (int i = 0; i < 200 && (!vores || fokus() != vores); ++i) {
     Pump(20);
-    Window f = fokus();
-    if (f > PointerRoot) vores = f;
+    vores = vindue();
   }
-  ASSERT_NE(vores, 0u) << "the program never took the X focus";
+  ASSERT_TRUE(vores && fokus() == vores) << "the program never took the X focus";
 
   // The other program: a window of its own, mapped and given the focus.
   XSetWindowAttributes a{};
