@@ -292,8 +292,15 @@ TEST_F(MedPerTest, RecordsNamingNoEmploymentAreFoundForNone) {
   };
   Intet(0);
   Intet(forbi);
+  // Once the employment of the number one past the table exists, the
+  // chains built before answer with the terms that named it (periods are
+  // indexed for numbers up to the count), but not with its buffer hours or
+  // adjustments (those are chained only below it).
+  ASSERT_EQ(NyAnfo(++medaId), forbi);
+  EXPECT_NE(MedPerAnsk(forbi, 20231015), 0u);
+  EXPECT_FLOAT_EQ(SumNormJust(forbi, 20230101, 20241231), 0.0f);
+  EXPECT_FLOAT_EQ(GetBufTimSaldo(forbi, 20231015), 0.0f);
   // The second employment made after the build lies past the index.
-  NyAnfo(++medaId);
   const uint32_t ny = NyAnfo(++medaId);
   NyAnsk(ny, araf, 20230801, 20240731);
   ASSERT_EQ(ny, MedPerIdxAntal);
@@ -302,11 +309,13 @@ TEST_F(MedPerTest, RecordsNamingNoEmploymentAreFoundForNone) {
   // accounting period of all.
   GlobalIndstillinger.normsystem = 1;
   const uint32_t opgp = Ny(tdopgperiode, tvopgperiode, OpgperiodeRec{1, 0, "Alle", 20230801, 20240731, 10});
-  Ny(tdregperiode, tvregperiode, RegperiodeRec{1, opgp, 0, 20230801, 20240731, 740, 10});
+  Ny(tdregperiode, tvregperiode, RegperiodeRec{1, opgp, 0, 20230801, 20240731, 600, 10});
   for (uint32_t a : {0u, tvanfo.wRecCnt}) {
     EXPECT_EQ(MedPerOpgPer(a, 20231015), 0u) << a;
     EXPECT_EQ(GetOpgPerFra(20231015, a), 0u) << a;
   }
+  EXPECT_EQ(GetDagsNorm(tvanfo.wRecCnt, 20231016), 7400);
+  EXPECT_EQ(BeregnPeriodeNorm(tvanfo.wRecCnt, 20231016, 20231016), 0);
 }
 
 TEST_F(MedPerTest, AChainLinkPastItsTableEndsTheChain) {
@@ -360,8 +369,17 @@ TEST_F(MedPerTest, ABuildClearsTheLinksOfRecordsItDoesNotChain) {
     b.Undertimer_fra_forrige = under;
     return Ny(tdbuftim, tvbuftim, b);
   };
+  // Another employment's adjustment first, so that the chains' heads have
+  // numbers of their own.
+  NormjustRec anden{};
+  anden.Status = 10;
+  anden.anfo_id = NyAnfo(++medaId);
+  anden.Dato = 20240301;
+  anden.Timer = 50;
+  Ny(tdnormjust, tvnormjust, anden);
   const uint32_t j1 = Just(10, 2), j2 = Just(20, 100);
   const uint32_t b1 = Buf(10, 2), b2 = Buf(20, 100);
+  ASSERT_NE(j1, b1);
   Rec<NormjustRec>(tvnormjust, j1)->neste_normjust = j2;
   Rec<NormjustRec>(tvnormjust, j2)->neste_normjust = j1;
   Rec<BuftimRec>(tvbuftim, b1)->neste_buftim = b2;
@@ -528,6 +546,9 @@ TEST_F(MedPerTest, PeriodNormFromRegistrationPeriods) {
       {20240510, 20240601, 20240506, 20240512, 7},    // Friday only
       {20240506, 20240508, 20240506, 20240512, 22},   // 3 x 7.40 = 22.2
       {20240507, 20240507, 20240506, 20240512, 7},    // a single day inside
+      {20240510, 20240601, 20240506, 20240510, 7},    // begins on the last day, a Friday
+      {20240101, 20241231, 20240230, 20240310, 0},    // from a day that does not exist: nothing
+      {20991230, 21000105, 20991230, 21000105, 15},   // days past 2099 have no weekday
       {20240101, 20241231, 20240513, 20240520, 37},   // Whit Monday 20 May is a holiday: 5 days
   };
   for (const auto &t : tab) {
@@ -762,6 +783,8 @@ TEST_F(MedPerTest, NormSystemAnswersOnTheFirstAndLastDaysOfItsPeriods) {
   const uint32_t egen = Ny(tdopgperiode, tvopgperiode, OpgperiodeRec{78, nosy, "Egen", 20230801, 20231231, 10});
   Ny(tdregperiode, tvregperiode, RegperiodeRec{91, egen, meda, 20230801, 20231231, 740, 10});
   Ny(tdregperiode, tvregperiode, RegperiodeRec{92, egen, meda, 20231101, 20231231, 600, 10});
+  // Another employee's registration period counts for that employee only.
+  Ny(tdregperiode, tvregperiode, RegperiodeRec{93, egen, meda + 1, 20240101, 20240731, 500, 10});
   struct {
     Dato dato;
     uint32_t opgper;
@@ -835,13 +858,15 @@ TEST_F(MedPerTest, PositionsAtADateOnTheirFirstAndLastDays) {
   for (const auto &t : tab) EXPECT_EQ(FindAnscAtDate(t.anfo, t.dato), t.ansc) << t.anfo << " " << t.dato;
 }
 
-TEST_F(MedPerTest, TermsAtADateOnTheLastDayOfTheFirst) {
+TEST_F(MedPerTest, TermsAtADateMeetTheCandidateOnItsBounds) {
   // The terms of an employment: 1 August to 31 December 2023, 1 January to
   // 31 July 2024, and two ending on 31 December 2024.
   const uint32_t k1 = NyAnsk(anfo, araf, 20230801, 20231231);
   NyAnsk(anfo, araf, 20240101, 20240731);
   const uint32_t k3 = NyAnsk(anfo, araf, 20240901, 20241231);
   NyAnsk(anfo, araf, 20241201, 20241231);
+  NyAnsk(0, araf, 20230101, 20251231);  // terms of no employment
+  EXPECT_EQ(FindAnskAtDate(0, 20231015), 0u);
   struct {
     Dato dato;
     uint32_t ansk;
@@ -850,6 +875,14 @@ TEST_F(MedPerTest, TermsAtADateOnTheLastDayOfTheFirst) {
       {20250101, k3},  // past all: of two ending last, the one read first
   };
   for (const auto &t : tab) EXPECT_EQ(FindAnskAtDate(anfo, t.dato), t.ansk) << t.dato;
+  // A candidate that begins after the date gives way only to a record that
+  // begins after the date and before it: not to one beginning on the date,
+  // nor to one beginning on its own first day.
+  const uint32_t e = NyAnfo(++medaId);
+  const uint32_t c = NyAnsk(e, araf, 20240901, 20241231);
+  NyAnsk(e, araf, 20240801, 20240831);
+  NyAnsk(e, araf, 20240901, 20240930);
+  EXPECT_EQ(FindAnskAtDate(e, 20240801), c);
 }
 
 TEST(Rounding, MilliAndDecimals) {
