@@ -421,6 +421,65 @@ TEST_F(KopiIndsaet, AnEventOfTwoRowsOfTheWindowIsPastedAndCountedOnce) {
   }
 }
 
+TEST_F(KopiIndsaet, AnEmployeeWithoutARowInTheWindowLendsTheEventNoOtherRow) {
+  // The last employee's lesson, shared with an employee whose employment
+  // ended before the week and who is named first, is pasted with
+  // Shift+Ctrl+Alt on Wednesday in the week of all employees: it goes on
+  // the last employee's row only, and the first row gets nothing.
+  SkeStruct *proeve = SkemaVinduesSke(Aabn(SKE_ANFO, 'V', 1));
+  const uint32_t foerste = SkeRaekkeObjekt(proeve, 1), sidste = SkeRaekkeObjekt(proeve, proeve->ObjPos.Antal);
+  uint32_t uden = 0;
+  for (uint32_t a : anfo)
+    if (a != foerste && a != sidste) uden = a;
+  ASSERT_NE(uden, 0u);
+  Rec<AnfoRec>(tvanfo, uden)->StartUge = 202410;
+  Rec<AnfoRec>(tvanfo, uden)->SlutUge = 202420;
+  SkrivRaekker({{.anfo = uden, .rol = optager}, {.anfo = sidste, .rol = optager}},
+               {.risy = ring, .dag = 2, .lektion = 1, .start = 800, .slut = 845});
+  HWND w = Vindue(SKE_ANFO, sidste);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  for (uint32_t r = 1; r <= ske->ObjPos.Antal; ++r) ASSERT_NE(SkeRaekkeObjekt(ske, r), uden);
+  Tast(w, VK_ADD, A);
+  ASSERT_EQ(HuskUgeAVSAntal, 1u);
+  ASSERT_EQ(HuskUgeAVS[0].anfoAntal, 2u);
+  ske->ObjPos.Aktuel = ske->AktuelObjRaekke = 1;
+  ske->TidPos.Aktuel += 8;
+  Nulstil();
+  Tast(w, VK_INSERT, S | C | A);
+  EXPECT_TRUE(Tekster().empty());
+  EXPECT_EQ(Holder(SKE_ANFO, sidste, 3), 1u);
+  EXPECT_EQ(Holder(SKE_ANFO, foerste, 3), 0u);
+}
+
+TEST_F(KopiIndsaet, TheKeysOfAWindowWithoutRowsKeepTheCopyAndWriteNothing) {
+  // A week is copied; then every room is closed in the week, so the week
+  // of all rooms has no row under its cursor.
+  Lektion(1, {.akti = akti[0]});
+  HWND kilde = Vindue(SKE_AKTI, akti[0]);
+  Tast(kilde, VK_ADD, A);
+  ASSERT_EQ(HuskUgeAVSAntal, 1u);
+  for (uint32_t l : loka) {
+    Rec<LokaRec>(tvloka, l)->StartUge = 202410;
+    Rec<LokaRec>(tvloka, l)->SlutUge = 202420;
+  }
+  HWND w = Aabn(SKE_LOKA, 'V', 1);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  ASSERT_EQ(SkeRaekkeNoegle(ske, ske->ObjPos.Aktuel), 0u);
+  const size_t foer = Levende().size();
+  const uint32_t kolonne = ske->TidPos.Aktuel;
+  for (int mods : {C, A}) {
+    SCOPED_TRACE(mods == C ? "Ctrl" : "Alt");
+    Nulstil();
+    Tast(w, VK_ADD, mods);
+    EXPECT_EQ(HuskUgeAVSAntal, 1u);
+    Tast(w, VK_INSERT, mods);
+    EXPECT_EQ(Levende().size(), foer);
+    EXPECT_TRUE(HoertAf(nabo_, DATA_AENDRET).empty());
+    EXPECT_TRUE(HoertAf(hoved_, HOVED_DATA_AENDRET).empty());
+    EXPECT_EQ(+ske->TidPos.Aktuel, kolonne);
+  }
+}
+
 TEST_F(KopiIndsaet, APasteAnswersHowManyItPlacedAfterBothQuestions) {
   // A day of three lessons copied; at the target, lesson 1 is not shown
   // and lesson 2 is busy.
@@ -520,7 +579,7 @@ TEST_F(KopiIndsaet, APasteIsRefusedWhileBlocksAreMarkedOrOneStatusIsShown) {
 TEST_F(KopiIndsaet, ACopiedWeekMeetsTheShownDaysAndStepsOfEachView) {
   // Events of the first activity by (day, lesson or 0 for a time event,
   // start); the week is copied and pasted with Alt on the next activity, in
-  // the lesson and the time view.
+  // the lesson, the time and the day view.
   struct Kilde {
     uint8_t dag, lektion;
     Klokkeslaet start;
@@ -533,6 +592,7 @@ TEST_F(KopiIndsaet, ACopiedWeekMeetsTheShownDaysAndStepsOfEachView) {
     std::vector<Kilde> kilder;
     bool udenfor;
     std::vector<T> ventet;  // (day, start, rooms) of the pasted events
+    int skift = 0;          // Ctrl+End before the paste: the shown days one on
   } const tab[] = {
       // A lesson event goes to its own lesson, even where its time is
       // another lesson's.
@@ -544,6 +604,15 @@ TEST_F(KopiIndsaet, ACopiedWeekMeetsTheShownDaysAndStepsOfEachView) {
        {T(1, 800, 0), T(5, 800, 0), T(3, 855, 0)}},
       // The time view shows 08:00 to 16:00 (its last slot).
       {"time view", 'T', 7, {{2, 0, 800}, {2, 0, 1600}, {3, 0, 1605}}, true, {T(2, 800, 0), T(2, 1600, 0)}},
+      // Tuesday to Saturday shown: Monday lies before the first shown day.
+      {"lesson view, Tuesday to Saturday shown",
+       'L',
+       5,
+       {{1, 1, 800}, {2, 1, 800}, {5, 2, 855}},
+       true,
+       {T(2, 800, 0), T(5, 855, 0)},
+       1},
+      {"day view, Tuesday to Saturday shown", 'D', 5, {{1, 1, 800}, {3, 1, 800}}, true, {T(3, 800, 0)}, 1},
   };
   for (const auto &t : tab) {
     SCOPED_TRACE(t.navn);
@@ -573,6 +642,8 @@ TEST_F(KopiIndsaet, ACopiedWeekMeetsTheShownDaysAndStepsOfEachView) {
     SaetVisningstider(800, 8, t.dage);
     HWND w = aabn();
     SkeStruct *ske = SkemaVinduesSke(w);
+    for (int i = 0; i < t.skift; ++i) Tast(w, VK_END, C);
+    ASSERT_EQ(+ske->Vis.FoersteUgedag, 1 + t.skift);
     ASSERT_EQ(SkeRaekkeObjekt(ske, ske->ObjPos.Aktuel), akti[0]);
     ASSERT_LT(+ske->ObjPos.Aktuel, +ske->ObjPos.Antal);
     Tast(w, VK_DOWN, 0);
@@ -638,6 +709,9 @@ TEST_F(KopiIndsaet, CtrlPastesACopiedDayOnTheCursorsDayAndACopiedWeekWhole) {
     for (auto [dag, lektion] : t.kilder) Lektion(lektion, {.akti = akti[0]}, dag);
     HWND w = Vindue(SKE_AKTI, akti[0]);
     SkeStruct *ske = SkemaVinduesSke(w);
+    // A cut before marks its copy as one day; the copy that follows says
+    // again what it holds.
+    KopiEnDag = 1;
     Tast(w, VK_ADD, t.kopi);
     ASSERT_EQ(HuskUgeAVSAntal, t.kilder.size());
     Tast(w, VK_DOWN, 0);
@@ -676,6 +750,27 @@ TEST_F(KopiIndsaet, CtrlVPastesTheCopiedCellAndALockedWeekAsksFirst) {
   Tast(w, VK_INSERT, 0);
   EXPECT_EQ(Tekster(), std::vector<std::string>{"Låst periode: Vil du arbejde i LÅST periode?"});
   EXPECT_EQ(Levende().size(), foer);
+  // The cursor's week decides, in a window that shows every week of the
+  // period: week 40 runs from Monday 30 September to Sunday 6 October.
+  struct {
+    const char *navn;
+    Dato laas;
+    bool spurgt;
+  } const tab[] = {
+      {"locked to the end of the cursor's week", 20241006, true},
+      {"locked to the end of the week before", 20240929, false},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    SkemaPeriode.LaasDato = t.laas;
+    Tast(w, VK_RIGHT, 0);
+    const size_t foer = Levende().size();
+    Nulstil();
+    if (t.spurgt) tavo::test::AnswerNextDialog([](const ShownDialog &) { return IDCANCEL; });
+    Tast(w, VK_INSERT, 0);
+    EXPECT_EQ(Tekster().size(), t.spurgt ? 1u : 0u);
+    EXPECT_EQ(Levende().size(), foer + (t.spurgt ? 0 : 1));
+  }
 }
 
 // ---- On the small school of tools/mkdata.

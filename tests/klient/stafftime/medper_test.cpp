@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -250,6 +251,147 @@ TEST_F(MedPerTest, InvalidEmploymentsFindNothing) {
   EXPECT_EQ(BeregnPeriodeNorm(tvanfo.wRecCnt, 20231001, 20231031), 0);
 }
 
+TEST_F(MedPerTest, RecordsNamingNoEmploymentAreFoundForNone) {
+  // Terms, buffer hours and norm adjustments of the employment number 0 and
+  // of the number one past the table, as a damaged or foreign file may
+  // hold; and employments made after the build, past its index.
+  const uint32_t forbi = tvanfo.wRecCnt;
+  for (uint32_t a : {0u, forbi}) {
+    NyAnsk(a, araf, 20230801, 20240731);
+    BuftimRec b{};
+    b.Status = 10;
+    b.anfo_id = a;
+    b.Fradato = 20230101;
+    b.Tildato = 20241231;
+    b.Undertimer_fra_forrige = 3;
+    Ny(tdbuftim, tvbuftim, b);
+    NormjustRec j{};
+    j.Status = 10;
+    j.anfo_id = a;
+    j.Dato = 20231015;
+    j.Timer = 4;
+    Ny(tdnormjust, tvnormjust, j);
+  }
+  // And records of an employment far past the table.
+  NyAnsk(1000000, araf, 20230801, 20240731);
+  BuftimRec b{};
+  b.Status = 10;
+  b.anfo_id = 1000000;
+  Ny(tdbuftim, tvbuftim, b);
+  NormjustRec j{};
+  j.Status = 10;
+  j.anfo_id = 1000000;
+  Ny(tdnormjust, tvnormjust, j);
+  BuildMedPer();
+  auto Intet = [](uint32_t a) {
+    EXPECT_EQ(MedPerAnsk(a, 20231015), 0u) << a;
+    EXPECT_EQ(MedPerAraf(a, 20231015), 0u) << a;
+    EXPECT_EQ(MedPerOpgPer(a, 20231015), 0u) << a;
+    EXPECT_FLOAT_EQ(SumNormJust(a, 20230101, 20241231), 0.0f) << a;
+    EXPECT_FLOAT_EQ(GetBufTimSaldo(a, 20231015), 0.0f) << a;
+  };
+  Intet(0);
+  Intet(forbi);
+  // Once the employment of the number one past the table exists, the
+  // chains built before answer with the terms that named it (periods are
+  // indexed for numbers up to the count), but not with its buffer hours or
+  // adjustments (those are chained only below it).
+  ASSERT_EQ(NyAnfo(++medaId), forbi);
+  EXPECT_NE(MedPerAnsk(forbi, 20231015), 0u);
+  EXPECT_FLOAT_EQ(SumNormJust(forbi, 20230101, 20241231), 0.0f);
+  EXPECT_FLOAT_EQ(GetBufTimSaldo(forbi, 20231015), 0.0f);
+  // The second employment made after the build lies past the index.
+  const uint32_t ny = NyAnfo(++medaId);
+  NyAnsk(ny, araf, 20230801, 20240731);
+  ASSERT_EQ(ny, MedPerIdxAntal);
+  Intet(ny);
+  // With the norm system: a registration period of no employee and an
+  // accounting period of all.
+  GlobalIndstillinger.normsystem = 1;
+  const uint32_t opgp = Ny(tdopgperiode, tvopgperiode, OpgperiodeRec{1, 0, "Alle", 20230801, 20240731, 10});
+  Ny(tdregperiode, tvregperiode, RegperiodeRec{1, opgp, 0, 20230801, 20240731, 600, 10});
+  for (uint32_t a : {0u, tvanfo.wRecCnt}) {
+    EXPECT_EQ(MedPerOpgPer(a, 20231015), 0u) << a;
+    EXPECT_EQ(GetOpgPerFra(20231015, a), 0u) << a;
+  }
+  EXPECT_EQ(GetDagsNorm(tvanfo.wRecCnt, 20231016), 7400);
+  EXPECT_EQ(BeregnPeriodeNorm(tvanfo.wRecCnt, 20231016, 20231016), 0);
+}
+
+TEST_F(MedPerTest, AChainLinkPastItsTableEndsTheChain) {
+  // The 2023 accounting period and the first agreement term link to
+  // records past their tables, as a damaged file may hold.
+  const uint32_t araf2 = NyAraf(kal, {{20230101, 20230331}});
+  const uint32_t aft = tvaftalop.wRecCnt - 1;
+  Rec<AftalopRec>(tvaftalop, aft)->neste_aftalop = tvaftalop.wRecCnt + 7;
+  Rec<OpgperRec>(tvopgper, opg2023)->neste_opgper = tvopgper.wRecCnt + 7;
+  const uint32_t ansk = NyAnsk(anfo, araf2, 20230101, 20240131);
+  BuildMedPer();
+  EXPECT_EQ(Kaede(anfo), (std::vector<Periode>{{ansk, opg2023, aft, 20230101, 20230331},
+                                               {ansk, opg2023, 0, 20230401, 20231231},
+                                               {ansk, 0, 0, 20240101, 20240131}}));
+}
+
+TEST_F(MedPerTest, FreedChainsHoldNothingAndAnswerNothing) {
+  NyAnsk(anfo, araf, 20230801, 20240731);
+  BuildMedPer();
+  ASSERT_NE(MedPerAnsk(anfo, 20231015), 0u);
+  FreeMedPer();
+  EXPECT_EQ(MedPerTab, nullptr);
+  EXPECT_EQ(MedPerAntal, 0u);
+  EXPECT_EQ(MedPerIdxTab, nullptr);
+  EXPECT_EQ(MedPerIdxAntal, 0u);
+  EXPECT_EQ(MedPerAnsk(anfo, 20231015), 0u);
+  EXPECT_EQ(MedPerOpgPer(anfo, 20231015), 0u);
+  // A second free finds nothing to free.
+  FreeMedPer();
+  EXPECT_EQ(MedPerTab, nullptr);
+}
+
+TEST_F(MedPerTest, ABuildClearsTheLinksOfRecordsItDoesNotChain) {
+  // Links left from before the build: the live adjustment and buffer-hour
+  // record, each the last of its chain, link to a record no longer active,
+  // and that one links back.
+  auto Just = [&](uint8_t status, float timer) {
+    NormjustRec j{};
+    j.Status = status;
+    j.anfo_id = anfo;
+    j.Dato = 20240301;
+    j.Timer = timer;
+    return Ny(tdnormjust, tvnormjust, j);
+  };
+  auto Buf = [&](uint8_t status, float under) {
+    BuftimRec b{};
+    b.Status = status;
+    b.anfo_id = anfo;
+    b.Fradato = 20240101;
+    b.Tildato = 20241231;
+    b.Undertimer_fra_forrige = under;
+    return Ny(tdbuftim, tvbuftim, b);
+  };
+  // Another employment's adjustment first, so that the chains' heads have
+  // numbers of their own.
+  NormjustRec anden{};
+  anden.Status = 10;
+  anden.anfo_id = NyAnfo(++medaId);
+  anden.Dato = 20240301;
+  anden.Timer = 50;
+  Ny(tdnormjust, tvnormjust, anden);
+  const uint32_t j1 = Just(10, 2), j2 = Just(20, 100);
+  const uint32_t b1 = Buf(10, 2), b2 = Buf(20, 100);
+  ASSERT_NE(j1, b1);
+  Rec<NormjustRec>(tvnormjust, j1)->neste_normjust = j2;
+  Rec<NormjustRec>(tvnormjust, j2)->neste_normjust = j1;
+  Rec<BuftimRec>(tvbuftim, b1)->neste_buftim = b2;
+  Rec<BuftimRec>(tvbuftim, b2)->neste_buftim = b1;
+  BuildMedPer();
+  EXPECT_EQ(uint32_t(Rec<NormjustRec>(tvnormjust, j1)->neste_normjust), 0u);
+  EXPECT_EQ(uint32_t(Rec<NormjustRec>(tvnormjust, j2)->neste_normjust), 0u);
+  EXPECT_EQ(uint32_t(Rec<BuftimRec>(tvbuftim, b2)->neste_buftim), 0u);
+  EXPECT_FLOAT_EQ(SumNormJust(anfo, 20240101, 20241231), 2);
+  EXPECT_FLOAT_EQ(GetBufTimSaldo(anfo, 20240301), 2);
+}
+
 TEST_F(MedPerTest, PeriodArrayGrowsPastItsFirstBlock) {
   // One-day terms in falling date order, so each goes in front of the chain.
   const uint32_t antal = MEDPER_BLOK + 5;
@@ -330,6 +472,14 @@ TEST_F(MedPerTest, DefaultAccountingPeriod) {
       {8, 6, 20231015, 20230801, 20240131},
       {8, 6, 20240131, 20230801, 20240131},
       {3, 6, 20240815, 20240301, 20240831},
+      {12, 12, 20241215, 20241201, 20251130},  // from December: its first month
+      {12, 12, 20241130, 20231201, 20241130},  // and its last
+      {12, 6, 20240615, 20240601, 20241130},   // halves begin in December and June
+      {0, 12, 20240315, 20240101, 20241231},   // no month 0: January
+      {14, 6, 20240715, 20240701, 20241231},   // nor 14 (13 would count as a January)
+      // A current date past the schedule period counts from the period's
+      // last week (31 July 2025 is its Thursday; the Wednesday is kept).
+      {8, 12, 20251015, 20240801, 20250731},
   };
   for (const auto &t : tab) {
     GlobalIndstillinger.opgPeriodeStartMaaned = static_cast<uint8_t>(t.startMaaned);
@@ -396,6 +546,9 @@ TEST_F(MedPerTest, PeriodNormFromRegistrationPeriods) {
       {20240510, 20240601, 20240506, 20240512, 7},    // Friday only
       {20240506, 20240508, 20240506, 20240512, 22},   // 3 x 7.40 = 22.2
       {20240507, 20240507, 20240506, 20240512, 7},    // a single day inside
+      {20240510, 20240601, 20240506, 20240510, 7},    // begins on the last day, a Friday
+      {20240101, 20241231, 20240230, 20240310, 0},    // from a day that does not exist: nothing
+      {20991230, 21000105, 20991230, 21000105, 15},   // days past 2099 have no weekday
       {20240101, 20241231, 20240513, 20240520, 37},   // Whit Monday 20 May is a holiday: 5 days
   };
   for (const auto &t : tab) {
@@ -468,6 +621,268 @@ TEST_F(MedPerTest, TermsAndPositionsAtADate) {
   EXPECT_EQ(FindAnscAtDate(anfo, 20240801), c3);
   EXPECT_EQ(FindAnscAtDate(anfo, 20250801), 0u);
   EXPECT_EQ(FindAnscAtDate(anden, 20231015), 0u);
+}
+
+TEST_F(MedPerTest, TheSpanOfAnAnswerHoldsTheDatesThatGiveIt) {
+  // Two terms with a gap in January 2024: the chain holds 1 August to 31
+  // December 2023 and 1 February to 31 July 2024. A span narrowed by an
+  // answer holds every date of the same answer and no other; the dates
+  // are compared as numbers, so the day after 31 December is 20231232
+  // and the day before 1 February 20240200.
+  const uint32_t a1 = NyAnsk(anfo, araf, 20230801, 20231231);
+  const uint32_t a2 = NyAnsk(anfo, araf, 20240201, 20240731);
+  BuildMedPer();
+  struct {
+    Dato dato;
+    uint32_t ansk;
+    Dato fra, til;
+  } const tab[] = {
+      {20230731, 0, 0, 20230800},                   // before the first period
+      {20230801, a1, 20230801, 20231231},           // its first day
+      {20231231, a1, 20230801, 20231231},           // its last day
+      {20240101, 0, 20231232, 20240200},            // in the gap
+      {20240201, a2, 20240201, 20240731},           // the second's first day
+      {20240731, a2, 20240201, 20240731},           // its last day
+      {20240801, 0, 20240732, UINT32_MAX},          // after the last
+  };
+  for (const auto &t : tab) {
+    DatoSpan s;
+    EXPECT_EQ(MedPerAnsk(anfo, t.dato, &s), t.ansk) << t.dato;
+    EXPECT_EQ(s.fra, t.fra) << t.dato;
+    EXPECT_EQ(s.til, t.til) << t.dato;
+    DatoSpan a;
+    EXPECT_EQ(MedPerAraf(anfo, t.dato, &a), t.ansk ? araf : 0u) << t.dato;
+    EXPECT_EQ(a.fra, t.fra) << t.dato;
+    EXPECT_EQ(a.til, t.til) << t.dato;
+  }
+}
+
+TEST_F(MedPerTest, TermsAreCutOnTheFirstAndLastDaysOfTheirPeriods) {
+  // The calendar's periods are the years 2023 and 2024; each row's terms
+  // belong to an employment of their own.
+  struct {
+    const char *navn;
+    Dato fra, til;
+    std::vector<std::tuple<uint32_t, Dato, Dato>> stykker;  // (opgper, from, to)
+  } const tab[] = {
+      {"one day each side of the new year", 20231231, 20240101,
+       {{opg2023, 20231231, 20231231}, {opg2024, 20240101, 20240101}}},
+      {"ending on a period's first day", 20231201, 20240101,
+       {{opg2023, 20231201, 20231231}, {opg2024, 20240101, 20240101}}},
+      {"beginning on a period's last day", 20231231, 20240131,
+       {{opg2023, 20231231, 20231231}, {opg2024, 20240101, 20240131}}},
+      {"the whole of both periods", 20230101, 20241231,
+       {{opg2023, 20230101, 20231231}, {opg2024, 20240101, 20241231}}},
+      {"past the calendar's last period", 20241201, 20250131,
+       {{opg2024, 20241201, 20241231}, {0, 20250101, 20250131}}},
+      {"one day", 20240229, 20240229, {{opg2024, 20240229, 20240229}}},
+      // A record that ends before it begins covers no day.
+      {"ending before it begins", 20240301, 20240201, {}},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    const uint32_t a = NyAnfo(++medaId);
+    const uint32_t ansk = NyAnsk(a, araf, t.fra, t.til);
+    BuildMedPer();
+    std::vector<Periode> ventet;
+    for (auto [opgper, fra, til] : t.stykker) ventet.push_back({ansk, opgper, 0, fra, til});
+    EXPECT_EQ(Kaede(a), ventet);
+    EXPECT_EQ(MedPerAnsk(a, t.fra), t.stykker.empty() ? 0u : ansk);
+    EXPECT_EQ(MedPerAnsk(a, t.til), t.stykker.empty() ? 0u : ansk);
+  }
+}
+
+TEST_F(MedPerTest, TermsNamingRecordsPastTheirTablesMakeNoPeriods) {
+  // Each one past the last record of its table: an agreement, an
+  // agreement's calendar, and an agreement's first term.
+  ArafRec r{};
+  r.id = ++id;
+  r.Status = 10;
+  r.opgkal_id = tvopgkal.wRecCnt;
+  const uint32_t udenKalender = Ny(tdaraf, tvaraf, r);
+  const uint32_t udenTermin = NyAraf(kal);
+  Rec<ArafRec>(tvaraf, udenTermin)->forste_aftalop = tvaftalop.wRecCnt;
+  const uint32_t a1 = NyAnfo(++medaId), a2 = NyAnfo(++medaId), a3 = NyAnfo(++medaId);
+  NyAnsk(a1, tvaraf.wRecCnt, 20230801, 20240731);
+  NyAnsk(a2, udenKalender, 20230801, 20240731);
+  NyAnsk(a3, udenTermin, 20230801, 20240731);
+  const uint32_t ansk = NyAnsk(anfo, araf, 20230801, 20240731);
+  BuildMedPer();
+  EXPECT_TRUE(Kaede(a1).empty());
+  EXPECT_TRUE(Kaede(a2).empty());
+  EXPECT_TRUE(Kaede(a3).empty());
+  EXPECT_EQ(MedPerAnsk(anfo, 20231015), ansk);
+}
+
+
+TEST_F(MedPerTest, AmongEqualFirstDaysTheLaterRecordStandsFirst) {
+  // Each chain gets two records of the same first day, the head's; the
+  // one read later goes in front of it.
+  const uint32_t k1 = NyAnsk(anfo, araf, 20240101, 20240131);
+  const uint32_t k2 = NyAnsk(anfo, araf, 20240101, 20240229);
+  auto Just = [&](Dato dato) {
+    NormjustRec j{};
+    j.Status = 10;
+    j.anfo_id = anfo;
+    j.Dato = dato;
+    j.Timer = 1;
+    return Ny(tdnormjust, tvnormjust, j);
+  };
+  auto Buf = [&](Dato fra) {
+    BuftimRec b{};
+    b.Status = 10;
+    b.anfo_id = anfo;
+    b.Fradato = fra;
+    b.Tildato = 20241231;
+    return Ny(tdbuftim, tvbuftim, b);
+  };
+  const uint32_t j1 = Just(20240301), j2 = Just(20240301);
+  const uint32_t b1 = Buf(20240301), b2 = Buf(20240301);
+  BuildMedPer();
+  ASSERT_EQ(Kaede(anfo).size(), 2u);
+  EXPECT_EQ(Kaede(anfo)[0].ansk, k2);
+  EXPECT_EQ(Kaede(anfo)[1].ansk, k1);
+  EXPECT_EQ(MedPerIdxTab[anfo].forste_normjust, j2);
+  EXPECT_EQ(uint32_t(Rec<NormjustRec>(tvnormjust, j2)->neste_normjust), j1);
+  EXPECT_EQ(MedPerIdxTab[anfo].forste_buftim, b2);
+  EXPECT_EQ(uint32_t(Rec<BuftimRec>(tvbuftim, b2)->neste_buftim), b1);
+}
+
+TEST_F(MedPerTest, AnAccountingPeriodsNormBeyondTheResultIsNoNorm) {
+  // 2147483647 is 2^31 as a float, one past the largest result.
+  struct {
+    float norm;
+    int32_t ventet;
+  } const tab[] = {
+      {1680.7f, 1680}, {-1680.7f, -1680}, {2147483520.0f, 2147483520}, {2147483648.0f, 0}, {-2147483648.0f, 0},
+      {1e10f, 0},
+  };
+  for (const auto &t : tab) {
+    Rec<OpgperRec>(tvopgper, opg2023)->Norm = t.norm;
+    NyAnsk(anfo, araf, 20230801, 20231231);
+    BuildMedPer();
+    int32_t norm = 9;
+    GetOpgPerMonths(20231015, anfo, nullptr, nullptr, &norm);
+    EXPECT_EQ(norm, t.ventet) << t.norm;
+  }
+}
+
+TEST_F(MedPerTest, NormSystemAnswersOnTheFirstAndLastDaysOfItsPeriods) {
+  // The employee's own registration period runs from 1 August to 31
+  // December 2023 (with a daily norm of its own from 1 November), the
+  // accounting period of all from 1 August 2023 to 31 July 2024 in a norm
+  // system of 7.20 hours a day.
+  GlobalIndstillinger.normsystem = 1;
+  const uint32_t meda = Rec<AnfoRec>(tvanfo, anfo)->meda_id;
+  NormsystemRec ns{};
+  ns.id = 55;
+  ns.Dagsnorm = 720;
+  ns.Status = 10;
+  const uint32_t nosy = Ny(tdnormsystem, tvnormsystem, ns);
+  const uint32_t alle = Ny(tdopgperiode, tvopgperiode, OpgperiodeRec{77, nosy, "Alle", 20230801, 20240731, 10});
+  const uint32_t egen = Ny(tdopgperiode, tvopgperiode, OpgperiodeRec{78, nosy, "Egen", 20230801, 20231231, 10});
+  Ny(tdregperiode, tvregperiode, RegperiodeRec{91, egen, meda, 20230801, 20231231, 740, 10});
+  Ny(tdregperiode, tvregperiode, RegperiodeRec{92, egen, meda, 20231101, 20231231, 600, 10});
+  // Another employee's registration period counts for that employee only.
+  Ny(tdregperiode, tvregperiode, RegperiodeRec{93, egen, meda + 1, 20240101, 20240731, 500, 10});
+  struct {
+    Dato dato;
+    uint32_t opgper;
+    int32_t dagsnorm;
+  } const tab[] = {
+      {20230731, 0, 7400},     {20230801, egen, 7400}, {20231031, egen, 7400}, {20231101, egen, 6000},
+      {20231231, egen, 6000},  {20240101, alle, 7200}, {20240731, alle, 7200}, {20240801, 0, 7400},
+  };
+  for (const auto &t : tab) {
+    EXPECT_EQ(MedPerOpgPer(anfo, t.dato), t.opgper) << t.dato;
+    EXPECT_EQ(GetDagsNorm(anfo, t.dato), t.dagsnorm) << t.dato;
+  }
+  // A norm system without a daily norm, or none at all, gives 7.40 hours.
+  Rec<NormsystemRec>(tvnormsystem, nosy)->Dagsnorm = 0;
+  EXPECT_EQ(GetDagsNorm(anfo, 20240101), 7400);
+  Rec<OpgperiodeRec>(tvopgperiode, alle)->nosy_id = tvnormsystem.wRecCnt;
+  EXPECT_EQ(GetDagsNorm(anfo, 20240101), 7400);
+}
+
+TEST_F(MedPerTest, APeriodNormBeyondTheResultStopsAtItsBound) {
+  const uint32_t meda = Rec<AnfoRec>(tvanfo, anfo)->meda_id;
+  // Five working days of 2147483647 hundredths each.
+  Ny(tdregperiode, tvregperiode, RegperiodeRec{1, 0, meda, 20240506, 20240510, 2147483647, 10});
+  EXPECT_EQ(BeregnPeriodeNorm(anfo, 20240506, 20240512), 2147483);
+  TomTabel(&tvregperiode);
+  Ny(tdregperiode, tvregperiode, RegperiodeRec{1, 0, meda, 20240506, 20240510, -2147483647, 10});
+  EXPECT_EQ(BeregnPeriodeNorm(anfo, 20240506, 20240512), -2147483);
+}
+
+TEST_F(MedPerTest, BufferHoursCountOnTheirFirstAndLastDays) {
+  auto Buf = [&](Dato fra, Dato til, float over, float under) {
+    BuftimRec b{};
+    b.Status = 10;
+    b.anfo_id = anfo;
+    b.Fradato = fra;
+    b.Tildato = til;
+    b.Overtimer_fra_forrige = over;
+    b.Undertimer_fra_forrige = under;
+    return Ny(tdbuftim, tvbuftim, b);
+  };
+  Buf(20240101, 20241231, 5, 1);
+  Buf(20240101, 20240630, 0, 3.5f);
+  Buf(20230101, 20231231, 2, 0);
+  BuildMedPer();
+  struct {
+    Dato dato;
+    float saldo;
+  } const tab[] = {{20221231, 0}, {20230101, -2}, {20231231, -2}, {20240101, -0.5f},
+                   {20240630, -0.5f}, {20240701, -4}, {20241231, -4}, {20250101, 0}};
+  for (const auto &t : tab) EXPECT_FLOAT_EQ(GetBufTimSaldo(anfo, t.dato), t.saldo) << t.dato;
+}
+
+TEST_F(MedPerTest, PositionsAtADateOnTheirFirstAndLastDays) {
+  auto Ansc = [&](uint32_t a, uint8_t status, Dato fra, Dato til) {
+    AnscRec c{};
+    c.anfo_id = a;
+    c.Status = status;
+    c.Gyldig_fra = fra;
+    c.Gyldig_til = til;
+    return Ny(tdansc, tvansc, c);
+  };
+  Ansc(0, 10, 20230101, 20251231);      // a record of no employment
+  Ansc(anfo, 9, 20230101, 20251231);    // below the live statuses
+  const uint32_t c = Ansc(anfo, 10, 20230801, 20240731);
+  struct {
+    uint32_t anfo;
+    Dato dato;
+    uint32_t ansc;
+  } const tab[] = {{anfo, 20230731, 0}, {anfo, 20230801, c}, {anfo, 20240731, c}, {anfo, 20240801, 0},
+                   {0, 20231015, 0}};
+  for (const auto &t : tab) EXPECT_EQ(FindAnscAtDate(t.anfo, t.dato), t.ansc) << t.anfo << " " << t.dato;
+}
+
+TEST_F(MedPerTest, TermsAtADateMeetTheCandidateOnItsBounds) {
+  // The terms of an employment: 1 August to 31 December 2023, 1 January to
+  // 31 July 2024, and two ending on 31 December 2024.
+  const uint32_t k1 = NyAnsk(anfo, araf, 20230801, 20231231);
+  NyAnsk(anfo, araf, 20240101, 20240731);
+  const uint32_t k3 = NyAnsk(anfo, araf, 20240901, 20241231);
+  NyAnsk(anfo, araf, 20241201, 20241231);
+  NyAnsk(0, araf, 20230101, 20251231);  // terms of no employment
+  EXPECT_EQ(FindAnskAtDate(0, 20231015), 0u);
+  struct {
+    Dato dato;
+    uint32_t ansk;
+  } const tab[] = {
+      {20231231, k1},  // the last day still holds the first
+      {20250101, k3},  // past all: of two ending last, the one read first
+  };
+  for (const auto &t : tab) EXPECT_EQ(FindAnskAtDate(anfo, t.dato), t.ansk) << t.dato;
+  // A candidate that begins after the date gives way only to a record that
+  // begins after the date and before it: not to one beginning on the date,
+  // nor to one beginning on its own first day.
+  const uint32_t e = NyAnfo(++medaId);
+  const uint32_t c = NyAnsk(e, araf, 20240901, 20241231);
+  NyAnsk(e, araf, 20240801, 20240831);
+  NyAnsk(e, araf, 20240901, 20240930);
+  EXPECT_EQ(FindAnskAtDate(e, 20240801), c);
 }
 
 TEST(Rounding, MilliAndDecimals) {
