@@ -35,6 +35,7 @@ TEST(ImportLinje, LinesLongerThanTheBufferAreCutAndTheirRestDropped) {
       {"short lines", "ab\ncd\n", {"ab\n", "cd\n"}},
       {"last line without its end", "ab\ncd", {"ab\n", "cd"}},
       {"exactly full with its end", "abcdefg\nx\n", {"abcdefg", "x\n"}},
+      {"filling the buffer with its end", "abcdef\nx\n", {"abcdef\n", "x\n"}},
       {"one over", "abcdefgh\nx\n", {"abcdefg", "x\n"}},
       {"long, rest like a header", "abcdefg@tg;1;2\n@la\n", {"abcdefg", "@la\n"}},
       {"long at the end of the file", "x\nabcdefghijk", {"x\n", "abcdefg"}},
@@ -46,6 +47,8 @@ TEST(ImportLinje, LinesLongerThanTheBufferAreCutAndTheirRestDropped) {
     SCOPED_TRACE(t.navn);
     EXPECT_EQ(Linjer(t.tekst, 8), t.linjer);
   }
+  // The smallest buffer that reads: one byte of each line and its end.
+  EXPECT_EQ(Linjer("ab\ncd\n", 2), (std::vector<std::string>{"a", "c"}));
 }
 
 TEST(ImportLinje, TheSectionImporterReadsIntoTheBufferItIsGiven) {

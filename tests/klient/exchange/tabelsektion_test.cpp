@@ -206,6 +206,18 @@ TEST_F(TabelSektion, ServerErrorBlockGoesToTheLog) {
   EXPECT_EQ(tvrisy.FilOrd, 1234567u);
 }
 
+// An import run with no log file open skips the server's error blocks all
+// the same and reads the records around them.
+TEST_F(TabelSektion, ServerErrorBlockWithoutALogIsSkipped) {
+  fclose(log);
+  log = nullptr;
+  EXPECT_EQ(LaesSektion("fejlblok.txt", "risy"), "@skemabeg");
+  const auto risy = Alle<RisyRec>(tdrisy, tvrisy);
+  ASSERT_EQ(risy.size(), 2u);
+  EXPECT_EQ(+risy[0].id, 5u);
+  EXPECT_EQ(+risy[1].id, 7u);
+}
+
 TEST_F(TabelSektion, BadLineLoggedWithTheSectionAndItsLine) {
   EXPECT_EQ(LaesSektion("daarlig_linje.txt", "risy"), "");
   EXPECT_EQ(Log(),
@@ -281,6 +293,10 @@ TEST_F(TabelSektion, FfpgFullSetClosesThePlanWindowsAndAddsToIt) {
   EXPECT_FALSE(IsWindow(plan2));
   EXPECT_TRUE(IsWindow(andet));
   EXPECT_EQ(FindVindueType(40268), HWND(0));
+  // The closed windows have left the window list; the other one stays.
+  std::vector<HWND> liste;
+  for (VinduesNode *n = VinduesListe.hoved; n; n = n->naeste) liste.push_back(n->hwnd);
+  EXPECT_EQ(liste, std::vector<HWND>{andet});
   ffpg = Alle<FfpgRec>(tdffpg, tvffpg);
   ASSERT_EQ(ffpg.size(), 2u);
   EXPECT_EQ(std::make_tuple(+ffpg[0].id, ffpg[0].Status, ffpg[0].Ejer), std::make_tuple(1u, uint8_t(32), kEgen));
@@ -289,6 +305,29 @@ TEST_F(TabelSektion, FfpgFullSetClosesThePlanWindowsAndAddsToIt) {
 
   while (VinduesListe.hoved) VinduesListeFjern(VinduesListe.hoved->hwnd);
   tavo::test::ResetUser();
+}
+
+// A plan section naming no table is passed by up to the next header, and
+// the plan tables keep what they hold.
+TEST_F(TabelSektion, FfpgOfNoTableIsPassedBy) {
+  FfpgRec g{};
+  g.id = 99;
+  g.Status = 10;
+  g.Ejer = kEgen;
+  Ny(tdffpg, tvffpg, g);
+  for (const char *hoved : {"@ffukendt", "#ffukendt"}) {
+    SCOPED_TRACE(hoved);
+    std::string tekst = std::string(hoved) + "\n1;10;Plan\n@ffpgrel\n";
+    FILE *f = fmemopen(tekst.data(), tekst.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(LaesImportLinje(f, linje, sizeof linje));
+    ASSERT_EQ(ImporterFfpg(f, linje), linje);
+    fclose(f);
+    EXPECT_STREQ(linje, "@ffpgrel\n");
+    const auto ffpg = Alle<FfpgRec>(tdffpg, tvffpg);
+    ASSERT_EQ(ffpg.size(), 1u);
+    EXPECT_EQ(+ffpg[0].id, 99u);
+  }
 }
 
 TEST_F(TabelSektion, LogfilCopiesTheTrimmedLines) {
