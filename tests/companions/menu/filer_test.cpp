@@ -282,12 +282,12 @@ TEST_F(MenuHjaelpKopier, OffsetsOutsideTheFile) {
   EXPECT_EQ(Laes(mappe_ / "Data.z03"), "d");
 }
 
-// A source that cannot be read (a folder opens, but gives no bytes) ends
-// the copy with nothing written.
-TEST_F(MenuHjaelpKopier, UnreadableSourceCopiesNothing) {
+// A folder in the source's place is refused before the target is made, so
+// no empty target stands where a copy was expected.
+TEST_F(MenuHjaelpKopier, FolderAsSourceMakesNoTarget) {
   fs::create_directory(mappe_ / "mappe.zip");
   EXPECT_EQ(KopierFilMedProgress(Dialog(), Sti("mappe.zip").c_str(), Sti("Data.z01").c_str(), 0, 1000, "wb"), 0);
-  EXPECT_EQ(Laes(mappe_ / "Data.z01"), "");
+  EXPECT_FALSE(fs::exists(mappe_ / "Data.z01"));
 }
 
 // Writes that fail at different points of the copy: at the first block,
