@@ -240,6 +240,94 @@ TEST_F(MenuHjaelpKopier, FullDiskFails) {
   tavo::ResetDrives();
 }
 
+// Whole copies of files at the block bounds: the bar's range is the
+// blocks of the file (two for a file of one block or less, as for an empty
+// one), and it steps once per block read, so a copy asked for more than the
+// file holds stops at its end without a step past it.
+TEST_F(MenuHjaelpKopier, WholeCopiesAtBlockBounds) {
+  HWND bjaelke = GetDlgItem(Dialog(), IDC_BJAELKE2);
+  const struct {
+    size_t stoerrelse;
+    long limit, blokke, skridt;
+  } tilfaelde[] = {
+      {0, 0, 2, 0},           {1, 0, 2, 1},           {50000, 0, 2, 1},       {102399, 0, 2, 1},
+      {102400, 0, 2, 1},      {102401, 0, 2, 2},      {204800, 0, 2, 2},      {204801, 0, 3, 3},
+      {204800, 300000, 2, 2}, {102400, 102401, 2, 1}, {50000, 50000, 2, 1},   {0, 10, 2, 0},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(std::to_string(t.stoerrelse) + " " + std::to_string(t.limit));
+    std::string kilde(t.stoerrelse, '\0');
+    for (size_t i = 0; i < kilde.size(); ++i) kilde[i] = static_cast<char>(i * 7 + i / 251);
+    Skriv(mappe_ / "Data.zip", kilde);
+    Skriv(mappe_ / "Data.z01", "gammelt indhold");
+    EXPECT_EQ(KopierFilMedProgress(Dialog(), Sti("Data.zip").c_str(), Sti("Data.z01").c_str(), 0, t.limit, "wb"),
+              static_cast<long>(t.stoerrelse));
+    EXPECT_EQ(Laes(mappe_ / "Data.z01"), kilde);
+    PBRANGE r;
+    SendMessageA(bjaelke, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.iHigh, t.blokke);
+    EXPECT_EQ(SendMessageA(bjaelke, PBM_GETPOS, 0, 0), t.skridt);
+  }
+}
+
+// A start before the file's first byte is refused, not read from the
+// start; a start past its end copies nothing.
+TEST_F(MenuHjaelpKopier, OffsetsOutsideTheFile) {
+  Skriv(mappe_ / "Data.zip", std::string(1000, 'd'));
+  EXPECT_EQ(KopierFilMedProgress(Dialog(), Sti("Data.zip").c_str(), Sti("Data.z01").c_str(), -1, 0, "wb"), 0);
+  EXPECT_EQ(Laes(mappe_ / "Data.z01"), "");
+  EXPECT_EQ(KopierFilMedProgress(Dialog(), Sti("Data.zip").c_str(), Sti("Data.z02").c_str(), 1000, 0, "wb"), 0);
+  EXPECT_EQ(Laes(mappe_ / "Data.z02"), "");
+  EXPECT_EQ(KopierFilMedProgress(Dialog(), Sti("Data.zip").c_str(), Sti("Data.z03").c_str(), 999, 0, "wb"), 1);
+  EXPECT_EQ(Laes(mappe_ / "Data.z03"), "d");
+}
+
+// A folder in the source's place is refused before the target is made, so
+// no empty target stands where a copy was expected.
+TEST_F(MenuHjaelpKopier, FolderAsSourceMakesNoTarget) {
+  fs::create_directory(mappe_ / "mappe.zip");
+  EXPECT_EQ(KopierFilMedProgress(Dialog(), Sti("mappe.zip").c_str(), Sti("Data.z01").c_str(), 0, 1000, "wb"), 0);
+  EXPECT_FALSE(fs::exists(mappe_ / "Data.z01"));
+}
+
+// Writes that fail at different points of the copy: at the first block,
+// at a later block, and only in the closing flush of a small file (the
+// stream buffers it whole); each is a failure, however many bytes went.
+TEST_F(MenuHjaelpKopier, FailedWritesAreFailures) {
+  fs::create_directory(mappe_ / "disk");
+  const struct {
+    size_t stoerrelse;
+    uint64_t kvote;
+  } tilfaelde[] = {{250000, 1000}, {250000, 150000}, {1000, 500}, {1000, 999}, {70000, 69999}};
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(std::to_string(t.stoerrelse) + " " + std::to_string(t.kvote));
+    Skriv(mappe_ / "kilde.zip", std::string(t.stoerrelse, 'q'));
+    fs::remove(mappe_ / "disk/Data.z01");
+    tavo::SetDrive('A', Sti("disk"), DRIVE_REMOVABLE, 1000, 300000);
+    tavo::SetDriveQuota('A', t.kvote);
+    EXPECT_EQ(KopierFilMedProgress(Dialog(), Sti("kilde.zip").c_str(), "A:\\Data.z01", 0, 0, "wb"), 0);
+    tavo::ResetDrives();
+  }
+  // With room for it all, the same drive takes the copy whole.
+  tavo::SetDrive('A', Sti("disk"), DRIVE_REMOVABLE, 1000, 300000);
+  tavo::SetDriveQuota('A', 1000);
+  Skriv(mappe_ / "kilde.zip", std::string(1000, 'q'));
+  fs::remove(mappe_ / "disk/Data.z01");
+  EXPECT_EQ(KopierFilMedProgress(Dialog(), Sti("kilde.zip").c_str(), "A:\\Data.z01", 0, 0, "wb"), 1000);
+  EXPECT_EQ(Laes(mappe_ / "disk/Data.z01"), std::string(1000, 'q'));
+  tavo::ResetDrives();
+}
+
+// Text mode: a line that fails to go out is a failure too.
+TEST_F(MenuHjaelpKopier, FailedWriteInTextModeIsAFailure) {
+  fs::create_directory(mappe_ / "disk");
+  Skriv(mappe_ / "kilde.txt", "linje 1\nlinje 2\n");
+  tavo::SetDrive('A', Sti("disk"), DRIVE_REMOVABLE, 1000, 300000);
+  tavo::SetDriveQuota('A', 4);
+  EXPECT_EQ(KopierFilMedProgress(Dialog(), Sti("kilde.txt").c_str(), "A:\\ud.txt", 0, 0, "w"), 0);
+  tavo::ResetDrives();
+}
+
 using MenuHjaelpSystekst = MenuTest;
 
 TEST_F(MenuHjaelpSystekst, ErrorTextsAndBoxes) {
