@@ -53,6 +53,11 @@ TEST_F(Elvrel2, OverlappingPlansOfAStudent) {
   Plan(6, 800, 20240901, 20250731);
   Plan(7, 1, 20240901, 20250731);
   Ny(tdakpl, tvakpl, AkplRec{6, tvakti.wRecCnt + 5, 10, 20240901, 20250731});
+  // Plans of status 99 relate; a plan of status 100 or more takes no part.
+  Plan(8, 900, 20240901, 20250731, 99);
+  Plan(8, 901, 20241001, 20250731, 99);
+  Plan(9, 902, 20240901, 20250731, 100);
+  Plan(9, 903, 20240901, 20250731);
 
   // Generated relations from before go; other ones stay.
   const uint32_t a = akti[100], b = akti[200];
@@ -66,6 +71,7 @@ TEST_F(Elvrel2, OverlappingPlansOfAStudent) {
                               {100, 200, 20241101, 20241231, 210},
                               {100, 200, 20250101, 20250131, 210},
                               {200, 100, 20210101, 20211231, 20},
+                              {900, 901, 20241001, 20250731, 210},
                           }));
 }
 

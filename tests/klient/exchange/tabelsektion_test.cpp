@@ -10,6 +10,7 @@
 
 #include "IMPORT.h"
 #include "ImpTabel.h"
+#include "LOGFIL.h"
 #include "VINDUER.h"
 #include "skole_fixture.h"
 #include "tavo/test_user.h"
@@ -26,6 +27,19 @@ int Felt(const TabDesc *pTd, const char *navn) {
   return 0;
 }
 uint32_t Off(const TabDesc *pTd, const char *navn) { return pTd->FeltTab[Felt(pTd, navn)].Offset; }
+
+// The program's own log open, written through, for the test's time.
+struct ProgramLog {
+  const int gemtFlush = LogFlush;
+  ProgramLog() {
+    LogFlush = 1;
+    AabnLog();
+  }
+  ~ProgramLog() {
+    LukLog();
+    LogFlush = gemtFlush;
+  }
+};
 
 class TabelSektion : public Skole {
  protected:
@@ -307,6 +321,20 @@ TEST_F(TabelSektion, FfpgFullSetClosesThePlanWindowsAndAddsToIt) {
   tavo::test::ResetUser();
 }
 
+// A plan line the table cannot take leaves no record behind.
+TEST_F(TabelSektion, FfpgLineThatFailsLeavesNoRecord) {
+  const std::string tekst = "#ffpg\n3;Plan C;20240801;20250731;0;7\n4;Plan D\n5;Plan E;20240801;20250731;0;7\n";
+  FILE *f = fmemopen(const_cast<char *>(tekst.data()), tekst.size(), "rb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(LaesImportLinje(f, linje, sizeof linje));
+  EXPECT_EQ(ImporterFfpg(f, linje), nullptr);
+  fclose(f);
+  const auto ffpg = Alle<FfpgRec>(tdffpg, tvffpg);
+  ASSERT_EQ(ffpg.size(), 2u);
+  EXPECT_EQ(+ffpg[0].id, 3u);
+  EXPECT_EQ(+ffpg[1].id, 5u);
+}
+
 // A plan section naming no table is passed by up to the next header, and
 // the plan tables keep what they hold.
 TEST_F(TabelSektion, FfpgOfNoTableIsPassedBy) {
@@ -331,12 +359,38 @@ TEST_F(TabelSektion, FfpgOfNoTableIsPassedBy) {
 }
 
 TEST_F(TabelSektion, LogfilCopiesTheTrimmedLines) {
+  const ProgramLog programLog;
   FILE *f = Sektion("logfil.txt", linje);
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(ImporterLogfil(f, linje), linje);
   fclose(f);
   EXPECT_EQ(std::string(linje), "@fremmed\n");
   EXPECT_EQ(LaesFil(rod / "log" / "logsrv.txt"), "Serverlog start\r\nlinje to\r\n");
+  EXPECT_EQ(LaesFil(rod / "log" / "tavo.log").find("kan ikke oprettes"), std::string::npos);
+}
+
+// Where the server's log cannot be made, the program's own log says so; a
+// log section running to the end of the file ends the import there.
+TEST_F(TabelSektion, LogfilThatCannotBeOpenedIsLoggedAndItsLinesRunToTheEnd) {
+  const std::string tekst = "@logfil\nen\nto\n";
+  auto Importer = [&] {
+    FILE *f = fmemopen(const_cast<char *>(tekst.data()), tekst.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(LaesImportLinje(f, linje, sizeof linje));
+    EXPECT_EQ(ImporterLogfil(f, linje), nullptr);
+    fclose(f);
+  };
+  {
+    const ProgramLog programLog;
+    fs::create_directories(rod / "log" / "logsrv.txt");
+    Importer();
+  }
+  EXPECT_NE(LaesFil(rod / "log" / "tavo.log").find(std::string("** Fejl: ") + StiTab.szdata +
+                                                    "log/logsrv.txt kan ikke oprettes"),
+            std::string::npos);
+  fs::remove(rod / "log" / "logsrv.txt");
+  Importer();
+  EXPECT_EQ(LaesFil(rod / "log" / "logsrv.txt"), "en\r\nto\r\n");
 }
 
 TEST_F(TabelSektion, LogfilThatCannotBeMadeSkipsItsLines) {
