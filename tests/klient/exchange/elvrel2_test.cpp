@@ -46,6 +46,22 @@ TEST_F(Elvrel2, OverlappingPlansOfAStudent) {
   Plan(4, 500, 20240901, 20250731, 0);  // a free record
   Plan(5, 600, 20240901, 20250731);
   Plan(5, 700, 20240901, 20250731);
+  // Plans of status 99 relate; a plan of status 100 or more takes no part.
+  Plan(8, 900, 20240901, 20250731, 99);
+  Plan(8, 901, 20241001, 20250731, 99);
+  Plan(9, 902, 20240901, 20250731, 100);
+  Plan(9, 903, 20240901, 20250731);
+  // The earlier plan of the pair begins on the day the later one ends: one
+  // day together.
+  Plan(10, 904, 20241001, 20241231);
+  Plan(10, 905, 20240901, 20241001);
+  // The gone activity first in the plans of the student; and one activity
+  // twice over overlapping dates.
+  Plan(11, 906, 20240901, 20250731);
+  Plan(11, 907, 20240901, 20250731);
+  GetRec(&tdakti, &tvakti, akti[906])[offsetof(AktiRec, Status)] = 0;
+  Plan(12, 908, 20240901, 20241231);
+  Plan(12, 908, 20241101, 20250131);
   // The activity of a plan is gone: nothing to relate.
   GetRec(&tdakti, &tvakti, akti[700])[offsetof(AktiRec, Status)] = 0;
   // A plan naming no activity record at all, beside one of a live
@@ -53,11 +69,6 @@ TEST_F(Elvrel2, OverlappingPlansOfAStudent) {
   Plan(6, 800, 20240901, 20250731);
   Plan(7, 1, 20240901, 20250731);
   Ny(tdakpl, tvakpl, AkplRec{6, tvakti.wRecCnt + 5, 10, 20240901, 20250731});
-  // Plans of status 99 relate; a plan of status 100 or more takes no part.
-  Plan(8, 900, 20240901, 20250731, 99);
-  Plan(8, 901, 20241001, 20250731, 99);
-  Plan(9, 902, 20240901, 20250731, 100);
-  Plan(9, 903, 20240901, 20250731);
 
   // Generated relations from before go; other ones stay.
   const uint32_t a = akti[100], b = akti[200];
@@ -72,6 +83,7 @@ TEST_F(Elvrel2, OverlappingPlansOfAStudent) {
                               {100, 200, 20250101, 20250131, 210},
                               {200, 100, 20210101, 20211231, 20},
                               {900, 901, 20241001, 20250731, 210},
+                              {904, 905, 20241001, 20241001, 210},
                           }));
 }
 

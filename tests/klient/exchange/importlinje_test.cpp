@@ -78,8 +78,11 @@ TEST(ImportLinje, NoTableToTheEndOfTheFileEndsTheSection) {
 }
 
 // A buffer of no bytes is not written at all; one of a single byte holds
-// only the end of the text.
+// only the end of the text; no file reads nothing.
 TEST(ImportLinje, ABufferTooSmallForALineReadsNothing) {
+  char tom[4] = {'z', 'z', 'z', 'z'};
+  EXPECT_FALSE(LaesImportLinje(nullptr, tom, sizeof tom));
+  EXPECT_EQ(tom[0], '\0');
   std::string tekst = "ab\n";
   for (size_t n : {size_t{0}, size_t{1}}) {
     SCOPED_TRACE(n);
