@@ -589,7 +589,7 @@ TEST_F(MinNormTest, RegulationFollowsTheTermsAtTheDate) {
 
 // An employment without terms or agreement at the date reads neither from
 // the table's placeholder record 0, whatever it holds; nor does it fail
-// when the terms table has no record at all.
+// when the agreement or the terms table has no record at all.
 TEST_F(MinNormTest, NoTermsAtTheDateReadNoPlaceholder) {
   Rec<AnskRec>(tvansk, 0)->Minutnorm_regulering = 7;
   Rec<ArafRec>(tvaraf, 0)->ac_minut_norm = 'J';
@@ -601,6 +601,15 @@ TEST_F(MinNormTest, NoTermsAtTheDateReadNoPlaceholder) {
   EXPECT_FLOAT_EQ(norm, 60);
   // Terms without an agreement.
   Rec<AnskRec>(tvansk, v.ansk)->araf_id = 0;
+  BuildMedPer();
+  BeregnMinutnorm(kDato, v.anfo, v.rAlm, 0, v.akti, v.skfa, &norm, &beregn, -1);
+  EXPECT_EQ(beregn, 6);
+  EXPECT_FLOAT_EQ(norm, 60);
+
+  // No agreement record at all.
+  Rec<AnskRec>(tvansk, v.ansk)->araf_id = v.araf;
+  FreeMedPer();
+  TomTabel(&tvaraf);
   BuildMedPer();
   BeregnMinutnorm(kDato, v.anfo, v.rAlm, 0, v.akti, v.skfa, &norm, &beregn, -1);
   EXPECT_EQ(beregn, 6);
