@@ -479,6 +479,20 @@ TEST_F(MinNormTest, EachStepAtItsBounds) {
          Rec<AktiRec>(tvakti, t.v.akti)->udgr_id = 0;
        },
        &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"0: a role type not beginning with 'E' counts",
+       [](MinNormTest &t) {
+         SkemrtypRec typ{};
+         typ.id = ++t.id;
+         Tekst(typ.Rolletype, "Intern");
+         typ.Status = 10;
+         t.v.x = t.NyRolle("U", Ny(tdskemrtyp, tvskemrtyp, typ), 'J');
+       },
+       &Verden::x, &Verden::akti, -1, 6, 60},
+      {"8: a subject norm not set is passed over",
+       [](MinNormTest &t) { t.MinutfauTil(t.v.udgr, 20230101, 20241231, -1); }, &Verden::rAlm, &Verden::akti, -1,
+       6, 60},
+      {"9: a group norm not set is passed over", [](MinNormTest &t) { t.MinutudTil(20230101, 20241231, -1); },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
       {"10: a role number past the table, though a payroll code names it",
        [](MinNormTest &t) {
          t.v.x = tvskemarol.wRecCnt + 5;
@@ -621,6 +635,34 @@ TEST_F(MinNormTest, NoTermsAtTheDateReadNoPlaceholder) {
   BeregnMinutnorm(kDato, v.anfo, v.rAlm, 0, v.akti, v.skfa, &norm, &beregn, -1);
   EXPECT_EQ(beregn, 6);
   EXPECT_FLOAT_EQ(norm, 60);
+}
+
+// A chain record that starts after the date ends the span before its
+// start, so the answer of the date is not kept for the record's days.
+TEST_F(MinNormTest, ARecordStartingLaterEndsTheSpanBeforeIt) {
+  const struct {
+    const char *navn;
+    std::function<void(MinNormTest &)> opsaet;
+  } tab[] = {
+      {"distribution in the subject's chain",
+       [](MinNormTest &t) { t.FagfordlTil(false, t.v.anfo, t.v.akti, 20231101, 20231231, 45); }},
+      {"distribution in the employment's chain",
+       [](MinNormTest &t) { t.FagfordlTil(true, t.v.anfo, t.v.akti, 20231101, 20231231, 45); }},
+      {"subject norm", [](MinNormTest &t) { t.MinutfauTil(t.v.udgr, 20231101, 20231231, 42); }},
+      {"group norm", [](MinNormTest &t) { t.MinutudTil(20231101, 20231231, 44); }},
+  };
+  for (const auto &c : tab) {
+    Nulstil();
+    SetUp();
+    c.opsaet(*this);
+    float norm = -7;
+    uint8_t beregn = 99;
+    DatoSpan span;
+    BeregnMinutnorm(kDato, v.anfo, v.rAlm, 0, v.akti, v.skfa, &norm, &beregn, -1, &span);
+    EXPECT_EQ(beregn, 6) << c.navn;
+    EXPECT_TRUE(span.Holder(kDato)) << c.navn;
+    EXPECT_LT(span.til, 20231101u) << c.navn;
+  }
 }
 
 TEST_F(MinNormTest, AnAnswerHoldsOnEveryDateOfItsSpan) {
