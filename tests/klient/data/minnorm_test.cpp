@@ -2,7 +2,9 @@
 // gives, the regulation by the terms of employment, and the clock helpers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,6 +28,8 @@ constexpr Dato kDato = 20231015;
 struct Verden {
   uint32_t anfo, ansk, araf, skfa, akti, plus, ovak, reserveret, udgr;
   uint32_t rEks, rNej, rFri, rAlm, rSls;
+  uint32_t x;      // a record a case makes for itself
+  uint32_t ingen;  // stays 0: no record
 };
 
 std::vector<PlanTabVaerdiPost> gPlan;
@@ -183,6 +187,57 @@ class MinNormTest : public ::testing::Test {
   }
   void Regulering(float r) { Rec<AnskRec>(tvansk, v.ansk)->Minutnorm_regulering = r; }
 
+  // Records put last in their chains, so a case builds the chain in date
+  // order, as the chains are kept.
+  static void Bagest(uint32_t *pForste, uint32_t n, const std::function<uint32_t *(uint32_t)> &neste) {
+    uint32_t *p = pForste;
+    while (*p) p = neste(*p);
+    *p = n;
+  }
+  void FagfordlTil(bool iAnfoKaede, uint32_t anfo, uint32_t akti, Dato fra, Dato til, float norm) {
+    FagfordlRec f{};
+    f.Status = 10;
+    f.Fradato = fra;
+    f.Tildato = til;
+    f.anfo_id = anfo;
+    f.akti_id = akti;
+    f.Lektionsenheder = 1;
+    f.Minutnorm = norm;
+    const uint32_t n = Ny(tdfagfordl, tvfagfordl, f);
+    if (iAnfoKaede)
+      Bagest(&Rec<AnfoRec>(tvanfo, v.anfo)->forste_fagfordl, n,
+             [](uint32_t k) { return &Rec<FagfordlRec>(tvfagfordl, k)->neste_fagfordl_anfo; });
+    else
+      Bagest(&Rec<SkfaRec>(tvskfa, v.skfa)->forste_fagfordl, n,
+             [](uint32_t k) { return &Rec<FagfordlRec>(tvfagfordl, k)->neste_fagfordl_fag; });
+  }
+  void MinutfauTil(uint32_t udgr, Dato fra, Dato til, float norm) {
+    const uint32_t n = Ny(tdminutfau, tvminutfau, MinutfauRec{++id, 10, v.skfa, udgr, fra, til, norm, 0});
+    Bagest(&Rec<SkfaRec>(tvskfa, v.skfa)->forste_minutfau, n,
+           [](uint32_t k) { return &Rec<MinutfauRec>(tvminutfau, k)->neste_minutfau; });
+  }
+  void MinutudTil(Dato fra, Dato til, float norm) {
+    const uint32_t n = Ny(tdminutud, tvminutud, MinutudRec{++id, 10, v.udgr, fra, til, norm, 0});
+    Bagest(&Rec<UdgrRec>(tvudgr, v.udgr)->forste_minutud, n,
+           [](uint32_t k) { return &Rec<MinutudRec>(tvminutud, k)->neste_minutud; });
+  }
+  // An activity with the given record id, as the reserved placeholders have.
+  uint32_t AktiMedId(uint32_t aktiId) {
+    AktiRec a{};
+    a.id = aktiId;
+    Tekst(a.Aktivitet, "Pladsholder");
+    a.Status = 10;
+    a.udgr_id = v.udgr;
+    return Ny(tdakti, tvakti, a);
+  }
+  uint32_t AndenAnfo() {
+    AnfoRec a{};
+    a.id = ++id;
+    a.meda_id = Rec<AnfoRec>(tvanfo, v.anfo)->meda_id;
+    a.Status = 10;
+    return Ny(tdanfo, tvanfo, a);
+  }
+
   Verden v{};
   uint32_t id = 100;
 };
@@ -294,6 +349,245 @@ TEST_F(MinNormTest, EachStepAndItsCode) {
   }
 }
 
+// The bounds of each step: a record's first and last day, the day before
+// and after it, a norm of 0 (set, not missing), the first and last reserved
+// placeholder, a matching record second in its chain.
+TEST_F(MinNormTest, EachStepAtItsBounds) {
+  constexpr Dato d = kDato;
+  constexpr Dato foer = 20231014, efter = 20231016;
+  struct Tilfaelde {
+    const char *navn;
+    std::function<void(MinNormTest &)> opsaet;
+    uint32_t Verden::*rol;
+    uint32_t Verden::*akti;
+    float plan;
+    uint8_t beregn;
+    float norm;
+  } tab[] = {
+      {"3: the first reserved placeholder, absence role",
+       [](MinNormTest &t) { t.v.x = t.AktiMedId(RESERVERET_ID_MIN); }, &Verden::rFri, &Verden::x, -1, 5, 60},
+      {"3: the last reserved placeholder, absence role",
+       [](MinNormTest &t) { t.v.x = t.AktiMedId(RESERVERET_ID_UKENDT); }, &Verden::rFri, &Verden::x, -1, 5, 60},
+      {"3: the id below the placeholders is an activity",
+       [](MinNormTest &t) {
+         t.v.x = t.AktiMedId(RESERVERET_ID_MIN - 1);
+         t.Miak(t.v.x, 50);
+       },
+       &Verden::rFri, &Verden::x, -1, 9, 50},
+      {"4: plan value 0 equal to the plan figure", [](MinNormTest &t) { t.Plan(0); }, &Verden::rAlm,
+       &Verden::akti, 0, 16, 0},
+      {"5: a rate of 0 is set",
+       [](MinNormTest &t) {
+         t.AcNorm();
+         Rec<AktiRec>(tvakti, t.v.akti)->acsa_id = t.NyAcsa(0);
+       },
+       &Verden::rAlm, &Verden::akti, -1, 13, 0},
+      {"5: a placement without a rate takes the activity's",
+       [](MinNormTest &t) {
+         t.AcNorm();
+         Rec<AktiRec>(tvakti, t.v.akti)->acsa_id = t.NyAcsa(52);
+         t.Skph(t.v.akti, 0, 'L');
+       },
+       &Verden::rAlm, &Verden::akti, -1, 13, 52},
+      {"5: a placement naming the rate one past the last takes the activity's",
+       [](MinNormTest &t) {
+         t.AcNorm();
+         Rec<AktiRec>(tvakti, t.v.akti)->acsa_id = t.NyAcsa(52);
+         t.Skph(t.v.akti, tvacsa.wRecCnt, 'L');
+       },
+       &Verden::rAlm, &Verden::akti, -1, 13, 52},
+      {"5: a placement naming the last rate",
+       [](MinNormTest &t) {
+         t.AcNorm();
+         Rec<AktiRec>(tvakti, t.v.akti)->acsa_id = t.NyAcsa(52);
+         t.Skph(t.v.akti, t.NyAcsa(48), 'L');
+       },
+       &Verden::rAlm, &Verden::akti, -1, 13, 48},
+      {"6: distribution from the date", [](MinNormTest &t) { t.FagfordlTil(false, t.v.anfo, t.v.akti, d, 20231231, 45); },
+       &Verden::rAlm, &Verden::akti, -1, 11, 45},
+      {"6: distribution from the day after",
+       [](MinNormTest &t) { t.FagfordlTil(false, t.v.anfo, t.v.akti, efter, 20231231, 45); }, &Verden::rAlm,
+       &Verden::akti, -1, 6, 60},
+      {"6: distribution to the date", [](MinNormTest &t) { t.FagfordlTil(true, t.v.anfo, t.v.akti, 20230801, d, 45); },
+       &Verden::rAlm, &Verden::akti, -1, 11, 45},
+      {"6: distribution to the day before",
+       [](MinNormTest &t) { t.FagfordlTil(true, t.v.anfo, t.v.akti, 20230801, foer, 45); }, &Verden::rAlm,
+       &Verden::akti, -1, 6, 60},
+      {"6: a distribution norm of 0 is set",
+       [](MinNormTest &t) { t.FagfordlTil(false, t.v.anfo, t.v.akti, 20230801, 20231231, 0); }, &Verden::rAlm,
+       &Verden::akti, -1, 11, 0},
+      {"6: another employment's distribution",
+       [](MinNormTest &t) { t.FagfordlTil(false, t.AndenAnfo(), t.v.akti, 20230801, 20231231, 45); },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"6: another activity's distribution",
+       [](MinNormTest &t) { t.FagfordlTil(true, t.v.anfo, t.v.plus, 20230801, 20231231, 45); }, &Verden::rAlm,
+       &Verden::akti, -1, 6, 60},
+      {"6: second in the subject's chain",
+       [](MinNormTest &t) {
+         t.FagfordlTil(false, t.AndenAnfo(), t.v.akti, 20230801, 20231231, 40);
+         t.FagfordlTil(false, t.v.anfo, t.v.akti, 20230901, 20231231, 45);
+       },
+       &Verden::rAlm, &Verden::akti, -1, 11, 45},
+      {"6: second in the employment's chain",
+       [](MinNormTest &t) {
+         t.FagfordlTil(true, t.v.anfo, t.v.plus, 20230801, 20231231, 40);
+         t.FagfordlTil(true, t.v.anfo, t.v.akti, 20230901, 20231231, 47);
+       },
+       &Verden::rAlm, &Verden::akti, -1, 11, 47},
+      {"6: the subject's chain ends at a later start, the employment's is still read",
+       [](MinNormTest &t) {
+         t.FagfordlTil(false, t.v.anfo, t.v.akti, efter, 20231231, 45);
+         t.FagfordlTil(true, t.v.anfo, t.v.akti, 20230801, 20231231, 47);
+       },
+       &Verden::rAlm, &Verden::akti, -1, 11, 47},
+      {"8: subject norm from the date", [](MinNormTest &t) { t.MinutfauTil(t.v.udgr, d, 20241231, 42); },
+       &Verden::rAlm, &Verden::akti, -1, 8, 42},
+      {"8: subject norm from the day after", [](MinNormTest &t) { t.MinutfauTil(t.v.udgr, efter, 20241231, 42); },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"8: subject norm to the date", [](MinNormTest &t) { t.MinutfauTil(t.v.udgr, 20230101, d, 42); },
+       &Verden::rAlm, &Verden::akti, -1, 8, 42},
+      {"8: subject norm to the day before", [](MinNormTest &t) { t.MinutfauTil(t.v.udgr, 20230101, foer, 42); },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"8: a subject norm of 0 is set", [](MinNormTest &t) { t.MinutfauTil(t.v.udgr, 20230101, 20241231, 0); },
+       &Verden::rAlm, &Verden::akti, -1, 8, 0},
+      {"8: second in the subject's chain",
+       [](MinNormTest &t) {
+         t.MinutfauTil(t.v.udgr, 20230101, foer, 40);
+         t.MinutfauTil(t.v.udgr + 1, 20230101, 20241231, 41);
+         t.MinutfauTil(t.v.udgr, d, 20241231, 42);
+       },
+       &Verden::rAlm, &Verden::akti, -1, 8, 42},
+      {"9: group norm from the date", [](MinNormTest &t) { t.MinutudTil(d, 20241231, 44); }, &Verden::rAlm,
+       &Verden::akti, -1, 7, 44},
+      {"9: group norm from the day after", [](MinNormTest &t) { t.MinutudTil(efter, 20241231, 44); },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"9: group norm to the date", [](MinNormTest &t) { t.MinutudTil(20230101, d, 44); }, &Verden::rAlm,
+       &Verden::akti, -1, 7, 44},
+      {"9: group norm to the day before", [](MinNormTest &t) { t.MinutudTil(20230101, foer, 44); },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"9: a group norm of 0 is set", [](MinNormTest &t) { t.MinutudTil(20230101, 20241231, 0); }, &Verden::rAlm,
+       &Verden::akti, -1, 7, 0},
+      {"9: second in the group's chain",
+       [](MinNormTest &t) {
+         t.MinutudTil(20230101, foer, 40);
+         t.MinutudTil(d, 20241231, 44);
+       },
+       &Verden::rAlm, &Verden::akti, -1, 7, 44},
+      {"9: an activity of no group",
+       [](MinNormTest &t) {
+         t.Minutud(44);
+         Rec<AktiRec>(tvakti, t.v.akti)->udgr_id = 0;
+       },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"0: a role type not beginning with 'E' counts",
+       [](MinNormTest &t) {
+         SkemrtypRec typ{};
+         typ.id = ++t.id;
+         Tekst(typ.Rolletype, "Intern");
+         typ.Status = 10;
+         t.v.x = t.NyRolle("U", Ny(tdskemrtyp, tvskemrtyp, typ), 'J');
+       },
+       &Verden::x, &Verden::akti, -1, 6, 60},
+      {"8: a subject norm not set is passed over",
+       [](MinNormTest &t) { t.MinutfauTil(t.v.udgr, 20230101, 20241231, -1); }, &Verden::rAlm, &Verden::akti, -1,
+       6, 60},
+      {"9: a group norm not set is passed over", [](MinNormTest &t) { t.MinutudTil(20230101, 20241231, -1); },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"10: a role number past the table, though a payroll code names it",
+       [](MinNormTest &t) {
+         t.v.x = tvskemarol.wRecCnt + 5;
+         Sls_koderRec sls{};
+         sls.id = ++t.id;
+         Tekst(sls.Sls_aarsagskode, "421");
+         sls.Skemarolle_id = t.v.x;
+         sls.Status = 10;
+         Ny(tdsls_koder, tvsls_koder, sls);
+       },
+       &Verden::x, &Verden::akti, -1, 6, 60},
+      {"5: no rate on the placement nor the activity",
+       [](MinNormTest &t) {
+         t.AcNorm();
+         t.NyAcsa(52);
+       },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"5: terms naming an agreement past the table",
+       [](MinNormTest &t) {
+         Rec<AktiRec>(tvakti, t.v.akti)->acsa_id = t.NyAcsa(52);
+         Rec<AnskRec>(tvansk, t.v.ansk)->araf_id = tvaraf.wRecCnt + 3;
+         BuildMedPer();
+       },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"5: another activity's placement, found the other way round, gives its rate but does not end the step",
+       [](MinNormTest &t) {
+         t.AcNorm();
+         Rec<AktiRec>(tvakti, t.v.plus)->acsa_id = t.NyAcsa(52);
+         SkphRec p{};
+         p.akti_id = t.v.skfa;  // the activity whose number is the subject's
+         p.skfa_id = t.v.plus;
+         p.Status = 10;
+         p.acsa_id = t.NyAcsa(48);
+         p.Afregningsform = 'A';
+         Ny(tdskph, tvskph, p);
+         SortTab(&tdskph, &tvskph);
+       },
+       &Verden::rAlm, &Verden::plus, -1, 13, 48},
+      {"6: the subject's chain before the employment's",
+       [](MinNormTest &t) {
+         t.FagfordlTil(true, t.v.anfo, t.v.akti, 20230801, 20231231, 47);
+         t.FagfordlTil(false, t.v.anfo, t.v.akti, 20230801, 20231231, 45);
+       },
+       &Verden::rAlm, &Verden::akti, -1, 11, 45},
+      {"6: a link past the table ends the chain",
+       [](MinNormTest &t) { Rec<SkfaRec>(tvskfa, t.v.skfa)->forste_fagfordl = tvfagfordl.wRecCnt + 3; },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"8: a link past the table ends the chain",
+       [](MinNormTest &t) { Rec<SkfaRec>(tvskfa, t.v.skfa)->forste_minutfau = tvminutfau.wRecCnt + 3; },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+      {"9: a link past the table ends the chain",
+       [](MinNormTest &t) { Rec<UdgrRec>(tvudgr, t.v.udgr)->forste_minutud = tvminutud.wRecCnt + 3; },
+       &Verden::rAlm, &Verden::akti, -1, 6, 60},
+  };
+  for (const Tilfaelde &c : tab) {
+    Nulstil();
+    SetUp();
+    c.opsaet(*this);
+    float norm = -7;
+    uint8_t beregn = 99;
+    BeregnMinutnorm(d, v.anfo, v.*c.rol, 0, v.*c.akti, v.skfa, &norm, &beregn, c.plan);
+    EXPECT_EQ(beregn, c.beregn) << c.navn;
+    EXPECT_FLOAT_EQ(norm, c.norm) << c.navn;
+  }
+}
+
+// Only the type OVAK itself keeps the agreement's rate and the group's norm
+// from an activity; a type one letter off, longer or shorter does not.
+TEST_F(MinNormTest, OnlyTheTypeOvakSkipsTheAgreementAndTheGroup) {
+  const struct {
+    const char *type;
+    uint8_t beregnAftale, beregnGruppe;
+  } tab[] = {
+      {"OVAK", 6, 6},  {"XVAK", 13, 7}, {"OXAK", 13, 7}, {"OVXK", 13, 7},
+      {"OVAX", 13, 7}, {"OVAKX", 13, 7}, {"OVA", 13, 7},   {"", 13, 7},
+  };
+  for (const auto &c : tab) {
+    for (bool aftale : {true, false}) {
+      Nulstil();
+      SetUp();
+      Tekst(Rec<AktiRec>(tvakti, v.akti)->Type, c.type);
+      if (aftale) {
+        AcNorm();
+        Rec<AktiRec>(tvakti, v.akti)->acsa_id = NyAcsa(52);
+      } else {
+        Minutud(44);
+      }
+      float norm = -7;
+      uint8_t beregn = 99;
+      BeregnMinutnorm(kDato, v.anfo, v.rAlm, 0, v.akti, v.skfa, &norm, &beregn, -1);
+      EXPECT_EQ(beregn, aftale ? c.beregnAftale : c.beregnGruppe) << c.type << (aftale ? " agreement" : " group");
+    }
+  }
+}
+
 TEST_F(MinNormTest, RegulationFollowsTheTermsAtTheDate) {
   Regulering(-5);
   float norm = 0;
@@ -305,6 +599,70 @@ TEST_F(MinNormTest, RegulationFollowsTheTermsAtTheDate) {
   BeregnMinutnorm(20240731, v.anfo, v.rAlm, 0, v.akti, v.skfa, &norm, &beregn, -1);
   EXPECT_EQ(beregn, 14);
   EXPECT_FLOAT_EQ(norm, 55);
+}
+
+// An employment without terms or agreement at the date reads neither from
+// the table's placeholder record 0, whatever it holds; nor does it fail
+// when the agreement or the terms table has no record at all.
+TEST_F(MinNormTest, NoTermsAtTheDateReadNoPlaceholder) {
+  Rec<AnskRec>(tvansk, 0)->Minutnorm_regulering = 7;
+  Rec<ArafRec>(tvaraf, 0)->ac_minut_norm = 'J';
+  Rec<AktiRec>(tvakti, v.akti)->acsa_id = NyAcsa(52);
+  float norm = 0;
+  uint8_t beregn = 0;
+  BeregnMinutnorm(20240801, v.anfo, v.rAlm, 0, v.akti, v.skfa, &norm, &beregn, -1);
+  EXPECT_EQ(beregn, 6);
+  EXPECT_FLOAT_EQ(norm, 60);
+  // Terms without an agreement.
+  Rec<AnskRec>(tvansk, v.ansk)->araf_id = 0;
+  BuildMedPer();
+  BeregnMinutnorm(kDato, v.anfo, v.rAlm, 0, v.akti, v.skfa, &norm, &beregn, -1);
+  EXPECT_EQ(beregn, 6);
+  EXPECT_FLOAT_EQ(norm, 60);
+
+  // No agreement record at all.
+  Rec<AnskRec>(tvansk, v.ansk)->araf_id = v.araf;
+  FreeMedPer();
+  TomTabel(&tvaraf);
+  BuildMedPer();
+  BeregnMinutnorm(kDato, v.anfo, v.rAlm, 0, v.akti, v.skfa, &norm, &beregn, -1);
+  EXPECT_EQ(beregn, 6);
+  EXPECT_FLOAT_EQ(norm, 60);
+
+  FreeMedPer();
+  TomTabel(&tvansk);
+  BuildMedPer();
+  BeregnMinutnorm(kDato, v.anfo, v.rAlm, 0, v.akti, v.skfa, &norm, &beregn, -1);
+  EXPECT_EQ(beregn, 6);
+  EXPECT_FLOAT_EQ(norm, 60);
+}
+
+// A chain record that starts after the date ends the span before its
+// start, so the answer of the date is not kept for the record's days.
+TEST_F(MinNormTest, ARecordStartingLaterEndsTheSpanBeforeIt) {
+  const struct {
+    const char *navn;
+    std::function<void(MinNormTest &)> opsaet;
+  } tab[] = {
+      {"distribution in the subject's chain",
+       [](MinNormTest &t) { t.FagfordlTil(false, t.v.anfo, t.v.akti, 20231101, 20231231, 45); }},
+      {"distribution in the employment's chain",
+       [](MinNormTest &t) { t.FagfordlTil(true, t.v.anfo, t.v.akti, 20231101, 20231231, 45); }},
+      {"subject norm", [](MinNormTest &t) { t.MinutfauTil(t.v.udgr, 20231101, 20231231, 42); }},
+      {"group norm", [](MinNormTest &t) { t.MinutudTil(20231101, 20231231, 44); }},
+  };
+  for (const auto &c : tab) {
+    Nulstil();
+    SetUp();
+    c.opsaet(*this);
+    float norm = -7;
+    uint8_t beregn = 99;
+    DatoSpan span;
+    BeregnMinutnorm(kDato, v.anfo, v.rAlm, 0, v.akti, v.skfa, &norm, &beregn, -1, &span);
+    EXPECT_EQ(beregn, 6) << c.navn;
+    EXPECT_TRUE(span.Holder(kDato)) << c.navn;
+    EXPECT_LT(span.til, 20231101u) << c.navn;
+  }
 }
 
 TEST_F(MinNormTest, AnAnswerHoldsOnEveryDateOfItsSpan) {
@@ -391,6 +749,15 @@ TEST(MinutterTilTimerTest, RoundsToHundredthsOnlyWhenSet) {
   EXPECT_NEAR(MinutterTilTimer(45, 1), 0.75, 1e-6);
   EXPECT_NEAR(MinutterTilTimer(50, -1), -0.83, 1e-6);
   EXPECT_NEAR(MinutterTilTimer(55, 1), 0.92, 1e-6);  // 0.91666 up
+  EXPECT_NEAR(MinutterTilTimer(7.5f, 1), 0.13, 1e-6);   // an exact half up
+  EXPECT_NEAR(MinutterTilTimer(7.5f, -1), -0.13, 1e-6);  // and away from zero
+  // Rounded to nothing, hours stay on their side of zero.
+  EXPECT_GE(MinutterTilTimer(0.2f, 1), 0.0f);
+  EXPECT_GE(MinutterTilTimer(0, 3), 0.0f);
+  EXPECT_LE(MinutterTilTimer(0.2f, -1), 0.0f);
+  // Too large for hundredths in 64 bits: left as they are.
+  EXPECT_FLOAT_EQ(MinutterTilTimer(6e18f, 1), 1e17f);
+  EXPECT_FLOAT_EQ(MinutterTilTimer(6e18f, -1), -1e17f);
   GlobalIndstillinger.afrunding = 0;
 }
 
@@ -408,11 +775,31 @@ TEST(ClockTime, EndTimesMinutesAndHoursUntil) {
       {800, 1.76f, 946, 106.0f / 60},  // 60 + 45.6 -> 106 minutes
       {1200, 0.0f, 1200, 0.0f},
       {2200, 3.0f, 2400, 3.0f},
+      {0, 24.0f, 2400, 24.0f},          // the whole day ends at midnight
+      {1000, -0.5f, 930, -0.5f},        // a negative duration goes back
+      {1000, -0.33f, 940, -20.0f / 60},  // rounded away from zero as a positive one
+      {1000, -0.334f, 940, -20.0f / 60},
+      {1000, -0.01f, 959, -1.0f / 60},   // 0.6 minutes back are one
+      {1000, 0.01f, 1001, 1.0f / 60},
+      {30, -1.0f, 0, -1.0f},            // not before midnight
+      {1000, 0.125f, 1008, 8.0f / 60},   // 12.5 hundredths are 13, 7.8 minutes 8
+      {1000, -0.125f, 952, -8.0f / 60},
   };
   for (const auto &t : slut) {
     float v = t.varighed;
     EXPECT_EQ(BeregnSluttid(t.start, &v), t.slut) << t.start << " + " << t.varighed;
     EXPECT_NEAR(v, t.rundet, 1e-5) << t.start << " + " << t.varighed;
+  }
+  // No duration, or one that is no number or too large to count in
+  // minutes, leaves the start (at most midnight) and the duration as given.
+  EXPECT_EQ(BeregnSluttid(1000, nullptr), 1000u);
+  for (float ugyldig : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e10f,
+                        -1e10f, 1e7f /* 1e9 hundredths: the first too many */}) {
+    float v = ugyldig;
+    EXPECT_EQ(BeregnSluttid(1000, &v), 1000u) << ugyldig;
+    EXPECT_EQ(BeregnSluttid(2500, &v), 2400u) << ugyldig;
+    EXPECT_EQ(BeregnSluttid(2400, &v), 2400u) << ugyldig;
+    EXPECT_TRUE(v == ugyldig || (std::isnan(v) && std::isnan(ugyldig))) << v;
   }
 
   struct {
@@ -431,6 +818,13 @@ TEST(ClockTime, EndTimesMinutesAndHoursUntil) {
       {480, 7.0f, 0.0f},
       {0, 0.29f, 17.0f / 60},   // 29 hundredths, not 28, give 17 minutes
       {480, 8.25f, 15.0f / 60},
+      {480, 8.01f, 1.0f / 60},  // 0.6 minutes after the start are one
+      {-120, -1.0f, 1.0f},      // a whole negative hour stays whole
+      {-120, -1.01f, 59.0f / 60},
+      {0, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+      {0, std::numeric_limits<float>::infinity(), 0.0f},
+      {0, 1e8f, 0.0f},  // too far to count in minutes
+      {0, 1e7f, 0.0f},  // 1e9 hundredths: the first too far
   };
   for (const auto &t : til) EXPECT_NEAR(BeregnTimerTil(t.start, t.tid), t.timer, 1e-5) << t.tid;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "INDSTIL.h"
@@ -132,6 +133,79 @@ TEST_F(Postering, AddIsRefusedOutsideTheRanges) {
   EXPECT_EQ(spor.tilfoejet.size(), 1u);
   EXPECT_EQ(spor.aakrel.size(), 2u);
   EXPECT_EQ(EksportTaellere[5], 1u);
+}
+
+// The first and last day of the activity, the employment and the schedule
+// period (20240801-20250731) are inside, the days next to them outside.
+TEST_F(Postering, AddTakesTheFirstAndLastDayOfEachRange) {
+  auto spaend = [](const TabDesc *pTd, TabVar *pTv, uint32_t r, size_t fraFelt, size_t tilFelt, uint32_t fra,
+                   uint32_t til) {
+    uint8_t *p = GetRec(pTd, pTv, r);
+    memcpy(p + fraFelt, &fra, 4);
+    memcpy(p + tilFelt, &til, 4);
+  };
+  struct {
+    uint32_t aktiFra, aktiTil, anfoFra, anfoTil, dato;
+    int resultat;
+  } const tab[] = {
+      {20240901, 20241231, 20240801, 20250731, 20240901, 1},  // the activity's first day
+      {20240901, 20241231, 20240801, 20250731, 20240831, 0},
+      {20240901, 20241231, 20240801, 20250731, 20241231, 1},  // its last
+      {20240901, 20241231, 20240801, 20250731, 20250101, 0},
+      {20240101, 20251231, 20240902, 20241230, 20240902, 1},  // the employment's first day
+      {20240101, 20251231, 20240902, 20241230, 20240901, 0},
+      {20240101, 20251231, 20240902, 20241230, 20241230, 1},  // its last
+      {20240101, 20251231, 20240902, 20241230, 20241231, 0},
+      {20240101, 20251231, 20240101, 20251231, 20240801, 1},  // the period's first day
+      {20240101, 20251231, 20240101, 20251231, 20240731, 0},
+      {20240101, 20251231, 20240101, 20251231, 20250731, 1},  // its last
+      {20240101, 20251231, 20240101, 20251231, 20250801, 0},
+  };
+  for (auto &t : tab) {
+    SCOPED_TRACE(t.dato);
+    spaend(&tdakti, &tvakti, akti, offsetof(AktiRec, Fradato), offsetof(AktiRec, Tildato), t.aktiFra, t.aktiTil);
+    spaend(&tdanfo, &tvanfo, anfo, offsetof(AnfoRec, Fradato), offsetof(AnfoRec, Tildato), t.anfoFra, t.anfoTil);
+    spor.tilfoejet.clear();
+    EXPECT_EQ(AddTimoakPost(akti, anfo, t.dato, 100, 3), t.resultat);
+    EXPECT_EQ(spor.tilfoejet.size(), static_cast<size_t>(t.resultat));
+  }
+}
+
+// A posting the month bucket refuses is not counted for the export nor
+// tied to the pair.
+TEST_F(Postering, AddRefusedByTheBucketCountsNothing) {
+  TimoakKrog.AddTimoak = [](uint32_t, uint32_t, uint32_t, int32_t, uint8_t, uint8_t, char, uint8_t) {
+    return false;
+  };
+  EXPECT_EQ(AddTimoakPost(akti, anfo, 20241010, 150, 3), 0);
+  EXPECT_EQ(EksportTaellere[5], 0u);
+  EXPECT_TRUE(spor.aakrel.empty());
+}
+
+// The pairs are cleaned up only when there are more than 55000 of them.
+TEST_F(Postering, PairsAreCleanedOnlyPastTheirMaximum) {
+  static uint32_t antal;
+  static int oprydninger;
+  VedligeKrog.AakrelAntal = [] { return antal; };
+  VedligeKrog.CleanupAakrel = [] { ++oprydninger; };
+  for (auto [a, forventet] : {std::pair<uint32_t, int>{55000, 0}, {55001, 1}}) {
+    antal = a;
+    oprydninger = 0;
+    EXPECT_EQ(AddTimoakPost(akti, anfo, 20241010, 150, 3), 1) << a;
+    EXPECT_EQ(oprydninger, forventet) << a;
+  }
+}
+
+// A row alone in the period's first or last month is found.
+TEST_F(Postering, FindReachesTheFirstAndLastMonth) {
+  Raekke(20240801, 64, kEgen, 0, 1);
+  Raekke(20250731, 64, kEgen, 0, 2);
+  for (uint32_t dato : {20240801u, 20250731u}) {
+    TimoakRaekke *t = FindTimoak(akti, anfo, dato);
+    ASSERT_NE(t, nullptr) << dato;
+    uint32_t fundet = t->Dato;
+    EXPECT_EQ(fundet, dato);
+  }
 }
 
 TEST_F(Postering, DeleteByOwnerAndExportState) {
