@@ -269,6 +269,8 @@ TEST_F(Periode, DisplayRanges) {
     uint32_t foerste, sidste;
   } tabel[] = {{800, 8, 97, 193}, {2200, 8, 192, 288}, {0, 24, 1, 288}, {755, 2, 96, 120}};
   for (const auto &t : tabel) {
+    // A cursor left on a later lesson by the view before starts over.
+    for (int m : {VISNING_LEKTION, VISNING_DAG}) VisningsTilstand[m].AktuelSlot = 7;
     SaetVisningstider(t.start, t.timer, 5);
     const VisningsTilstandRec &v = VisningsTilstand[VISNING_TID];
     EXPECT_EQ(v.FoersteSlot, t.foerste) << t.start;
@@ -277,6 +279,7 @@ TEST_F(Periode, DisplayRanges) {
     for (int m : {VISNING_LEKTION, VISNING_DAG}) {
       EXPECT_EQ(VisningsTilstand[m].FoersteSlot, 1u) << m;
       EXPECT_EQ(VisningsTilstand[m].SidsteSlot, t.timer) << m;
+      EXPECT_EQ(VisningsTilstand[m].AktuelSlot, 1u) << m;
     }
     EXPECT_EQ(VisningsTilstand[VISNING_DAG].SidsteUgedag, 5);
   }
