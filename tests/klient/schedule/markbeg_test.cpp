@@ -219,6 +219,267 @@ TEST_F(Markering, MarksCarryOverExceptWhereACellHasATimeColour) {
   EXPECT_EQ(til->ObjektArt, SKE_AKTI);
 }
 
+TEST_F(Markering, ApprovingTouchesOnlyTheLiveRowsOfTheMarkedEvent) {
+  SkeVindue v(SKE_AKTI);
+  Liste(v, {{3, 0, SKE_AUTOSKEMA}, {27, 0, SKE_AUTOSKEMA}});
+  const uint32_t f = v.Indgang(1).Forste, naeste = v.Indgang(2).Forste;
+  ASSERT_EQ(naeste, f + 2) << "the next event's rows follow at once";
+  Raekke(f + 1)->Status = 0;  // a participant gone from the event
+  EXPECT_EQ(MarkerSkift(v.get(), SKE_AUTOSKEMA | SKE_MAERKE1), 1u);
+  EXPECT_EQ(+Raekke(f)->Status, uint32_t{SKE_AUTOSKEMA | SKE_MAERKE1});
+  EXPECT_EQ(+Raekke(f + 1)->Status, 0u) << "a gone row stays gone";
+  EXPECT_EQ(+Raekke(naeste)->Status, uint32_t{SKE_AUTOSKEMA});
+  EXPECT_EQ(+Raekke(naeste + 1)->Status, uint32_t{SKE_AUTOSKEMA});
+  EXPECT_EQ(v.Indgang(2).FarveKode, 27);
+}
+
+TEST_F(Markering, LockingAnAutoSkemaEventRepaintsTheExportStatus) {
+  HWND status = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 50, 20, 0, 0, 0, nullptr);
+  ASSERT_TRUE(status);
+  hwndEksportStatus = status;
+  SkeVindue v(SKE_AKTI);
+  Liste(v, {{3, 0, SKE_AUTOSKEMA}});
+  ValidateRect(status, nullptr);
+  MarkerSkift(v.get(), SKE_AUTOSKEMA | SKE_MAERKE1);
+  RECT r{};
+  EXPECT_FALSE(GetUpdateRect(status, &r, FALSE)) << "approving leaves the count of new events";
+  Liste(v, {{3, 0, SKE_AUTOSKEMA}});
+  MarkerSkift(v.get(), SKE_AUTOSKEMA | SKE_EGEN);
+  EXPECT_TRUE(GetUpdateRect(status, &r, FALSE));
+  hwndEksportStatus = 0;
+  DestroyWindow(status);
+}
+
+TEST_F(Markering, MovingMarksDropAndTakeTheChosenCells) {
+  struct Sag {
+    const char *navn;
+    char tilstand;
+    std::vector<CelleSag> celler;
+    bool aendret;
+  } sager[] = {
+      {"R", 'R', {{8 | 2, 8, 0, 0}, {8, 8, 8 | 2, 8}, {2, 8, 0, 0}, {0, 8, 0, 8}}, true},
+      {"V keeps the other table", 'V', {{8 | 2, 8, 0, 8}, {8, 0, 8 | 2, 0}}, true},
+      {"nothing chosen", 'R', {{0, 8, 0, 8}}, false},
+  };
+  for (const Sag &s : sager) {
+    SkeVindue v(SKE_AKTI, 'L', false);
+    v->Tilstand = s.tilstand;
+    AllokerBlokke(v.get());
+    for (size_t i = 0; i < s.celler.size(); ++i) {
+      *BlokCelle(v->BlokTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)) = s.celler[i].blok;
+      *BlokCelle(v->PotTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)) = s.celler[i].pot;
+    }
+    EXPECT_EQ(FlytMarkering(v.get()), s.aendret) << s.navn;
+    for (size_t i = 0; i < s.celler.size(); ++i) {
+      EXPECT_EQ(*BlokCelle(v->BlokTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)), s.celler[i].blokEfter)
+          << s.navn << " cell " << i;
+      EXPECT_EQ(*BlokCelle(v->PotTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)), s.celler[i].potEfter)
+          << s.navn << " cell " << i;
+    }
+  }
+  // Entries alone change too.
+  SkeVindue v(SKE_AKTI, 'L', false);
+  AllokerBlokke(v.get());
+  Liste(v, {{3, 0, SKE_EGEN}});
+  EXPECT_TRUE(FlytMarkering(v.get()));
+  EXPECT_EQ(v.Indgang(1).Nul, 2);
+  Liste(v, {{27, 0, SKE_EGEN}});
+  EXPECT_FALSE(FlytMarkering(v.get()));
+}
+
+TEST_F(Markering, TheCellTablesAndTheirBounds) {
+  // A chosen cell counts only inside the view's lessons, in any week and on
+  // any day; the byte after the tables must never be read.
+  constexpr uint32_t kUger = 3;
+  std::vector<uint8_t> blokke(kUger * kBlokUgeBytes + 1, 0);
+  blokke.back() = BLOK_VALGT;
+  EXPECT_FALSE(CelleValgt(nullptr, kUger, {}));
+  struct Sag {
+    uint32_t uge, dag, slot, foerste, sidste;
+    bool valgt;
+  } sager[] = {
+      {0, 1, 1, 1, 8, true},         {kUger - 1, 7, 8, 1, 8, true}, {1, 3, 9, 1, 8, false},
+      {1, 3, 3, 4, 8, false},        {1, 3, 4, 4, 8, true},         {1, 3, 1, 0, 8, true},
+      {1, 3, kBlokSlots, 500, 1000, true},
+  };
+  for (const Sag &s : sager) {
+    uint8_t *b = BlokCelle(blokke.data(), kUger, s.uge, s.dag, s.slot);
+    ASSERT_TRUE(b);
+    *b = BLOK_VALGT;
+    VisningsTilstandRec vis{};
+    vis.FoersteSlot = s.foerste;
+    vis.SidsteSlot = s.sidste;
+    EXPECT_EQ(CelleValgt(blokke.data(), kUger, vis), s.valgt) << s.uge << "/" << s.dag << "/" << s.slot;
+    EXPECT_EQ(IngenCelleValgt(blokke.data(), kUger, vis), !s.valgt);
+    *b = 0;
+  }
+
+  // The run of chosen slots around a slot: back to the day's first slot,
+  // forward to its last (288) even when the table goes on.
+  // A window of more weeks than the period: the weeks after it are no
+  // cells of the period.
+  SkeVindue v(SKE_AKTI, 'L', false);
+  v->UgeAntal = SkemaPeriode.AntalUger + 3;
+  AllokerBlokke(v.get());
+  const uint32_t sidsteUge = SkemaPeriode.AntalUger;
+  for (uint32_t s : {1u, 2u, 3u, 286u, 287u, 288u, 289u}) *BlokCelle(v->BlokTab, v->BlokUger, sidsteUge, 7, s) = BLOK_VALGT;
+  *BlokCelle(v->BlokTab, v->BlokUger, sidsteUge + 1, 7, 3) = BLOK_VALGT;
+  EXPECT_EQ(ForsteValgte(v->BlokTab, v->BlokUger, sidsteUge, 7, 3, 48), 1u);
+  EXPECT_EQ(ForsteValgte(v->BlokTab, v->BlokUger, sidsteUge, 7, 3, 1), 3u);
+  EXPECT_EQ(ForsteValgte(v->BlokTab, v->BlokUger, sidsteUge, 7, 4, 48), 0u);
+  EXPECT_EQ(SidsteValgte(v->BlokTab, v->BlokUger, sidsteUge, 7, 1), 3u);
+  EXPECT_EQ(SidsteValgte(v->BlokTab, v->BlokUger, sidsteUge, 7, 286), 288u);
+  EXPECT_EQ(SidsteValgte(v->BlokTab, v->BlokUger, sidsteUge, 7, 4), 0u);
+  EXPECT_EQ(ForsteValgte(v->BlokTab, v->BlokUger, sidsteUge + 1, 7, 3, 48), 0u);
+  EXPECT_EQ(SidsteValgte(v->BlokTab, v->BlokUger, sidsteUge + 1, 7, 3), 0u);
+  *BlokCelle(v->BlokTab, v->BlokUger, sidsteUge + 1, 7, 3) = 0;
+
+  // Clearing: the other table only when asked, the answer whether any was
+  // chosen; a window without tables has none.
+  *BlokCelle(v->PotTab, v->BlokUger, 2, 1, 1) = BLOK_VALGT | BLOK_FLYT;
+  EXPECT_TRUE(RydCeller(v.get(), false));
+  EXPECT_EQ(*BlokCelle(v->BlokTab, v->BlokUger, sidsteUge, 7, 1), 0);
+  EXPECT_EQ(*BlokCelle(v->PotTab, v->BlokUger, 2, 1, 1), BLOK_VALGT | BLOK_FLYT);
+  EXPECT_TRUE(RydCeller(v.get(), true));
+  EXPECT_EQ(*BlokCelle(v->PotTab, v->BlokUger, 2, 1, 1), BLOK_FLYT);
+  EXPECT_FALSE(RydCeller(v.get(), true));
+  SkeVindue tom(SKE_AKTI, 'L', false);
+  EXPECT_FALSE(RydCeller(tom.get(), true));
+  EXPECT_FALSE(AfslutCelleValg(tom.get(), 0));
+  // A table of exactly its weeks: the byte after it is no cell.
+  tom->BlokUger = 1;
+  tom->BlokTab = static_cast<uint8_t *>(calloc(kBlokUgeBytes + 1, 1));
+  tom->BlokTab[kBlokUgeBytes] = BLOK_VALGT;
+  EXPECT_FALSE(RydCeller(tom.get(), false));
+  EXPECT_EQ(tom->BlokTab[kBlokUgeBytes], BLOK_VALGT);
+}
+
+TEST_F(Markering, TheBlockTablesCoverEveryWeekAndAreShared) {
+  SkeVindue v(SKE_AKTI, 'L', false);
+  v->UgeAntal = SkemaPeriode.AntalUger + 5;
+  AllokerBlokke(v.get());
+  EXPECT_EQ(v->BlokUger, SkemaPeriode.AntalUger + 6);
+  ASSERT_TRUE(v->BlokTab && v->PotTab);
+  SkeVindue f(SKE_AKTI, 'L', false);
+  f->UgeAntal = 2;
+  AllokerBlokke(f.get());
+  EXPECT_EQ(f->BlokUger, SkemaPeriode.AntalUger + 1);
+  // A missing table is made beside the one there is, of its weeks.
+  free(f->PotTab);
+  f->PotTab = nullptr;
+  f->UgeAntal = SkemaPeriode.AntalUger + 9;
+  uint8_t *blok = f->BlokTab;
+  AllokerBlokke(f.get());
+  EXPECT_EQ(f->BlokTab, blok);
+  EXPECT_EQ(f->BlokUger, SkemaPeriode.AntalUger + 1);
+  ASSERT_TRUE(f->PotTab);
+  EXPECT_EQ(f->PotTab[f->BlokUger * kBlokUgeBytes - 1], 0);
+  uint8_t *pot = f->PotTab;
+  AllokerBlokke(f.get());
+  EXPECT_EQ(f->PotTab, pot);
+
+  // An embedded window uses its owner's tables, however often it is given
+  // them; nothing when the owner has none.
+  SkeVindue indlejret(SKE_AKTI, 'L', false);
+  AllokerBlokke(indlejret.get());
+  for (int gang = 0; gang < 2; ++gang) {
+    DelBlokke(indlejret.get(), v.get());
+    EXPECT_EQ(indlejret->BlokTab, v->BlokTab);
+    EXPECT_EQ(indlejret->PotTab, v->PotTab);
+    EXPECT_EQ(indlejret->BlokUger, v->BlokUger);
+    EXPECT_EQ(indlejret->DelteBlokke, 1);
+  }
+  *BlokCelle(indlejret->BlokTab, indlejret->BlokUger, 1, 1, 1) = BLOK_VALGT;
+  EXPECT_TRUE(CelleValgt(v->BlokTab, v->BlokUger, v->Vis));
+  SkeVindue uden(SKE_AKTI, 'L', false);
+  DelBlokke(indlejret.get(), uden.get());
+  DelBlokke(indlejret.get(), nullptr);
+  EXPECT_EQ(indlejret->BlokTab, v->BlokTab);
+}
+
+TEST_F(Markering, ADragChoosesOnlyCellsFreeOfDayAndTimeColours) {
+  // The first cell of a drag decides whether it chooses or unchooses.
+  struct Sag {
+    const char *navn;
+    uint8_t dagFarve, tidFarve;
+    bool tidTab;
+    bool valgt;
+  } sager[] = {
+      {"free", 0, 0, true, true},
+      {"outside the period", DAGFARVE_UDENFOR, 0, true, false},
+      {"outside the activity", DAGFARVE_AKTI, 0, true, false},
+      {"outside the employment", DAGFARVE_ANFO, 0, true, false},
+      {"outside the room", DAGFARVE_LOKA, 0, true, false},
+      {"another day colour", 12, 0, true, true},
+      {"a blocked day", 0, FARVE_BLOK_FRI, true, true},
+      {"busy", 0, BAGGRUND_ANFO, true, false},
+      {"no time colours", 0, 0, false, true},
+  };
+  constexpr uint32_t kUgeIdx = 3;
+  for (const Sag &s : sager) {
+    SkeVindue v(SKE_AKTI, 'L', false);
+    v.Raekker({kUgeIdx});
+    AllokerBlokke(v.get());
+    v->FarveDagNoegler = kUgeIdx + 1;
+    v->FarveDagTab = static_cast<uint8_t *>(calloc(v->FarveDagNoegler, 7));
+    v->FarveDagTab[kUgeIdx * 7 + 1] = s.dagFarve;
+    if (s.tidTab) {
+      v->FarveTimeRaekker = kUgeIdx + 1;
+      v->FarveTimeBredde = 7 * (kLektionerPrDag + 1);
+      v->FarveTimeTab = static_cast<uint8_t *>(calloc(v->FarveTimeRaekker, v->FarveTimeBredde));
+      *BaggrundCelle(v.get(), v->FarveTimeTab, kUgeIdx, 2, 4) = s.tidFarve;
+    }
+    EXPECT_EQ(VaelgCelle(v.get(), 2, 4, 1, 1), s.valgt) << s.navn;
+    EXPECT_EQ(*BlokCelle(v->BlokTab, v->BlokUger, kUgeIdx, 2, 4), s.valgt ? BLOK_VALGT | BLOK_FLYT : 0) << s.navn;
+    EXPECT_EQ(v->TraekVaelger, 1) << s.navn;
+    EXPECT_EQ(v->TraekTaellere[0], 1u) << s.navn;
+  }
+
+  // Later cells of the drag, choosing (1) or unchoosing (0).
+  struct Trin {
+    uint8_t vaelger, foer;
+    bool optaget;
+    uint8_t efter;
+  } trin[] = {
+      {1, 0, false, BLOK_VALGT | BLOK_FLYT},
+      {1, 0, true, 0},
+      {1, BLOK_VALGT | BLOK_FLYT, false, 0},
+      {1, BLOK_VALGT, false, BLOK_VALGT},
+      {0, BLOK_VALGT, false, BLOK_FLYT},
+      {0, BLOK_VALGT, true, BLOK_FLYT},
+      {0, BLOK_FLYT, false, BLOK_VALGT},
+      {0, BLOK_FLYT, true, BLOK_FLYT},
+      {0, 0, false, 0},
+  };
+  for (const Trin &t : trin) {
+    SkeVindue v(SKE_AKTI, 'L', false);
+    v.Raekker({kUgeIdx});
+    AllokerBlokke(v.get());
+    v->FarveDagNoegler = kUgeIdx + 1;
+    v->FarveDagTab = static_cast<uint8_t *>(calloc(v->FarveDagNoegler, 7));
+    if (t.optaget) v->FarveDagTab[kUgeIdx * 7 + 1] = DAGFARVE_UDENFOR;
+    uint8_t *b = BlokCelle(v->BlokTab, v->BlokUger, kUgeIdx, 2, 4);
+    *b = t.foer;
+    v->TraekTaellere[0] = 1;
+    v->TraekVaelger = t.vaelger;
+    const std::string sag = std::to_string(t.vaelger) + "/" + std::to_string(t.foer) + (t.optaget ? " busy" : "");
+    EXPECT_EQ(VaelgCelle(v.get(), 2, 4, 1, 1), t.efter != t.foer) << sag;
+    EXPECT_EQ(*b, t.efter) << sag;
+    EXPECT_EQ(v->TraekVaelger, t.vaelger) << sag;
+  }
+  // The first cell chosen: the drag unchooses.
+  SkeVindue v(SKE_AKTI, 'L', false);
+  v.Raekker({kUgeIdx});
+  AllokerBlokke(v.get());
+  *BlokCelle(v->BlokTab, v->BlokUger, kUgeIdx, 2, 4) = BLOK_VALGT;
+  EXPECT_TRUE(VaelgCelle(v.get(), 2, 4, 1, 1));
+  EXPECT_EQ(v->TraekVaelger, 0);
+  // No cell: a row off the axis, a day past Sunday.
+  EXPECT_FALSE(VaelgCelle(v.get(), 2, 4, 1, 2));
+  EXPECT_FALSE(VaelgCelle(v.get(), 8, 4, 1, 1));
+  EXPECT_EQ(v->TraekTaellere[0], 1u);
+}
+
 // ---- Choosing cells with the mouse.
 
 class CelleValg : public SkemaVindueTest {
