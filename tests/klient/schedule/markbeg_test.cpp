@@ -480,6 +480,92 @@ TEST_F(Markering, ADragChoosesOnlyCellsFreeOfDayAndTimeColours) {
   EXPECT_EQ(v->TraekTaellere[0], 1u);
 }
 
+TEST_F(Markering, AnEventsMarkCarriesOverUnlessACellOfItInTheViewIsBusy) {
+  // Lesson n of the ring runs from 08:00 + 55 (n - 1) minutes for 45; the
+  // target shows lessons 2 to 7.
+  const uint32_t ring = Ringesystem({});
+  struct Sag {
+    const char *navn;
+    std::vector<uint32_t> akti;
+    uint8_t dag;
+    Klokkeslaet start, slut;
+    uint8_t fraKode;
+    uint8_t farveLektion, farve;
+    uint8_t kode;  // in the target afterwards
+  } sager[] = {
+      {"found under it", {akti[0]}, 2, 855, 940, 3, 2, FARVE_FUNDET, 3},
+      {"busy", {akti[1]}, 3, 950, 1035, 27, 3, BAGGRUND_ANFO, 0},
+      {"busy in its last lesson", {akti[2]}, 1, 855, 1035, 3, 3, BAGGRUND_ANFO, 0},
+      {"busy on Sunday", {akti[0]}, 7, 855, 940, 27, 2, BAGGRUND_ANFO, 0},
+      {"marked under it", {akti[1]}, 4, 855, 940, 3, 2, FARVE_MAERKET, 3},
+      {"not a mark", {akti[2]}, 5, 855, 940, FARVE_AUTOSKEMA, 0, 0, 0},
+      {"no colour", {akti[2]}, 6, 1045, 1130, 27, 0, 0, 27},
+      {"busy before the view", {akti[0]}, 1, 800, 940, 3, 1, BAGGRUND_ANFO, 3},
+      {"busy after the view", {akti[1]}, 1, 1330, 1510, 27, 8, BAGGRUND_ANFO, 27},
+      {"two rows: the first entry's mark", {akti[0], akti[1]}, 6, 855, 940, 3, 0, 0, 3},
+  };
+  std::vector<uint32_t> forste;
+  for (const Sag &s : sager) {
+    std::vector<Deltager> d;
+    for (uint32_t a : s.akti) d.push_back({.akti = a});
+    forste.push_back(SkrivRaekker(d, {.risy = ring, .dag = s.dag, .start = s.start, .slut = s.slut}));
+  }
+  SkeVindue fra(SKE_AKTI), til(SKE_AKTI);
+  for (SkeVindue *w : {&fra, &til}) {
+    (*w)->RingSystem = ring;
+    ByggeSkeVisListeUge(w->get(), 202400 + kUge);
+    ASSERT_EQ(+(*w)->SkeVisAntal, static_cast<uint32_t>(std::size(sager) + 1));
+  }
+  til->Vis.FoersteSlot = 2;
+  til->Vis.SidsteSlot = 7;
+  til->FarveTimeRaekker = tvakti.wRecCnt + 1;
+  til->FarveTimeBredde = 7 * (kLektionerPrDag + 1);
+  til->FarveTimeTab = static_cast<uint8_t *>(calloc(til->FarveTimeRaekker, til->FarveTimeBredde));
+  for (size_t n = 0; n < std::size(sager); ++n) {
+    const Sag &s = sager[n];
+    if (s.farve) *BaggrundCelle(til.get(), til->FarveTimeTab, s.akti[0], s.dag, s.farveLektion) = s.farve;
+    // An event of two rows has two entries: the second gets the found mark.
+    bool foersteIndgang = true;
+    for (uint32_t i = 1; i <= fra->SkeVisAntal; ++i) {
+      SkeVisListe &e = fra->lpSkeVisListe[i];
+      if (e.Forste != forste[n]) continue;
+      e.FarveKode = foersteIndgang ? s.fraKode : uint8_t{FARVE_FUNDET};
+      e.Nul = 2;
+      foersteIndgang = false;
+    }
+  }
+  OverfoerMarkeringer(fra.get(), til.get());
+  for (size_t n = 0; n < std::size(sager); ++n)
+    for (uint32_t i = 1; i <= til->SkeVisAntal; ++i) {
+      const SkeVisListe &e = til.Indgang(i);
+      if (e.Forste != forste[n]) continue;
+      EXPECT_EQ(e.FarveKode, sager[n].kode) << sager[n].navn;
+      EXPECT_EQ(e.Nul, sager[n].kode ? 2 : 0) << sager[n].navn;
+    }
+  EXPECT_EQ(til->ObjektArt, SKE_AKTI);
+
+  // A mark of the same row in another week or year is another event's.
+  for (uint8_t SkeVisListe::*felt : {&SkeVisListe::Uge, &SkeVisListe::AarIndeks}) {
+    SkeVindue ny(SKE_AKTI);
+    ny->RingSystem = ring;
+    ByggeSkeVisListeUge(ny.get(), 202400 + kUge);
+    for (uint32_t i = 1; i <= fra->SkeVisAntal; ++i) ++(fra->lpSkeVisListe[i].*felt);
+    OverfoerMarkeringer(fra.get(), ny.get());
+    for (uint32_t i = 1; i <= fra->SkeVisAntal; ++i) --(fra->lpSkeVisListe[i].*felt);
+    EXPECT_EQ(TaelMarkerede(ny.get()) + TaelFundne(ny.get()), 0u);
+  }
+  // Without colours every mark carries over; with no source nothing does.
+  SkeVindue fri(SKE_AKTI);
+  fri->RingSystem = ring;
+  ByggeSkeVisListeUge(fri.get(), 202400 + kUge);
+  OverfoerMarkeringer(nullptr, fri.get());
+  OverfoerMarkeringer(fra.get(), nullptr);
+  EXPECT_EQ(TaelMarkerede(fri.get()) + TaelFundne(fri.get()), 0u);
+  OverfoerMarkeringer(fra.get(), fri.get());
+  EXPECT_EQ(TaelMarkerede(fri.get()), 6u) << "both entries of the two-row event";
+  EXPECT_EQ(TaelFundne(fri.get()), 4u);
+}
+
 // ---- Choosing cells with the mouse.
 
 class CelleValg : public SkemaVindueTest {
