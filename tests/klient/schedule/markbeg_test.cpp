@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "INDSTIL.h"
@@ -564,6 +565,210 @@ TEST_F(Markering, AnEventsMarkCarriesOverUnlessACellOfItInTheViewIsBusy) {
   OverfoerMarkeringer(fra.get(), fri.get());
   EXPECT_EQ(TaelMarkerede(fri.get()), 6u) << "both entries of the two-row event";
   EXPECT_EQ(TaelFundne(fri.get()), 4u);
+}
+
+// ---- Marking events in a drag, in a week of the first activity whose
+// event lies on Tuesday's first lesson (layout 'V': column 9, row 1).
+
+class EventMarkering : public SkemaVindueTest {
+ protected:
+  void SetUp() override {
+    SkemaVindueTest::SetUp();
+    ring = Ringesystem({});
+    forste = NyBegivenhed(akti[0], 2, 800, 845, {.risy = ring});
+  }
+  void Uge(SkeVindue &w) const {
+    w->RingSystem = ring;
+    w.Raekker({akti[0]});
+    ByggeSkeVisListeUge(w.get(), 202400 + kUge);
+    ASSERT_EQ(+w->SkeVisAntal, 1u);
+  }
+  static constexpr uint32_t kKol = 9;
+  uint32_t ring = 0, forste = 0;
+};
+
+TEST_F(EventMarkering, ADragMarksOrUnmarksTheEventsAsItsFirstEventDecides) {
+  constexpr int F = -1;  // the first cell of the drag
+  constexpr uint32_t A = SKE_AUTOSKEMA, E = SKE_EGEN;
+  struct Sag {
+    char tilstand, variant;
+    int op, vaelger;
+    uint8_t kode, flag;
+    uint32_t status;
+    uint8_t kodeEfter, flagEfter;
+    bool taelles;
+  } sager[] = {
+      // Op 4 marks an own or found event, or unmarks to the event's code.
+      {'R', 'N', 4, F, 27, 0, E, 3, 2, true},
+      {'S', 'N', 4, F, 27, 4, E, 3, 6, true},
+      {'V', 'A', 4, F, 27, 0, E, 3, 2, true},
+      {'V', 'N', 4, F, 27, 0, E, 27, 0, false},
+      {'V', 'B', 4, F, 27, 0, E, 27, 0, false},
+      {'R', 'A', 4, F, 39, 0, A, 3, 2, true},
+      {'R', 'A', 4, F, 57, 0, A | SKE_MAERKE1, 3, 2, true},
+      {'S', 'A', 4, F, 39, 0, A, 39, 0, true},
+      {'R', 'N', 4, F, 39, 0, A, 39, 0, true},
+      {'R', 'N', 4, F, 0, 0, E, 0, 0, true},
+      {'R', 'N', 4, F, 3, 0, E, 27, 2, true},
+      {'R', 'N', 4, F, 3, 0, A, 39, 2, true},
+      {'S', 'N', 4, F, 3, 4, A | SKE_MAERKE1, 57, 6, true},
+      {'R', 'N', 4, 1, 3, 0, E, 3, 0, true},
+      {'R', 'N', 4, 0, 27, 0, E, 27, 0, true},
+      // Op 3 takes back what this drag did.
+      {'R', 'N', 3, 1, 3, 6, E, 27, 4, true},
+      {'R', 'N', 3, 1, 3, 0, E, 3, 0, true},
+      {'R', 'N', 3, 1, 27, 2, E, 27, 2, true},
+      {'R', 'N', 3, 0, 27, 6, E, 3, 4, true},
+      {'R', 'N', 3, 0, 39, 2, A, 3, 0, true},
+      {'R', 'N', 3, 0, 57, 2, A, 3, 0, true},
+      {'R', 'N', 3, 0, 27, 0, E, 27, 0, true},
+      {'R', 'N', 3, 0, 0, 2, E, 0, 2, true},
+      {'R', 'N', 3, 0, 3, 2, E, 3, 2, true},
+  };
+  for (const Sag &s : sager) {
+    SkeVindue w(SKE_AKTI);
+    Raekke(forste)->Status = s.status;
+    Uge(w);
+    w->Tilstand = s.tilstand;
+    w->Variant = s.variant;
+    SkeVisListe &e = w->lpSkeVisListe[1];
+    e.FarveKode = s.kode;
+    e.Nul = s.flag;
+    if (s.vaelger != F) {
+      w->TraekTaellere[0] = 1;
+      w->TraekVaelger = static_cast<uint8_t>(s.vaelger);
+    }
+    const std::string sag = std::string{s.tilstand, s.variant} + " op " + std::to_string(s.op) + " " +
+                            std::to_string(s.vaelger) + " " + std::to_string(s.kode) + "/" + std::to_string(s.flag);
+    MarkerBegivenhed(w.get(), kKol, 1, s.op);
+    EXPECT_EQ(e.FarveKode, s.kodeEfter) << sag;
+    EXPECT_EQ(e.Nul, s.flagEfter) << sag;
+    EXPECT_EQ(w->TraekTaellere[0], (s.vaelger == F ? 0u : 1u) + s.taelles) << sag;
+    if (s.vaelger == F && s.taelles) {
+      EXPECT_EQ(w->TraekVaelger, s.kode == 3 ? 0 : 1) << sag;
+    }
+  }
+  // A cell without an event is no step of the drag.
+  SkeVindue w(SKE_AKTI);
+  Uge(w);
+  w->Tilstand = 'R';
+  MarkerBegivenhed(w.get(), kKol + 1, 1, 4);
+  EXPECT_EQ(w->TraekTaellere[0], 0u);
+}
+
+TEST_F(EventMarkering, AnEmbeddedChangeWindowHearsOfEachChangedMark) {
+  SkeVindue w(SKE_AKTI);
+  Uge(w);
+  w->Variant = 'B';
+  w->Tilstand = 'R';
+  w->hwndIndlejret = nabo_;
+  w->lpSkeVisListe[1].FarveKode = FARVE_FUNDET;
+  MarkerBegivenhed(w.get(), kKol, 1, 4);
+  ASSERT_EQ(w.Indgang(1).FarveKode, 3);
+  ASSERT_EQ(Hoerte().size(), 2u);
+  EXPECT_EQ(Hoerte()[0].h, nabo_);
+  EXPECT_EQ(Hoerte()[0].msg, kPartnerCelle);
+  EXPECT_EQ(Hoerte()[0].l, reinterpret_cast<LPARAM>(w.get()));
+  EXPECT_EQ(Hoerte()[1].msg, kPartnerSke);
+  EXPECT_EQ(Hoerte()[1].l, reinterpret_cast<LPARAM>(w.get()));
+  // Passing it again in the same drag changes nothing, and tells nothing.
+  Hoerte().clear();
+  MarkerBegivenhed(w.get(), kKol, 1, 4);
+  EXPECT_TRUE(Hoerte().empty());
+  // Only variant B in the change state tells, and only a window.
+  for (const auto &[variant, tilstand, hwnd] : {std::tuple{'N', 'R', nabo_}, std::tuple{'B', 'S', nabo_},
+                                                std::tuple{'B', 'R', HWND{}}}) {
+    SkeVindue v(SKE_AKTI);
+    Uge(v);
+    v->Variant = variant;
+    v->Tilstand = tilstand;
+    v->hwndIndlejret = hwnd;
+    v->lpSkeVisListe[1].FarveKode = FARVE_FUNDET;
+    Hoerte().clear();
+    MarkerBegivenhed(v.get(), kKol, 1, 4);
+    EXPECT_EQ(v.Indgang(1).FarveKode, 3) << variant << tilstand;
+    EXPECT_TRUE(Hoerte().empty()) << variant << tilstand;
+  }
+}
+
+TEST_F(EventMarkering, AClickMarksOrChoosesAndTellsTheWindowItsWeek) {
+  // Changing: the click marks the event and repaints the window.
+  SkeVindue w(SKE_AKTI);
+  Uge(w);
+  w->Tilstand = 'R';
+  w->hwndSelv = hoved_;
+  w->lpSkeVisListe[1].FarveKode = FARVE_FUNDET;
+  w->lpSkeVisListe[1].Nul = VIS_FLYT;
+  KlikCelle(nabo_, w.get(), kKol, 1, true);
+  ASSERT_TRUE(w->BlokTab && w->PotTab);
+  EXPECT_EQ(w.Indgang(1).FarveKode, 3);
+  EXPECT_EQ(w.Indgang(1).Nul, VIS_FLYT);
+  EXPECT_EQ(w->TraekTaellere[1], kKol);
+  EXPECT_EQ(w->TraekTaellere[2], 1u);
+  EXPECT_EQ(HoertAf(hoved_, OBJVINDUE_OPRETTET).size(), 1u);
+  tavo::test::PumpUntilIdle();
+  auto uge = HoertAf(nabo_, SKE_LAAST_UGE);
+  ASSERT_EQ(uge.size(), 1u);
+  EXPECT_EQ(uge[0].w, static_cast<WPARAM>(SkeAktuelUgeIndeks(w.get())));
+  EXPECT_EQ(uge[0].l, 0) << "a week of all objects names no row";
+  // A cell without an event: nothing to paint; a window that is painting
+  // is not asked again.
+  Hoerte().clear();
+  KlikCelle(nabo_, w.get(), kKol + 1, 1, false);
+  EXPECT_TRUE(HoertAf(hoved_, OBJVINDUE_OPRETTET).empty());
+  tavo::test::PumpUntilIdle();
+  EXPECT_EQ(HoertAf(nabo_, SKE_LAAST_UGE).size(), 1u);
+  Hoerte().clear();
+  w->Tegner = 1;
+  KlikCelle(0, w.get(), kKol, 1, true);
+  EXPECT_EQ(w.Indgang(1).FarveKode, 27) << "a new drag from a marked event unmarks";
+  EXPECT_TRUE(HoertAf(hoved_, OBJVINDUE_OPRETTET).empty());
+  tavo::test::PumpUntilIdle();
+  EXPECT_TRUE(HoertAf(nabo_, SKE_LAAST_UGE).empty());
+
+  // Viewing one object over the weeks: the click chooses the cell.
+  SkeVindue v(SKE_AKTI, 'L', false);
+  v.Raekker({3, 4});
+  v->hwndSelv = hoved_;
+  Hoerte().clear();
+  KlikCelle(nabo_, v.get(), kKol, 2, true);
+  EXPECT_EQ(*BlokCelle(v->BlokTab, v->BlokUger, 4, 2, 1), BLOK_VALGT | BLOK_FLYT);
+  EXPECT_EQ(HoertAf(hoved_, OBJVINDUE_OPRETTET).size(), 1u);
+  tavo::test::PumpUntilIdle();
+  uge = HoertAf(nabo_, SKE_LAAST_UGE);
+  ASSERT_EQ(uge.size(), 1u);
+  EXPECT_EQ(uge[0].l, 2);
+  // Viewing all objects in a week chooses nothing.
+  SkeVindue alle(SKE_AKTI);
+  Uge(alle);
+  alle->hwndSelv = hoved_;
+  alle->lpSkeVisListe[1].FarveKode = FARVE_FUNDET;
+  Hoerte().clear();
+  KlikCelle(nabo_, alle.get(), kKol, 1, true);
+  EXPECT_FALSE(CelleValgt(alle->BlokTab, alle->BlokUger, alle->Vis));
+  EXPECT_EQ(alle.Indgang(1).FarveKode, FARVE_FUNDET);
+  EXPECT_TRUE(HoertAf(hoved_, OBJVINDUE_OPRETTET).empty());
+}
+
+TEST_F(EventMarkering, ACellsColourIsItsTimeColourElseItsDayColourElseItsEvents) {
+  SkeVindue w(SKE_AKTI);
+  Uge(w);
+  w->lpSkeVisListe[1].FarveKode = 27;
+  const uint32_t noegler = tvakti.wRecCnt + 1;
+  w->FarveDagNoegler = noegler;
+  w->FarveDagTab = static_cast<uint8_t *>(calloc(noegler, 7));
+  w->FarveTimeRaekker = noegler;
+  w->FarveTimeBredde = 7 * (kLektionerPrDag + 1);
+  w->FarveTimeTab = static_cast<uint8_t *>(calloc(noegler, w->FarveTimeBredde));
+  EXPECT_EQ(CelleMarkFarve(w.get(), kKol, 1), 27);
+  EXPECT_EQ(CelleMarkFarve(w.get(), kKol + 1, 1), 0);
+  EXPECT_EQ(CelleMarkFarve(w.get(), kKol, 2), 0) << "no row";
+  w->FarveDagTab[akti[0] * 7 + 1] = DAGFARVE_UDENFOR;
+  EXPECT_EQ(CelleMarkFarve(w.get(), kKol, 1), DAGFARVE_UDENFOR);
+  EXPECT_EQ(CelleMarkFarve(w.get(), kKol + 1, 1), DAGFARVE_UDENFOR);
+  *BaggrundCelle(w.get(), w->FarveTimeTab, akti[0], 2, 1) = BAGGRUND_ANFO;
+  EXPECT_EQ(CelleMarkFarve(w.get(), kKol, 1), BAGGRUND_ANFO);
+  EXPECT_EQ(CelleMarkFarve(w.get(), kKol + 1, 1), DAGFARVE_UDENFOR);
 }
 
 // ---- Choosing cells with the mouse.
