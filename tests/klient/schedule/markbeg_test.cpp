@@ -565,6 +565,25 @@ TEST_F(Markering, AnEventsMarkCarriesOverUnlessACellOfItInTheViewIsBusy) {
   OverfoerMarkeringer(fra.get(), fri.get());
   EXPECT_EQ(TaelMarkerede(fri.get()), 6u) << "both entries of the two-row event";
   EXPECT_EQ(TaelFundne(fri.get()), 4u);
+
+  // Lists made by hand have no chains, so no cell to test: the marks of
+  // the last entries carry over too.
+  SkeVindue kilde(SKE_AKTI), maal(SKE_AKTI);
+  Liste(kilde, {{0, 0, SKE_EGEN}, {27, 0, SKE_EGEN}, {3, 2, SKE_EGEN}});
+  Liste(maal, {{0, 0, SKE_EGEN}});
+  free(maal->lpSkeVisListe);
+  maal->lpSkeVisListe = static_cast<SkeVisListe *>(calloc(4, sizeof(SkeVisListe)));
+  maal->SkeVisAntal = maal->SkeVisKapacitet = 3;
+  for (uint32_t i = 1; i <= 3; ++i) {
+    maal->lpSkeVisListe[i] = kilde.Indgang(i);
+    maal->lpSkeVisListe[i].FarveKode = 0;
+    maal->lpSkeVisListe[i].Nul = 0;
+  }
+  OverfoerMarkeringer(kilde.get(), maal.get());
+  EXPECT_EQ(maal.Indgang(2).FarveKode, 27);
+  EXPECT_EQ(maal.Indgang(3).FarveKode, 3);
+  EXPECT_EQ(maal.Indgang(3).Nul, 2);
+  EXPECT_EQ(TaelFundne(maal.get()), 1u);
 }
 
 // ---- Marking events in a drag, in a week of the first activity whose
