@@ -184,6 +184,42 @@ TEST_F(Markering, FinishingAChoiceOfCells) {
   EXPECT_EQ(v.Indgang(1).FarveKode, 27);
 }
 
+TEST_F(Markering, FinishingAChoiceTellsWhetherAnythingChanged) {
+  struct Sag {
+    int mode;
+    char tilstand;
+    uint8_t blok, pot, kode;
+    bool aendret;
+  } sager[] = {
+      {1, 'V', BLOK_FLYT, 0, 0, true},  {1, 'V', BLOK_VALGT, 0, 0, true}, {1, 'V', 0, BLOK_VALGT, 0, false},
+      {0, 'R', BLOK_VALGT, 0, 0, true}, {0, 'R', BLOK_FLYT, 0, 0, false}, {0, 'R', 0, BLOK_VALGT, 0, false},
+      {0, 'V', BLOK_FLYT, 0, 0, true},  {0, 'V', 0, BLOK_VALGT, 0, true},  {0, 'V', 0, 0, 0, false},
+      {0, 'V', 0, 0, 3, true},          {1, 'R', 0, 0, 3, true},           {0, 'R', 0, 0, 27, false},
+  };
+  for (const Sag &s : sager) {
+    SkeVindue v(SKE_AKTI, 'L', false);
+    v->Tilstand = s.tilstand;
+    AllokerBlokke(v.get());
+    *BlokCelle(v->BlokTab, v->BlokUger, 3, 2, 5) = s.blok;
+    *BlokCelle(v->PotTab, v->BlokUger, 3, 2, 5) = s.pot;
+    if (s.kode) Liste(v, {{s.kode, 0, SKE_EGEN}});
+    EXPECT_EQ(AfslutCelleValg(v.get(), s.mode), s.aendret)
+        << s.mode << s.tilstand << " " << +s.blok << "/" << +s.pot << "/" << +s.kode;
+  }
+}
+
+TEST_F(Markering, DeletingMarkedEventsReachesTheLastEntryAndLeavesTheOthers) {
+  SkeVindue v(SKE_AKTI);
+  Liste(v, {{27, 2, SKE_EGEN}, {3, 2, SKE_EGEN}});
+  const uint32_t fundet = v.Indgang(1).Forste, markeret = v.Indgang(2).Forste;
+  EXPECT_EQ(SletMarkerede(v.get()), 1u);
+  EXPECT_EQ(+Raekke(markeret)->Status, 0u);
+  EXPECT_EQ(+Raekke(fundet)->Status, uint32_t{SKE_EGEN});
+  EXPECT_EQ(v.Indgang(1).FarveKode, 27);
+  EXPECT_EQ(v.Indgang(1).Nul, 2);
+  EXPECT_EQ(v.Indgang(2).FarveKode, 0);
+}
+
 TEST_F(Markering, MarksCarryOverExceptWhereACellHasATimeColour) {
   const uint32_t ring = Ringesystem({});
   const uint32_t a = SkrivRaekker({{.akti = akti[0]}}, {.risy = ring, .dag = 2, .lektion = 1, .start = 800, .slut = 845});
@@ -503,6 +539,7 @@ TEST_F(Markering, AnEventsMarkCarriesOverUnlessACellOfItInTheViewIsBusy) {
       {"no colour", {akti[2]}, 6, 1045, 1130, 27, 0, 0, 27},
       {"busy before the view", {akti[0]}, 1, 800, 940, 3, 1, BAGGRUND_ANFO, 3},
       {"busy after the view", {akti[1]}, 1, 1330, 1510, 27, 8, BAGGRUND_ANFO, 27},
+      {"busy in the view's last lesson", {akti[2]}, 2, 1330, 1415, 3, 7, BAGGRUND_ANFO, 0},
       {"two rows: the first entry's mark", {akti[0], akti[1]}, 6, 855, 940, 3, 0, 0, 3},
   };
   std::vector<uint32_t> forste;
@@ -563,7 +600,7 @@ TEST_F(Markering, AnEventsMarkCarriesOverUnlessACellOfItInTheViewIsBusy) {
   OverfoerMarkeringer(fra.get(), nullptr);
   EXPECT_EQ(TaelMarkerede(fri.get()) + TaelFundne(fri.get()), 0u);
   OverfoerMarkeringer(fra.get(), fri.get());
-  EXPECT_EQ(TaelMarkerede(fri.get()), 6u) << "both entries of the two-row event";
+  EXPECT_EQ(TaelMarkerede(fri.get()), 7u) << "both entries of the two-row event";
   EXPECT_EQ(TaelFundne(fri.get()), 4u);
 
   // Lists made by hand have no chains, so no cell to test: the marks of
