@@ -794,6 +794,16 @@ TEST_F(EventMarkering, AClickMarksOrChoosesAndTellsTheWindowItsWeek) {
   uge = HoertAf(nabo_, SKE_LAAST_UGE);
   ASSERT_EQ(uge.size(), 1u);
   EXPECT_EQ(uge[0].l, 2);
+  // Marking for deletion, and variant A viewing, mark as well.
+  for (const auto &[tilstand, variant] : {std::pair{'S', 'N'}, std::pair{'V', 'A'}}) {
+    SkeVindue m(SKE_AKTI);
+    Uge(m);
+    m->Tilstand = tilstand;
+    m->Variant = variant;
+    m->lpSkeVisListe[1].FarveKode = FARVE_FUNDET;
+    KlikCelle(0, m.get(), kKol, 1, true);
+    EXPECT_EQ(m.Indgang(1).FarveKode, 3) << tilstand << variant;
+  }
   // Viewing all objects in a week chooses nothing.
   SkeVindue alle(SKE_AKTI);
   Uge(alle);
