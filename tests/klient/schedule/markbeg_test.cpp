@@ -369,6 +369,10 @@ TEST_F(Markering, TheCellTablesAndTheirBounds) {
   EXPECT_EQ(SidsteValgte(v->BlokTab, v->BlokUger, sidsteUge, 7, 4), 0u);
   EXPECT_EQ(ForsteValgte(v->BlokTab, v->BlokUger, sidsteUge + 1, 7, 3, 48), 0u);
   EXPECT_EQ(SidsteValgte(v->BlokTab, v->BlokUger, sidsteUge + 1, 7, 3), 0u);
+  for (const auto &[dag, slot] : {std::pair{7u, 0u}, std::pair{8u, 3u}, std::pair{7u, kBlokSlots + 1}}) {
+    EXPECT_EQ(ForsteValgte(v->BlokTab, v->BlokUger, sidsteUge, dag, slot, 48), 0u) << dag << "/" << slot;
+    EXPECT_EQ(SidsteValgte(v->BlokTab, v->BlokUger, sidsteUge, dag, slot), 0u) << dag << "/" << slot;
+  }
   *BlokCelle(v->BlokTab, v->BlokUger, sidsteUge + 1, 7, 3) = 0;
 
   // Clearing: the other table only when asked, the answer whether any was
@@ -431,6 +435,7 @@ TEST_F(Markering, TheBlockTablesCoverEveryWeekAndAreShared) {
   SkeVindue uden(SKE_AKTI, 'L', false);
   DelBlokke(indlejret.get(), uden.get());
   DelBlokke(indlejret.get(), nullptr);
+  DelBlokke(nullptr, v.get());
   EXPECT_EQ(indlejret->BlokTab, v->BlokTab);
 }
 
