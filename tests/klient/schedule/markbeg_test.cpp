@@ -535,6 +535,7 @@ TEST_F(Markering, AnEventsMarkCarriesOverUnlessACellOfItInTheViewIsBusy) {
     uint8_t farveLektion, farve;
     uint8_t kode;  // in the target afterwards
   } sager[] = {
+      {"two rows: the first entry's mark", {akti[0], akti[1]}, 6, 855, 940, 3, 0, 0, 3},
       {"found under it", {akti[0]}, 2, 855, 940, 3, 2, FARVE_FUNDET, 3},
       {"busy", {akti[1]}, 3, 950, 1035, 27, 3, BAGGRUND_ANFO, 0},
       {"busy in its last lesson", {akti[2]}, 1, 855, 1035, 3, 3, BAGGRUND_ANFO, 0},
@@ -545,7 +546,6 @@ TEST_F(Markering, AnEventsMarkCarriesOverUnlessACellOfItInTheViewIsBusy) {
       {"busy before the view", {akti[0]}, 1, 800, 940, 3, 1, BAGGRUND_ANFO, 3},
       {"busy after the view", {akti[1]}, 1, 1330, 1510, 27, 8, BAGGRUND_ANFO, 27},
       {"busy in the view's last lesson", {akti[2]}, 2, 1330, 1415, 3, 7, BAGGRUND_ANFO, 0},
-      {"two rows: the first entry's mark", {akti[0], akti[1]}, 6, 855, 940, 3, 0, 0, 3},
   };
   std::vector<uint32_t> forste;
   for (const Sag &s : sager) {
@@ -559,6 +559,8 @@ TEST_F(Markering, AnEventsMarkCarriesOverUnlessACellOfItInTheViewIsBusy) {
     ByggeSkeVisListeUge(w->get(), 202400 + kUge);
     ASSERT_EQ(+(*w)->SkeVisAntal, static_cast<uint32_t>(std::size(sager) + 1));
   }
+  // The last entry is the last event's, a busy one.
+  ASSERT_EQ(til.Indgang(til->SkeVisAntal).Forste, forste.back());
   til->Vis.FoersteSlot = 2;
   til->Vis.SidsteSlot = 7;
   til->FarveTimeRaekker = tvakti.wRecCnt + 1;
@@ -780,6 +782,12 @@ TEST_F(EventMarkering, AClickMarksOrChoosesAndTellsTheWindowItsWeek) {
   tavo::test::PumpUntilIdle();
   EXPECT_EQ(HoertAf(nabo_, SKE_LAAST_UGE).size(), 1u);
   Hoerte().clear();
+  // A new drag starts with no entry or cell changed in it.
+  w->lpSkeVisListe[1].Nul = VIS_FLYT;
+  *BlokCelle(w->BlokTab, w->BlokUger, 5, 3, 4) = BLOK_VALGT | BLOK_FLYT;
+  KlikCelle(0, w.get(), kKol + 1, 1, true);
+  EXPECT_EQ(w.Indgang(1).Nul, 0);
+  EXPECT_EQ(*BlokCelle(w->BlokTab, w->BlokUger, 5, 3, 4), BLOK_VALGT);
   w->Tegner = 1;
   KlikCelle(0, w.get(), kKol, 1, true);
   EXPECT_EQ(w.Indgang(1).FarveKode, 27) << "a new drag from a marked event unmarks";
