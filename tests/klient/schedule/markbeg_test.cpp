@@ -738,6 +738,14 @@ TEST_F(EventMarkering, AnEmbeddedChangeWindowHearsOfEachChangedMark) {
   Hoerte().clear();
   MarkerBegivenhed(w.get(), kKol, 1, 4);
   EXPECT_TRUE(Hoerte().empty());
+  // A changed code alone is told too.
+  SkeVisListe &e = w->lpSkeVisListe[1];
+  e.FarveKode = FARVE_FUNDET;
+  e.Nul = VIS_FLYT;
+  w->TraekTaellere[0] = 0;
+  MarkerBegivenhed(w.get(), kKol, 1, 4);
+  ASSERT_EQ(e.FarveKode, 3);
+  EXPECT_EQ(HoertAf(nabo_, kPartnerCelle).size(), 1u);
   // Only variant B in the change state tells, and only a window.
   for (const auto &[variant, tilstand, hwnd] : {std::tuple{'N', 'R', nabo_}, std::tuple{'B', 'S', nabo_},
                                                 std::tuple{'B', 'R', HWND{}}}) {
