@@ -174,6 +174,51 @@ TEST_F(Opmaerkning, AMouseDragMarksTheBlockToo) {
   KunRektangel(ske, 2, r0, 5, r0, "drag");
 }
 
+TEST_F(Opmaerkning, TheDeleteAndChangeRefusals) {
+  struct Sag {
+    const char *navn;
+    UINT vk;
+    int mods;
+    std::function<void()> saet;
+    const char *tekst;
+  } foer[] = {
+      {"delete, SuperTavo", VK_DELETE, 0, [] { GlobalIndstillinger.supertavo = 1; },
+       "Sletning: Der kan ikke slettes skema i et SuperTavoSkema"},
+      {"delete, locked", VK_DELETE, 0, [] { GlobalIndstillinger.skemalaast = 1; },
+       "Sletning: Der kan ikke slettes skema i et låst skema"},
+      {"marking, SuperTavo", 'S', C, [] { GlobalIndstillinger.supertavo = 1; },
+       "Sletning: Der kan ikke slettes begivenheder i et SuperTavoSkema"},
+      {"marking, locked", 'S', C, [] { GlobalIndstillinger.skemalaast = 1; },
+       "Sletning: Der kan ikke slettes begivenheder i et låst skema"},
+      {"marking, no events", 'S', C, [] {}, "Sletning: Der er ingen begivenheder at slette i dette skema"},
+      {"change, SuperTavo", 'R', C, [] { GlobalIndstillinger.supertavo = 1; },
+       "Rettelse: Der kan ikke rettes begivenheder i et SuperTavoSkema"},
+      {"change, locked", 'R', C, [] { GlobalIndstillinger.skemalaast = 1; },
+       "Rettelse: Der kan ikke rettes begivenheder i et låst skema"},
+      {"change, a role proposal missing", 'R', C, [] { RolleForslagene[0] = 0; },
+       "Roller mangler: Alle rolleforslag skal være sat for at kunne skemalægge !\n\nDette gøres under System / "
+       "Roller "},
+  };
+  // The same with an event at the cursor, and one sent.
+  const auto proev = [&](const Sag &s) {
+    HWND w = Vindue(SKE_AKTI, akti[0]);
+    s.saet();
+    Nulstil();
+    Tast(w, s.vk, s.mods);
+    EXPECT_EQ(Tekster(), std::vector<std::string>{s.tekst}) << s.navn;
+    EXPECT_EQ(SkemaVinduesSke(w)->Tilstand, 'V') << s.navn;
+    DestroyWindow(w);
+    GlobalIndstillinger.supertavo = GlobalIndstillinger.skemalaast = 0;
+    RolleForslagene[0] = optager;
+  };
+  for (const Sag &s : foer) proev(s);
+  const uint32_t f = Begivenhed({{.akti = akti[0]}}, SKE_EGEN | SKE_UROERT);
+  for (const Sag &s : foer)
+    if (s.tekst != foer[4].tekst) proev(s);
+  proev({"marking, a sent event", 'S', C, [] {}, "Sletning: Man kan ikke slette begivenhedder, der er sendt"});
+  EXPECT_EQ(+Raekke(f)->Status, uint32_t{SKE_EGEN | SKE_UROERT});
+}
+
 TEST_F(Opmaerkning, DeleteRefusesASentEventAndAsksInALockedWeek) {
   const uint32_t sendt = Begivenhed({{.akti = akti[0]}}, SKE_EGEN | SKE_UROERT);
   HWND w = Vindue(SKE_AKTI, akti[0]);
