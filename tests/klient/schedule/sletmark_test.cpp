@@ -152,6 +152,26 @@ TEST_F(Opmaerkning, ShiftArrowsGrowAndShrinkTheBlock) {
   EXPECT_EQ(*BlokCelle(ske->BlokTab, ske->BlokUger, c.noegle, c.dag, c.slot), BLOK_VALGT);
 }
 
+TEST_F(Opmaerkning, ABlockInTheTimeViewRunsFromItsFirstSlotToTheEndOfItsLast) {
+  HWND w = Aabn(SKE_AKTI, 'V', 0, 'T');
+  SkeStruct *ske = SkemaVinduesSke(w);
+  ske->TidPos.Aktuel = 1;
+  uint32_t start = 1, slut = 1;
+  EXPECT_FALSE(BlokTider(ske, &start, &slut)) << "no block yet";
+  EXPECT_EQ(start, 1u);
+  Tast(w, VK_RIGHT, S);
+  Tast(w, VK_RIGHT, S);
+  ASSERT_TRUE(BlokTider(ske, &start, &slut));
+  char etiket[32];
+  ASSERT_TRUE(TidsEtiketTekst(ske, etiket, sizeof etiket));
+  EXPECT_STREQ(etiket, "08.00-08.15");
+  EXPECT_EQ(start, 800u);
+  EXPECT_EQ(slut, 815u);
+  Tast(w, VK_LEFT, S);
+  ASSERT_TRUE(BlokTider(ske, &start, &slut));
+  EXPECT_EQ(slut, 810u);
+}
+
 TEST_F(Opmaerkning, AMouseDragMarksTheBlockToo) {
   WNDCLASSA wc{};
   wc.style = CS_OWNDC | CS_DBLCLKS;
