@@ -306,6 +306,32 @@ TEST_F(Opmaerkning, CtrlDeleteTakesOnlyTheRowsEmployee) {
   EXPECT_EQ(alle[0].anfo, std::vector<uint32_t>{anfo[1]});
 }
 
+TEST_F(Opmaerkning, CtrlDeleteTakesOnlyTheRowsActivityOrRoom) {
+  // The event written again is an own one, no longer known or changed.
+  Begivenhed({{.akti = akti[0]}, {.akti = akti[1]}}, SKE_EGEN | SKE_KENDT | SKE_AENDRING);
+  HWND a = Vindue(SKE_AKTI, akti[0]);
+  AendringsTaellere[AENDRING_NYE_BEGIVENHEDER] = 0;
+  Tast(a, VK_DELETE, C);
+  auto alle = Levende();
+  ASSERT_EQ(alle.size(), 1u);
+  EXPECT_EQ(alle[0].akti, std::vector<uint32_t>{akti[1]});
+  EXPECT_EQ(alle[0].status, uint32_t{SKE_EGEN});
+  EXPECT_EQ(AendringsTaellere[AENDRING_NYE_BEGIVENHEDER], 1u);
+  DestroyWindow(a);
+  for (uint32_t r = alle[0].forste; Raekke(r) && Raekke(r)->Forste == alle[0].forste; ++r) Raekke(r)->Status = 0;
+
+  Begivenhed({{.akti = akti[2], .loka = loka[0], .lokrolle = 1}, {.loka = loka[1], .lokrolle = 1}});
+  HWND l = Vindue(SKE_LOKA, loka[0]);
+  Tast(l, VK_DELETE, C);
+  alle = Levende();
+  ASSERT_EQ(alle.size(), 1u);
+  EXPECT_EQ(alle[0].akti, std::vector<uint32_t>{akti[2]});
+  std::vector<uint32_t> lokaler;
+  for (uint32_t r = alle[0].forste; Raekke(r) && Raekke(r)->Forste == alle[0].forste; ++r)
+    if (Raekke(r)->loka_id) lokaler.push_back(+Raekke(r)->loka_id);
+  EXPECT_EQ(lokaler, std::vector<uint32_t>{loka[1]});
+}
+
 TEST_F(Opmaerkning, CtrlSOnAnEmptyCellOffersOnlyTheOwners) {
   Begivenhed({{.akti = akti[1]}});
   HWND w = Vindue(SKE_AKTI, akti[0]);
