@@ -355,6 +355,33 @@ TEST_F(Opmaerkning, CtrlSOnAnEmptyCellOffersOnlyTheOwners) {
   EXPECT_EQ(SkemaVinduesSke(w)->Tilstand, 'V');
 }
 
+TEST_F(Opmaerkning, MarkingForDeletionStartsFromTheEventAtTheCursor) {
+  Begivenhed({{.akti = akti[0], .anfo = anfo[0], .rol = optager, .minut = 45}});
+  SkrivRaekker({{.akti = akti[1], .anfo = anfo[0], .rol = optager, .minut = 45}},
+               {.ejer = kEgen + 1, .risy = ring, .dag = 2, .lektion = 1, .start = 800, .slut = 845});
+  struct Sag {
+    uint32_t akti;
+    const char *status;
+  } sager[] = {{akti[0], "KSMLREB"}, {akti[1], "KSMLRFB"}, {akti[2], "E"}};
+  for (const Sag &s : sager) {
+    HWND w = Vindue(SKE_AKTI, s.akti);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    Nulstil();
+    std::string status;
+    tavo::test::AnswerNextDialog([&](const ShownDialog &) {
+      status = ske->Statustekst;
+      return IDCANCEL;
+    });
+    Tast(w, 'S', C);
+    EXPECT_EQ(status, s.status);
+    // The search starts from the event's properties, or from none.
+    EXPECT_EQ(ske->SoegAVS.aktiAntal, s.akti == akti[2] ? 0u : 1u);
+    EXPECT_EQ(ske->Tilstand, 'V');
+    EXPECT_STREQ(ske->Statustekst, "");
+    DestroyWindow(w);
+  }
+}
+
 TEST_F(Opmaerkning, MarkingForDeletionFollowsTheDialogAndEnterDeletes) {
   Begivenhed({{.akti = akti[0], .anfo = anfo[0], .rol = optager, .minut = 45}}, SKE_EGEN, 31);
   SkrivRaekker({{.akti = akti[1], .anfo = anfo[0], .rol = optager, .minut = 45}},
