@@ -152,7 +152,8 @@ TEST_F(Opmaerkning, ShiftArrowsGrowAndShrinkTheBlock) {
   EXPECT_EQ(*BlokCelle(ske->BlokTab, ske->BlokUger, c.noegle, c.dag, c.slot), BLOK_VALGT);
 }
 
-TEST_F(Opmaerkning, ABlockInTheTimeViewRunsFromItsFirstSlotToTheEndOfItsLast) {
+TEST_F(Opmaerkning, ABlocksTimesRunAlongTheTimeAxisOfItsViewAndLayout) {
+  // In the time view from the first five-minute slot to the end of the last.
   HWND w = Aabn(SKE_AKTI, 'V', 0, 'T');
   SkeStruct *ske = SkemaVinduesSke(w);
   ske->TidPos.Aktuel = 1;
@@ -170,6 +171,17 @@ TEST_F(Opmaerkning, ABlockInTheTimeViewRunsFromItsFirstSlotToTheEndOfItsLast) {
   Tast(w, VK_LEFT, S);
   ASSERT_TRUE(BlokTider(ske, &start, &slut));
   EXPECT_EQ(slut, 810u);
+  // With the lessons down the rows the block's times follow the rows.
+  HWND l = Aabn(SKE_AKTI, 'L', 0);
+  SendMessageA(l, RING_VALGT, ring, 0);
+  SkeStruct *ls = SkemaVinduesSke(l);
+  ls->ObjPos.Aktuel = 1;
+  Tast(l, VK_DOWN, S);
+  Tast(l, VK_DOWN, S);
+  Tast(l, VK_RIGHT, S);
+  ASSERT_TRUE(BlokTider(ls, &start, &slut));
+  EXPECT_EQ(start, 800u);
+  EXPECT_EQ(slut, 1035u);
 }
 
 TEST_F(Opmaerkning, AMouseDragMarksTheBlockToo) {
