@@ -297,6 +297,8 @@ TEST_F(Markering, MovingMarksDropAndTakeTheChosenCells) {
       {"R", 'R', {{8 | 2, 8, 0, 0}, {8, 8, 8 | 2, 8}, {2, 8, 0, 0}, {0, 8, 0, 8}}, true},
       {"V keeps the other table", 'V', {{8 | 2, 8, 0, 8}, {8, 0, 8 | 2, 0}}, true},
       {"nothing chosen", 'R', {{0, 8, 0, 8}}, false},
+      {"only cells of this move", 'V', {{8 | 2, 0, 0, 0}}, true},
+      {"only chosen cells", 'V', {{8, 0, 8 | 2, 0}}, true},
   };
   for (const Sag &s : sager) {
     SkeVindue v(SKE_AKTI, 'L', false);
