@@ -332,7 +332,10 @@ TEST_F(Markering, TheCellTablesAndTheirBounds) {
   constexpr uint32_t kUger = 3;
   std::vector<uint8_t> blokke(kUger * kBlokUgeBytes + 1, 0);
   blokke.back() = BLOK_VALGT;
-  EXPECT_FALSE(CelleValgt(nullptr, kUger, {}));
+  VisningsTilstandRec hele{};
+  hele.FoersteSlot = 1;
+  hele.SidsteSlot = 8;
+  EXPECT_FALSE(CelleValgt(nullptr, kUger, hele));
   struct Sag {
     uint32_t uge, dag, slot, foerste, sidste;
     bool valgt;
@@ -487,6 +490,7 @@ TEST_F(Markering, ADragChoosesOnlyCellsFreeOfDayAndTimeColours) {
   } trin[] = {
       {1, 0, false, BLOK_VALGT | BLOK_FLYT},
       {1, 0, true, 0},
+      {1, BLOK_FLYT, true, BLOK_FLYT},
       {1, BLOK_VALGT | BLOK_FLYT, false, 0},
       {1, BLOK_VALGT, false, BLOK_VALGT},
       {0, BLOK_VALGT, false, BLOK_FLYT},
