@@ -93,7 +93,8 @@ class GemBeg : public SkeMappe {
     for (uint32_t n : akti) Rec<AktiRec>(tvakti, n)->risy_id = ring, Rec<AktiRec>(tvakti, n)->skka_id = kalender;
     tavo::test::StartDialogScript();
     b.BlokUger = SkemaPeriode.AntalUger + 1;
-    blok_.assign(static_cast<size_t>(b.BlokUger) * kBlokUgeBytes, 0);
+    // One byte past the table, to see that clearing the marks stays inside.
+    blok_.assign(static_cast<size_t>(b.BlokUger) * kBlokUgeBytes + 1, 0);
     b.BlokTab = blok_.data();
     b.Mode = 'B';
     b.GitterTrin = TRIN_LEKTIONER;
@@ -275,6 +276,32 @@ TEST_F(GemBeg, TheChecksInTheirOrderWithMessageStepAndResult) {
        "Der kan ikke tilknyttes et fag uden at tilknytte en aktivitet", TRIN_AKTI, 1},
       {"nothing marked", [](GemBeg &t) { t.Aktivitet(); },
        "Der skal opmærkes en blok før, der kan oprettes nye begivenheder", TRIN_LEKTIONER, 1},
+      {"a mark past the day's last lesson is no mark",
+       [](GemBeg &t) {
+         t.Aktivitet();
+         t.Celle(kTirsdag, kLektionerPrDag + 1) = BLOK_VALGT;
+       },
+       "Der skal opmærkes en blok før, der kan oprettes nye begivenheder", TRIN_LEKTIONER, 1},
+      {"a mark past the day's last time slot is no mark",
+       [](GemBeg &t) {
+         AktuelAVS.Placering = 'T';
+         t.Aktivitet();
+         t.Celle(kTirsdag, kSlotsPrDag + 1) = BLOK_VALGT;
+       },
+       "Der skal opmærkes en blok før, der kan oprettes nye begivenheder", TRIN_LEKTIONER, 1},
+      {"no block table at all",
+       [](GemBeg &t) {
+         t.Aktivitet();
+         t.b.BlokTab = nullptr;
+       },
+       "Der skal opmærkes en blok før, der kan oprettes nye begivenheder", TRIN_LEKTIONER, 1},
+      {"a ring system no longer there",
+       [](GemBeg &t) {
+         t.Aktivitet();
+         AktuelAVS.risy_id = tvrisy.wRecCnt;
+         t.Celle(kTirsdag, 2) = BLOK_VALGT;
+       },
+       "Der mangler tider for lektion 2 i ringetidssystemet", TRIN_LEKTIONER, 1},
       {"a lesson the ring system has no times for",
        [](GemBeg &t) {
          t.Aktivitet();
@@ -294,6 +321,7 @@ TEST_F(GemBeg, TheChecksInTheirOrderWithMessageStepAndResult) {
     AktuelAVS.risy_id = ring;
     GlobalIndstillinger.checkminutnorm = 'j';
     std::fill(blok_.begin(), blok_.end(), 0);
+    b.BlokTab = blok_.data();
     dele_[0] = '\0';
     Rec<AktiRec>(tvakti, akti[0])->udgr_id = 0;
     tavo::test::StopDialogScript();
@@ -324,11 +352,13 @@ TEST_F(GemBeg, AnEditThatChangesNothingIsRefusedAndClearsTheMarks) {
   HentAVS(kAar, kUge, forste, &AktuelAVS, true);
   b.Mode = 'R';
   Celle(kTirsdag, 1) = BLOK_VALGT;
+  blok_.back() = 0xFF;
   Svar(IDOK);
   uint8_t ud = 99;
   EXPECT_EQ(GemBegivenhed(&b, KNAP_OK, &ud), 0);
   EXPECT_EQ(Bokse(), std::vector<std::string>{std::string(kBegIkkeOK) + "|Der er ikke rettet noget i begivenheden"});
   EXPECT_EQ(Celle(kTirsdag, 1), 0);
+  EXPECT_EQ(blok_.back(), 0xFF) << "past the block table";
   EXPECT_EQ(+ud, +FoersteFokus(&b));
   // A changed minute value is a change.
   AktuelAVS.minutTab[0] = 30;
@@ -368,6 +398,9 @@ TEST_F(GemBeg, AnEditOfAnyOnePartAloneIsAChange) {
       {"an employee more", [&](AVS &a) { AddAVSEgenskab(&a, 'M', anfo[1], laerer, 45); }, true},
       {"the room's role alone", [&](AVS &a) { a.lokrolleTab[0] = andenRolle; }, true},
       {"a room more", [&](AVS &a) { AddAVSEgenskab(&a, 'L', loka[1], 0, 0); }, true},
+      {"the activity taken away", [&](AVS &a) { FjernAVSEgenskab(&a, 'K', akti[0]); }, true},
+      {"the employee taken away", [&](AVS &a) { FjernAVSEgenskab(&a, 'M', anfo[0]); }, true},
+      {"the room taken away", [&](AVS &a) { FjernAVSEgenskab(&a, 'L', loka[0]); }, true},
       {"the remark alone", [](AVS &a) { DelBemAVS(&a, "Husk madpakke"); }, true},
   };
   for (const auto &c : sager) {
@@ -768,6 +801,21 @@ TEST_F(GemBeg, TheFirstAndLastLessonOfTheDay) {
   const std::vector<Skrevet> ventet = {{kTirsdag, 1, 0, 45, 1.0f, 0, 1},
                                        {kTirsdag, static_cast<uint8_t>(kLektionerPrDag), 2300, 2345, 0.75f, 0, 1}};
   EXPECT_EQ(Skrevne(foer), ventet);
+}
+
+// The week's last day gets its event as any other: an event of an employee
+// alone, which no school calendar closes.
+TEST_F(GemBeg, SundayIsADayOfTheWeek) {
+  constexpr uint8_t kSoendag = 7;
+  Medarbejder(0);
+  Celle(kSoendag, 1) = BLOK_VALGT;
+  const uint32_t foer = Raekker();
+  uint8_t ud = 99;
+  EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 0);
+  const std::vector<Skrevet> skrevne = Skrevne(foer);
+  ASSERT_EQ(skrevne.size(), 1u);
+  EXPECT_EQ(skrevne[0].dag, kSoendag);
+  EXPECT_EQ(skrevne[0].start, 800u);
 }
 
 // Time slots of five minutes: the day's first and last slot, and a run
