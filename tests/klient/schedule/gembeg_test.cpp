@@ -375,6 +375,7 @@ TEST_F(GemBeg, AnEditOfAnyOnePartAloneIsAChange) {
   f.risy = ring;
   f.lektion = 1;
   f.dag = kTirsdag;
+  f.bem = bem;
   const uint32_t forste = SkrivRaekker(
       {{.akti = akti[0]}, {.anfo = anfo[0], .rol = laerer, .minut = 45}, {.loka = loka[0], .lokrolle = 0}}, f);
   const uint32_t andenRolle = Rolle({"V"});
@@ -995,35 +996,51 @@ TEST_F(GemRet, EachChosenPartGoesToEveryMarkedEvent) {
   }
 }
 
-// A lesson event takes its lesson's times from the ring system anew; an
-// event of times takes the typed times, when they were changed.
+// A lesson event takes its lesson's times from the ring system anew, unless
+// its lesson is none the ring system can have or the time is among the
+// parts changed; an event of times takes the typed times when they were
+// changed.
 TEST_F(GemRet, TheEditedEventsTimes) {
-  const uint32_t a = Begivenhed(0, 2, 0);
-  Raekke(a)->Starttid = 700;  // off its lesson
-  b.Starttid = 1200;
-  b.Sluttid = 1300;
-  b.StdLektioner = 1.0f;
-  b.TidAendret = 1;
-  Skift(a, 'L', loka[0], loka[1]);
-  uint8_t ud = 99;
-  EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 0);
-  std::vector<Skrevet> skrevne = Skrevne();
-  ASSERT_EQ(skrevne.size(), 1u);
-  EXPECT_EQ(skrevne[0].start, 855u);
-  EXPECT_EQ(skrevne[0].slut, 940u);
-  // The same event placed by time: the typed times.
-  TomSkemabeg();
-  Faelles f;
-  f.dag = kTirsdag;
-  f.start = 800;
-  f.slut = 900;
-  const uint32_t t = SkrivRaekker({{.akti = akti[0], .loka = loka[0]}}, f);
-  Skift(t, 'L', loka[0], loka[1]);
-  EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 0);
-  skrevne = Skrevne();
-  ASSERT_EQ(skrevne.size(), 1u);
-  EXPECT_EQ(skrevne[0].start, 1200u);
-  EXPECT_EQ(skrevne[0].slut, 1300u);
+  const struct {
+    const char *navn;
+    bool ring;
+    uint8_t lektion;
+    const char *dele;
+    uint8_t tidAendret;
+    uint32_t start, slut;
+  } sager[] = {
+      {"its lesson's times", true, 2, "L", 1, 855, 940},
+      {"lesson 0 keeps its times", true, 0, "L", 1, 700, 800},
+      {"a lesson past the day keeps its times", true, kLektionerPrDag + 1, "L", 1, 700, 800},
+      {"the time changed", true, 2, "LT", 1, 1200, 1300},
+      {"by time, typed", false, 0, "L", 1, 1200, 1300},
+      {"by time, not typed", false, 0, "L", 0, 700, 800},
+  };
+  for (const auto &c : sager) {
+    SCOPED_TRACE(c.navn);
+    TomSkemabeg();
+    Faelles f;
+    f.dag = kTirsdag;
+    f.start = 700;
+    f.slut = 800;
+    f.risy = c.ring ? ring : 0;
+    f.lektion = c.lektion;
+    const uint32_t a = SkrivRaekker({{.akti = akti[0], .loka = loka[0]}}, f);
+    b.Starttid = 1200;
+    b.Sluttid = 1300;
+    b.StdLektioner = 1.0f;
+    b.TidAendret = c.tidAendret;
+    Skift(a, 'L', loka[0], loka[1]);
+    std::strcpy(dele_, c.dele);
+    tavo::test::StopDialogScript();
+    tavo::test::StartDialogScript();
+    uint8_t ud = 99;
+    EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 0);
+    const std::vector<Skrevet> skrevne = Skrevne();
+    ASSERT_EQ(skrevne.size(), 1u);
+    EXPECT_EQ(skrevne[0].start, c.start);
+    EXPECT_EQ(skrevne[0].slut, c.slut);
+  }
 }
 
 // The edit's checks after the time dialog write nothing: a failed check, a
@@ -1059,6 +1076,23 @@ TEST_F(GemRet, TheConflictCheckAfterTheTimeDialogWritesNothing) {
   EXPECT_EQ(KontrolRettelseKonflikt(&b, &ud), 1);
   EXPECT_EQ(ud, b.GitterTrin);
   EXPECT_EQ(Levende(), foer);
+}
+
+// Ok after an edit tells the schedule window that it was an edit.
+TEST_F(GemRet, OkAfterAnEditTellsTheScheduleWindow) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = LytterProc;
+  wc.lpszClassName = "GemBegLytter";
+  RegisterClassA(&wc);
+  HWND skema = CreateWindowExA(0, "GemBegLytter", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  vinduer_.push_back(skema);
+  b.hwndSkema = skema;
+  const uint32_t a = Begivenhed(0, 1, 0);
+  Skift(a, 'L', loka[0], loka[1]);
+  gHoert.clear();
+  uint8_t ud = 99;
+  EXPECT_EQ(GemBegivenhed(&b, KNAP_OK, &ud), 0);
+  EXPECT_EQ(gHoert, (std::vector<Hoert>{{skema, kGitterRettet, 1}}));
 }
 
 TEST_F(GemRet, AnEventWithAPendingChangeExistsOnceAfterTheEdit) {
