@@ -264,6 +264,12 @@ TEST_F(GemBeg, TheChecksInTheirOrderWithMessageStepAndResult) {
          t.Celle(kTirsdag, 2) = BLOK_VALGT;
        },
        nullptr, 0, 0},
+      {"a room alone",
+       [this](GemBeg &t) {
+         AddAVSEgenskab(&AktuelAVS, 'L', loka[0], 0, 0);
+         t.Celle(kTirsdag, 2) = BLOK_VALGT;
+       },
+       nullptr, 0, 0},
       {"nobody and nothing",
        [](GemBeg &t) { t.Celle(kTirsdag, 2) = BLOK_VALGT; },
        "Der skal tilknyttes aktivitet, lærer eller lokale til en begivenhed", TRIN_AKTI, 1},
@@ -666,6 +672,33 @@ TEST_F(GemBeg, NewEventsFromTheMarkedCells) {
     EXPECT_EQ(efter.slut, skrevne.back().slut);
     EXPECT_EQ(efter.timer, skrevne.back().timer);
   }
+}
+
+// Without the norm system a special schedule of lessons gives each employee
+// an event of his own at each marked lesson, with his own role and minutes.
+TEST_F(GemBeg, ASpecialScheduleGivesEachEmployeeHisOwnEvent) {
+  GlobalIndstillinger.checkminutnorm = 'n';
+  const uint32_t vikar = Rolle({"V"});
+  AktuelAVS.Art = 'P';
+  Aktivitet();
+  Medarbejder(0, 30);
+  AddAVSEgenskab(&AktuelAVS, 'M', anfo[1], vikar, 40);
+  Celle(kTirsdag, 3) = BLOK_VALGT;
+  const uint32_t foer = Raekker();
+  uint8_t ud = 99;
+  EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 0);
+  const std::vector<Skrevet> ventet = {{kTirsdag, 3, 950, 1035, 1.0f, anfo[0], 1},
+                                       {kTirsdag, 3, 950, 1035, 1.0f, anfo[1], 1}};
+  std::vector<Skrevet> skrevne = Skrevne(foer);
+  ASSERT_EQ(skrevne.size(), 2u);
+  std::vector<std::pair<uint32_t, float>> roller;
+  for (uint32_t r = std::max(foer, 1u); r < Raekker(); ++r)
+    if (const SkeRec *raekke = Raekke(r); raekke->anfo_id) {
+      skrevne[roller.size()].anfo = raekke->anfo_id;
+      roller.push_back({raekke->skemarol_id, raekke->Minutnorm});
+    }
+  EXPECT_EQ(skrevne, ventet);
+  EXPECT_EQ(roller, (std::vector<std::pair<uint32_t, float>>{{laerer, 30.0f}, {vikar, 40.0f}}));
 }
 
 TEST_F(GemBeg, StudentOverlapCellsAndClosedDaysGetNoEvent) {
