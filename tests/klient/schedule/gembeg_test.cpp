@@ -308,11 +308,19 @@ TEST_F(GemBeg, TheChecksInTheirOrderWithMessageStepAndResult) {
          t.Celle(kTirsdag, 2) = BLOK_VALGT;
        },
        "Der mangler tider for lektion 2 i ringetidssystemet", TRIN_LEKTIONER, 1},
-      {"a lesson the ring system has no times for",
+      {"a lesson without times on a closed day is not asked about",
+       [](GemBeg &t) {
+         t.Aktivitet();
+         t.Celle(kTirsdag, 2) = BLOK_VALGT;
+         t.Celle(6, 10) = BLOK_VALGT;
+       },
+       nullptr, 0, 0},
+      {"a lesson the ring system has no times for, said once",
        [](GemBeg &t) {
          t.Aktivitet();
          t.Celle(kTirsdag, 2) = BLOK_VALGT;
          t.Celle(kTirsdag, 10) = BLOK_VALGT;
+         t.Celle(kOnsdag, 10) = BLOK_VALGT;
        },
        "Der mangler tider for lektion 10 i ringetidssystemet", TRIN_LEKTIONER, 1},
   };
