@@ -295,6 +295,13 @@ TEST_F(GemBeg, TheChecksInTheirOrderWithMessageStepAndResult) {
          t.Celle(kTirsdag, kSlotsPrDag + 1) = BLOK_VALGT;
        },
        "Der skal opmærkes en blok før, der kan oprettes nye begivenheder", TRIN_LEKTIONER, 1},
+      {"a mark past the day's last lesson beside a lesson is left out",
+       [](GemBeg &t) {
+         t.Aktivitet();
+         t.Celle(kTirsdag, 2) = BLOK_VALGT;
+         t.Celle(kTirsdag, kLektionerPrDag + 1) = BLOK_VALGT;
+       },
+       nullptr, 0, 0},
       {"no block table at all",
        [](GemBeg &t) {
          t.Aktivitet();
@@ -1315,6 +1322,7 @@ TEST_F(GemSaerlig, AHubThatCannotBeAskedPlacesNothing) {
   const uint32_t foer = Raekker();
   uint8_t ud = 0;
   EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 1);
+  EXPECT_EQ(+ud, TRIN_DAGE);
   ASSERT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
   EXPECT_EQ(tavo::test::MessageBoxesShown()[0].caption, "Fejl");
   EXPECT_EQ(Raekker(), foer);
@@ -1415,7 +1423,7 @@ TEST_F(GemSaerlig, OnlyTheEmployeesOwnLiveScheduleThatDayCounts) {
   skema(1, kTirsdag, 800, 900, 0);         // deleted
   // The first employee's Wednesday: registrations to 10:00 and schedule
   // ending before and after them.
-  skema(0, kOnsdag, 1100, 1700);
+  skema(0, kOnsdag, 900, 1700);
   skema(0, kOnsdag, 800, 900);
   gPoster[{Meda(0), Dag(kOnsdag)}] = {Lukket(700, 1000, 180)};
   Svar(IDOK);
@@ -1426,6 +1434,17 @@ TEST_F(GemSaerlig, OnlyTheEmployeesOwnLiveScheduleThatDayCounts) {
   EXPECT_NE(tavo::test::MessageBoxesShown()[0].text.find("1 / 4"), std::string::npos);
   EXPECT_EQ(Skrevne(foer).size(), 3u);
   EXPECT_NE(Log().find("Info: Der skema efter afsluttet tidsregistrering."), std::string::npos);
+}
+
+// Without a log viewer the days left out are still logged and counted.
+TEST_F(GemSaerlig, WithoutALogViewerTheLogIsStillWritten) {
+  GemBegKrog.VisLog = nullptr;
+  gPoster[{Meda(1), Dag(kTirsdag)}] = {Aaben(900)};
+  Svar(IDOK);
+  uint8_t ud = 0;
+  EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 1);
+  ASSERT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
+  EXPECT_NE(Log().find("Info: Der er en tidspost, som ikke er afsluttet."), std::string::npos);
 }
 
 TEST_F(GemSaerlig, TheReasonsAtTheirBounds) {
