@@ -651,6 +651,9 @@ TEST_F(GemBeg, NewEventsFromTheMarkedCells) {
     b.Sluttid = 1130;
     b.StdLektioner = 1.5f;
     b.TidAendret = s.tidAendret;
+    // What an earlier save remembered.
+    b.HuskAarIdx = 1;
+    b.HuskId = 12345;
     const uint32_t foer = Raekker();
     uint8_t ud = 99;
     EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 0);
@@ -714,6 +717,29 @@ TEST_F(GemBeg, ASpecialScheduleGivesEachEmployeeHisOwnEvent) {
     }
   EXPECT_EQ(skrevne, ventet);
   EXPECT_EQ(roller, (std::vector<std::pair<uint32_t, float>>{{laerer, 30.0f}, {vikar, 40.0f}}));
+
+  // An ordinary event keeps its employees together, and a special schedule
+  // without employees is one event too.
+  const struct {
+    char art;
+    uint32_t medarbejdere, raekker;
+  } sager[] = {{'S', 2, 2}, {'P', 0, 1}};
+  for (const auto &c : sager) {
+    SCOPED_TRACE(c.art);
+    CleanupAVS(&AktuelAVS);
+    AktuelAVS.Placering = 'L';
+    AktuelAVS.Art = c.art;
+    AktuelAVS.risy_id = ring;
+    Aktivitet(1);
+    for (uint32_t m = 0; m < c.medarbejdere; ++m) Medarbejder(m);
+    std::fill(blok_.begin(), blok_.end(), 0);
+    Celle(kOnsdag, 4) = BLOK_VALGT;
+    const uint32_t fra = Raekker();
+    EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 0);
+    const std::vector<Skrevet> nye = Skrevne(fra);
+    ASSERT_EQ(nye.size(), 1u);
+    EXPECT_EQ(nye[0].deltagere, c.raekker);
+  }
 }
 
 TEST_F(GemBeg, StudentOverlapCellsAndClosedDaysGetNoEvent) {
