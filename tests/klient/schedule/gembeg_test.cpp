@@ -182,6 +182,7 @@ TEST_F(GemBeg, TheChecksInTheirOrderWithMessageStepAndResult) {
     std::function<void(GemBeg &)> opsaet;
     const char *besked;  // null: saved without a word
     uint8_t ud, resultat;
+    int nye = -1;  // the events written, where it is told
   };
   constexpr const char *kIngenRing = "Der skal tilknyttes en ringetid til en begivenhed";
   constexpr const char *kUgyldigMinut = "Der er indtastet et minuttal på en medarbejder, som ikke er gyldigt.";
@@ -301,7 +302,15 @@ TEST_F(GemBeg, TheChecksInTheirOrderWithMessageStepAndResult) {
          t.Celle(kTirsdag, 2) = BLOK_VALGT;
          t.Celle(kTirsdag, kLektionerPrDag + 1) = BLOK_VALGT;
        },
-       nullptr, 0, 0},
+       nullptr, 0, 0, 1},
+      {"a mark past the day's last time slot beside a slot is left out",
+       [](GemBeg &t) {
+         AktuelAVS.Placering = 'T';
+         t.Aktivitet();
+         t.Celle(kTirsdag, kSlotsPrDag) = BLOK_VALGT;
+         t.Celle(kTirsdag, kSlotsPrDag + 1) = BLOK_VALGT;
+       },
+       nullptr, 0, 0, 1},
       {"no block table at all",
        [](GemBeg &t) {
          t.Aktivitet();
@@ -321,7 +330,7 @@ TEST_F(GemBeg, TheChecksInTheirOrderWithMessageStepAndResult) {
          t.Celle(kTirsdag, 2) = BLOK_VALGT;
          t.Celle(6, 10) = BLOK_VALGT;
        },
-       nullptr, 0, 0},
+       nullptr, 0, 0, 1},
       {"a lesson the ring system has no times for, said once",
        [](GemBeg &t) {
          t.Aktivitet();
@@ -358,6 +367,9 @@ TEST_F(GemBeg, TheChecksInTheirOrderWithMessageStepAndResult) {
       EXPECT_EQ(Raekker(), foer) << "a refused save writes nothing";
     } else {
       EXPECT_EQ(Bokse(), std::vector<std::string>{});
+    }
+    if (s.nye >= 0) {
+      EXPECT_EQ(Skrevne(foer).size(), static_cast<size_t>(s.nye));
     }
     EXPECT_EQ(tavo::test::DialogFailures(), std::vector<std::string>{});
   }
@@ -772,7 +784,7 @@ TEST_F(GemBeg, ANewEventOnABusyTeacherAsksAsAnEditDoes) {
     int svar;
     uint8_t resultat, ud;
     size_t nye;
-  } sager[] = {{IDYES, 1, TRIN_LEKTIONER, 0}, {IDNO, 0, 0, 1}};
+  } sager[] = {{IDYES, 1, TRIN_LEKTIONER, 0}, {IDNO, 0, 0, 2}};
   for (const auto &s : sager) {
     SCOPED_TRACE(s.svar == IDYES ? "yes: given up" : "no: written");
     CleanupAVS(&AktuelAVS);
@@ -782,7 +794,9 @@ TEST_F(GemBeg, ANewEventOnABusyTeacherAsksAsAnEditDoes) {
     Aktivitet(1);
     Medarbejder(0);
     std::fill(blok_.begin(), blok_.end(), 0);
+    // The busy lesson, and a free one on a later day.
     Celle(kTirsdag, 2) = BLOK_VALGT;
+    Celle(kOnsdag, 2) = BLOK_VALGT;
     tavo::test::StopDialogScript();
     tavo::test::StartDialogScript();
     Svar(s.svar);
