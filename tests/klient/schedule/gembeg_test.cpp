@@ -655,6 +655,9 @@ TEST_F(GemBeg, NewEventsFromTheMarkedCells) {
     AktuelAVS.Placering = s.placering;
     AktuelAVS.Art = s.art;
     AktuelAVS.risy_id = s.placering == 'L' ? ring : 0;
+    // A description started from a lesson event: the lesson is no part of
+    // an event by time or by day.
+    AktuelAVS.Lektion = 5;
     Aktivitet();
     for (uint32_t m = 0; m < s.medarbejdere; ++m) Medarbejder(m);
     std::fill(blok_.begin(), blok_.end(), 0);
@@ -917,12 +920,45 @@ TEST_F(GemBeg, TimeSlotsAtTheEndsOfTheDay) {
   Celle(kTirsdag, 1) = BLOK_VALGT;
   Celle(kOnsdag, kOptagBytes - 2) = BLOK_VALGT;
   Celle(kOnsdag, kOptagBytes - 1) = BLOK_VALGT;
+  Celle(kOnsdag, kOptagBytes) = BLOK_VALGT;  // past the day: no part of the run
+  AktuelAVS.Lektion = 5;
   const uint32_t foer = Raekker();
   uint8_t ud = 99;
   EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 0);
   const std::vector<Skrevet> ventet = {{kTirsdag, 0, 0, 5, 5.0f / 60.0f, 0, 1},
                                        {kOnsdag, 0, 2350, 2400, 10.0f / 60.0f, 0, 1}};
   EXPECT_EQ(Skrevne(foer), ventet);
+}
+
+// The week's first and last day are checked for collisions as any other.
+TEST_F(GemBeg, ACollisionOnTheFirstOrLastDayOfTheWeekIsAsked) {
+  Rec<SkemarolRec>(tvskemarol, laerer)->Check_skemasammenfald = 'J';
+  for (const uint8_t dag : {uint8_t{1}, uint8_t{7}}) {
+    SCOPED_TRACE(+dag);
+    TomSkemabeg();
+    Faelles f;
+    f.risy = ring;
+    f.dag = dag;
+    f.lektion = 2;
+    f.start = 855;
+    f.slut = 940;
+    SkrivRaekker({{.anfo = anfo[0], .rol = laerer}}, f);
+    CleanupAVS(&AktuelAVS);
+    AktuelAVS.Placering = 'L';
+    AktuelAVS.Art = 'S';
+    AktuelAVS.risy_id = ring;
+    Medarbejder(0);
+    std::fill(blok_.begin(), blok_.end(), 0);
+    Celle(dag, 2) = BLOK_VALGT;
+    tavo::test::StopDialogScript();
+    tavo::test::StartDialogScript();
+    Svar(IDYES);
+    const uint32_t foer = Raekker();
+    uint8_t ud = 99;
+    EXPECT_EQ(GemBegivenhed(&b, KNAP_OK, &ud), 1);
+    EXPECT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(Skrevne(foer).size(), 0u);
+  }
 }
 
 // ==================================================================== the edit
