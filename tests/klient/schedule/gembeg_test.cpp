@@ -658,6 +658,7 @@ TEST_F(GemBeg, NewEventsFromTheMarkedCells) {
     // A description started from a lesson event: the lesson is no part of
     // an event by time or by day.
     AktuelAVS.Lektion = 5;
+    AktuelAVS.id = 777;
     Aktivitet();
     for (uint32_t m = 0; m < s.medarbejdere; ++m) Medarbejder(m);
     std::fill(blok_.begin(), blok_.end(), 0);
@@ -682,10 +683,12 @@ TEST_F(GemBeg, NewEventsFromTheMarkedCells) {
     }
     EXPECT_EQ(skrevne, ventet);
     // Every row of a new event is this installation's own, though the
-    // description it was built from named no owner.
+    // description it was built from named no owner, and has an id of its
+    // own, not that of the event the description was started from.
     for (uint32_t r = std::max(foer, 1u); r < Raekker(); ++r)
       if (const SkeRec *raekke = Raekke(r); raekke && raekke->Status) {
         EXPECT_EQ(+raekke->Ejer, +kEgen) << "row " << r;
+        EXPECT_NE(raekke->id, 777u) << "row " << r;
       }
     // The last saved event is remembered for the rest of the program.
     ASSERT_FALSE(skrevne.empty());
@@ -1217,6 +1220,35 @@ TEST_F(GemRet, OkAfterAnEditTellsTheScheduleWindow) {
   uint8_t ud = 99;
   EXPECT_EQ(GemBegivenhed(&b, KNAP_OK, &ud), 0);
   EXPECT_EQ(gHoert, (std::vector<Hoert>{{skema, kGitterRettet, 1}}));
+}
+
+// An event of two activities stands twice in the grid; marked there twice,
+// it is still changed once. Without a grid nothing is marked.
+TEST_F(GemRet, AnEventMarkedTwiceInTheGridIsChangedOnceAndNoGridMarksNothing) {
+  Faelles f;
+  f.id = 60;
+  f.risy = ring;
+  f.lektion = 1;
+  f.dag = kTirsdag;
+  f.slut = 845;
+  const uint32_t a = SkrivRaekker({{.akti = akti[0], .loka = loka[0]}, {.akti = akti[1]}}, f);
+  Skift(a, 'L', loka[0], loka[1]);
+  SkeStruct *g = SkemaVinduesSke(gitter_);
+  uint32_t gange = 0;
+  for (uint32_t i = 1; i <= g->SkeVisAntal; ++i) gange += g->lpSkeVisListe[i].Forste == a;
+  ASSERT_EQ(gange, 2u);
+  uint8_t ud = 99;
+  EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 0);
+  EXPECT_EQ(Skrevne().size(), 1u);
+
+  b.hwndGitter = 0;
+  tavo::test::StopDialogScript();
+  tavo::test::StartDialogScript();
+  Svar(IDOK);
+  const uint32_t foer = Raekker();
+  EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 1);
+  EXPECT_EQ(Bokse(), std::vector<std::string>{std::string(kBegIkkeOK) + "|Opmærk de begivenheder, som skal rettes!"});
+  EXPECT_EQ(Raekker(), foer);
 }
 
 TEST_F(GemRet, AnEventWithAPendingChangeExistsOnceAfterTheEdit) {
