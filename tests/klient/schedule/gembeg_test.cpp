@@ -1047,6 +1047,10 @@ TEST_F(GemRet, BothMarkedEventsTakeTheChangedPart) {
   EXPECT_EQ(Bokse(), std::vector<std::string>{});
   using P = std::pair<uint32_t, uint32_t>;
   EXPECT_EQ(Levende(), (std::vector<P>{{akti[0], loka[2]}, {akti[1], loka[2]}}));
+  // The last one written is remembered.
+  const SkeRec *husket = BegFoersteRaekke(b.HuskAarIdx, b.HuskUge, b.HuskForste);
+  ASSERT_TRUE(husket);
+  EXPECT_EQ(uint32_t{husket->loka_id}, loka[2]);
 }
 
 TEST_F(GemRet, ACollisionAsksAndYesWritesNothingWhileNoWrites) {
@@ -1155,7 +1159,7 @@ TEST_F(GemRet, TheEditedEventsTimes) {
     const uint32_t a = SkrivRaekker({{.akti = akti[0], .loka = loka[0]}}, f);
     b.Starttid = 1200;
     b.Sluttid = 1300;
-    b.StdLektioner = 1.0f;
+    b.StdLektioner = 2.5f;
     b.TidAendret = c.tidAendret;
     Skift(a, 'L', loka[0], loka[1]);
     std::strcpy(dele_, c.dele);
@@ -1167,6 +1171,7 @@ TEST_F(GemRet, TheEditedEventsTimes) {
     ASSERT_EQ(skrevne.size(), 1u);
     EXPECT_EQ(skrevne[0].start, c.start);
     EXPECT_EQ(skrevne[0].slut, c.slut);
+    EXPECT_EQ(skrevne[0].timer, c.start == 1200 ? 2.5f : 1.0f);
   }
 }
 
