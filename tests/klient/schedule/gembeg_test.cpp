@@ -1454,9 +1454,10 @@ TEST_F(GemSaerlig, ALogThatCannotBeWrittenKeepsThePlacedDays) {
   ASSERT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
   EXPECT_NE(tavo::test::MessageBoxesShown()[0].text.find("1 / 4"), std::string::npos);
   EXPECT_TRUE(gVisteLogs.empty());
-  bool logget = false;
-  for (const std::string &l : FejlLinjer()) logget |= l.find(kSaerligLogNavn) != std::string::npos;
-  EXPECT_TRUE(logget);
+  const std::vector<std::string> fejl = FejlLinjer();
+  EXPECT_NE(std::find(fejl.begin(), fejl.end(),
+                      std::string("** Fejl: GemBegivenhed(): ") + kSaerligLogNavn + " kunne ikke skrives"),
+            fejl.end());
 }
 
 TEST_F(GemSaerlig, TheDaysLengthComesFromTheNormOrTheWorkspace) {
