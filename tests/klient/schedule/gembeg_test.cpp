@@ -1466,6 +1466,10 @@ TEST_F(GemSaerlig, TheDaysLengthComesFromTheNormOrTheWorkspace) {
   const uint32_t vikar = Rolle({"V"});
   AktuelAVS.skemarolTab[1] = vikar;
   AktuelAVS.minutTab[1] = 30;
+  // A description started from another event: its id and lesson are not
+  // the new events'.
+  AktuelAVS.id = 777;
+  AktuelAVS.Lektion = 5;
   Celle(kOnsdag, 1) = 0;
   const struct {
     const char *navn;
@@ -1495,6 +1499,8 @@ TEST_F(GemSaerlig, TheDaysLengthComesFromTheNormOrTheWorkspace) {
       tider.push_back({raekke->Starttid, raekke->Sluttid});
       EXPECT_EQ(raekke->Dag, kTirsdag);
       EXPECT_EQ(raekke->Lektion, 0);
+      EXPECT_EQ(raekke->akti_id, akti[0]);
+      EXPECT_NE(raekke->id, 777u);
       EXPECT_EQ(raekke->skemarol_id, raekke->anfo_id == anfo[1] ? vikar : laerer);
       EXPECT_EQ(raekke->Minutnorm, raekke->anfo_id == anfo[1] ? 30.0f : -1.0f);
     }
