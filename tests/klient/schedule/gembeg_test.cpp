@@ -1556,6 +1556,24 @@ TEST_F(GemSaerlig, OnlyTheEmployeesOwnLiveScheduleThatDayCounts) {
   EXPECT_NE(Log().find("Info: Der skema efter afsluttet tidsregistrering."), std::string::npos);
 }
 
+// A day that cannot be written is said once; the ones after it would meet
+// the same full table and are not tried.
+TEST_F(GemSaerlig, AFullWeekStopsAtTheFirstDayItCannotWrite) {
+  TabVar *bucket = BegBucket(kAar, kUge);
+  bucket->wRecCnt = bucket->AllocAntal;
+  const uint32_t foer = Raekker();
+  const TabAllokatorer gamle = TabAlloc;
+  TabAlloc.Calloc = [](size_t, size_t) -> void * { return nullptr; };
+  TabAlloc.Realloc = [](void *, size_t) -> void * { return nullptr; };
+  uint8_t ud = 0;
+  const uint8_t svar = GemBegivenhed(&b, KNAP_ANVEND, &ud);
+  TabAlloc = gamle;
+  EXPECT_EQ(svar, 1);
+  EXPECT_EQ(Bokse(), std::vector<std::string>{
+                         "Fejl|Begivenheden den 01-10-2024 kl. 08:00-15:30 kunne ikke gemmes.\nDen er ikke oprettet."});
+  EXPECT_EQ(Raekker(), foer);
+}
+
 // Without a log viewer the days left out are still logged and counted.
 TEST_F(GemSaerlig, WithoutALogViewerTheLogIsStillWritten) {
   GemBegKrog.VisLog = nullptr;
