@@ -1574,13 +1574,22 @@ TEST_F(GemSaerlig, AFullWeekStopsAtTheFirstDayItCannotWrite) {
   EXPECT_EQ(Raekker(), foer);
 }
 
-// Without a log viewer the days left out are still logged and counted.
+// Without a log viewer the days left out are still logged and counted, and
+// the main window hears of the days placed.
 TEST_F(GemSaerlig, WithoutALogViewerTheLogIsStillWritten) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = LytterProc;
+  wc.lpszClassName = "GemBegLytter";
+  RegisterClassA(&wc);
+  b.hwndEjer = CreateWindowExA(0, "GemBegLytter", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  vinduer_.push_back(b.hwndEjer);
+  gHoert.clear();
   GemBegKrog.VisLog = nullptr;
   gPoster[{Meda(1), Dag(kTirsdag)}] = {Aaben(900)};
   Svar(IDOK);
   uint8_t ud = 0;
   EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 1);
+  EXPECT_EQ(gHoert, (std::vector<Hoert>{{b.hwndEjer, HOVED_DATA_AENDRET, 0}}));
   ASSERT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
   EXPECT_NE(Log().find("Info: Der er en tidspost, som ikke er afsluttet."), std::string::npos);
 }
