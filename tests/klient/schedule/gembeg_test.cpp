@@ -530,6 +530,9 @@ TEST_F(GemBeg, AnEmptyRemarkIsDroppedAndARemarkWithTextKept) {
     EXPECT_EQ(skrevetBem, medTekst ? bem : 0u);
     EXPECT_EQ(b.BemLavet, medTekst ? bem : 0u);
     EXPECT_EQ(+Rec<BemRec>(tvbem, nr)->Status, medTekst ? 10 : 0);
+    if (!medTekst) {
+      EXPECT_TRUE(AktuelAVS.bemAntal == 0 || AktuelAVS.bemTab[0][0] == '\0') << "the remark's lines go with it";
+    }
   }
   // A remark made earlier in the window is not the one dropped.
   tom.id = 302;
@@ -540,6 +543,10 @@ TEST_F(GemBeg, AnEmptyRemarkIsDroppedAndARemarkWithTextKept) {
   EXPECT_EQ(KontrolRettelse(&b, &ud), 0);
   EXPECT_EQ(b.BemLavet, bem);
   EXPECT_EQ(AktuelAVS.bem_id, 0u);
+  // A remark number past the table names no remark and is left alone.
+  AktuelAVS.bem_id = tvbem.wRecCnt + 5;
+  EXPECT_EQ(KontrolRettelse(&b, &ud), 0);
+  EXPECT_EQ(AktuelAVS.bem_id, tvbem.wRecCnt + 5);
 }
 
 TEST_F(GemBeg, TheMinuteBoundsAndTheMinuteCheck) {
@@ -601,6 +608,7 @@ TEST_F(GemBeg, TheMinuteBoundsAndTheMinuteCheck) {
       {"the first below, the second inside", 'S', true, true, {29, 45}, 1},
       {"none given", 'S', true, true, {-1, -1}, 0},
       {"one given, one not", 'S', true, true, {-1, 45}, 0},
+      {"one not given, one above", 'S', true, true, {-1, 55}, 1},
       {"zero minutes are not judged", 'S', true, true, {0}, 0},
       {"60 beside a value outside", 'S', true, true, {60, 55}, 1},
       {"no activity, no minutes", 'S', false, false, {-1}, 0},
