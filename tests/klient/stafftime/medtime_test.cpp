@@ -3,6 +3,7 @@
 // grouping by layout and the sort order.
 #include "medtime_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -267,6 +268,284 @@ TEST_F(MedTimeTest, SortOrderWithinAWeek) {
   for (const auto &l : Detaljer()) orden.push_back(Navn(l.akti));
   const std::vector<std::string> forventet = {"\xE5" "Z", "ZA", "aa", "\xE6" "A", "9A", "*A"};
   EXPECT_EQ(orden, forventet);
+}
+
+// The month runs from its first day to its last, for events and registered
+// working time alike; in a period that starts or ends inside the month the
+// period's first and last day bound it instead.
+TEST_F(MedTimeTest, TheMonthsFirstAndLastDayBoundItsLines) {
+  const struct {
+    Dato fra, til, aktuel, dato;
+    bool med;
+  } tilfaelde[] = {
+      {20240801, 20250731, 20241015, 20240930, false}, {20240801, 20250731, 20241015, 20241001, true},
+      {20240801, 20250731, 20241015, 20241027, true},  {20240801, 20250731, 20241015, 20241031, true},
+      {20240801, 20250731, 20241015, 20241101, false}, {20241002, 20241030, 20241002, 20241001, false},
+      {20241002, 20241030, 20241002, 20241002, true},  {20241002, 20241030, 20241030, 20241030, true},
+      {20241002, 20241030, 20241030, 20241031, false}, {20240801, 20250731, 20250731, 20250731, true},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(std::to_string(t.dato) + " in " + std::to_string(t.fra) + "-" + std::to_string(t.til));
+    InitPeriode(t.fra, t.til, t.fra);
+    TomSkemabeg();
+    Frigiv(&tvarbejdstid);
+    ResetTab(&tdarbejdstid, &tvarbejdstid, 1);
+    SkemaPeriode.AktuelDato = t.aktuel;
+    Uge u = 0;
+    uint8_t dag = 0;
+    DatoTilUge(t.dato, &u, &dag);
+    const uint32_t a = NavngivetAkti("U");
+    Begivenhed({.uge = u, .dag = dag, .akti = {a}, .lektioner = 2});
+    Arbejdstid(t.dato, 90);
+    const auto l = Linier();
+    ASSERT_FALSE(l.empty());
+    EXPECT_FLOAT_EQ(l[0].Lektioner, t.med ? 2 : 0);
+    EXPECT_FLOAT_EQ(l[0].ArbTimer, t.med ? 1.5f : 0);
+    if (!t.med) continue;
+    const auto d = Detaljer();
+    ASSERT_EQ(d.size(), 2u);
+    for (const auto &x : d) EXPECT_EQ(x.Uge, UgeTilIndeks(u));
+  }
+}
+
+// An event of a role and no activity is shown by the role's kind: time off
+// in lieu, care days and schedule-reported roles count hours but no lessons,
+// an absence keeps its lessons.
+TEST_F(MedTimeTest, AnEventWithoutActivityIsShownByItsRolesKind) {
+  Sls_koderRec k{};
+  k.id = 1;
+  Tekst(k.Sls_aarsagskode, "210");
+  const uint32_t rolS = Rolle("SR", 'J', "Skemaindb");
+  k.Skemarolle_id = rolS;
+  Ny(tdsls_koder, tvsls_koder, k);
+  const struct {
+    const char *rolle;
+    uint8_t art;
+    float lektioner;
+  } tilfaelde[] = {
+      {"AFS", 'a', 0}, {"O", 'o', 0}, {"FRI", 'A', 2}, {"SR", 'S', 0}, {"UV", 0, 2},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.rolle);
+    TomSkemabeg();
+    const uint32_t rol = std::strcmp(t.rolle, "SR") == 0 ? rolS : Rolle(t.rolle, 'J', t.rolle);
+    Begivenhed({.rol = rol, .lektioner = 2, .beregn = 30});
+    const auto d = Detaljer();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].Art, t.art);
+    EXPECT_EQ(d[0].akti, 0u);
+    EXPECT_EQ(d[0].skemarol, t.art == 'S' ? rolS : 0u);
+    EXPECT_FLOAT_EQ(d[0].Lektioner, t.lektioner);
+    EXPECT_FLOAT_EQ(d[0].Timer, 1);
+  }
+}
+
+// An event's lessons: its own count; without one the setting's standard
+// lesson, else one; an agreement term's standard lesson comes before the
+// setting but never before the event's own count, and splits a shared
+// event by the same shares.
+TEST_F(MedTimeTest, TheLessonsOfAnEventComeFromItsCountTheAgreementOrTheSetting) {
+  const Dato mandag = 20241014;
+  const uint32_t a = NavngivetAkti("U1"), b = NavngivetAkti("U2");
+  Personer(a, mandag, 10);
+  Personer(b, mandag, 30);
+  struct Tilfaelde {
+    const char *navn;
+    float lektioner;
+    bool standard;     // the setting of a standard lesson
+    uint32_t laengde;  // its length
+    bool delt;
+    std::vector<float> forventet;
+  };
+  const Tilfaelde uden[] = {
+      {"own count", 3, true, 45, false, {3}},
+      {"no count, no setting", 0, false, 45, false, {1}},
+      {"no count, setting of 45", 0, true, 45, false, {2}},
+      {"no count, setting of no length", 0, true, 0, false, {1}},
+      {"shared, setting of 30", 0, true, 30, true, {0.75f, 2.25f}},
+  };
+  const Tilfaelde med[] = {
+      {"own count", 3, false, 0, false, {3}},
+      {"no count", 0, false, 0, false, {2}},
+      {"no count, setting of 30", 0, true, 30, false, {2}},
+      {"shared", 0, false, 0, true, {0.5f, 1.5f}},
+  };
+  auto Proev = [&](const Tilfaelde &t) {
+    SCOPED_TRACE(t.navn);
+    TomSkemabeg();
+    GlobalIndstillinger.standardlektion = t.standard ? 1 : 0;
+    GlobalIndstillinger.standardlektionslengde = t.laengde;
+    Beg e{.akti = {a}, .lektioner = t.lektioner, .start = 800, .slut = 930, .beregn = 60};
+    if (t.delt) e.akti = {a, b};
+    Begivenhed(e);
+    const auto d = Detaljer();
+    ASSERT_EQ(d.size(), t.forventet.size());
+    for (size_t i = 0; i < d.size(); ++i) {
+      EXPECT_NEAR(d[i].Lektioner, t.forventet[i], 1e-5) << i;
+      EXPECT_NEAR(d[i].Timer, t.forventet[i], 1e-5) << i;
+    }
+  };
+  for (const Tilfaelde &t : uden) Proev(t);
+  Aftale(45);
+  for (const Tilfaelde &t : med) Proev(t);
+}
+
+// An absence activity in a shared event counts its share of hours and no
+// lessons; a shared event of a role without hour postings counts no hours.
+TEST_F(MedTimeTest, ASharedEventsAbsenceActivityAndRoleWithoutHours) {
+  const Dato mandag = 20241014;
+  const uint32_t u = NavngivetAkti("Dansk"), syg = NavngivetAkti("Syg", "OVAK");
+  Personer(u, mandag, 30);
+  Personer(syg, mandag, 10);
+  Begivenhed({.akti = {u, syg}, .lektioner = 2, .beregn = 60});
+  auto d = Detaljer();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0].akti, u);
+  EXPECT_EQ(d[0].Art, 'U');
+  EXPECT_FLOAT_EQ(d[0].Lektioner, 1.5f);
+  EXPECT_FLOAT_EQ(d[0].Timer, 1.5f);
+  EXPECT_EQ(d[1].akti, syg);
+  EXPECT_EQ(d[1].Art, 'A');
+  EXPECT_FLOAT_EQ(d[1].Lektioner, 0);
+  EXPECT_FLOAT_EQ(d[1].Timer, 0.5f);
+
+  TomSkemabeg();
+  Begivenhed({.akti = {u, syg}, .rol = Rolle("AK", 'N', "AK"), .lektioner = 2, .beregn = 60});
+  d = Detaljer();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_FLOAT_EQ(d[0].Lektioner, 1.5f);
+  EXPECT_FLOAT_EQ(d[0].Timer + d[1].Timer, 0);
+}
+
+// A posting's hours: its hundredths of an hour, under a minute norm for the
+// kinds F, H, P and A, in whole hours for the others (and one of no kind); a posting of no status, of another employment or of a plus
+// activity is left out.
+TEST_F(MedTimeTest, APostingsHoursByItsKindAndItsActivitysMinuteNorm) {
+  const uint32_t n = NavngivetAkti("Norm"), u = NavngivetAkti("Uden");
+  Minutnorm(n, 30);
+  const struct {
+    const char *navn;
+    uint32_t akti;
+    char type;
+    uint8_t status;
+    float timer;
+  } tilfaelde[] = {
+      {"F", n, 'F', 64, 1.5f}, {"H", n, 'H', 64, 1.5f}, {"P", n, 'P', 64, 1.5f}, {"A", n, 'A', 64, 1.5f},
+      {"no kind", n, 0, 64, 3}, {"U", n, 'U', 64, 3}, {"F, no norm", u, 'F', 64, 3},
+      {"no activity", 0, 'F', 64, 3}, {"status 0", n, 'A', 0, 0},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    TomTimoak();
+    const uint32_t r = Postering(t.akti, 20241031, 300, t.type);
+    reinterpret_cast<TimoakRaekke *>(GetRec(&tdtimoak, TimoakBucket(202410), r))->Status = t.status;
+    TimRaekke(20241031, 64, kEgen, u, Anfo(98), 500);
+    const auto l = Linier();
+    EXPECT_FLOAT_EQ(l[0].Timer, t.timer);
+    if (!t.status) continue;
+    const auto d = Detaljer();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].Uge, UgeTilIndeks(202444));
+    EXPECT_EQ(d[0].Art, static_cast<uint8_t>(t.type));
+  }
+}
+
+// Working time belongs to the employment's person: another person's is left
+// out, and an employment of no person has none.
+TEST_F(MedTimeTest, WorkingTimeOfThePersonOnly) {
+  Arbejdstid(20241016, 60);
+  ArbejdstidRec r{};
+  r.meda_id = meda + 1;
+  r.Dato = 20241016;
+  r.Bidrag = 600;
+  Ny(tdarbejdstid, tvarbejdstid, r);
+  r.meda_id = 0;
+  Ny(tdarbejdstid, tvarbejdstid, r);
+  EXPECT_FLOAT_EQ(Linier()[0].ArbTimer, 1);
+  Rec<AnfoRec>(tvanfo, anfo)->meda_id = 0;
+  EXPECT_FLOAT_EQ(Linier()[0].ArbTimer, 0);
+}
+
+// The list holds the employments of status 10 to 29 in the chosen groups
+// whose span touches the month; the selected one is current, the first when
+// none is selected, none when the selected one is not listed.
+TEST_F(MedTimeTest, TheListHoldsTheLiveEmploymentsOfTheGroupsInTheMonth) {
+  const struct {
+    const char *navn;
+    uint8_t status;
+    uint32_t gruppe;
+    Dato fra, til;
+    bool med;
+  } tilfaelde[] = {
+      {"status 9", 9, 1, 20240801, 20250731, false},
+      {"status 10", 10, 1, 20240801, 20250731, true},
+      {"status 29", 29, 1, 20240801, 20250731, true},
+      {"status 30", 30, 1, 20240801, 20250731, false},
+      {"another group", 10, 2, 20240801, 20250731, false},
+      {"both groups", 10, 3, 20240801, 20250731, true},
+      {"ends on the month's first day", 10, 1, 20240801, 20241001, true},
+      {"ends the day before", 10, 1, 20240801, 20240930, false},
+      {"starts on the month's last day", 10, 1, 20241031, 20250731, true},
+      {"starts the day after", 10, 1, 20241101, 20250731, false},
+  };
+  std::vector<uint32_t> forventet = {anfo};
+  std::vector<std::pair<uint32_t, const char *>> navne;
+  for (const auto &t : tilfaelde) {
+    const uint32_t a = Anfo(300 + static_cast<uint32_t>(navne.size()), t.fra, t.til);
+    Rec<AnfoRec>(tvanfo, a)->Status = t.status;
+    Rec<AnfoRec>(tvanfo, a)->Gruppe = t.gruppe;
+    navne.push_back({a, t.navn});
+    if (t.med) forventet.push_back(a);
+  }
+  mt.GruppeMaske = 1;
+  mt.AktuelDato = 20241015;
+  ByggMedTimeListe(&mt);
+  std::vector<uint32_t> liste(mt.Hoved.ObjTab + 1, mt.Hoved.ObjTab + 1 + mt.Hoved.ObjTabAntal);
+  std::sort(liste.begin(), liste.end());
+  EXPECT_EQ(liste, forventet);
+  for (const auto &[a, navn] : navne)
+    EXPECT_EQ(std::count(liste.begin(), liste.end(), a), std::count(forventet.begin(), forventet.end(), a))
+        << navn;
+  EXPECT_EQ(MedTimeAnfo(&mt), anfo);
+  EXPECT_EQ(mt.Hoved.ObjTab[0], 0u);
+
+  tvanfo.AktuelRec = 0;
+  ByggMedTimeListe(&mt);
+  EXPECT_EQ(mt.AktuelObj, 1u);
+  EXPECT_EQ(tvanfo.AktuelRec, mt.Hoved.ObjTab[1]);
+  tvanfo.AktuelRec = navne[0].first;  // status 9
+  ByggMedTimeListe(&mt);
+  EXPECT_EQ(mt.AktuelObj, 0u);
+  EXPECT_EQ(MedTimeAnfo(&mt), 0u);
+  mt.GruppeMaske = 4;
+  tvanfo.AktuelRec = 0;
+  ByggMedTimeListe(&mt);
+  EXPECT_EQ(mt.Hoved.ObjTabAntal, 0u);
+  EXPECT_EQ(mt.AktuelObj, 0u);
+  EXPECT_EQ(tvanfo.AktuelRec, 0u);
+}
+
+// Names sort by the Danish alphabet, capitals first, then digits and the
+// star; signs below the digits stay before the letters. One activity's lines
+// sort by subject, those with a subject before those without.
+TEST_F(MedTimeTest, NamesSortByTheDanishAlphabetThenDigitsAndStar) {
+  const std::vector<std::string> forventet = {"/A",      ":A",      "ZA",      "\xC6" "A", "\xD8" "A",
+                                              "\xC5" "A", "aa",      "\xE6" "a", "\xF8" "a", "\xE5" "a",
+                                              "0A",      "9A",      "*A"};
+  for (auto i = forventet.rbegin(); i != forventet.rend(); ++i)
+    Postering(NavngivetAkti(i->c_str()), 20241015, 100, 'A');
+  std::vector<std::string> orden;
+  for (const auto &l : Detaljer()) orden.push_back(Navn(l.akti));
+  EXPECT_EQ(orden, forventet);
+
+  TomTimoak();
+  const uint32_t x = NavngivetAkti("X"), ma = Fag("MA"), da = Fag("DA");
+  Begivenhed({.akti = {x}});
+  Begivenhed({.akti = {x}, .skfa = ma});
+  Begivenhed({.akti = {x}, .skfa = da});
+  std::vector<uint32_t> fag;
+  for (const auto &l : Detaljer()) fag.push_back(l.skfa);
+  EXPECT_EQ(fag, (std::vector<uint32_t>{da, ma, 0}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "PROGVINDUER.h"
 #include "STITAB.h"
 #include "SWITCH.h"
+#include "TASTINFO.h"
 #include "TAVOTB.h"
 #include "VINDUER.h"
 #include "medtime_fixture.h"
@@ -283,6 +285,277 @@ TEST_F(MedTimeVindue, EscapeAndSCloseTheWindowAndLeaveTheWindowList) {
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(FindVindueType(kMedTimeVindue), (HWND)0);
   }
+}
+
+// Each line's texts stand under their heads in every layout: the week number
+// on a week's first line only (on every subtotal in layout 2, where nothing
+// but the figures follows), "Ialt" on the totals line, the activity, its
+// short name in layout 1, the subject with level and name, the kind, and
+// the figures, with the working hours under the norm system.
+TEST_F(MedTimeVindue, EachLineIsDrawnUnderItsHeadsInEveryLayout) {
+  GlobalIndstillinger.normsystem = 1;
+  const uint32_t e = NavngivetAkti("E1");
+  Tekst(TabRec<AktiRec>(tvakti, e)->Kort_betegnelse, "KB");
+  const uint32_t fag = Fag("DA");
+  TabRec<SkfaRec>(tvskfa, fag)->Niveau = 'B';
+  Tekst(TabRec<SkfaRec>(tvskfa, fag)->Betegnelse, "Dansk");
+  Begivenhed({.dag = 3, .akti = {e}, .skfa = fag});
+  Arbejdstid(20241016, 60);
+  struct Tegnet {
+    const char *tekst;
+    int x, y;
+  };
+  struct Layout {
+    char tast;
+    std::vector<Tegnet> med, uden;
+  };
+  // Lines: the totals, in week 42 the event, the working time, A1 and the
+  // subtotal, in week 43 A2 and the subtotal.
+  const Layout layouts[] = {
+      {'1',
+       {{"Ialt", 0, 0}, {"1.00", 339, 0}, {"2.75", 401, 0}, {"1.00", 463, 0}, {"42", 0, 12}, {"E1", 57, 12},
+        {"DA    B Dansk", 159, 12}, {"U", 309, 12}, {"0.75", 401, 12}, {"1.00", 463, 24}, {"A1", 57, 36},
+        {"A", 309, 36}, {"1.75", 401, 48}, {"43", 0, 60}, {"A2", 57, 60}, {"A", 309, 60}},
+       {{"42", 0, 24}, {"42", 0, 36}, {"42", 0, 48}, {"KB", 159, 12}, {"43", 0, 72}}},
+      {'2',
+       {{"Ialt", 0, 0}, {"1.00", 468, 0}, {"2.75", 530, 0}, {"1.00", 592, 0}, {"42", 0, 12}, {"E1", 57, 12},
+        {"KB", 159, 12}, {"DA    B Dansk", 288, 12}, {"U", 438, 12}, {"A1", 57, 36}, {"A", 438, 36}},
+       {{"42", 0, 36}}},
+      {'3',
+       {{"Ialt", 0, 0}, {"1.00", 57, 0}, {"2.75", 119, 0}, {"1.00", 181, 0}, {"42", 0, 12}, {"1.75", 119, 12},
+        {"43", 0, 24}, {"1.00", 119, 24}},
+       {{"E1", 57, 12}, {"A1", 57, 12}, {"U", 309, 12}}},
+  };
+  for (const Layout &l : layouts) {
+    SCOPED_TRACE(l.tast);
+    Tast(l.tast);
+    tavo::test::ClearDrawnTexts();
+    SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+    HDC dc = w->Hoved.dc[ENSDC_CELLER].hdc;
+    auto Fundet = [&](const Tegnet &t) {
+      for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) {
+        const std::string ord = d.text.substr(std::min(d.text.size(), d.text.find_first_not_of(' ')));
+        const int x = d.x + static_cast<int>(d.text.size() - ord.size()) * 8;
+        if (d.hdc == dc && ord == t.tekst && d.y == t.y && (x == t.x || d.x == t.x)) return true;
+      }
+      return false;
+    };
+    for (const Tegnet &t : l.med) EXPECT_TRUE(Fundet(t)) << t.tekst << " at " << t.x << "," << t.y;
+    for (const Tegnet &t : l.uden) EXPECT_FALSE(Fundet(t)) << t.tekst << " at " << t.x << "," << t.y;
+  }
+  GlobalIndstillinger.normsystem = 0;
+}
+
+// The heads: the months of the employment's span with the year, and the
+// column heads of the layout, "Arb.Timer" only under the norm system.
+TEST_F(MedTimeVindue, TheHeadsShowTheMonthsAndTheLayoutsColumns) {
+  for (const int norm : {0, 1}) {
+    SCOPED_TRACE(norm);
+    GlobalIndstillinger.normsystem = norm;
+    tavo::test::ClearDrawnTexts();
+    SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+    std::map<std::string, std::pair<int, int>> tegnet;
+    for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts())
+      if (d.hdc == w->Hoved.dc[ENSDC_KOLHOVED].hdc) tegnet[d.text] = {d.x, d.y};
+    const std::map<std::string, std::pair<int, int>> forventet = {
+        {"Aug24", {2, 0}},      {"Okt24", {106, 0}},
+        {"UgeNr ", {0, 12}},    {"Aktivitet   ", {57, 12}}, {"Fag   N Tekst     ", {159, 12}},
+        {"Typ", {309, 12}},     {"Lektion", {339, 12}}, {"  Timer", {401, 12}},
+    };
+    for (const auto &[t, xy] : forventet) {
+      ASSERT_TRUE(tegnet.count(t)) << t;
+      EXPECT_EQ(tegnet[t], xy) << t;
+    }
+    // A month right of the pane is not drawn.
+    const char *const navne[] = {"Aug24", "Sep24", "Okt24", "Nov24", "Dec24", "Jan25",
+                                 "Feb25", "Mar25", "Apr25", "Maj25", "Jun25", "Jul25"};
+    const int bredde = w->Hoved.RudeB[ENS_KOLHOVED];
+    ASSERT_LT(bredde, 11 * 52);
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(tegnet.count(navne[k]), k * 52 < bredde ? 1u : 0u) << navne[k];
+    EXPECT_EQ(tegnet.count("Arb.Timer"), static_cast<size_t>(norm));
+    if (norm) {
+      EXPECT_EQ(tegnet["Arb.Timer"], std::make_pair(463, 12));
+    }
+  }
+  GlobalIndstillinger.normsystem = 0;
+}
+
+// An employment that starts in October and ends in March shows only those
+// months; one that starts or ends outside the period shows the period's.
+TEST_F(MedTimeVindue, TheMonthsFollowTheEmploymentsSpan) {
+  const struct {
+    Dato fra, til;
+    Maaned foerste, sidste;
+  } tilfaelde[] = {
+      {20241015, 20250315, 202410, 202503}, {20240601, 20250731, 202408, 202507}, {20241001, 20251231, 202410, 202507},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.fra);
+    TabRec<AnfoRec>(tvanfo, anfo)->Fradato = t.fra;
+    TabRec<AnfoRec>(tvanfo, anfo)->Tildato = t.til;
+    SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+    ASSERT_GT(w->MndAntal, 0u);
+    EXPECT_EQ(IndeksTilMaaned(w->MndTab[1]), t.foerste);
+    EXPECT_EQ(IndeksTilMaaned(w->MndTab[w->MndAntal]), t.sidste);
+    EXPECT_EQ(AktuelMaaned(), 202410u);
+    EXPECT_EQ(w->PosX.Antal, w->MndAntal);
+    EXPECT_EQ(w->PosX.Aktuel, w->AktuelMnd);
+  }
+}
+
+// The moves stop at the ends: left in the first month, right in the last,
+// page up on the first employment, up on the totals and down on the last
+// line leave everything as it is.
+TEST_F(MedTimeVindue, MovesStopAtTheFirstAndLastMonthEmploymentAndLine) {
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  for (int i = 0; i < 12; ++i) Tast(VK_LEFT);
+  EXPECT_EQ(AktuelMaaned(), 202408u);
+  EXPECT_EQ(w->AktuelMnd, 1u);
+  for (int i = 0; i < 12; ++i) Tast(VK_RIGHT);
+  EXPECT_EQ(AktuelMaaned(), 202507u);
+  EXPECT_EQ(w->AktuelMnd, 12u);
+  EXPECT_EQ(w->AktuelDato / 100, 202507u);
+  Tast(VK_RIGHT);
+  EXPECT_EQ(w->AktuelMnd, 12u);
+  for (int i = 0; i < 9; ++i) Tast(VK_LEFT);
+  ASSERT_EQ(AktuelMaaned(), 202410u);
+
+  for (int i = 0; i < 3; ++i) Tast(VK_PRIOR);
+  EXPECT_EQ(w->AktuelObj, 1u);
+  for (int i = 0; i < 3; ++i) Tast(VK_NEXT);
+  EXPECT_EQ(w->AktuelObj, 2u);
+  EXPECT_EQ(tvanfo.AktuelRec, w->Hoved.ObjTab[2]);
+  Tast(VK_PRIOR);
+  EXPECT_EQ(w->AktuelObj, 1u);
+  ASSERT_EQ(MedTimeAnfo(w), anfo);
+
+  Tast(VK_UP);
+  EXPECT_EQ(w->PosY.Aktuel, 1u);
+  for (int i = 0; i < 9; ++i) Tast(VK_DOWN);
+  EXPECT_EQ(w->PosY.Aktuel, w->LinieAntal);
+  Tast(VK_UP);
+  EXPECT_EQ(w->PosY.Aktuel, w->LinieAntal - 1);
+}
+
+// What the frame asks of the window: its size, its kind, which keys it
+// takes; a key handed on is acted on, and the layout buttons choose the
+// layout.
+TEST_F(MedTimeVindue, AnswersTheFramesQuestions) {
+  EXPECT_EQ(SendMessageA(hwnd, ENS_BREDDE, 700, 0), MedTimeBredde(w, 700));
+  EXPECT_EQ(SendMessageA(hwnd, ENS_HOEJDE, 300, 0), MedTimeHoejde(w, 300));
+  EXPECT_EQ(SendMessageA(hwnd, VINDUE_ART, 0, 0), static_cast<LRESULT>(kMedTimeVindue));
+  EXPECT_EQ(SendMessageA(hwnd, ENS_TILSTAND, 0, 0), w->Hoved.Tilstand);
+  const struct {
+    UINT tast;
+    bool tages;
+  } taster[] = {{VK_LEFT, true},  {VK_RIGHT, true}, {VK_UP, true},   {VK_DOWN, true}, {VK_PRIOR, true},
+                {VK_NEXT, true},  {'H', true},      {'R', true},     {'S', true},     {'A', true},
+                {VK_APPS, true},  {VK_ESCAPE, true}, {'1', true},    {'9', true},     {'0', false},
+                {':', false},     {'B', false},     {VK_F2, false},  {VK_HOME, false}};
+  for (const auto &t : taster) {
+    TastInfo ti{};
+    ti.message = WM_KEYDOWN;
+    ti.wParam = t.tast;
+    EXPECT_EQ(SendMessageA(hwnd, TAST_SPOERG, 0, reinterpret_cast<LPARAM>(&ti)), t.tages ? 1 : 0) << t.tast;
+  }
+  TastInfo sys{};
+  sys.message = WM_SYSKEYDOWN;
+  sys.wParam = VK_LEFT;
+  EXPECT_EQ(SendMessageA(hwnd, TAST_SPOERG, 0, reinterpret_cast<LPARAM>(&sys)), 0);
+  EXPECT_EQ(SendMessageA(hwnd, TAST_SPOERG, 0, 0), 0);
+
+  TastInfo tre{};
+  tre.message = WM_KEYDOWN;
+  tre.wParam = '3';
+  SendMessageA(hwnd, TAST_MODTAG, 0, reinterpret_cast<LPARAM>(&tre));
+  EXPECT_EQ(w->Layout, 2u);
+  SendMessageA(hwnd, TAST_MODTAG, 0, reinterpret_cast<LPARAM>(&sys));
+  SendMessageA(hwnd, NYB_KLIK, ENS_SKIFT_ID + 1, 0);
+  EXPECT_EQ(w->Layout, 1u);
+  EXPECT_EQ(ObjSwitchValgt(kMedTimeLinieArt, 'M'), 1u);
+  SendMessageA(hwnd, NYB_KLIK, ENS_SKIFT_ID + 3, 0);
+  EXPECT_EQ(w->Layout, 1u);
+  SendMessageA(hwnd, NYB_KLIK, ENS_SKIFT_ID, 0);
+  EXPECT_EQ(w->Layout, 0u);
+  SendMessageA(hwnd, NYB_KLIK, NYB_LUK, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// Minimised, the window keeps its bar's size when the layout changes, and
+// tells the frame its state and slot; restored it has its size again.
+TEST_F(MedTimeVindue, MinimisedItKeepsItsBarWhenTheLayoutChanges) {
+  RECT foer;
+  GetWindowRect(hwnd, &foer);
+  SendMessageA(hwnd, NYB_KLIK, NYB_MINIMER, 0);
+  ASSERT_EQ(SendMessageA(hwnd, ENS_TILSTAND, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(hwnd, ENS_MINSLOT, 0, 0), static_cast<LRESULT>(w->Hoved.MinSlot));
+  RECT bar;
+  GetWindowRect(hwnd, &bar);
+  Tast('3');
+  EXPECT_EQ(w->Layout, 2u);
+  RECT efter;
+  GetWindowRect(hwnd, &efter);
+  EXPECT_EQ(efter.right - efter.left, bar.right - bar.left);
+  EXPECT_EQ(efter.bottom - efter.top, bar.bottom - bar.top);
+  SendMessageA(hwnd, NYB_KLIK, NYB_MINIMER, 0);
+  EXPECT_EQ(SendMessageA(hwnd, ENS_TILSTAND, 0, 0), 0);
+  SendMessageA(hwnd, NYB_KLIK, NYB_MAKSIMER, 0);
+  EXPECT_EQ(SendMessageA(hwnd, ENS_TILSTAND, 0, 0), 0);
+  GetWindowRect(hwnd, &efter);
+  EXPECT_EQ(efter.right - efter.left, MedTimeBredde(w, 1600));
+}
+
+// The small timesheet of a screen layout's cell: not in the window list,
+// every group whatever the remembered choice, a width of its own and a
+// height of at most 399 pixels.
+TEST_F(MedTimeVindue, TheSmallTimesheetIsACellsAndShowsEveryGroup) {
+  HuskGruppe[GruppeArtIndeks('M')] = 4;
+  TabRec<AnfoRec>(tvanfo, anfo2)->Gruppe = 4;
+  HWND fri = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  HWND lille = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, true, 0);
+  HuskGruppe[GruppeArtIndeks('M')] = 0;
+  ASSERT_NE(lille, 0u);
+  MedTime *m = MedTimeVinduesWS(lille);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(MedTimeVinduesWS(fri)->GruppeMaske, 4u);
+  EXPECT_EQ(+MedTimeVinduesWS(fri)->Hoved.ObjTabAntal, 1u);
+  EXPECT_EQ(+m->Hoved.ObjTabAntal, 2u);
+  EXPECT_EQ(SendMessageA(lille, VINDUE_ART, 0, 0), static_cast<LRESULT>(kMedTimeBund));
+  EXPECT_EQ(m->Hoved.EgenRamme, 0);
+  EXPECT_EQ(w->Hoved.EgenRamme, 1);
+  EXPECT_EQ(m->Hoved.ScrollFlag, 0u);
+  EXPECT_NE(w->Hoved.ScrollFlag, 0u);
+  bool iListe = false;
+  for (VinduesNode *n = VinduesListe.hoved; n; n = n->naeste) iListe |= n->hwnd == lille;
+  EXPECT_FALSE(iListe);
+  EXPECT_EQ(MedTimeHoejde(m, 2000), 399);
+  EXPECT_GT(MedTimeHoejde(w, 2000), 399);
+  EXPECT_EQ(MedTimeHoejde(m, 50), 120);
+  EXPECT_EQ(MedTimeHoejde(w, 300), 300);
+  EXPECT_LT(MedTimeBredde(m, 2000), MedTimeBredde(w, 2000));
+  EXPECT_EQ(MedTimeLilleBredde(), MedTimeBredde(m, 2000));
+  // Seven lines in layout 2 in place of 30.
+  const int tredive = MedTimeHoejde(w, 2000);
+  w->Layout = 2;
+  EXPECT_EQ(tredive - MedTimeHoejde(w, 2000), 23 * 12);
+  w->Layout = 0;
+  DestroyWindow(lille);
+  DestroyWindow(fri);
+}
+
+// Closing tells the main window, unless every window is being closed; the
+// focus given to the window goes on to the main window.
+TEST_F(MedTimeVindue, ClosingTellsTheMainWindowAndTheFocusGoesToIt) {
+  SendMessageA(hwnd, WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(GetFocus(), hoved);
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(Fik(hoved, HOVED_VINDUE_LUKKET, 0));
+  Modtaget.clear();
+  hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  LukkerAlleVinduer = 1;
+  DestroyWindow(hwnd);
+  LukkerAlleVinduer = 0;
+  EXPECT_FALSE(Fik(hoved, HOVED_VINDUE_LUKKET, 0));
 }
 
 }  // namespace
