@@ -548,5 +548,82 @@ TEST_F(MedTimeTest, NamesSortByTheDanishAlphabetThenDigitsAndStar) {
   EXPECT_EQ(fag, (std::vector<uint32_t>{da, ma, 0}));
 }
 
+// The persons of a day are those of weekdays 1 to 7 of the week, from the
+// period's first day to its last; no weekday beside them reads a
+// neighbouring week's day.
+TEST_F(MedTimeTest, PersonsOfAWeekdayFromThePeriodsFirstToItsLastDay) {
+  const uint32_t a = NavngivetAkti("U1");
+  const Dato dage[] = {20241013, 20241014, 20241020, 20241021, 20240801, 20250731};
+  for (size_t i = 0; i < std::size(dage); ++i) Personer(a, dage[i], static_cast<uint16_t>(i + 1));
+  const struct {
+    Uge uge;
+    uint8_t dag;
+    uint32_t personer;
+  } tilfaelde[] = {
+      {kUge42, 0, 0}, {kUge42, 1, 2}, {kUge42, 7, 3}, {kUge42, 8, 0}, {202431, 4, 5}, {202431, 3, 0},
+      {202531, 4, 6}, {202531, 5, 0},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(std::to_string(t.uge) + " day " + std::to_string(t.dag));
+    EXPECT_EQ(GetAktiDagElever(UgeTilIndeks(t.uge), a, t.dag), t.personer);
+  }
+  // A list of activities counts only its own entries.
+  const uint32_t b = NavngivetAkti("U2");
+  Personer(b, 20241014, 40);
+  const uint32_t liste[] = {a, 0, b};
+  EXPECT_EQ(SumAktiListElever(UgeTilIndeks(kUge42), liste, 2, 1), 2u);
+  EXPECT_EQ(SumAktiListElever(UgeTilIndeks(kUge42), liste, 3, 1), 42u);
+  EXPECT_EQ(SumAktiListElever(UgeTilIndeks(kUge42), nullptr, 3, 1), 0u);
+}
+
+// Nobody enrolled: no activity has the most, and the rest is 0; the rest
+// may be left unasked.
+TEST_F(MedTimeTest, TheSplitOfAnEventNobodyIsEnrolledOn) {
+  const uint32_t a = NavngivetAkti("U1"), b = NavngivetAkti("U2");
+  Personer(a, 20241015, 0);
+  const uint32_t forste = Begivenhed({.akti = {a, b}});
+  const UgeIndeks w = UgeTilIndeks(kUge42);
+  float rest = -1;
+  EXPECT_EQ(SplitBegByElever(w, forste, &rest), 0u);
+  EXPECT_EQ(rest, 0.0f);
+  Personer(b, 20241014, 3);
+  EXPECT_EQ(SplitBegByElever(w, forste, nullptr), b);
+  EXPECT_EQ(SumBegElever(w, forste), 3u);
+}
+
+// The months of the current employment: from its first to its last month
+// within the period, to the period's end when it has no end; the window's
+// month current, the first when the date lies in the period but outside the
+// employment, none when the date lies before the period.
+TEST_F(MedTimeTest, TheMonthsOfTheCurrentEmployment) {
+  const struct {
+    Dato fra, til, aktuel;
+    Maaned foerste, sidste;
+    uint32_t aktuelMnd;
+  } tilfaelde[] = {
+      {20241101, 20250315, 20241015, 202411, 202503, 1}, {20241101, 0, 20241215, 202411, 202507, 2},
+      {20240101, 20251231, 20250731, 202408, 202507, 12}, {20240101, 20251231, 20240731, 202408, 202507, 0},
+  };
+  uint32_t liste[] = {0, anfo};
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(std::to_string(t.fra) + "-" + std::to_string(t.til) + " at " + std::to_string(t.aktuel));
+    Rec<AnfoRec>(tvanfo, anfo)->Fradato = t.fra;
+    Rec<AnfoRec>(tvanfo, anfo)->Tildato = t.til;
+    mt.Hoved.ObjTab = liste;
+    mt.Hoved.ObjTabAntal = 1;
+    mt.AktuelObj = 1;
+    mt.AktuelDato = t.aktuel;
+    ByggMedTimeMaaneder(&mt);
+    mt.Hoved.ObjTab = nullptr;
+    ASSERT_GT(mt.MndAntal, 0u);
+    EXPECT_EQ(IndeksTilMaaned(mt.MndTab[1]), t.foerste);
+    EXPECT_EQ(IndeksTilMaaned(mt.MndTab[mt.MndAntal]), t.sidste);
+    for (uint32_t k = 2; k <= mt.MndAntal; ++k) EXPECT_EQ(mt.MndTab[k], mt.MndTab[k - 1] + 1);
+    EXPECT_EQ(mt.AktuelMnd, t.aktuelMnd);
+    EXPECT_EQ(mt.PosX.Aktuel, t.aktuelMnd);
+    EXPECT_EQ(mt.PosX.Antal, mt.MndAntal);
+  }
+}
+
 }  // namespace
 }  // namespace medtimetest
