@@ -558,5 +558,55 @@ TEST_F(MedTimeVindue, ClosingTellsTheMainWindowAndTheFocusGoesToIt) {
   EXPECT_FALSE(Fik(hoved, HOVED_VINDUE_LUKKET, 0));
 }
 
+// The current month and line are framed in the highlight colour while the
+// window is active, in grey while it is not; a rule runs under the totals
+// and under each week's subtotal, not under a line within a week.
+TEST_F(MedTimeVindue, TheCurrentMonthAndLineAreFramedAndWeeksRuled) {
+  const COLORREF fremhaev = GetSysColor(COLOR_HIGHLIGHT), graa = GetSysColor(COLOR_GRAYTEXT),
+                 streg = GetSysColor(COLOR_3DDKSHADOW);
+  ASSERT_NE(fremhaev, graa);
+  const Ens &e = w->Hoved;
+  HWND mnd = e.hwndKolHoved, linier = e.hwndCeller;
+  auto Pixel = [](HWND h, int x, int y) { return tavo::test::WindowPixel(h, x, y); };
+  ShowWindow(vaert, SW_SHOW);
+  ShowWindow(hwnd, SW_SHOW);
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  // October is the third month: its frame's left edge at 104.
+  EXPECT_EQ(Pixel(mnd, 104, 6), fremhaev);
+  EXPECT_NE(Pixel(mnd, 52, 6), fremhaev);
+  EXPECT_EQ(Pixel(linier, 200, 0), fremhaev);
+  EXPECT_NE(Pixel(linier, 200, 12), fremhaev);
+  // Lines: the totals, A1 and week 42's subtotal, A2 and week 43's.
+  EXPECT_EQ(Pixel(linier, 200, 11), streg);
+  EXPECT_NE(Pixel(linier, 200, 23), streg);
+  EXPECT_EQ(Pixel(linier, 200, 35), streg);
+  EXPECT_NE(Pixel(linier, 200, 47), streg);
+  EXPECT_EQ(Pixel(linier, 200, 59), streg);
+  Tast(VK_DOWN);
+  EXPECT_EQ(Pixel(linier, 200, 12), fremhaev);
+  EXPECT_NE(Pixel(linier, 200, 0), fremhaev);
+  Tast(VK_RIGHT);
+  EXPECT_EQ(Pixel(mnd, 156, 6), fremhaev);
+  EXPECT_NE(Pixel(mnd, 104, 6), fremhaev);
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  EXPECT_EQ(Pixel(mnd, 156, 6), graa);
+  EXPECT_EQ(Pixel(linier, 200, 0), graa);
+  // The list marks the current employment in a colour of its own, another
+  // while the window is not active.
+  ASSERT_EQ(w->AktuelObj, 1u);
+  HWND liste = e.hwndRaekkeHoved;
+  const COLORREF andre = Pixel(liste, 2, 17), passiv = Pixel(liste, 2, 5);
+  EXPECT_NE(passiv, andre);
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  const COLORREF aktiv = Pixel(liste, 2, 5);
+  EXPECT_NE(aktiv, andre);
+  EXPECT_NE(aktiv, passiv);
+  EXPECT_EQ(Pixel(liste, 2, 17), andre);
+  Tast(VK_NEXT);
+  EXPECT_EQ(Pixel(liste, 2, 17), aktiv);
+  EXPECT_EQ(Pixel(liste, 2, 5), andre);
+}
+
 }  // namespace
 }  // namespace medtimetest
