@@ -33,8 +33,10 @@ struct Besked {
 };
 std::vector<Besked> Modtaget;
 
+bool Naegter = false;  // the host refuses to activate
+
 LRESULT CALLBACK VaertProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == ENS_MAA_AKTIVERES) return 1;
+  if (m == ENS_MAA_AKTIVERES) return Naegter ? 0 : 1;
   return DefWindowProcA(h, m, w, l);
 }
 LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -606,6 +608,66 @@ TEST_F(MedTimeVindue, TheCurrentMonthAndLineAreFramedAndWeeksRuled) {
   Tast(VK_NEXT);
   EXPECT_EQ(Pixel(liste, 2, 17), aktiv);
   EXPECT_EQ(Pixel(liste, 2, 5), andre);
+}
+
+// A held window moves its month without telling the program; a key to an
+// inactive window whose host will not activate it does nothing; a group
+// beyond the last is no choice.
+TEST_F(MedTimeVindue, HeldItKeepsItsMovesToItselfAndRefusedItTakesNoKeys) {
+  SendMessageA(hwnd, NYB_KLIK, 0, 0);
+  ASSERT_EQ(w->Hold, 1);
+  Tast(VK_RIGHT);
+  EXPECT_EQ(AktuelMaaned(), 202411u);
+  EXPECT_EQ(SkemaPeriode.AktuelDato, 20241015u);
+  EXPECT_FALSE(Fik(lytter, AKTUEL_AENDRET, 0));
+  EXPECT_FALSE(Fik(hoved, STATUS_DATO_SAET, w->AktuelDato));
+  SendMessageA(hwnd, NYB_KLIK, 0, 0);
+  ASSERT_EQ(w->Hold, 0);
+
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  Naegter = true;
+  Tast(VK_LEFT);
+  Tast('3');
+  Naegter = false;
+  EXPECT_EQ(AktuelMaaned(), 202411u);
+  EXPECT_EQ(w->Layout, 0u);
+  EXPECT_EQ(w->Hoved.Aktiv, 0);
+  Tast(VK_LEFT);
+  EXPECT_EQ(AktuelMaaned(), 202410u);
+  EXPECT_EQ(w->Hoved.Aktiv, 1);
+
+  const uint32_t maske = w->GruppeMaske;
+  SendMessageA(hwnd, GRUPPE_VALGT, 32, 0);
+  EXPECT_EQ(w->GruppeMaske, maske);
+  SendMessageA(hwnd, GRUPPE_VALGT, 0, 0);
+  EXPECT_EQ(w->GruppeMaske, 1u);
+  EXPECT_EQ(HuskGruppe[GruppeArtIndeks('M')], 1u);
+  HuskGruppe[GruppeArtIndeks('M')] = 0;
+}
+
+// Up and down take the program's date to the line's week on the same
+// weekday, only while that stays in the month shown and only when it is
+// another day; the totals line has no week and moves nothing.
+TEST_F(MedTimeVindue, ALinesWeekMovesTheDateWithinTheMonthOnly) {
+  Postering(NavngivetAkti("A0"), 20241001, 100, 'A');  // week 40
+  SaetAktuelDato(20241028);                            // Monday of week 44
+  SendMessageA(hwnd, AKTUEL_AENDRET, 1, 0);
+  ASSERT_EQ(w->LinieTab[2].Uge, UgeTilIndeks(202440));
+  Modtaget.clear();
+  Tast(VK_DOWN);  // week 40: Monday is 30 September
+  EXPECT_EQ(w->PosY.Aktuel, 2u);
+  EXPECT_EQ(w->AktuelDato, 20241028u);
+  EXPECT_FALSE(Fik(lytter, AKTUEL_AENDRET, 0));
+  Tast(VK_DOWN);
+  Tast(VK_DOWN);  // week 42
+  EXPECT_EQ(w->AktuelDato, 20241014u);
+  EXPECT_EQ(SkemaPeriode.AktuelDato, 20241014u);
+  Modtaget.clear();
+  Tast(VK_DOWN);  // week 42's subtotal: the same day
+  EXPECT_FALSE(Fik(lytter, AKTUEL_AENDRET, 0));
+  for (int i = 0; i < 4; ++i) Tast(VK_UP);
+  EXPECT_EQ(w->PosY.Aktuel, 1u);
+  EXPECT_EQ(w->AktuelDato, 20241014u);
 }
 
 }  // namespace
