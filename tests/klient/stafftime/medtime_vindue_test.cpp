@@ -670,5 +670,61 @@ TEST_F(MedTimeVindue, ALinesWeekMovesTheDateWithinTheMonthOnly) {
   EXPECT_EQ(w->AktuelDato, 20241014u);
 }
 
+// A name too long for its column is cut before the next head; a
+// schedule-reported role's line shows the role and its name in the subject's
+// column.
+TEST_F(MedTimeVindue, ALongNameIsCutBeforeTheNextHeadAndARoleLineShowsTheRole) {
+  Postering(NavngivetAkti("ABCDEFGHIJKLMNO"), 20241016, 100, 'A');
+  Sls_koderRec k{};
+  k.id = 1;
+  Tekst(k.Sls_aarsagskode, "210");
+  k.Skemarolle_id = Rolle("SR", 'J', "Skemaindb");
+  Ny(tdsls_koder, tvsls_koder, k);
+  Begivenhed({.dag = 4, .rol = k.Skemarolle_id});
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  HDC dc = w->Hoved.dc[ENSDC_CELLER].hdc;
+  bool navn = false, rolle = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) {
+    if (d.hdc != dc) continue;
+    if (d.x == 57 && d.text.rfind("ABCDEFGH", 0) == 0) {
+      navn = true;
+      SIZE sz{};
+      GetTextExtentPoint32A(dc, d.text.c_str(), static_cast<int>(d.text.size()), &sz);
+      EXPECT_LE(57 + sz.cx, 159 - 3) << d.text;
+      SIZE en{};
+      GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNO", static_cast<int>(d.text.size()) + 1, &en);
+      EXPECT_GT(57 + en.cx, 159 - 3) << d.text << " could hold a character more";
+    }
+    rolle |= d.x == 159 && d.text == "SR    Skemaindb";
+  }
+  EXPECT_TRUE(navn);
+  EXPECT_TRUE(rolle);
+}
+
+// Scrolled, the lines and the months start further on: the lines above
+// and the months left of the panes are not drawn where the first shown
+// ones are.
+TEST_F(MedTimeVindue, ScrolledTheLinesAndMonthsStartFurtherOn) {
+  Ens &e = w->Hoved;
+  e.ScrollY = 24;
+  e.ScrollX = 52;
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, ENS_CELLER_TEGN, 0, 0);
+  SendMessageA(hwnd, ENS_KOLHOVED_TEGN, 0, 0);
+  bool ialt = false, a2 = false, sep = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) {
+    if (d.hdc == e.dc[ENSDC_CELLER].hdc) {
+      ialt |= d.text == "Ialt";
+      a2 |= d.text == "A2" && d.y == 12;
+    }
+    if (d.hdc == e.dc[ENSDC_KOLHOVED].hdc) sep |= d.text == "Sep24" && d.x == 2;
+  }
+  EXPECT_FALSE(ialt);
+  EXPECT_TRUE(a2);
+  EXPECT_TRUE(sep);
+  e.ScrollX = e.ScrollY = 0;
+}
+
 }  // namespace
 }  // namespace medtimetest
