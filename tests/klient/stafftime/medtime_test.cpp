@@ -589,6 +589,12 @@ TEST_F(MedTimeTest, TheSplitOfAnEventNobodyIsEnrolledOn) {
   Personer(b, 20241014, 3);
   EXPECT_EQ(SplitBegByElever(w, forste, nullptr), b);
   EXPECT_EQ(SumBegElever(w, forste), 3u);
+  // Asked of no week or of a row past the bucket, there is no event.
+  for (const auto &[uge, raekke] : {std::pair<UgeIndeks, uint32_t>{0, forste}, {w, 999}}) {
+    EXPECT_EQ(CountBegRows(uge, raekke), 0u);
+    EXPECT_EQ(SumBegElever(uge, raekke), 0u);
+    EXPECT_EQ(SplitBegByElever(uge, raekke, &rest), 0u);
+  }
 }
 
 // The months of the current employment: from its first to its last month
