@@ -631,5 +631,61 @@ TEST_F(MedTimeTest, TheMonthsOfTheCurrentEmployment) {
   }
 }
 
+// Events of one week lie row after row in its bucket: each counts its own
+// rows only, also when its first row names no first row (as the first row
+// of an event may).
+TEST_F(MedTimeTest, EventsOfAWeekEachCountTheirOwnRows) {
+  const uint32_t a = NavngivetAkti("A"), b = NavngivetAkti("B"), c = NavngivetAkti("C");
+  for (const bool udenForste : {false, true}) {
+    SCOPED_TRACE(udenForste ? "first rows naming none" : "first rows naming themselves");
+    TomSkemabeg();
+    std::vector<uint32_t> foerste = {Begivenhed({.dag = 1, .akti = {a}, .lektioner = 2}),
+                                     Begivenhed({.dag = 2, .akti = {b, c}, .anfo = Anfo(98)}),
+                                     Begivenhed({.dag = 3, .akti = {b}, .lektioner = 1})};
+    if (udenForste)
+      for (uint32_t f : foerste)
+        reinterpret_cast<SkeRec *>(GetRec(&tdske, SkemabegBucket(kUge42), f))->Forste = 0;
+    const UgeIndeks w = UgeTilIndeks(kUge42);
+    EXPECT_EQ(CountBegRows(w, foerste[0]), 1u);
+    EXPECT_EQ(CountBegRows(w, foerste[1]), 2u);
+    EXPECT_EQ(CountBegRows(w, foerste[1] + 2), 2u) << "from the employment's row";
+    EXPECT_EQ(CountBegRows(w, foerste[2]), 1u);
+    const auto d = Detaljer();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].akti, a);
+    EXPECT_FLOAT_EQ(d[0].Lektioner, 2);
+    EXPECT_EQ(d[1].akti, b);
+    EXPECT_FLOAT_EQ(d[1].Lektioner, 1);
+  }
+}
+
+// A row of no weekday (0 or past Sunday), one naming a first row past its
+// bucket and one of no schedule role make no line.
+TEST_F(MedTimeTest, RowsOfNoWeekdayNoFirstRowOrNoRoleMakeNoLine) {
+  const uint32_t a = NavngivetAkti("A");
+  const struct {
+    const char *navn;
+    uint8_t dag;
+    uint32_t forste, rol;
+  } tilfaelde[] = {
+      {"weekday 0", 0, 0, 0}, {"weekday 8", 8, 0, 0}, {"first row past the bucket", 1, 999, 0},
+      {"no role", 1, 0, 999},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    TomSkemabeg();
+    Begivenhed({.dag = 7, .akti = {a}});  // Sunday 20 October, a line of its own
+    const uint32_t f = Begivenhed({.uge = 202441, .dag = t.dag, .akti = {a}});
+    for (uint32_t r : {f, f + 1}) {
+      SkeRec *x = reinterpret_cast<SkeRec *>(GetRec(&tdske, SkemabegBucket(202441), r));
+      if (t.forste) x->Forste = t.forste;
+      if (t.rol && x->anfo_id) x->skemarol_id = 0;
+    }
+    const auto d = Detaljer();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].Uge, UgeTilIndeks(kUge42));
+  }
+}
+
 }  // namespace
 }  // namespace medtimetest
