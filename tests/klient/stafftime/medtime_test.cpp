@@ -323,12 +323,19 @@ TEST_F(MedTimeTest, AnEventWithoutActivityIsShownByItsRolesKind) {
     uint8_t art;
     float lektioner;
   } tilfaelde[] = {
-      {"AFS", 'a', 0}, {"O", 'o', 0}, {"FRI", 'A', 2}, {"SR", 'S', 0}, {"UV", 0, 2},
+      {"AFS", 'a', 0}, {"O", 'o', 0}, {"FRI", 'A', 2}, {"SR", 'S', 0}, {"UV", 0, 2}, {"TAF", 'a', 0},
   };
+  LotyRec af{};
+  af.id = 1;
+  af.Status = 10;
+  Tekst(af.Aktivitetstype, "AF");
+  const uint32_t lotyAF = Ny(tdloty, tvloty, af);
   for (const auto &t : tilfaelde) {
     SCOPED_TRACE(t.rolle);
     TomSkemabeg();
     const uint32_t rol = std::strcmp(t.rolle, "SR") == 0 ? rolS : Rolle(t.rolle, 'J', t.rolle);
+    // TAF: time off in lieu by its activity type, not by its name.
+    if (std::strcmp(t.rolle, "TAF") == 0) Rec<SkemarolRec>(tvskemarol, rol)->loty_id = lotyAF;
     Begivenhed({.rol = rol, .lektioner = 2, .beregn = 30});
     const auto d = Detaljer();
     ASSERT_EQ(d.size(), 1u);
@@ -513,6 +520,10 @@ TEST_F(MedTimeTest, TheListHoldsTheLiveEmploymentsOfTheGroupsInTheMonth) {
   ByggMedTimeListe(&mt);
   EXPECT_EQ(mt.AktuelObj, 1u);
   EXPECT_EQ(tvanfo.AktuelRec, mt.Hoved.ObjTab[1]);
+  tvanfo.AktuelRec = liste.back();
+  ByggMedTimeListe(&mt);
+  EXPECT_EQ(MedTimeAnfo(&mt), liste.back());
+  EXPECT_EQ(mt.Hoved.ObjTab[mt.AktuelObj], liste.back());
   tvanfo.AktuelRec = navne[0].first;  // status 9
   ByggMedTimeListe(&mt);
   EXPECT_EQ(mt.AktuelObj, 0u);
@@ -598,8 +609,8 @@ TEST_F(MedTimeTest, TheSplitOfAnEventNobodyIsEnrolledOn) {
 }
 
 // The months of the current employment: from its first to its last month
-// within the period, to the period's end when it has no end; the window's
-// month current, the first when the date lies in the period but outside the
+// within the period, to the period's end when it has no end, the period's
+// when it ended before; the window's month current, the first when the date lies in the period but outside the
 // employment, none when the date lies before the period.
 TEST_F(MedTimeTest, TheMonthsOfTheCurrentEmployment) {
   const struct {
@@ -609,6 +620,8 @@ TEST_F(MedTimeTest, TheMonthsOfTheCurrentEmployment) {
   } tilfaelde[] = {
       {20241101, 20250315, 20241015, 202411, 202503, 1}, {20241101, 0, 20241215, 202411, 202507, 2},
       {20240101, 20251231, 20250731, 202408, 202507, 12}, {20240101, 20251231, 20240731, 202408, 202507, 0},
+      {20241005, 20241020, 20241015, 202410, 202410, 1},  {20241101, 20250315, 20240801, 202411, 202503, 1},
+      {20241101, 20250315, 20250731, 202411, 202503, 1},  {20230101, 20240601, 20241015, 202408, 202507, 3},
   };
   uint32_t liste[] = {0, anfo};
   for (const auto &t : tilfaelde) {
@@ -629,6 +642,14 @@ TEST_F(MedTimeTest, TheMonthsOfTheCurrentEmployment) {
     EXPECT_EQ(mt.PosX.Aktuel, t.aktuelMnd);
     EXPECT_EQ(mt.PosX.Antal, mt.MndAntal);
   }
+  // No current employment: the period's months.
+  mt.AktuelObj = 0;
+  mt.AktuelDato = 20241015;
+  ByggMedTimeMaaneder(&mt);
+  ASSERT_EQ(mt.MndAntal, 12u);
+  EXPECT_EQ(IndeksTilMaaned(mt.MndTab[1]), 202408u);
+  EXPECT_EQ(IndeksTilMaaned(mt.MndTab[12]), 202507u);
+  EXPECT_EQ(mt.AktuelMnd, 3u);
 }
 
 // Events of one week lie row after row in its bucket: each counts its own
@@ -660,7 +681,8 @@ TEST_F(MedTimeTest, EventsOfAWeekEachCountTheirOwnRows) {
 }
 
 // A row of no weekday (0 or past Sunday), one naming a first row past its
-// bucket and one of no schedule role make no line.
+// bucket, one of no schedule role or of one past the table, and one not
+// written by this installation make no line.
 TEST_F(MedTimeTest, RowsOfNoWeekdayNoFirstRowOrNoRoleMakeNoLine) {
   const uint32_t a = NavngivetAkti("A");
   const struct {
@@ -669,7 +691,7 @@ TEST_F(MedTimeTest, RowsOfNoWeekdayNoFirstRowOrNoRoleMakeNoLine) {
     uint32_t forste, rol;
   } tilfaelde[] = {
       {"weekday 0", 0, 0, 0}, {"weekday 8", 8, 0, 0}, {"first row past the bucket", 1, 999, 0},
-      {"no role", 1, 0, 999},
+      {"no role", 1, 0, 1000}, {"a role past the table", 1, 0, 999}, {"not written here", 1, 0, 0},
   };
   for (const auto &t : tilfaelde) {
     SCOPED_TRACE(t.navn);
@@ -679,7 +701,8 @@ TEST_F(MedTimeTest, RowsOfNoWeekdayNoFirstRowOrNoRoleMakeNoLine) {
     for (uint32_t r : {f, f + 1}) {
       SkeRec *x = reinterpret_cast<SkeRec *>(GetRec(&tdske, SkemabegBucket(202441), r));
       if (t.forste) x->Forste = t.forste;
-      if (t.rol && x->anfo_id) x->skemarol_id = 0;
+      if (t.rol && x->anfo_id) x->skemarol_id = t.rol == 1000 ? 0 : t.rol;
+      if (std::strcmp(t.navn, "not written here") == 0) x->Status &= ~SKE_EGEN;
     }
     const auto d = Detaljer();
     ASSERT_EQ(d.size(), 1u);
