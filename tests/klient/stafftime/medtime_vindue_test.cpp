@@ -1,5 +1,6 @@
 // The timesheet window driven by keys and messages: month and employment
 // moves published to the program, the layout switch and the hold flag.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -724,6 +725,27 @@ TEST_F(MedTimeVindue, ScrolledTheLinesAndMonthsStartFurtherOn) {
   EXPECT_TRUE(a2);
   EXPECT_TRUE(sep);
   e.ScrollX = e.ScrollY = 0;
+}
+
+// The list is sorted by its layout's fields: the persons' initials first.
+TEST_F(MedTimeVindue, TheListIsSortedByTheLayoutsFields) {
+  std::vector<uint32_t> ansatte;
+  for (const char *initialer : {"CC", "AA", "BB"}) {
+    MedaRec m{};
+    m.id = 50 + static_cast<uint32_t>(ansatte.size());
+    m.Status = 10;
+    Tekst(m.Initialer, initialer);
+    const uint32_t a = Anfo(60 + static_cast<uint32_t>(ansatte.size()));
+    TabRec<AnfoRec>(tvanfo, a)->meda_id = Ny(tdmeda, tvmeda, m);
+    TabRec<AnfoRec>(tvanfo, a)->Gruppe = 1;
+    ansatte.push_back(a);
+  }
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  std::vector<uint32_t> orden;
+  for (uint32_t i = 1; i <= w->Hoved.ObjTabAntal; ++i)
+    if (std::count(ansatte.begin(), ansatte.end(), w->Hoved.ObjTab[i])) orden.push_back(w->Hoved.ObjTab[i]);
+  EXPECT_EQ(orden, (std::vector<uint32_t>{ansatte[1], ansatte[2], ansatte[0]}));
+  EXPECT_EQ(MedTimeAnfo(w), anfo) << "the selection stays on its employment";
 }
 
 }  // namespace
