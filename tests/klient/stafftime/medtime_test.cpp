@@ -3,8 +3,11 @@
 // grouping by layout and the sort order.
 #include "medtime_fixture.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace medtimetest {
@@ -708,6 +711,78 @@ TEST_F(MedTimeTest, RowsOfNoWeekdayNoFirstRowOrNoRoleMakeNoLine) {
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].Uge, UgeTilIndeks(kUge42));
   }
+}
+
+// The sort key: the week, 'A' before 'B' for a line with a subject, then
+// the activity's name and the subject's code by the sort letters, and
+// zeros after, whatever the buffer held; a name that fills its field ends
+// at the field.
+TEST_F(MedTimeTest, TheSortKeyOfALine) {
+  const uint32_t a = NavngivetAkti("a\xE6" "9*"), fag = Fag("DA");
+  const uint32_t lang = NavngivetAkti("");
+  std::memcpy(Rec<AktiRec>(tvakti, lang)->Aktivitet, "ABCDEFGHIJKLMNOP", 16);
+  Rec<AktiRec>(tvakti, lang)->Status = 'Q';
+  const UgeIndeks w = UgeTilIndeks(kUge42);
+  auto Noegle = [](const MedTimeLinie &l) {
+    uint8_t n[kMedTimeNoegle];
+    std::memset(n, 0xFF, sizeof n);
+    MedTimeSortNoegle(l, n);
+    return std::vector<uint8_t>(n, n + kMedTimeNoegle);
+  };
+  MedTimeLinie l{};
+  l.Uge = w + 256;
+  l.akti = a;
+  l.skfa = fag;
+  std::vector<uint8_t> forventet(kMedTimeNoegle, 0);
+  const uint8_t start[] = {static_cast<uint8_t>((w + 256) >> 8), static_cast<uint8_t>(w), 'A', 'a', '{', 247, 255,
+                           'D', 'A'};
+  std::copy(std::begin(start), std::end(start), forventet.begin());
+  EXPECT_EQ(Noegle(l), forventet);
+  l.skfa = 0;
+  l.akti = lang;
+  forventet.assign(kMedTimeNoegle, 0);
+  forventet[0] = start[0];
+  forventet[1] = start[1];
+  forventet[2] = 'B';
+  for (int i = 0; i < 16; ++i) forventet[3 + i] = static_cast<uint8_t>('A' + i);
+  EXPECT_EQ(Noegle(l), forventet);
+}
+
+// Rebuilt again and again the timesheet holds no more memory than once, and
+// freed twice it frees once.
+TEST_F(MedTimeTest, RebuildingAndFreeingKeepNoOldTables) {
+  Postering(NavngivetAkti("A1"), 20241015, 100, 'A');
+  Arbejdstid(20241016, 60);
+  Linier();
+  FrigivMedTime(&mt);
+  EXPECT_EQ(mt.Hoved.ObjTab, nullptr);
+  EXPECT_EQ(mt.MndTab, nullptr);
+  EXPECT_EQ(mt.LinieTab, nullptr);
+  EXPECT_EQ(mt.Hoved.ObjTabAntal, 0u);
+  EXPECT_EQ(mt.MndAntal, 0u);
+  EXPECT_EQ(mt.LinieAntal, 0u);
+  FrigivMedTime(&mt);
+  mt = MedTime{};
+  mt.GruppeMaske = 2147483647u;
+  mt.AktuelDato = 20241015;
+  GenopbygMedTime(&mt);
+  FrigivMedTime(&mt);
+  const size_t foer = mallinfo2().uordblks;
+  for (int i = 0; i < 200; ++i) GenopbygMedTime(&mt);
+  EXPECT_EQ(mt.LinieAntal, 4u);
+  FrigivMedTime(&mt);
+  EXPECT_LE(mallinfo2().uordblks, foer + 2048);
+}
+
+// With no current employment the timesheet holds the totals only, even where
+// rows and postings name no employment.
+TEST_F(MedTimeTest, NoCurrentEmploymentHoldsTheTotalsOnly) {
+  TimRaekke(20241015, 64, kEgen, NavngivetAkti("A1"), 0, 100);
+  Arbejdstid(20241016, 60);
+  Rec<AnfoRec>(tvanfo, anfo)->Status = 9;
+  const auto l = Linier();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].Timer + l[0].ArbTimer, 0.0f);
 }
 
 }  // namespace
