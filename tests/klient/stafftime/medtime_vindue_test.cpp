@@ -319,7 +319,7 @@ TEST_F(MedTimeVindue, EachLineIsDrawnUnderItsHeadsInEveryLayout) {
        {{"Ialt", 0, 0}, {"1.00", 339, 0}, {"2.75", 401, 0}, {"1.00", 463, 0}, {"42", 0, 12}, {"E1", 57, 12},
         {"DA    B Dansk", 159, 12}, {"U", 309, 12}, {"0.75", 401, 12}, {"1.00", 463, 24}, {"A1", 57, 36},
         {"A", 309, 36}, {"1.75", 401, 48}, {"43", 0, 60}, {"A2", 57, 60}, {"A", 309, 60}},
-       {{"42", 0, 24}, {"42", 0, 36}, {"42", 0, 48}, {"KB", 159, 12}, {"43", 0, 72}}},
+       {{"42", 0, 24}, {"42", 0, 36}, {"42", 0, 48}, {"KB", 159, 12}, {"43", 0, 72}, {"", 309, 48}, {"", 309, 24}}},
       {'2',
        {{"Ialt", 0, 0}, {"1.00", 468, 0}, {"2.75", 530, 0}, {"1.00", 592, 0}, {"42", 0, 12}, {"E1", 57, 12},
         {"KB", 159, 12}, {"DA    B Dansk", 288, 12}, {"U", 438, 12}, {"A1", 57, 36}, {"A", 438, 36}},
@@ -578,8 +578,15 @@ TEST_F(MedTimeVindue, TheCurrentMonthAndLineAreFramedAndWeeksRuled) {
   // October is the third month: its frame's left edge at 104.
   EXPECT_EQ(Pixel(mnd, 104, 6), fremhaev);
   EXPECT_NE(Pixel(mnd, 52, 6), fremhaev);
+  EXPECT_EQ(Pixel(mnd, 154, 6), fremhaev);
+  EXPECT_NE(Pixel(mnd, 156, 6), fremhaev);
+  EXPECT_EQ(Pixel(mnd, 120, 0), fremhaev);
+  EXPECT_EQ(Pixel(mnd, 120, 10), fremhaev);
+  EXPECT_NE(Pixel(mnd, 120, 12), fremhaev);
   EXPECT_EQ(Pixel(linier, 200, 0), fremhaev);
+  EXPECT_EQ(Pixel(linier, 200, 10), fremhaev);
   EXPECT_NE(Pixel(linier, 200, 12), fremhaev);
+  EXPECT_NE(Pixel(linier, 200, 13), fremhaev);
   // Lines: the totals, A1 and week 42's subtotal, A2 and week 43's.
   EXPECT_EQ(Pixel(linier, 200, 11), streg);
   EXPECT_NE(Pixel(linier, 200, 23), streg);
@@ -746,6 +753,69 @@ TEST_F(MedTimeVindue, TheListIsSortedByTheLayoutsFields) {
     if (std::count(ansatte.begin(), ansatte.end(), w->Hoved.ObjTab[i])) orden.push_back(w->Hoved.ObjTab[i]);
   EXPECT_EQ(orden, (std::vector<uint32_t>{ansatte[1], ansatte[2], ansatte[0]}));
   EXPECT_EQ(MedTimeAnfo(w), anfo) << "the selection stays on its employment";
+}
+
+// The head row names the current month, from the period's first to its last
+// (January and December among them), and no month while no employment is
+// current; the month stands right of the employment.
+TEST_F(MedTimeVindue, TheHeadRowNamesEveryMonthAndNoneWithoutAnEmployment) {
+  ASSERT_TRUE(RegistrerToolbarKlasser(hInst));
+  DestroyWindow(hwnd);
+  hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  w = MedTimeVinduesWS(hwnd);
+  ASSERT_NE(w->Hoved.hwndToolbar, 0u);
+  HDC dc = w->Hoved.dc[ENSDC_TOOLBAR].hdc;
+  auto Maaned = [&]() {
+    std::string navn;
+    int x = -1, hoejre = 0;
+    for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) {
+      if (d.hdc != dc) continue;
+      if (d.text.find(" 202") != std::string::npos) {
+        navn = d.text;
+        x = d.x;
+      } else if (!d.text.empty()) {
+        SIZE sz{};
+        GetTextExtentPoint32A(dc, d.text.c_str(), static_cast<int>(d.text.size()), &sz);
+        hoejre = std::max(hoejre, static_cast<int>(d.x + sz.cx));
+      }
+    }
+    if (x >= 0) {
+      EXPECT_GE(x, hoejre) << navn;
+    }
+    return navn;
+  };
+  const char *const navne[] = {"August 2024",  "September 2024", "Oktober 2024", "November 2024",
+                               "December 2024", "Januar 2025",   "Februar 2025", "Marts 2025",
+                               "April 2025",   "Maj 2025",       "Juni 2025",    "Juli 2025"};
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  for (int i = 0; i < 3; ++i) Tast(VK_LEFT);
+  for (const char *navn : navne) {
+    tavo::test::ClearDrawnTexts();
+    SendMessageA(hwnd, TB_RUDE_TEGN, 0, 0);
+    EXPECT_EQ(Maaned(), navn);
+    Tast(VK_RIGHT);
+  }
+  TabRec<AnfoRec>(tvanfo, anfo2)->Gruppe = 4;
+  SendMessageA(hwnd, GRUPPE_VALGT, 2, 0);
+  ASSERT_EQ(MedTimeAnfo(w), 0u);
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, TB_RUDE_TEGN, 0, 0);
+  EXPECT_EQ(Maaned(), "");
+  HuskGruppe[GruppeArtIndeks('M')] = 0;
+}
+
+// The current line stays where it is when the lines are rebuilt, also on
+// the last line, and goes back to the totals when the lines grow fewer.
+TEST_F(MedTimeVindue, TheCurrentLineStaysUnlessTheLinesGrowFewer) {
+  for (int i = 0; i < 4; ++i) Tast(VK_DOWN);
+  ASSERT_EQ(w->PosY.Aktuel, 5u);
+  ASSERT_EQ(w->LinieAntal, 5u);
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  EXPECT_EQ(w->PosY.Aktuel, 5u);
+  EXPECT_EQ(w->PosY.Antal, 5u);
+  Tast('3');
+  EXPECT_EQ(w->PosY.Aktuel, 1u);
+  EXPECT_EQ(w->PosY.Antal, 3u);
 }
 
 }  // namespace
