@@ -116,6 +116,7 @@ TEST_F(MedTimeTest, TheLinesOfASharedEventAddUpToItsLength) {
   } tilfaelde[] = {
       {{1, 1, 1}, 1}, {{1, 1, 1}, 2},   {{1, 2}, 1},     {{3, 3, 1}, 1.5f}, {{7, 11, 13}, 1},
       {{0, 0, 0}, 1}, {{1, 0, 0}, 2},   {{5, 5, 5, 5, 5, 5, 5}, 3},        {{999, 1}, 1},
+      {{1, 10, 1}, 1},  // shares that add up to a hair under 1
   };
   for (const auto &t : tilfaelde) {
     std::string navn;
