@@ -818,5 +818,90 @@ TEST_F(MedTimeVindue, TheCurrentLineStaysUnlessTheLinesGrowFewer) {
   EXPECT_EQ(w->PosY.Antal, 3u);
 }
 
+// Every message the window takes is answered as handled (0; a move being
+// dragged TRUE), and the panes are drawn by the frame's requests.
+TEST_F(MedTimeVindue, TheMessagesItTakesAreAnsweredAsHandled) {
+  RECT snap{0, 0, 100, 100};
+  const struct {
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+  } beskeder[] = {
+      {WM_ERASEBKGND, 0, 0},       {WM_PAINT, 0, 0},           {WM_SIZE, SIZE_MINIMIZED, 0},
+      {WM_VSCROLL, SB_ENDSCROLL, 0}, {WM_HSCROLL, SB_ENDSCROLL, 0}, {ENS_HJUL, 0, 0},
+      {ENS_KOLHOVED_TEGN, 0, 0},   {ENS_RAEKKEHOVED_TEGN, 0, 0}, {ENS_CELLER_TEGN, 0, 0},
+      {TB_RUDE_TEGN, 0, 0},        {WM_MOUSEMOVE, 0, MAKELPARAM(300, 300)},
+      {VINDUE_DEAKTIVER, 0, 0},    {VINDUE_AKTIVER, 1, 0},     {AKTUEL_AENDRET, 0, 0},
+      {DATA_AENDRET, 0, 0},        {GRUPPE_VALGT, 31, 0},      {NYB_KLIK, ENS_SKIFT_ID, 0},
+      {WM_KEYDOWN, VK_F2, 0},      {TAST_MODTAG, 0, 0},        {WM_SETFOCUS, 0, 0},
+      {WM_RBUTTONDOWN, 0, MAKELPARAM(300, 300)}, {WM_MBUTTONDOWN, 0, MAKELPARAM(300, 300)},
+  };
+  for (const auto &b : beskeder) EXPECT_EQ(SendMessageA(hwnd, b.msg, b.w, b.l), 0) << b.msg;
+  EXPECT_EQ(SendMessageA(hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&snap)), TRUE);
+  EXPECT_TRUE(IsWindow(hwnd));
+  EXPECT_EQ(SendMessageA(hwnd, WM_DESTROY, 0, 0), 0);
+  EXPECT_EQ(MedTimeVinduesWS(hwnd), nullptr);
+}
+
+// The frame's requests: a restored size lays the panes out again (a
+// minimised one does not), a scroll moves the lines, and the heads are
+// drawn when the head pane asks.
+TEST_F(MedTimeVindue, ItFollowsTheFramesSizeScrollAndPaintRequests) {
+  const Ens &e = w->Hoved;
+  const int bredde = e.RudeB[ENS_CELLER], hoejde = e.RudeH[ENS_CELLER];
+  SendMessageA(hwnd, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(300, 200));
+  EXPECT_EQ(e.RudeB[ENS_CELLER], bredde);
+  SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 250));
+  EXPECT_LT(e.RudeB[ENS_CELLER], bredde);
+  EXPECT_LT(e.RudeH[ENS_CELLER], hoejde);
+
+  for (Dato d : {20241001u, 20241008u, 20241029u}) Postering(NavngivetAkti("A0"), d, 100, 'A');
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 130));
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, WM_VSCROLL, SB_LINEDOWN, 0);
+  ASSERT_GT(e.ScrollY, 0u);
+  bool a0 = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts())
+    a0 |= d.hdc == e.dc[ENSDC_CELLER].hdc && d.text == "A0" && d.y == 12 - static_cast<int>(e.ScrollY);
+  EXPECT_TRUE(a0) << "the lines move up by the scroll";
+
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, ENS_KOLHOVED_TEGN, 0, static_cast<LPARAM>(e.hwndKolHoved));
+  bool hoved = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) hoved |= d.text == "Lektion";
+  EXPECT_TRUE(hoved);
+}
+
+// Made without its workspace the window is refused; made under a host that
+// will not activate it, it is made inactive; its caption names it and its
+// heads are drawn in the lines' font.
+TEST_F(MedTimeVindue, ItsMakingCaptionAndHeads) {
+  EXPECT_EQ(CreateWindowExA(0, "MedTimeWndClass", "", WS_CHILD, 0, 0, 100, 100, vaert, 0, hInst, nullptr),
+            (HWND)0);
+  Naegter = true;
+  HWND passiv = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  Naegter = false;
+  ASSERT_NE(passiv, 0u);
+  EXPECT_EQ(MedTimeVinduesWS(passiv)->Hoved.Aktiv, 0);
+  EXPECT_EQ(w->Hoved.Aktiv, 1);
+  DestroyWindow(passiv);
+
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, WM_PAINT, 0, 0);
+  std::string titel, hovedSkrift, linieSkrift;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) {
+    if (d.text.find("Medarbejder Timeseddel") != std::string::npos) titel = d.text;
+    if (d.text == "UgeNr ") hovedSkrift = d.face + std::to_string(d.height);
+    if (d.text == "Ialt") linieSkrift = d.face + std::to_string(d.height);
+  }
+  EXPECT_FALSE(titel.empty());
+  EXPECT_FALSE(linieSkrift.empty());
+  EXPECT_EQ(hovedSkrift, linieSkrift);
+  RECT r{};
+  GetClientRect(w->Hoved.hwndKolHoved, &r);
+  EXPECT_EQ(r.bottom, 24) << "the month strip over the column heads";
+}
+
 }  // namespace
 }  // namespace medtimetest
