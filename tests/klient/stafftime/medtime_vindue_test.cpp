@@ -734,7 +734,8 @@ TEST_F(MedTimeVindue, ScrolledTheLinesAndMonthsStartFurtherOn) {
   e.ScrollX = e.ScrollY = 0;
 }
 
-// The list is sorted by its layout's fields: the persons' initials first.
+// The list is sorted by its layout's fields: the persons' initials first,
+// also in a layout of no fields.
 TEST_F(MedTimeVindue, TheListIsSortedByTheLayoutsFields) {
   std::vector<uint32_t> ansatte;
   for (const char *initialer : {"CC", "AA", "BB"}) {
@@ -753,6 +754,13 @@ TEST_F(MedTimeVindue, TheListIsSortedByTheLayoutsFields) {
     if (std::count(ansatte.begin(), ansatte.end(), w->Hoved.ObjTab[i])) orden.push_back(w->Hoved.ObjTab[i]);
   EXPECT_EQ(orden, (std::vector<uint32_t>{ansatte[1], ansatte[2], ansatte[0]}));
   EXPECT_EQ(MedTimeAnfo(w), anfo) << "the selection stays on its employment";
+  // A layout the switch file does not hold sorts by the first field.
+  w->ListeValg = 7;
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  orden.clear();
+  for (uint32_t i = 1; i <= w->Hoved.ObjTabAntal; ++i)
+    if (std::count(ansatte.begin(), ansatte.end(), w->Hoved.ObjTab[i])) orden.push_back(w->Hoved.ObjTab[i]);
+  EXPECT_EQ(orden, (std::vector<uint32_t>{ansatte[1], ansatte[2], ansatte[0]}));
 }
 
 // The head row names the current month, from the period's first to its last
