@@ -911,5 +911,84 @@ TEST_F(MedTimeVindue, ItsMakingCaptionAndHeads) {
   EXPECT_EQ(r.bottom, 24) << "the month strip over the column heads";
 }
 
+// The window's size: 30 lines (7 in layout 2) in a room that has them, no
+// higher than the room offered, as wide as its layout's figures need plus
+// the frame and the scroll bar when free; the small width follows the
+// chosen layout.
+TEST_F(MedTimeVindue, ItsSizeFollowsTheLayoutAndTheRoom) {
+  RECT r{};
+  GetClientRect(w->Hoved.hwndCeller, &r);
+  EXPECT_GE(r.bottom, 30 * 12 - 1);
+  EXPECT_LT(r.bottom, 31 * 12);
+  Tast('3');
+  GetClientRect(w->Hoved.hwndCeller, &r);
+  EXPECT_GE(r.bottom, 7 * 12 - 1);
+  EXPECT_LT(r.bottom, 8 * 12);
+  const int smal = MedTimeLilleBredde();
+  Tast('1');
+  EXPECT_LT(smal, MedTimeLilleBredde());
+
+  HWND lille = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, true, 0);
+  ASSERT_NE(lille, 0u);
+  EXPECT_EQ(MedTimeBredde(w, 2000) - MedTimeBredde(MedTimeVinduesWS(lille), 2000),
+            2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL));
+  DestroyWindow(lille);
+
+  // A host of 300 pixels' room: the window takes it all and no more.
+  SetWindowPos(vaert, 0, 0, 0, 1600, 300, SWP_NOMOVE | SWP_NOZORDER);
+  RECT rum{};
+  GetClientRect(vaert, &rum);
+  Tast('2');
+  RECT v{};
+  GetWindowRect(hwnd, &v);
+  EXPECT_EQ(v.bottom - v.top, rum.bottom);
+  EXPECT_EQ(v.right - v.left, MedTimeBredde(w, 0));
+}
+
+// The layout buttons choose each layout, the last among them.
+TEST_F(MedTimeVindue, TheLayoutButtonsChooseEachLayout) {
+  for (const uint32_t nr : {2u, 1u, 0u}) {
+    SendMessageA(hwnd, NYB_KLIK, ENS_SKIFT_ID + nr, 0);
+    EXPECT_EQ(w->Layout, nr);
+    EXPECT_EQ(w->HovedValg, nr);
+    EXPECT_EQ(ObjSwitchValgt(kMedTimeListeArt, 'M'), nr);
+  }
+}
+
+// With no employment listed, or the date before the period, the moves have
+// nothing to move to.
+TEST_F(MedTimeVindue, NothingToMoveToWithoutEmploymentsOrMonth) {
+  SendMessageA(hwnd, GRUPPE_VALGT, 5, 0);
+  ASSERT_EQ(+w->Hoved.ObjTabAntal, 0u);
+  Tast(VK_NEXT);
+  Tast(VK_PRIOR);
+  EXPECT_EQ(w->AktuelObj, 0u);
+  SendMessageA(hwnd, GRUPPE_VALGT, 31, 0);
+  HuskGruppe[GruppeArtIndeks('M')] = 0;
+
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  SkemaPeriode.AktuelDato = 20240715;
+  SendMessageA(hwnd, AKTUEL_AENDRET, 0, 0);
+  ASSERT_EQ(w->AktuelMnd, 0u);
+  Tast(VK_RIGHT);
+  Tast(VK_LEFT);
+  EXPECT_EQ(w->AktuelMnd, 0u);
+  EXPECT_EQ(w->AktuelDato, 20240715u);
+}
+
+// A weekend date moved to another week is published as a shown day of the
+// month, as a month move does.
+TEST_F(MedTimeVindue, AWeekendDateMovedToAnotherWeekIsPublishedAsAShownDay) {
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  SaetAktuelDato(20241020);  // Sunday of week 42
+  SendMessageA(hwnd, AKTUEL_AENDRET, 0, 0);
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  for (int i = 0; i < 3; ++i) Tast(VK_DOWN);  // week 43
+  ASSERT_EQ(w->LinieTab[w->PosY.Aktuel].Uge, UgeTilIndeks(kUge43));
+  const Dato vist = VistDatoIMaaned(27, w->MndTab[w->AktuelMnd], SkemaPeriode.FraDato, SkemaPeriode.TilDato);
+  EXPECT_EQ(w->AktuelDato, vist);
+  EXPECT_EQ(SkemaPeriode.AktuelDato, vist);
+}
+
 }  // namespace
 }  // namespace medtimetest
