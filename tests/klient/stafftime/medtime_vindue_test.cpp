@@ -608,6 +608,8 @@ TEST_F(MedTimeVindue, TheCurrentMonthAndLineAreFramedAndWeeksRuled) {
   HWND liste = e.hwndRaekkeHoved;
   const COLORREF andre = Pixel(liste, 2, 17), passiv = Pixel(liste, 2, 5);
   EXPECT_NE(passiv, andre);
+  EXPECT_EQ(Pixel(liste, 2, 10), passiv);
+  EXPECT_NE(Pixel(liste, 2, 11), passiv) << "a row is 11 pixels high";
   SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
   const COLORREF aktiv = Pixel(liste, 2, 5);
   EXPECT_NE(aktiv, andre);
