@@ -992,5 +992,20 @@ TEST_F(MedTimeVindue, AWeekendDateMovedToAnotherWeekIsPublishedAsAShownDay) {
   EXPECT_EQ(SkemaPeriode.AktuelDato, vist);
 }
 
+// With the selected employment not listed, none is current, and page down
+// makes the first one current.
+TEST_F(MedTimeVindue, WithTheSelectionUnlistedPageDownTakesTheFirst) {
+  const uint32_t ude = Anfo(77);
+  TabRec<AnfoRec>(tvanfo, ude)->Status = 9;
+  tvanfo.AktuelRec = ude;
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  ASSERT_EQ(+w->Hoved.ObjTabAntal, 2u);
+  EXPECT_EQ(w->AktuelObj, 0u);
+  EXPECT_EQ(MedTimeAnfo(w), 0u);
+  Tast(VK_NEXT);
+  EXPECT_EQ(w->AktuelObj, 1u);
+  EXPECT_EQ(tvanfo.AktuelRec, w->Hoved.ObjTab[1]);
+}
+
 }  // namespace
 }  // namespace medtimetest
