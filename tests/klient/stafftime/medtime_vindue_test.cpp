@@ -35,9 +35,11 @@ struct Besked {
 std::vector<Besked> Modtaget;
 
 bool Naegter = false;  // the host refuses to activate
+int BlevAktiv = 0;     // the host was told a window became active
 
 LRESULT CALLBACK VaertProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == ENS_MAA_AKTIVERES) return Naegter ? 0 : 1;
+  if (m == ENS_BLEV_AKTIV) ++BlevAktiv;
   return DefWindowProcA(h, m, w, l);
 }
 LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -472,7 +474,9 @@ TEST_F(MedTimeVindue, AnswersTheFramesQuestions) {
   tre.wParam = '3';
   SendMessageA(hwnd, TAST_MODTAG, 0, reinterpret_cast<LPARAM>(&tre));
   EXPECT_EQ(w->Layout, 2u);
+  const uint32_t mnd = w->AktuelMnd;
   SendMessageA(hwnd, TAST_MODTAG, 0, reinterpret_cast<LPARAM>(&sys));
+  EXPECT_EQ(w->AktuelMnd, mnd) << "a system key handed on is not taken";
   SendMessageA(hwnd, NYB_KLIK, ENS_SKIFT_ID + 1, 0);
   EXPECT_EQ(w->Layout, 1u);
   EXPECT_EQ(ObjSwitchValgt(kMedTimeLinieArt, 'M'), 1u);
@@ -756,6 +760,12 @@ TEST_F(MedTimeVindue, TheListIsSortedByTheLayoutsFields) {
     if (std::count(ansatte.begin(), ansatte.end(), w->Hoved.ObjTab[i])) orden.push_back(w->Hoved.ObjTab[i]);
   EXPECT_EQ(orden, (std::vector<uint32_t>{ansatte[1], ansatte[2], ansatte[0]}));
   EXPECT_EQ(MedTimeAnfo(w), anfo) << "the selection stays on its employment";
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, ENS_RAEKKEHOVED_TEGN, 0, 0);
+  bool aa = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts())
+    aa |= d.hdc == w->Hoved.dc[ENSDC_RAEKKEHOVED].hdc && d.text.find("AA") != std::string::npos;
+  EXPECT_TRUE(aa) << "the list is drawn when its pane asks";
   // A layout the switch file does not hold sorts by the first field.
   w->ListeValg = 7;
   SendMessageA(hwnd, DATA_AENDRET, 0, 0);
@@ -797,6 +807,9 @@ TEST_F(MedTimeVindue, TheHeadRowNamesEveryMonthAndNoneWithoutAnEmployment) {
   const char *const navne[] = {"August 2024",  "September 2024", "Oktober 2024", "November 2024",
                                "December 2024", "Januar 2025",   "Februar 2025", "Marts 2025",
                                "April 2025",   "Maj 2025",       "Juni 2025",    "Juli 2025"};
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  EXPECT_EQ(Maaned(), "Oktober 2024") << "a data change draws the head row too";
   SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
   for (int i = 0; i < 3; ++i) Tast(VK_LEFT);
   for (const char *navn : navne) {
@@ -861,9 +874,13 @@ TEST_F(MedTimeVindue, ItFollowsTheFramesSizeScrollAndPaintRequests) {
   const int bredde = e.RudeB[ENS_CELLER], hoejde = e.RudeH[ENS_CELLER];
   SendMessageA(hwnd, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(300, 200));
   EXPECT_EQ(e.RudeB[ENS_CELLER], bredde);
+  tavo::test::ClearDrawnTexts();
   SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 250));
   EXPECT_LT(e.RudeB[ENS_CELLER], bredde);
   EXPECT_LT(e.RudeH[ENS_CELLER], hoejde);
+  bool tegnet = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) tegnet |= d.text == "Ialt";
+  EXPECT_TRUE(tegnet) << "a new size is drawn at once";
 
   for (Dato d : {20241001u, 20241008u, 20241029u}) Postering(NavngivetAkti("A0"), d, 100, 'A');
   SendMessageA(hwnd, DATA_AENDRET, 0, 0);
@@ -875,6 +892,9 @@ TEST_F(MedTimeVindue, ItFollowsTheFramesSizeScrollAndPaintRequests) {
   for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts())
     a0 |= d.hdc == e.dc[ENSDC_CELLER].hdc && d.text == "A0" && d.y == 12 - static_cast<int>(e.ScrollY);
   EXPECT_TRUE(a0) << "the lines move up by the scroll";
+  const uint32_t rullet = e.ScrollY;
+  SendMessageA(hwnd, ENS_HJUL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  EXPECT_GT(e.ScrollY, rullet) << "the wheel scrolls on down";
 
   tavo::test::ClearDrawnTexts();
   SendMessageA(hwnd, ENS_KOLHOVED_TEGN, 0, static_cast<LPARAM>(e.hwndKolHoved));
@@ -1005,6 +1025,25 @@ TEST_F(MedTimeVindue, WithTheSelectionUnlistedPageDownTakesTheFirst) {
   Tast(VK_NEXT);
   EXPECT_EQ(w->AktuelObj, 1u);
   EXPECT_EQ(tvanfo.AktuelRec, w->Hoved.ObjTab[1]);
+}
+
+// A click activates an inactive window, which then tells its host, goes to
+// the top of the window list and shows its caption as active.
+TEST_F(MedTimeVindue, AClickActivatesTheWindowAtTheTopOfTheList) {
+  for (const UINT klik : {static_cast<UINT>(WM_RBUTTONDOWN), static_cast<UINT>(WM_MBUTTONDOWN)}) {
+    SCOPED_TRACE(klik);
+    SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+    ASSERT_EQ(w->Hoved.Aktiv, 0);
+    EXPECT_EQ(w->Hoved.CaptionAktiv, 0);
+    VinduesListeTilTop(lytter);
+    BlevAktiv = 0;
+    SendMessageA(hwnd, klik, 0, MAKELPARAM(300, 300));
+    EXPECT_EQ(w->Hoved.Aktiv, 1);
+    EXPECT_EQ(w->Hoved.CaptionAktiv, 1);
+    EXPECT_GT(BlevAktiv, 0);
+    ASSERT_NE(VinduesListe.hoved, nullptr);
+    EXPECT_EQ(VinduesListe.hoved->hwnd, hwnd);
+  }
 }
 
 }  // namespace
