@@ -1046,5 +1046,35 @@ TEST_F(MedTimeVindue, AClickActivatesTheWindowAtTheTopOfTheList) {
   }
 }
 
+// The window class keeps one DC per window (the panes select their fonts
+// once), takes double clicks and shows the arrow; a message the window does
+// not take is the system's, as setting its text.
+TEST_F(MedTimeVindue, ItsClassAndTheMessagesItLeavesToTheSystem) {
+  WNDCLASSA wc{};
+  ASSERT_TRUE(GetClassInfoA(hInst, "MedTimeWndClass", &wc));
+  EXPECT_EQ(wc.style & (CS_OWNDC | CS_DBLCLKS), static_cast<UINT>(CS_OWNDC | CS_DBLCLKS));
+  EXPECT_EQ(wc.lpfnWndProc, &MedTimeWndProc);
+  EXPECT_NE(wc.hCursor, (HCURSOR)0);
+  EXPECT_EQ(wc.cbWndExtra, 0);
+  EXPECT_EQ(wc.cbClsExtra, 0);
+  EXPECT_EQ(SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Titel")), TRUE);
+  EXPECT_EQ(GetWindowTextLengthA(hwnd), 5);
+}
+
+// A new timesheet opens in the layouts last chosen.
+TEST_F(MedTimeVindue, ANewTimesheetOpensInTheLayoutsLastChosen) {
+  Tast('2');
+  HWND ny = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  ASSERT_NE(ny, 0u);
+  const MedTime *m = MedTimeVinduesWS(ny);
+  EXPECT_EQ(m->Layout, 1u);
+  EXPECT_EQ(m->ListeValg, 1u);
+  EXPECT_EQ(m->LinieValg, 1u);
+  EXPECT_EQ(m->HovedValg, 1u);
+  EXPECT_EQ(m->AktuelDato, SkemaPeriode.AktuelDato);
+  DestroyWindow(ny);
+  Tast('1');
+}
+
 }  // namespace
 }  // namespace medtimetest
