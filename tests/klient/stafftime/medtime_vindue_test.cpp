@@ -1076,5 +1076,19 @@ TEST_F(MedTimeVindue, ANewTimesheetOpensInTheLayoutsLastChosen) {
   Tast('1');
 }
 
+// Drawing leaves each pane's DC with the stock pen and brush it had: no
+// frame's or rule's pen (deleted after) and no hollow brush stay selected.
+TEST_F(MedTimeVindue, DrawingLeavesThePanesWithTheirPenAndBrush) {
+  const Ens &e = w->Hoved;
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  Tast(VK_DOWN);
+  for (const int i : {ENSDC_CELLER, ENSDC_KOLHOVED}) {
+    SCOPED_TRACE(i);
+    HDC dc = e.dc[i].hdc;
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+  }
+}
+
 }  // namespace
 }  // namespace medtimetest
