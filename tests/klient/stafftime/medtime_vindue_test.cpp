@@ -812,10 +812,12 @@ TEST_F(MedTimeVindue, TheHeadRowNamesEveryMonthAndNoneWithoutAnEmployment) {
   EXPECT_EQ(Maaned(), "Oktober 2024") << "a data change draws the head row too";
   SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
   for (int i = 0; i < 3; ++i) Tast(VK_LEFT);
+  const HGDIOBJ skrift = GetCurrentObject(dc, OBJ_FONT);
   for (const char *navn : navne) {
     tavo::test::ClearDrawnTexts();
     SendMessageA(hwnd, TB_RUDE_TEGN, 0, 0);
     EXPECT_EQ(Maaned(), navn);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), skrift) << "the pane keeps its font";
     Tast(VK_RIGHT);
   }
   TabRec<AnfoRec>(tvanfo, anfo2)->Gruppe = 4;
