@@ -772,7 +772,12 @@ TEST_F(MedTimeTest, RebuildingAndFreeingKeepNoOldTables) {
   for (int i = 0; i < 200; ++i) GenopbygMedTime(&mt);
   EXPECT_EQ(mt.LinieAntal, 4u);
   FrigivMedTime(&mt);
-  EXPECT_LE(mallinfo2().uordblks, foer + 2048);
+  EXPECT_LE(mallinfo2().uordblks, foer + 2048) << "rebuilding";
+  for (int i = 0; i < 200; ++i) {
+    GenopbygMedTime(&mt);
+    FrigivMedTime(&mt);
+  }
+  EXPECT_LE(mallinfo2().uordblks, foer + 2048) << "freeing";
 }
 
 // With no current employment the timesheet holds the totals only, even where
