@@ -1061,6 +1061,11 @@ TEST_F(MedTimeVindue, ItsClassAndTheMessagesItLeavesToTheSystem) {
   EXPECT_EQ(wc.cbClsExtra, 0);
   EXPECT_EQ(SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Titel")), TRUE);
   EXPECT_EQ(GetWindowTextLengthA(hwnd), 5);
+  // Without its class no window is made, and none is answered.
+  DestroyWindow(hwnd);
+  ASSERT_TRUE(UnregisterClassA("MedTimeWndClass", hInst));
+  EXPECT_EQ(CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0), (HWND)0);
+  EXPECT_TRUE(RegistrerMedTimeKlasse(hInst));
 }
 
 // A new timesheet opens in the layouts last chosen.
