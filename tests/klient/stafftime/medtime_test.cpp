@@ -604,6 +604,17 @@ TEST_F(MedTimeTest, TheSplitOfAnEventNobodyIsEnrolledOn) {
   Personer(b, 20241014, 3);
   EXPECT_EQ(SplitBegByElever(w, forste, nullptr), b);
   EXPECT_EQ(SumBegElever(w, forste), 3u);
+  // Shares that add up to a hair under 1 leave no rest to write when none is
+  // asked for.
+  TomSkemabeg();
+  const uint32_t c = NavngivetAkti("U3");
+  Personer(a, 20241014, 1);
+  Personer(b, 20241014, 10);
+  Personer(c, 20241014, 1);
+  const uint32_t tre = Begivenhed({.akti = {a, b, c}});
+  EXPECT_EQ(SplitBegByElever(w, tre, nullptr), b);
+  EXPECT_EQ(SplitBegByElever(w, tre, &rest), b);
+  EXPECT_NEAR(rest, 0.0f, 1e-9);
   // Asked of no week or of a row past the bucket, there is no event.
   for (const auto &[uge, raekke] : {std::pair<UgeIndeks, uint32_t>{0, forste}, {w, 999}}) {
     EXPECT_EQ(CountBegRows(uge, raekke), 0u);
