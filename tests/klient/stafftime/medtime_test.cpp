@@ -626,7 +626,7 @@ TEST_F(MedTimeTest, TheSplitOfAnEventNobodyIsEnrolledOn) {
 // The months of the current employment: from its first to its last month
 // within the period, to the period's end when it has no end, the period's
 // when it ended before; the window's month current, the first when the date lies in the period but outside the
-// employment, none when the date lies before the period.
+// employment, none when the date lies outside the period.
 TEST_F(MedTimeTest, TheMonthsOfTheCurrentEmployment) {
   const struct {
     Dato fra, til, aktuel;
@@ -637,6 +637,7 @@ TEST_F(MedTimeTest, TheMonthsOfTheCurrentEmployment) {
       {20240101, 20251231, 20250731, 202408, 202507, 12}, {20240101, 20251231, 20240731, 202408, 202507, 0},
       {20241005, 20241020, 20241015, 202410, 202410, 1},  {20241101, 20250315, 20240801, 202411, 202503, 1},
       {20241101, 20250315, 20250731, 202411, 202503, 1},  {20230101, 20240601, 20241015, 202408, 202507, 3},
+      {20241101, 20250315, 20250815, 202411, 202503, 0},
   };
   uint32_t liste[] = {0, anfo};
   for (const auto &t : tilfaelde) {
