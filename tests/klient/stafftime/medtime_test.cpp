@@ -401,16 +401,22 @@ TEST_F(MedTimeTest, TheLessonsOfAnEventComeFromItsCountTheAgreementOrTheSetting)
   for (const Tilfaelde &t : med) Proev(t);
 }
 
-// An absence activity in a shared event counts its share of hours and no
-// lessons; a shared event of a role without hour postings counts no hours.
+// The lines of a shared event stand in its week under its subject; an
+// absence activity in it counts its share of hours and no lessons; a shared
+// event of a role without hour postings counts no hours.
 TEST_F(MedTimeTest, ASharedEventsAbsenceActivityAndRoleWithoutHours) {
   const Dato mandag = 20241014;
   const uint32_t u = NavngivetAkti("Dansk"), syg = NavngivetAkti("Syg", "OVAK");
   Personer(u, mandag, 30);
   Personer(syg, mandag, 10);
-  Begivenhed({.akti = {u, syg}, .lektioner = 2, .beregn = 60});
+  const uint32_t fag = Fag("DA");
+  Begivenhed({.akti = {u, syg}, .skfa = fag, .lektioner = 2, .beregn = 60});
   auto d = Detaljer();
   ASSERT_EQ(d.size(), 2u);
+  for (const auto &l : d) {
+    EXPECT_EQ(l.Uge, UgeTilIndeks(kUge42));
+    EXPECT_EQ(l.skfa, fag);
+  }
   EXPECT_EQ(d[0].akti, u);
   EXPECT_EQ(d[0].Art, 'U');
   EXPECT_FLOAT_EQ(d[0].Lektioner, 1.5f);
