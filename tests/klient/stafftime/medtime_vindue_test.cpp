@@ -737,6 +737,14 @@ TEST_F(MedTimeVindue, ScrolledTheLinesAndMonthsStartFurtherOn) {
   EXPECT_FALSE(ialt);
   EXPECT_TRUE(a2);
   EXPECT_TRUE(sep);
+  // Scrolled to the end, the period's last month is shown.
+  e.ScrollX = 11 * 52;
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, ENS_KOLHOVED_TEGN, 0, 0);
+  bool jul = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts())
+    jul |= d.hdc == e.dc[ENSDC_KOLHOVED].hdc && d.text == "Jul25" && d.x == 2;
+  EXPECT_TRUE(jul);
   e.ScrollX = e.ScrollY = 0;
 }
 
