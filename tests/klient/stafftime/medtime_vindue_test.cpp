@@ -1,8 +1,10 @@
 // The timesheet window driven by keys and messages: month and employment
 // moves published to the program, the layout switch and the hold flag.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "PROGVINDUER.h"
 #include "STITAB.h"
 #include "SWITCH.h"
+#include "TASTINFO.h"
 #include "TAVOTB.h"
 #include "VINDUER.h"
 #include "medtime_fixture.h"
@@ -31,8 +34,12 @@ struct Besked {
 };
 std::vector<Besked> Modtaget;
 
+bool Naegter = false;  // the host refuses to activate
+int BlevAktiv = 0;     // the host was told a window became active
+
 LRESULT CALLBACK VaertProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == ENS_MAA_AKTIVERES) return 1;
+  if (m == ENS_MAA_AKTIVERES) return Naegter ? 0 : 1;
+  if (m == ENS_BLEV_AKTIV) ++BlevAktiv;
   return DefWindowProcA(h, m, w, l);
 }
 LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -282,6 +289,819 @@ TEST_F(MedTimeVindue, EscapeAndSCloseTheWindowAndLeaveTheWindowList) {
     Tast(tast);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(FindVindueType(kMedTimeVindue), (HWND)0);
+  }
+}
+
+// Each line's texts stand under their heads in every layout: the week number
+// on a week's first line only (on every subtotal in layout 2, where nothing
+// but the figures follows), "Ialt" on the totals line, the activity, its
+// short name in layout 1, the subject with level and name, the kind, and
+// the figures, with the working hours under the norm system.
+TEST_F(MedTimeVindue, EachLineIsDrawnUnderItsHeadsInEveryLayout) {
+  GlobalIndstillinger.normsystem = 1;
+  const uint32_t e = NavngivetAkti("E1");
+  Tekst(TabRec<AktiRec>(tvakti, e)->Kort_betegnelse, "KB");
+  const uint32_t fag = Fag("DA");
+  TabRec<SkfaRec>(tvskfa, fag)->Niveau = 'B';
+  Tekst(TabRec<SkfaRec>(tvskfa, fag)->Betegnelse, "Dansk");
+  Begivenhed({.dag = 3, .akti = {e}, .skfa = fag});
+  Arbejdstid(20241016, 60);
+  struct Tegnet {
+    const char *tekst;
+    int x, y;
+  };
+  struct Layout {
+    char tast;
+    std::vector<Tegnet> med, uden;
+  };
+  // Lines: the totals, in week 42 the event, the working time, A1 and the
+  // subtotal, in week 43 A2 and the subtotal.
+  const Layout layouts[] = {
+      {'1',
+       {{"Ialt", 0, 0}, {"1.00", 339, 0}, {"2.75", 401, 0}, {"1.00", 463, 0}, {"42", 0, 12}, {"E1", 57, 12},
+        {"DA    B Dansk", 159, 12}, {"U", 309, 12}, {"0.75", 401, 12}, {"1.00", 463, 24}, {"A1", 57, 36},
+        {"A", 309, 36}, {"1.75", 401, 48}, {"43", 0, 60}, {"A2", 57, 60}, {"A", 309, 60}},
+       {{"42", 0, 24}, {"42", 0, 36}, {"42", 0, 48}, {"KB", 159, 12}, {"43", 0, 72}, {"", 309, 48}, {"", 309, 24}}},
+      {'2',
+       {{"Ialt", 0, 0}, {"1.00", 468, 0}, {"2.75", 530, 0}, {"1.00", 592, 0}, {"42", 0, 12}, {"E1", 57, 12},
+        {"KB", 159, 12}, {"DA    B Dansk", 288, 12}, {"U", 438, 12}, {"A1", 57, 36}, {"A", 438, 36}},
+       {{"42", 0, 36}}},
+      {'3',
+       {{"Ialt", 0, 0}, {"1.00", 57, 0}, {"2.75", 119, 0}, {"1.00", 181, 0}, {"42", 0, 12}, {"1.75", 119, 12},
+        {"43", 0, 24}, {"1.00", 119, 24}},
+       {{"E1", 57, 12}, {"A1", 57, 12}, {"U", 309, 12}}},
+  };
+  for (const Layout &l : layouts) {
+    SCOPED_TRACE(l.tast);
+    Tast(l.tast);
+    tavo::test::ClearDrawnTexts();
+    SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+    HDC dc = w->Hoved.dc[ENSDC_CELLER].hdc;
+    auto Fundet = [&](const Tegnet &t) {
+      for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) {
+        const std::string ord = d.text.substr(std::min(d.text.size(), d.text.find_first_not_of(' ')));
+        const int x = d.x + static_cast<int>(d.text.size() - ord.size()) * 8;
+        if (d.hdc == dc && ord == t.tekst && d.y == t.y && (x == t.x || d.x == t.x)) return true;
+      }
+      return false;
+    };
+    for (const Tegnet &t : l.med) EXPECT_TRUE(Fundet(t)) << t.tekst << " at " << t.x << "," << t.y;
+    for (const Tegnet &t : l.uden) EXPECT_FALSE(Fundet(t)) << t.tekst << " at " << t.x << "," << t.y;
+  }
+  GlobalIndstillinger.normsystem = 0;
+}
+
+// The heads: the months of the employment's span with the year, and the
+// column heads of the layout, "Arb.Timer" only under the norm system.
+TEST_F(MedTimeVindue, TheHeadsShowTheMonthsAndTheLayoutsColumns) {
+  for (const int norm : {0, 1}) {
+    SCOPED_TRACE(norm);
+    GlobalIndstillinger.normsystem = norm;
+    tavo::test::ClearDrawnTexts();
+    SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+    std::map<std::string, std::pair<int, int>> tegnet;
+    for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts())
+      if (d.hdc == w->Hoved.dc[ENSDC_KOLHOVED].hdc) tegnet[d.text] = {d.x, d.y};
+    const std::map<std::string, std::pair<int, int>> forventet = {
+        {"Aug24", {2, 0}},      {"Okt24", {106, 0}},
+        {"UgeNr ", {0, 12}},    {"Aktivitet   ", {57, 12}}, {"Fag   N Tekst     ", {159, 12}},
+        {"Typ", {309, 12}},     {"Lektion", {339, 12}}, {"  Timer", {401, 12}},
+    };
+    for (const auto &[t, xy] : forventet) {
+      ASSERT_TRUE(tegnet.count(t)) << t;
+      EXPECT_EQ(tegnet[t], xy) << t;
+    }
+    // A month right of the pane is not drawn.
+    const char *const navne[] = {"Aug24", "Sep24", "Okt24", "Nov24", "Dec24", "Jan25",
+                                 "Feb25", "Mar25", "Apr25", "Maj25", "Jun25", "Jul25"};
+    const int bredde = w->Hoved.RudeB[ENS_KOLHOVED];
+    ASSERT_LT(bredde, 11 * 52);
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(tegnet.count(navne[k]), k * 52 < bredde ? 1u : 0u) << navne[k];
+    EXPECT_EQ(tegnet.count("Arb.Timer"), static_cast<size_t>(norm));
+    if (norm) {
+      EXPECT_EQ(tegnet["Arb.Timer"], std::make_pair(463, 12));
+    }
+  }
+  GlobalIndstillinger.normsystem = 0;
+}
+
+// An employment that starts in October and ends in March shows only those
+// months; one that starts or ends outside the period shows the period's.
+TEST_F(MedTimeVindue, TheMonthsFollowTheEmploymentsSpan) {
+  const struct {
+    Dato fra, til;
+    Maaned foerste, sidste;
+  } tilfaelde[] = {
+      {20241015, 20250315, 202410, 202503}, {20240601, 20250731, 202408, 202507}, {20241001, 20251231, 202410, 202507},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.fra);
+    TabRec<AnfoRec>(tvanfo, anfo)->Fradato = t.fra;
+    TabRec<AnfoRec>(tvanfo, anfo)->Tildato = t.til;
+    SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+    ASSERT_GT(w->MndAntal, 0u);
+    EXPECT_EQ(IndeksTilMaaned(w->MndTab[1]), t.foerste);
+    EXPECT_EQ(IndeksTilMaaned(w->MndTab[w->MndAntal]), t.sidste);
+    EXPECT_EQ(AktuelMaaned(), 202410u);
+    EXPECT_EQ(w->PosX.Antal, w->MndAntal);
+    EXPECT_EQ(w->PosX.Aktuel, w->AktuelMnd);
+  }
+}
+
+// The moves stop at the ends: left in the first month, right in the last,
+// page up on the first employment, up on the totals and down on the last
+// line leave everything as it is.
+TEST_F(MedTimeVindue, MovesStopAtTheFirstAndLastMonthEmploymentAndLine) {
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  for (int i = 0; i < 12; ++i) Tast(VK_LEFT);
+  EXPECT_EQ(AktuelMaaned(), 202408u);
+  EXPECT_EQ(w->AktuelMnd, 1u);
+  for (int i = 0; i < 12; ++i) Tast(VK_RIGHT);
+  EXPECT_EQ(AktuelMaaned(), 202507u);
+  EXPECT_EQ(w->AktuelMnd, 12u);
+  EXPECT_EQ(w->AktuelDato / 100, 202507u);
+  Tast(VK_RIGHT);
+  EXPECT_EQ(w->AktuelMnd, 12u);
+  for (int i = 0; i < 9; ++i) Tast(VK_LEFT);
+  ASSERT_EQ(AktuelMaaned(), 202410u);
+
+  for (int i = 0; i < 3; ++i) Tast(VK_PRIOR);
+  EXPECT_EQ(w->AktuelObj, 1u);
+  for (int i = 0; i < 3; ++i) Tast(VK_NEXT);
+  EXPECT_EQ(w->AktuelObj, 2u);
+  EXPECT_EQ(tvanfo.AktuelRec, w->Hoved.ObjTab[2]);
+  Tast(VK_PRIOR);
+  EXPECT_EQ(w->AktuelObj, 1u);
+  ASSERT_EQ(MedTimeAnfo(w), anfo);
+
+  Tast(VK_UP);
+  EXPECT_EQ(w->PosY.Aktuel, 1u);
+  for (int i = 0; i < 9; ++i) Tast(VK_DOWN);
+  EXPECT_EQ(w->PosY.Aktuel, w->LinieAntal);
+  Tast(VK_UP);
+  EXPECT_EQ(w->PosY.Aktuel, w->LinieAntal - 1);
+}
+
+// What the frame asks of the window: its size, its kind, which keys it
+// takes; a key handed on is acted on, and the layout buttons choose the
+// layout.
+TEST_F(MedTimeVindue, AnswersTheFramesQuestions) {
+  EXPECT_EQ(SendMessageA(hwnd, ENS_BREDDE, 700, 0), MedTimeBredde(w, 700));
+  EXPECT_EQ(SendMessageA(hwnd, ENS_HOEJDE, 300, 0), MedTimeHoejde(w, 300));
+  EXPECT_EQ(SendMessageA(hwnd, VINDUE_ART, 0, 0), static_cast<LRESULT>(kMedTimeVindue));
+  EXPECT_EQ(SendMessageA(hwnd, ENS_TILSTAND, 0, 0), w->Hoved.Tilstand);
+  const struct {
+    UINT tast;
+    bool tages;
+  } taster[] = {{VK_LEFT, true},  {VK_RIGHT, true}, {VK_UP, true},   {VK_DOWN, true}, {VK_PRIOR, true},
+                {VK_NEXT, true},  {'H', true},      {'R', true},     {'S', true},     {'A', true},
+                {VK_APPS, true},  {VK_ESCAPE, true}, {'1', true},    {'9', true},     {'0', false},
+                {':', false},     {'B', false},     {VK_F2, false},  {VK_HOME, false}};
+  for (const auto &t : taster) {
+    TastInfo ti{};
+    ti.message = WM_KEYDOWN;
+    ti.wParam = t.tast;
+    EXPECT_EQ(SendMessageA(hwnd, TAST_SPOERG, 0, reinterpret_cast<LPARAM>(&ti)), t.tages ? 1 : 0) << t.tast;
+  }
+  TastInfo sys{};
+  sys.message = WM_SYSKEYDOWN;
+  sys.wParam = VK_LEFT;
+  EXPECT_EQ(SendMessageA(hwnd, TAST_SPOERG, 0, reinterpret_cast<LPARAM>(&sys)), 0);
+  EXPECT_EQ(SendMessageA(hwnd, TAST_SPOERG, 0, 0), 0);
+
+  TastInfo tre{};
+  tre.message = WM_KEYDOWN;
+  tre.wParam = '3';
+  SendMessageA(hwnd, TAST_MODTAG, 0, reinterpret_cast<LPARAM>(&tre));
+  EXPECT_EQ(w->Layout, 2u);
+  const uint32_t mnd = w->AktuelMnd;
+  SendMessageA(hwnd, TAST_MODTAG, 0, reinterpret_cast<LPARAM>(&sys));
+  EXPECT_EQ(w->AktuelMnd, mnd) << "a system key handed on is not taken";
+  SendMessageA(hwnd, NYB_KLIK, ENS_SKIFT_ID + 1, 0);
+  EXPECT_EQ(w->Layout, 1u);
+  EXPECT_EQ(ObjSwitchValgt(kMedTimeLinieArt, 'M'), 1u);
+  SendMessageA(hwnd, NYB_KLIK, ENS_SKIFT_ID + 3, 0);
+  EXPECT_EQ(w->Layout, 1u);
+  SendMessageA(hwnd, NYB_KLIK, ENS_SKIFT_ID, 0);
+  EXPECT_EQ(w->Layout, 0u);
+  SendMessageA(hwnd, NYB_KLIK, NYB_LUK, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// Minimised, the window keeps its bar's size when the layout changes, and
+// tells the frame its state and slot; restored it has its size again.
+TEST_F(MedTimeVindue, MinimisedItKeepsItsBarWhenTheLayoutChanges) {
+  RECT foer;
+  GetWindowRect(hwnd, &foer);
+  SendMessageA(hwnd, NYB_KLIK, NYB_MINIMER, 0);
+  ASSERT_EQ(SendMessageA(hwnd, ENS_TILSTAND, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(hwnd, ENS_MINSLOT, 0, 0), static_cast<LRESULT>(w->Hoved.MinSlot));
+  RECT bar;
+  GetWindowRect(hwnd, &bar);
+  Tast('3');
+  EXPECT_EQ(w->Layout, 2u);
+  RECT efter;
+  GetWindowRect(hwnd, &efter);
+  EXPECT_EQ(efter.right - efter.left, bar.right - bar.left);
+  EXPECT_EQ(efter.bottom - efter.top, bar.bottom - bar.top);
+  SendMessageA(hwnd, NYB_KLIK, NYB_MINIMER, 0);
+  EXPECT_EQ(SendMessageA(hwnd, ENS_TILSTAND, 0, 0), 0);
+  SendMessageA(hwnd, NYB_KLIK, NYB_MAKSIMER, 0);
+  EXPECT_EQ(SendMessageA(hwnd, ENS_TILSTAND, 0, 0), 0);
+  GetWindowRect(hwnd, &efter);
+  EXPECT_EQ(efter.right - efter.left, MedTimeBredde(w, 1600));
+}
+
+// The small timesheet of a screen layout's cell: not in the window list,
+// every group whatever the remembered choice, a width of its own and a
+// height of at most 399 pixels.
+TEST_F(MedTimeVindue, TheSmallTimesheetIsACellsAndShowsEveryGroup) {
+  HuskGruppe[GruppeArtIndeks('M')] = 4;
+  TabRec<AnfoRec>(tvanfo, anfo2)->Gruppe = 4;
+  HWND fri = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  HWND lille = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, true, 0);
+  HuskGruppe[GruppeArtIndeks('M')] = 0;
+  ASSERT_NE(lille, 0u);
+  MedTime *m = MedTimeVinduesWS(lille);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(MedTimeVinduesWS(fri)->GruppeMaske, 4u);
+  EXPECT_EQ(+MedTimeVinduesWS(fri)->Hoved.ObjTabAntal, 1u);
+  EXPECT_EQ(+m->Hoved.ObjTabAntal, 2u);
+  EXPECT_EQ(SendMessageA(lille, VINDUE_ART, 0, 0), static_cast<LRESULT>(kMedTimeBund));
+  EXPECT_EQ(m->Hoved.EgenRamme, 0);
+  EXPECT_EQ(w->Hoved.EgenRamme, 1);
+  EXPECT_EQ(m->Hoved.ScrollFlag, 0u);
+  EXPECT_NE(w->Hoved.ScrollFlag, 0u);
+  bool iListe = false;
+  for (VinduesNode *n = VinduesListe.hoved; n; n = n->naeste) iListe |= n->hwnd == lille;
+  EXPECT_FALSE(iListe);
+  EXPECT_EQ(MedTimeHoejde(m, 2000), 399);
+  EXPECT_GT(MedTimeHoejde(w, 2000), 399);
+  EXPECT_EQ(MedTimeHoejde(m, 50), 120);
+  EXPECT_EQ(MedTimeHoejde(w, 300), 300);
+  EXPECT_LT(MedTimeBredde(m, 2000), MedTimeBredde(w, 2000));
+  EXPECT_EQ(MedTimeLilleBredde(), MedTimeBredde(m, 2000));
+  // Seven lines in layout 2 in place of 30.
+  const int tredive = MedTimeHoejde(w, 2000);
+  w->Layout = 2;
+  EXPECT_EQ(tredive - MedTimeHoejde(w, 2000), 23 * 12);
+  w->Layout = 0;
+  DestroyWindow(lille);
+  DestroyWindow(fri);
+}
+
+// Closing tells the main window, unless every window is being closed; the
+// focus given to the window goes on to the main window.
+TEST_F(MedTimeVindue, ClosingTellsTheMainWindowAndTheFocusGoesToIt) {
+  SendMessageA(hwnd, WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(GetFocus(), hoved);
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(Fik(hoved, HOVED_VINDUE_LUKKET, 0));
+  Modtaget.clear();
+  hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  LukkerAlleVinduer = 1;
+  DestroyWindow(hwnd);
+  LukkerAlleVinduer = 0;
+  EXPECT_FALSE(Fik(hoved, HOVED_VINDUE_LUKKET, 0));
+}
+
+// The current month and line are framed in the highlight colour while the
+// window is active, in grey while it is not; a rule runs under the totals
+// and under each week's subtotal, not under a line within a week.
+TEST_F(MedTimeVindue, TheCurrentMonthAndLineAreFramedAndWeeksRuled) {
+  const COLORREF fremhaev = GetSysColor(COLOR_HIGHLIGHT), graa = GetSysColor(COLOR_GRAYTEXT),
+                 streg = GetSysColor(COLOR_3DDKSHADOW);
+  ASSERT_NE(fremhaev, graa);
+  const Ens &e = w->Hoved;
+  HWND mnd = e.hwndKolHoved, linier = e.hwndCeller;
+  auto Pixel = [](HWND h, int x, int y) { return tavo::test::WindowPixel(h, x, y); };
+  ShowWindow(vaert, SW_SHOW);
+  ShowWindow(hwnd, SW_SHOW);
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  // October is the third month: its frame's left edge at 104.
+  EXPECT_EQ(Pixel(mnd, 104, 6), fremhaev);
+  EXPECT_NE(Pixel(mnd, 52, 6), fremhaev);
+  EXPECT_EQ(Pixel(mnd, 154, 6), fremhaev);
+  EXPECT_NE(Pixel(mnd, 156, 6), fremhaev);
+  EXPECT_EQ(Pixel(mnd, 120, 0), fremhaev);
+  EXPECT_EQ(Pixel(mnd, 120, 10), fremhaev);
+  EXPECT_NE(Pixel(mnd, 120, 12), fremhaev);
+  EXPECT_EQ(Pixel(linier, 200, 0), fremhaev);
+  EXPECT_EQ(Pixel(linier, 200, 10), fremhaev);
+  EXPECT_NE(Pixel(linier, 200, 12), fremhaev);
+  EXPECT_NE(Pixel(linier, 200, 13), fremhaev);
+  // Lines: the totals, A1 and week 42's subtotal, A2 and week 43's.
+  EXPECT_EQ(Pixel(linier, 200, 11), streg);
+  EXPECT_NE(Pixel(linier, 200, 23), streg);
+  EXPECT_EQ(Pixel(linier, 200, 35), streg);
+  EXPECT_NE(Pixel(linier, 200, 47), streg);
+  EXPECT_EQ(Pixel(linier, 200, 59), streg);
+  Tast(VK_DOWN);
+  EXPECT_EQ(Pixel(linier, 200, 12), fremhaev);
+  EXPECT_NE(Pixel(linier, 200, 0), fremhaev);
+  Tast(VK_RIGHT);
+  EXPECT_EQ(Pixel(mnd, 156, 6), fremhaev);
+  EXPECT_NE(Pixel(mnd, 104, 6), fremhaev);
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  EXPECT_EQ(Pixel(mnd, 156, 6), graa);
+  EXPECT_EQ(Pixel(linier, 200, 0), graa);
+  // The list marks the current employment in a colour of its own, another
+  // while the window is not active.
+  ASSERT_EQ(w->AktuelObj, 1u);
+  HWND liste = e.hwndRaekkeHoved;
+  const COLORREF andre = Pixel(liste, 2, 17), passiv = Pixel(liste, 2, 5);
+  EXPECT_NE(passiv, andre);
+  EXPECT_EQ(Pixel(liste, 2, 10), passiv);
+  EXPECT_NE(Pixel(liste, 2, 11), passiv) << "a row is 11 pixels high";
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  const COLORREF aktiv = Pixel(liste, 2, 5);
+  EXPECT_NE(aktiv, andre);
+  EXPECT_NE(aktiv, passiv);
+  EXPECT_EQ(Pixel(liste, 2, 17), andre);
+  Tast(VK_NEXT);
+  EXPECT_EQ(Pixel(liste, 2, 17), aktiv);
+  EXPECT_EQ(Pixel(liste, 2, 5), andre);
+}
+
+// A held window moves its month without telling the program; a key to an
+// inactive window whose host will not activate it does nothing; a group
+// beyond the last is no choice.
+TEST_F(MedTimeVindue, HeldItKeepsItsMovesToItselfAndRefusedItTakesNoKeys) {
+  SendMessageA(hwnd, NYB_KLIK, 0, 0);
+  ASSERT_EQ(w->Hold, 1);
+  Tast(VK_RIGHT);
+  EXPECT_EQ(AktuelMaaned(), 202411u);
+  EXPECT_EQ(SkemaPeriode.AktuelDato, 20241015u);
+  EXPECT_FALSE(Fik(lytter, AKTUEL_AENDRET, 0));
+  EXPECT_FALSE(Fik(hoved, STATUS_DATO_SAET, w->AktuelDato));
+  SendMessageA(hwnd, NYB_KLIK, 0, 0);
+  ASSERT_EQ(w->Hold, 0);
+
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  Naegter = true;
+  Tast(VK_LEFT);
+  Tast('3');
+  Naegter = false;
+  EXPECT_EQ(AktuelMaaned(), 202411u);
+  EXPECT_EQ(w->Layout, 0u);
+  EXPECT_EQ(w->Hoved.Aktiv, 0);
+  Tast(VK_LEFT);
+  EXPECT_EQ(AktuelMaaned(), 202410u);
+  EXPECT_EQ(w->Hoved.Aktiv, 1);
+
+  const uint32_t maske = w->GruppeMaske;
+  SendMessageA(hwnd, GRUPPE_VALGT, 32, 0);
+  EXPECT_EQ(w->GruppeMaske, maske);
+  SendMessageA(hwnd, GRUPPE_VALGT, 0, 0);
+  EXPECT_EQ(w->GruppeMaske, 1u);
+  EXPECT_EQ(HuskGruppe[GruppeArtIndeks('M')], 1u);
+  HuskGruppe[GruppeArtIndeks('M')] = 0;
+}
+
+// Up and down take the program's date to the line's week on the same
+// weekday, only while that stays in the month shown and only when it is
+// another day; the totals line has no week and moves nothing.
+TEST_F(MedTimeVindue, ALinesWeekMovesTheDateWithinTheMonthOnly) {
+  Postering(NavngivetAkti("A0"), 20241001, 100, 'A');  // week 40
+  SaetAktuelDato(20241028);                            // Monday of week 44
+  SendMessageA(hwnd, AKTUEL_AENDRET, 1, 0);
+  ASSERT_EQ(w->LinieTab[2].Uge, UgeTilIndeks(202440));
+  Modtaget.clear();
+  Tast(VK_DOWN);  // week 40: Monday is 30 September
+  EXPECT_EQ(w->PosY.Aktuel, 2u);
+  EXPECT_EQ(w->AktuelDato, 20241028u);
+  EXPECT_FALSE(Fik(lytter, AKTUEL_AENDRET, 0));
+  Tast(VK_DOWN);
+  Tast(VK_DOWN);  // week 42
+  EXPECT_EQ(w->AktuelDato, 20241014u);
+  EXPECT_EQ(SkemaPeriode.AktuelDato, 20241014u);
+  Modtaget.clear();
+  Tast(VK_DOWN);  // week 42's subtotal: the same day
+  EXPECT_FALSE(Fik(lytter, AKTUEL_AENDRET, 0));
+  for (int i = 0; i < 4; ++i) Tast(VK_UP);
+  EXPECT_EQ(w->PosY.Aktuel, 1u);
+  EXPECT_EQ(w->AktuelDato, 20241014u);
+}
+
+// A name too long for its column is cut before the next head; a
+// schedule-reported role's line shows the role and its name in the subject's
+// column.
+TEST_F(MedTimeVindue, ALongNameIsCutBeforeTheNextHeadAndARoleLineShowsTheRole) {
+  Postering(NavngivetAkti("ABCDEFGHIJKLMNO"), 20241016, 100, 'A');
+  Sls_koderRec k{};
+  k.id = 1;
+  Tekst(k.Sls_aarsagskode, "210");
+  k.Skemarolle_id = Rolle("SR", 'J', "Skemaindb");
+  Ny(tdsls_koder, tvsls_koder, k);
+  Begivenhed({.dag = 4, .rol = k.Skemarolle_id});
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  HDC dc = w->Hoved.dc[ENSDC_CELLER].hdc;
+  bool navn = false, rolle = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) {
+    if (d.hdc != dc) continue;
+    if (d.x == 57 && d.text.rfind("ABCDEFGH", 0) == 0) {
+      navn = true;
+      SIZE sz{};
+      GetTextExtentPoint32A(dc, d.text.c_str(), static_cast<int>(d.text.size()), &sz);
+      EXPECT_LE(57 + sz.cx, 159 - 3) << d.text;
+      SIZE en{};
+      GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNO", static_cast<int>(d.text.size()) + 1, &en);
+      EXPECT_GT(57 + en.cx, 159 - 3) << d.text << " could hold a character more";
+    }
+    rolle |= d.x == 159 && d.text == "SR    Skemaindb";
+  }
+  EXPECT_TRUE(navn);
+  EXPECT_TRUE(rolle);
+}
+
+// Scrolled, the lines and the months start further on: the lines above
+// and the months left of the panes are not drawn where the first shown
+// ones are.
+TEST_F(MedTimeVindue, ScrolledTheLinesAndMonthsStartFurtherOn) {
+  Ens &e = w->Hoved;
+  e.ScrollY = 24;
+  e.ScrollX = 52;
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, ENS_CELLER_TEGN, 0, 0);
+  SendMessageA(hwnd, ENS_KOLHOVED_TEGN, 0, 0);
+  bool ialt = false, a2 = false, sep = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) {
+    if (d.hdc == e.dc[ENSDC_CELLER].hdc) {
+      ialt |= d.text == "Ialt";
+      a2 |= d.text == "A2" && d.y == 12;
+    }
+    if (d.hdc == e.dc[ENSDC_KOLHOVED].hdc) sep |= d.text == "Sep24" && d.x == 2;
+  }
+  EXPECT_FALSE(ialt);
+  EXPECT_TRUE(a2);
+  EXPECT_TRUE(sep);
+  // Scrolled to the end, the period's last month is shown.
+  e.ScrollX = 11 * 52;
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, ENS_KOLHOVED_TEGN, 0, 0);
+  bool jul = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts())
+    jul |= d.hdc == e.dc[ENSDC_KOLHOVED].hdc && d.text == "Jul25" && d.x == 2;
+  EXPECT_TRUE(jul);
+  e.ScrollX = e.ScrollY = 0;
+}
+
+// The list is sorted by its layout's fields: the persons' initials first,
+// also in a layout of no fields.
+TEST_F(MedTimeVindue, TheListIsSortedByTheLayoutsFields) {
+  std::vector<uint32_t> ansatte;
+  for (const char *initialer : {"CC", "AA", "BB"}) {
+    MedaRec m{};
+    m.id = 50 + static_cast<uint32_t>(ansatte.size());
+    m.Status = 10;
+    Tekst(m.Initialer, initialer);
+    const uint32_t a = Anfo(60 + static_cast<uint32_t>(ansatte.size()));
+    TabRec<AnfoRec>(tvanfo, a)->meda_id = Ny(tdmeda, tvmeda, m);
+    TabRec<AnfoRec>(tvanfo, a)->Gruppe = 1;
+    ansatte.push_back(a);
+  }
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  std::vector<uint32_t> orden;
+  for (uint32_t i = 1; i <= w->Hoved.ObjTabAntal; ++i)
+    if (std::count(ansatte.begin(), ansatte.end(), w->Hoved.ObjTab[i])) orden.push_back(w->Hoved.ObjTab[i]);
+  EXPECT_EQ(orden, (std::vector<uint32_t>{ansatte[1], ansatte[2], ansatte[0]}));
+  EXPECT_EQ(MedTimeAnfo(w), anfo) << "the selection stays on its employment";
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, ENS_RAEKKEHOVED_TEGN, 0, 0);
+  bool aa = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts())
+    aa |= d.hdc == w->Hoved.dc[ENSDC_RAEKKEHOVED].hdc && d.text.find("AA") != std::string::npos;
+  EXPECT_TRUE(aa) << "the list is drawn when its pane asks";
+  // A layout the switch file does not hold sorts by the first field.
+  w->ListeValg = 7;
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  orden.clear();
+  for (uint32_t i = 1; i <= w->Hoved.ObjTabAntal; ++i)
+    if (std::count(ansatte.begin(), ansatte.end(), w->Hoved.ObjTab[i])) orden.push_back(w->Hoved.ObjTab[i]);
+  EXPECT_EQ(orden, (std::vector<uint32_t>{ansatte[1], ansatte[2], ansatte[0]}));
+}
+
+// The head row names the current month, from the period's first to its last
+// (January and December among them), and no month while no employment is
+// current; the month stands right of the employment.
+TEST_F(MedTimeVindue, TheHeadRowNamesEveryMonthAndNoneWithoutAnEmployment) {
+  ASSERT_TRUE(RegistrerToolbarKlasser(hInst));
+  DestroyWindow(hwnd);
+  hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  w = MedTimeVinduesWS(hwnd);
+  ASSERT_NE(w->Hoved.hwndToolbar, 0u);
+  HDC dc = w->Hoved.dc[ENSDC_TOOLBAR].hdc;
+  auto Maaned = [&]() {
+    std::string navn;
+    int x = -1, hoejre = 0;
+    for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) {
+      if (d.hdc != dc) continue;
+      if (d.text.find(" 202") != std::string::npos) {
+        navn = d.text;
+        x = d.x;
+      } else if (!d.text.empty()) {
+        SIZE sz{};
+        GetTextExtentPoint32A(dc, d.text.c_str(), static_cast<int>(d.text.size()), &sz);
+        hoejre = std::max(hoejre, static_cast<int>(d.x + sz.cx));
+      }
+    }
+    if (x >= 0) {
+      EXPECT_GE(x, hoejre) << navn;
+    }
+    return navn;
+  };
+  const char *const navne[] = {"August 2024",  "September 2024", "Oktober 2024", "November 2024",
+                               "December 2024", "Januar 2025",   "Februar 2025", "Marts 2025",
+                               "April 2025",   "Maj 2025",       "Juni 2025",    "Juli 2025"};
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  EXPECT_EQ(Maaned(), "Oktober 2024") << "a data change draws the head row too";
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  for (int i = 0; i < 3; ++i) Tast(VK_LEFT);
+  const HGDIOBJ skrift = GetCurrentObject(dc, OBJ_FONT);
+  for (const char *navn : navne) {
+    tavo::test::ClearDrawnTexts();
+    SendMessageA(hwnd, TB_RUDE_TEGN, 0, 0);
+    EXPECT_EQ(Maaned(), navn);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), skrift) << "the pane keeps its font";
+    Tast(VK_RIGHT);
+  }
+  TabRec<AnfoRec>(tvanfo, anfo2)->Gruppe = 4;
+  SendMessageA(hwnd, GRUPPE_VALGT, 2, 0);
+  ASSERT_EQ(MedTimeAnfo(w), 0u);
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, TB_RUDE_TEGN, 0, 0);
+  EXPECT_EQ(Maaned(), "");
+  HuskGruppe[GruppeArtIndeks('M')] = 0;
+}
+
+// The current line stays where it is when the lines are rebuilt, also on
+// the last line, and goes back to the totals when the lines grow fewer.
+TEST_F(MedTimeVindue, TheCurrentLineStaysUnlessTheLinesGrowFewer) {
+  for (int i = 0; i < 4; ++i) Tast(VK_DOWN);
+  ASSERT_EQ(w->PosY.Aktuel, 5u);
+  ASSERT_EQ(w->LinieAntal, 5u);
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  EXPECT_EQ(w->PosY.Aktuel, 5u);
+  EXPECT_EQ(w->PosY.Antal, 5u);
+  Tast('3');
+  EXPECT_EQ(w->PosY.Aktuel, 1u);
+  EXPECT_EQ(w->PosY.Antal, 3u);
+}
+
+// Every message the window takes is answered as handled (0; a move being
+// dragged TRUE), and the panes are drawn by the frame's requests.
+TEST_F(MedTimeVindue, TheMessagesItTakesAreAnsweredAsHandled) {
+  RECT snap{0, 0, 100, 100};
+  const struct {
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+  } beskeder[] = {
+      {WM_ERASEBKGND, 0, 0},       {WM_PAINT, 0, 0},           {WM_SIZE, SIZE_MINIMIZED, 0},
+      {WM_VSCROLL, SB_ENDSCROLL, 0}, {WM_HSCROLL, SB_ENDSCROLL, 0}, {ENS_HJUL, 0, 0},
+      {ENS_KOLHOVED_TEGN, 0, 0},   {ENS_RAEKKEHOVED_TEGN, 0, 0}, {ENS_CELLER_TEGN, 0, 0},
+      {TB_RUDE_TEGN, 0, 0},        {WM_MOUSEMOVE, 0, MAKELPARAM(300, 300)},
+      {VINDUE_DEAKTIVER, 0, 0},    {VINDUE_AKTIVER, 1, 0},     {AKTUEL_AENDRET, 0, 0},
+      {DATA_AENDRET, 0, 0},        {GRUPPE_VALGT, 31, 0},      {NYB_KLIK, ENS_SKIFT_ID, 0},
+      {WM_KEYDOWN, VK_F2, 0},      {TAST_MODTAG, 0, 0},        {WM_SETFOCUS, 0, 0},
+      {WM_RBUTTONDOWN, 0, MAKELPARAM(300, 300)}, {WM_MBUTTONDOWN, 0, MAKELPARAM(300, 300)},
+  };
+  for (const auto &b : beskeder) EXPECT_EQ(SendMessageA(hwnd, b.msg, b.w, b.l), 0) << b.msg;
+  EXPECT_EQ(SendMessageA(hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&snap)), TRUE);
+  EXPECT_TRUE(IsWindow(hwnd));
+  EXPECT_EQ(SendMessageA(hwnd, WM_DESTROY, 0, 0), 0);
+  EXPECT_EQ(MedTimeVinduesWS(hwnd), nullptr);
+}
+
+// The frame's requests: a restored size lays the panes out again (a
+// minimised one does not), a scroll moves the lines, and the heads are
+// drawn when the head pane asks.
+TEST_F(MedTimeVindue, ItFollowsTheFramesSizeScrollAndPaintRequests) {
+  const Ens &e = w->Hoved;
+  const int bredde = e.RudeB[ENS_CELLER], hoejde = e.RudeH[ENS_CELLER];
+  SendMessageA(hwnd, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(300, 200));
+  EXPECT_EQ(e.RudeB[ENS_CELLER], bredde);
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 250));
+  EXPECT_LT(e.RudeB[ENS_CELLER], bredde);
+  EXPECT_LT(e.RudeH[ENS_CELLER], hoejde);
+  bool tegnet = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) tegnet |= d.text == "Ialt";
+  EXPECT_TRUE(tegnet) << "a new size is drawn at once";
+
+  for (Dato d : {20241001u, 20241008u, 20241029u}) Postering(NavngivetAkti("A0"), d, 100, 'A');
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 130));
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, WM_VSCROLL, SB_LINEDOWN, 0);
+  ASSERT_GT(e.ScrollY, 0u);
+  bool a0 = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts())
+    a0 |= d.hdc == e.dc[ENSDC_CELLER].hdc && d.text == "A0" && d.y == 12 - static_cast<int>(e.ScrollY);
+  EXPECT_TRUE(a0) << "the lines move up by the scroll";
+  const uint32_t rullet = e.ScrollY;
+  SendMessageA(hwnd, ENS_HJUL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  EXPECT_GT(e.ScrollY, rullet) << "the wheel scrolls on down";
+
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, ENS_KOLHOVED_TEGN, 0, static_cast<LPARAM>(e.hwndKolHoved));
+  bool hoved = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) hoved |= d.text == "Lektion";
+  EXPECT_TRUE(hoved);
+}
+
+// Made without its workspace the window is refused; made under a host that
+// will not activate it, it is made inactive; its caption names it and its
+// heads are drawn in the lines' font.
+TEST_F(MedTimeVindue, ItsMakingCaptionAndHeads) {
+  EXPECT_EQ(CreateWindowExA(0, "MedTimeWndClass", "", WS_CHILD, 0, 0, 100, 100, vaert, 0, hInst, nullptr),
+            (HWND)0);
+  Naegter = true;
+  HWND passiv = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  Naegter = false;
+  ASSERT_NE(passiv, 0u);
+  EXPECT_EQ(MedTimeVinduesWS(passiv)->Hoved.Aktiv, 0);
+  EXPECT_EQ(w->Hoved.Aktiv, 1);
+  DestroyWindow(passiv);
+
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, WM_PAINT, 0, 0);
+  std::string titel, hovedSkrift, linieSkrift;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) {
+    if (d.text.find("Medarbejder Timeseddel") != std::string::npos) titel = d.text;
+    if (d.text == "UgeNr ") hovedSkrift = d.face + std::to_string(d.height);
+    if (d.text == "Ialt") linieSkrift = d.face + std::to_string(d.height);
+  }
+  EXPECT_FALSE(titel.empty());
+  EXPECT_FALSE(linieSkrift.empty());
+  EXPECT_EQ(hovedSkrift, linieSkrift);
+  RECT r{};
+  GetClientRect(w->Hoved.hwndKolHoved, &r);
+  EXPECT_EQ(r.bottom, 24) << "the month strip over the column heads";
+}
+
+// The window's size: 30 lines (7 in layout 2) in a room that has them, no
+// higher than the room offered, as wide as its layout's figures need plus
+// the frame and the scroll bar when free; the small width follows the
+// chosen layout.
+TEST_F(MedTimeVindue, ItsSizeFollowsTheLayoutAndTheRoom) {
+  RECT r{};
+  GetClientRect(w->Hoved.hwndCeller, &r);
+  EXPECT_GE(r.bottom, 30 * 12 - 1);
+  EXPECT_LT(r.bottom, 31 * 12);
+  Tast('3');
+  GetClientRect(w->Hoved.hwndCeller, &r);
+  EXPECT_GE(r.bottom, 7 * 12 - 1);
+  EXPECT_LT(r.bottom, 8 * 12);
+  const int smal = MedTimeLilleBredde();
+  Tast('1');
+  EXPECT_LT(smal, MedTimeLilleBredde());
+
+  HWND lille = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, true, 0);
+  ASSERT_NE(lille, 0u);
+  EXPECT_EQ(MedTimeBredde(w, 2000) - MedTimeBredde(MedTimeVinduesWS(lille), 2000),
+            2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL));
+  DestroyWindow(lille);
+
+  // A host of 300 pixels' room: the window takes it all and no more.
+  SetWindowPos(vaert, 0, 0, 0, 1600, 300, SWP_NOMOVE | SWP_NOZORDER);
+  RECT rum{};
+  GetClientRect(vaert, &rum);
+  Tast('2');
+  RECT v{};
+  GetWindowRect(hwnd, &v);
+  EXPECT_EQ(v.bottom - v.top, rum.bottom);
+  EXPECT_EQ(v.right - v.left, MedTimeBredde(w, 0));
+}
+
+// The layout buttons choose each layout, the last among them.
+TEST_F(MedTimeVindue, TheLayoutButtonsChooseEachLayout) {
+  for (const uint32_t nr : {2u, 1u, 0u}) {
+    SendMessageA(hwnd, NYB_KLIK, ENS_SKIFT_ID + nr, 0);
+    EXPECT_EQ(w->Layout, nr);
+    EXPECT_EQ(w->HovedValg, nr);
+    EXPECT_EQ(ObjSwitchValgt(kMedTimeListeArt, 'M'), nr);
+  }
+}
+
+// With no employment listed, or the date before the period, the moves have
+// nothing to move to.
+TEST_F(MedTimeVindue, NothingToMoveToWithoutEmploymentsOrMonth) {
+  SendMessageA(hwnd, GRUPPE_VALGT, 5, 0);
+  ASSERT_EQ(+w->Hoved.ObjTabAntal, 0u);
+  Tast(VK_NEXT);
+  Tast(VK_PRIOR);
+  EXPECT_EQ(w->AktuelObj, 0u);
+  SendMessageA(hwnd, GRUPPE_VALGT, 31, 0);
+  HuskGruppe[GruppeArtIndeks('M')] = 0;
+
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  SkemaPeriode.AktuelDato = 20240715;
+  SendMessageA(hwnd, AKTUEL_AENDRET, 0, 0);
+  ASSERT_EQ(w->AktuelMnd, 0u);
+  Tast(VK_RIGHT);
+  Tast(VK_LEFT);
+  EXPECT_EQ(w->AktuelMnd, 0u);
+  EXPECT_EQ(w->AktuelDato, 20240715u);
+}
+
+// A weekend date moved to another week is published as a shown day of the
+// month, as a month move does.
+TEST_F(MedTimeVindue, AWeekendDateMovedToAnotherWeekIsPublishedAsAShownDay) {
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  SaetAktuelDato(20241020);  // Sunday of week 42
+  SendMessageA(hwnd, AKTUEL_AENDRET, 0, 0);
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  for (int i = 0; i < 3; ++i) Tast(VK_DOWN);  // week 43
+  ASSERT_EQ(w->LinieTab[w->PosY.Aktuel].Uge, UgeTilIndeks(kUge43));
+  const Dato vist = VistDatoIMaaned(27, w->MndTab[w->AktuelMnd], SkemaPeriode.FraDato, SkemaPeriode.TilDato);
+  EXPECT_EQ(w->AktuelDato, vist);
+  EXPECT_EQ(SkemaPeriode.AktuelDato, vist);
+}
+
+// With the selected employment not listed, none is current, and page down
+// makes the first one current.
+TEST_F(MedTimeVindue, WithTheSelectionUnlistedPageDownTakesTheFirst) {
+  const uint32_t ude = Anfo(77);
+  TabRec<AnfoRec>(tvanfo, ude)->Status = 9;
+  tvanfo.AktuelRec = ude;
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  ASSERT_EQ(+w->Hoved.ObjTabAntal, 2u);
+  EXPECT_EQ(w->AktuelObj, 0u);
+  EXPECT_EQ(MedTimeAnfo(w), 0u);
+  Tast(VK_NEXT);
+  EXPECT_EQ(w->AktuelObj, 1u);
+  EXPECT_EQ(tvanfo.AktuelRec, w->Hoved.ObjTab[1]);
+}
+
+// A click activates an inactive window, which then tells its host, goes to
+// the top of the window list and shows its caption as active.
+TEST_F(MedTimeVindue, AClickActivatesTheWindowAtTheTopOfTheList) {
+  for (const UINT klik : {static_cast<UINT>(WM_RBUTTONDOWN), static_cast<UINT>(WM_MBUTTONDOWN)}) {
+    SCOPED_TRACE(klik);
+    SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+    ASSERT_EQ(w->Hoved.Aktiv, 0);
+    EXPECT_EQ(w->Hoved.CaptionAktiv, 0);
+    VinduesListeTilTop(lytter);
+    BlevAktiv = 0;
+    SendMessageA(hwnd, klik, 0, MAKELPARAM(300, 300));
+    EXPECT_EQ(w->Hoved.Aktiv, 1);
+    EXPECT_EQ(w->Hoved.CaptionAktiv, 1);
+    EXPECT_GT(BlevAktiv, 0);
+    ASSERT_NE(VinduesListe.hoved, nullptr);
+    EXPECT_EQ(VinduesListe.hoved->hwnd, hwnd);
+  }
+}
+
+// The window class keeps one DC per window (the panes select their fonts
+// once), takes double clicks and shows the arrow; a message the window does
+// not take is the system's, as setting its text.
+TEST_F(MedTimeVindue, ItsClassAndTheMessagesItLeavesToTheSystem) {
+  WNDCLASSA wc{};
+  ASSERT_TRUE(GetClassInfoA(hInst, "MedTimeWndClass", &wc));
+  EXPECT_EQ(wc.style & (CS_OWNDC | CS_DBLCLKS), static_cast<UINT>(CS_OWNDC | CS_DBLCLKS));
+  EXPECT_EQ(wc.lpfnWndProc, &MedTimeWndProc);
+  EXPECT_NE(wc.hCursor, (HCURSOR)0);
+  EXPECT_EQ(wc.cbWndExtra, 0);
+  EXPECT_EQ(wc.cbClsExtra, 0);
+  EXPECT_EQ(SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Titel")), TRUE);
+  EXPECT_EQ(GetWindowTextLengthA(hwnd), 5);
+  // Without its class no window is made, and none is answered.
+  DestroyWindow(hwnd);
+  ASSERT_TRUE(UnregisterClassA("MedTimeWndClass", hInst));
+  EXPECT_EQ(CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0), (HWND)0);
+  EXPECT_TRUE(RegistrerMedTimeKlasse(hInst));
+}
+
+// A new timesheet opens in the layouts last chosen.
+TEST_F(MedTimeVindue, ANewTimesheetOpensInTheLayoutsLastChosen) {
+  Tast('2');
+  HWND ny = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  ASSERT_NE(ny, 0u);
+  const MedTime *m = MedTimeVinduesWS(ny);
+  EXPECT_EQ(m->Layout, 1u);
+  EXPECT_EQ(m->ListeValg, 1u);
+  EXPECT_EQ(m->LinieValg, 1u);
+  EXPECT_EQ(m->HovedValg, 1u);
+  EXPECT_EQ(m->AktuelDato, SkemaPeriode.AktuelDato);
+  DestroyWindow(ny);
+  Tast('1');
+}
+
+// Drawing leaves each pane's DC with the stock pen and brush it had: no
+// frame's or rule's pen (deleted after) and no hollow brush stay selected.
+TEST_F(MedTimeVindue, DrawingLeavesThePanesWithTheirPenAndBrush) {
+  const Ens &e = w->Hoved;
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  Tast(VK_DOWN);
+  for (const int i : {ENSDC_CELLER, ENSDC_KOLHOVED}) {
+    SCOPED_TRACE(i);
+    HDC dc = e.dc[i].hdc;
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
   }
 }
 
