@@ -280,20 +280,24 @@ TEST_F(Gensend, StartDateDialogTakesOnlyDatesOfThePeriod) {
     }
     tavo::test::StopDialogScript();
   }
-  // "Fortryd" ends it with 2 and leaves the date.
-  uint32_t dato = 5;
-  tavo::test::StartDialogScript();
-  tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &d) {
-    SetDlgItemTextA(d.hwnd, 1049, "20241010");
-    SendMessageA(d.hwnd, WM_COMMAND, IDCANCEL, 0);
-    return INT_PTR{0};
-  });
-  EXPECT_EQ(DialogBoxParamA(0, MAKEINTRESOURCE(IDD_GENSEND_STARTDATO), 0, StartDatoDlgProc,
-                            reinterpret_cast<LPARAM>(&dato)),
-            2);
-  EXPECT_EQ(dato, 5u);
-  EXPECT_TRUE(tavo::test::DialogFailures().empty());
-  tavo::test::StopDialogScript();
+  // "Fortryd", or closing the window, ends it with 2 and leaves the date.
+  for (const bool luk : {false, true}) {
+    SCOPED_TRACE(luk);
+    uint32_t dato = 5;
+    tavo::test::StartDialogScript();
+    tavo::test::AnswerNextDialog([luk](const tavo::test::ShownDialog &d) {
+      SetDlgItemTextA(d.hwnd, 1049, "20241010");
+      if (luk) SendMessageA(d.hwnd, WM_CLOSE, 0, 0);
+      else SendMessageA(d.hwnd, WM_COMMAND, IDCANCEL, 0);
+      return INT_PTR{0};
+    });
+    EXPECT_EQ(DialogBoxParamA(0, MAKEINTRESOURCE(IDD_GENSEND_STARTDATO), 0, StartDatoDlgProc,
+                              reinterpret_cast<LPARAM>(&dato)),
+              2);
+    EXPECT_EQ(dato, 5u);
+    EXPECT_TRUE(tavo::test::DialogFailures().empty());
+    tavo::test::StopDialogScript();
+  }
 }
 
 // The first and the last week of the period are walked; a day outside the
