@@ -248,9 +248,10 @@ TEST_F(Gensend, StartDateDialogTakesOnlyDatesOfThePeriod) {
     uint32_t dato = 0;
     tavo::test::StartDialogScript();
     std::string titel;
-    bool inde = true;
+    bool vises = true;
     tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) {
       titel = d.caption;
+      vises = (GetWindowLongA(d.hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;  // the title shows
       // Every control lies inside the dialog.
       RECT dlg;
       GetClientRect(d.hwnd, &dlg);
@@ -258,7 +259,7 @@ TEST_F(Gensend, StartDateDialogTakesOnlyDatesOfThePeriod) {
         RECT r;
         GetWindowRect(k.hwnd, &r);
         MapWindowPoints(0, d.hwnd, reinterpret_cast<POINT *>(&r), 2);
-        inde = inde && r.left >= 0 && r.top >= 0 && r.right <= dlg.right && r.bottom <= dlg.bottom;
+        vises = vises && r.left >= 0 && r.top >= 0 && r.right <= dlg.right && r.bottom <= dlg.bottom;
       }
       SetDlgItemTextA(d.hwnd, 1049, t.indtastet);
       SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
@@ -269,7 +270,7 @@ TEST_F(Gensend, StartDateDialogTakesOnlyDatesOfThePeriod) {
               t.resultat);
     EXPECT_EQ(dato, t.dato);
     EXPECT_EQ(titel, "Gensend");
-    EXPECT_TRUE(inde);
+    EXPECT_TRUE(vises);
     auto bokse = tavo::test::MessageBoxesShown();
     ASSERT_EQ(bokse.size(), t.fejl ? 1u : 0u);
     if (t.fejl) {
