@@ -240,6 +240,7 @@ TEST_F(Gensend, StartDateDialogTakesOnlyDatesOfThePeriod) {
       {"20240731", 2, 0, true},          // before the period
       {"20250801", 2, 0, true},          // after the period
       {"20240231", 2, 0, true},          // no such day
+      {"20250229", 2, 0, true},          // nor in the period: 2025 is no leap year
       {"ÅÅÅÅ", 2, 0, true},
       {"", 2, 0, true},
   };
