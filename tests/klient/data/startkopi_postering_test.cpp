@@ -290,6 +290,18 @@ TEST_F(Postering, FindPassesRowsOfAnotherPairOrDay) {
     t->anfo_id = a.anfo;
     EXPECT_EQ(FindTimoak(akti, anfo, 20241010), nullptr);
   }
+  // No activity or employment (0) finds nothing, though a row without one
+  // stands there; nor does a day of a month outside the period, whatever
+  // its month's rows hold.
+  TomTimoak();
+  Raekke(20241010, 64)->akti_id = 0;
+  Raekke(20241010, 64)->anfo_id = 0;
+  Raekke(20240731, 64);
+  Raekke(20250801, 64);
+  EXPECT_EQ(FindTimoak(0, anfo, 20241010), nullptr);
+  EXPECT_EQ(FindTimoak(akti, 0, 20241010), nullptr);
+  EXPECT_EQ(FindTimoak(akti, anfo, 20240731), nullptr);
+  EXPECT_EQ(FindTimoak(akti, anfo, 20250801), nullptr);
 }
 
 // An activity or employment that is no record of its table is refused.
