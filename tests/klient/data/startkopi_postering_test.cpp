@@ -252,10 +252,12 @@ TEST_F(Postering, DeleteByOwnerAndExportState) {
       EXPECT_EQ(bokse[0].caption, "Fejl");
     }
   }
-  // Hours left on the pair keep the relation.
+  // Hours left on the pair keep the relation, whether the posting goes or
+  // stays as a deletion to export.
   spor.aakrel.clear();
   spor.sum = 50;
   EXPECT_EQ(SletTimoak(Raekke(20241010, 64)), 1);
+  EXPECT_EQ(SletTimoak(Raekke(20241010, 64 | 32)), 1);
   EXPECT_TRUE(spor.aakrel.empty());
 }
 
