@@ -428,4 +428,39 @@ TEST_F(Gensend, WaitDialogShowsItsTextAndBarAcrossItsWidth) {
   }
 }
 
+// The resend starts with the wait dialog's first paint; a paint after that
+// does not start it again.
+TEST_F(Gensend, WaitDialogStartsTheResendOnce) {
+  constexpr int kSkabelon = 4129;
+  if (!tavo::res::FindDialog(MAKEINTRESOURCE(kSkabelon))) {
+    tavo::res::DialogTemplate t;
+    t.id = kSkabelon;
+    t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    t.cx = 186;
+    t.cy = 40;
+    t.items.push_back({"STATIC", 40045, "", SS_CENTER | WS_VISIBLE, 0, 26, 6, 134, 10});
+    tavo::res::RegisterDialog(t);
+  }
+  static int tabeller;
+  tabeller = 0;
+  GensendKrog.AllokerTalTab = [] { ++tabeller; };
+  Beg(202433, 1, 2);
+  tavo::test::StartDialogScript();
+  tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &d) {
+    for (int i = 0; i < 3; ++i) {
+      InvalidateRect(d.hwnd, nullptr, TRUE);
+      UpdateWindow(d.hwnd);
+    }
+    MSG m;
+    while (IsWindow(d.hwnd) && PeekMessageA(&m, d.hwnd, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    return INT_PTR{0};
+  });
+  EXPECT_EQ(DialogBoxParamA(0, MAKEINTRESOURCE(kSkabelon), 0, GensendFraDatoDlgProc, 20240801), 1);
+  EXPECT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+  tavo::test::StopDialogScript();
+  EXPECT_EQ(tabeller, 1);
+  EXPECT_EQ(spor.laest.size(), 1u);
+}
+
 }  // namespace
