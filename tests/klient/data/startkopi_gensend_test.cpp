@@ -429,7 +429,7 @@ TEST_F(Gensend, WaitDialogShowsItsTextAndBarAcrossItsWidth) {
 }
 
 // The resend starts with the wait dialog's first paint; a paint after that
-// does not start it again.
+// does not start it again, and every paint is finished.
 TEST_F(Gensend, WaitDialogStartsTheResendOnce) {
   constexpr int kSkabelon = 4129;
   if (!tavo::res::FindDialog(MAKEINTRESOURCE(kSkabelon))) {
@@ -446,10 +446,13 @@ TEST_F(Gensend, WaitDialogStartsTheResendOnce) {
   GensendKrog.AllokerTalTab = [] { ++tabeller; };
   Beg(202433, 1, 2);
   tavo::test::StartDialogScript();
+  static bool gemalet;
+  gemalet = true;
   tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &d) {
     for (int i = 0; i < 3; ++i) {
       InvalidateRect(d.hwnd, nullptr, TRUE);
       UpdateWindow(d.hwnd);
+      gemalet = gemalet && !GetUpdateRect(d.hwnd, nullptr, FALSE);  // each paint is done
     }
     MSG m;
     while (IsWindow(d.hwnd) && PeekMessageA(&m, d.hwnd, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
@@ -461,6 +464,7 @@ TEST_F(Gensend, WaitDialogStartsTheResendOnce) {
   tavo::test::StopDialogScript();
   EXPECT_EQ(tabeller, 1);
   EXPECT_EQ(spor.laest.size(), 1u);
+  EXPECT_TRUE(gemalet);
 }
 
 }  // namespace
