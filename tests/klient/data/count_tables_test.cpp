@@ -490,6 +490,40 @@ TEST_F(CountTal, TypedPostingCountsInTheRowOfItsActivitysTypeAlsoAfterARecount) 
   }
 }
 
+// Deleting a typed posting takes its hours out of the figures at once,
+// whether it goes for good (never exported) or stays as a deletion to
+// export, and the recount agrees.
+TEST_F(CountTal, DeletedPostingLeavesTheFiguresAlsoAfterARecount) {
+  const uint32_t anfo = NyAnfo();
+  TabRec<AnfoRec>(tvanfo, anfo)->Fradato = 20240801;
+  TabRec<AnfoRec>(tvanfo, anfo)->Tildato = 20250731;
+  struct Krog {
+    TimoakKroge gemt = TimoakKrog;
+    Krog() {
+      TimoakKrog = {};
+      TimoakKrog.AddTimoak = AddTimoakOgTael;
+    }
+    ~Krog() { TimoakKrog = gemt; }
+  } const krog;
+  constexpr Dato kDag = 20241014;
+  for (const uint8_t eksporteret : {uint8_t{0}, uint8_t{32}}) {
+    SCOPED_TRACE(eksporteret);
+    TomTimoak();
+    AllokerTalTab();
+    const uint32_t akti = NyAkti("fravaer");
+    ASSERT_EQ(AddTimoakPost(akti, anfo, kDag, 200, 2), 1);
+    TimoakRaekke *r = FindTimoak(akti, anfo, kDag);
+    ASSERT_NE(r, nullptr);
+    r->Status |= eksporteret;
+    const MaanedIndeks m = MaanedTilIndeks(kDag / 100);
+    ASSERT_FLOAT_EQ(MedTalFor(anfo)[m][4], 2.0f);
+    ASSERT_EQ(SletTimoak(r), 1);
+    EXPECT_FLOAT_EQ(MedTalFor(anfo)[m][4], 0.0f) << "as deleted";
+    AllokerTalTab();
+    EXPECT_FLOAT_EQ(MedTalFor(anfo)[m][4], 0.0f) << "after the recount";
+  }
+}
+
 TEST_F(CountTal, PostingOutsideThePeriodsWeeksLeavesThePlanListAlone) {
   InitPeriode(20240805, 20250731, 20240805);
   HarEgenPlan = 1;

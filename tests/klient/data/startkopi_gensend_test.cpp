@@ -202,6 +202,7 @@ TEST_F(Gensend, WaitDialogReportsTheCount) {
       {20250801, GensendFraDatoDlgProc, 0, "Ingen skemabegivenheder blev rettet. !"},  // after the period
       {20240801, GensendFraDatoDlgProc, 2,
        "Skemaet er rettet til med 2 begivenheder, lav en eksport og kontakt serveren !"},
+      {1, GensendFraTidDlgProc, 0, "Ingen skemabegivenheder blev rettet. !"},  // none changed since
   };
   for (auto &t : tilfaelde) {
     SCOPED_TRACE(t.dato);
@@ -235,8 +236,11 @@ TEST_F(Gensend, StartDateDialogTakesOnlyDatesOfThePeriod) {
   } const tilfaelde[] = {
       {"20241010", 1, 20241010, false},
       {"20240801", 1, 20240801, false},  // the period's first day
+      {"20250731", 1, 20250731, false},  // its last
+      {"20240731", 2, 0, true},          // before the period
       {"20250801", 2, 0, true},          // after the period
       {"20240231", 2, 0, true},          // no such day
+      {"20250229", 2, 0, true},          // nor in the period: 2025 is no leap year
       {"ÅÅÅÅ", 2, 0, true},
       {"", 2, 0, true},
   };
@@ -245,8 +249,19 @@ TEST_F(Gensend, StartDateDialogTakesOnlyDatesOfThePeriod) {
     uint32_t dato = 0;
     tavo::test::StartDialogScript();
     std::string titel;
+    bool vises = true;
     tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) {
       titel = d.caption;
+      vises = (GetWindowLongA(d.hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;  // the title shows
+      // Every control lies inside the dialog.
+      RECT dlg;
+      GetClientRect(d.hwnd, &dlg);
+      for (const auto &k : d.controls) {
+        RECT r;
+        GetWindowRect(k.hwnd, &r);
+        MapWindowPoints(0, d.hwnd, reinterpret_cast<POINT *>(&r), 2);
+        vises = vises && r.left >= 0 && r.top >= 0 && r.right <= dlg.right && r.bottom <= dlg.bottom;
+      }
       SetDlgItemTextA(d.hwnd, 1049, t.indtastet);
       SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
       return INT_PTR{t.fejl ? IDCANCEL : 0};  // after a refusal the user gives up
@@ -256,6 +271,7 @@ TEST_F(Gensend, StartDateDialogTakesOnlyDatesOfThePeriod) {
               t.resultat);
     EXPECT_EQ(dato, t.dato);
     EXPECT_EQ(titel, "Gensend");
+    EXPECT_TRUE(vises);
     auto bokse = tavo::test::MessageBoxesShown();
     ASSERT_EQ(bokse.size(), t.fejl ? 1u : 0u);
     if (t.fejl) {
@@ -266,20 +282,189 @@ TEST_F(Gensend, StartDateDialogTakesOnlyDatesOfThePeriod) {
     }
     tavo::test::StopDialogScript();
   }
-  // "Fortryd" ends it with 2 and leaves the date.
-  uint32_t dato = 5;
+  // "Fortryd", or closing the window, ends it with 2 and leaves the date.
+  for (const bool luk : {false, true}) {
+    SCOPED_TRACE(luk);
+    uint32_t dato = 5;
+    tavo::test::StartDialogScript();
+    tavo::test::AnswerNextDialog([luk](const tavo::test::ShownDialog &d) {
+      SetDlgItemTextA(d.hwnd, 1049, "20241010");
+      if (luk) SendMessageA(d.hwnd, WM_CLOSE, 0, 0);
+      else SendMessageA(d.hwnd, WM_COMMAND, IDCANCEL, 0);
+      return INT_PTR{0};
+    });
+    EXPECT_EQ(DialogBoxParamA(0, MAKEINTRESOURCE(IDD_GENSEND_STARTDATO), 0, StartDatoDlgProc,
+                              reinterpret_cast<LPARAM>(&dato)),
+              2);
+    EXPECT_EQ(dato, 5u);
+    EXPECT_TRUE(tavo::test::DialogFailures().empty());
+    tavo::test::StopDialogScript();
+  }
+}
+
+// The first and the last week of the period are walked; a day outside the
+// week's seven is no day of it.
+TEST_F(Gensend, ByDateWalksTheFirstAndLastWeekAndOnlyTheWeeksDays) {
+  const Uge sidste = IndeksTilUge(SkemaPeriode.AntalUger);
+  Beg(202431, 1, 4);       // Thursday 1 August: the period's first day
+  Beg(sidste, 2, 4);       // Thursday 31 July: its last
+  Beg(202440, 3, 0);       // no day
+  Beg(202440, 4, 8);       // past Sunday
+  EXPECT_EQ(RetSkemaForGensend(20240801, 1), 2);
+  EXPECT_EQ(spor.laest, (std::vector<uint32_t>{1, 2}));
+}
+
+// The lesson times come from the ring system of the event's activity, or
+// the event's own when the activity has none; a lesson past the last (48),
+// a ring system that is no record, or no service to set them, leaves the
+// times as they are. Every event is resent all the same.
+TEST_F(Gensend, LessonTimesFromTheActivitysRingSystemWithinItsLessons) {
+  const TabDesc *pTd;
+  TabVar *pTv;
+  storetest::Tabel('R', pTd, pTv);
+  const auto ring = [&](uint32_t start, uint8_t lektion) {
+    uint32_t r = NewRec(pTd, pTv);
+    uint8_t *rec = GetRec(pTd, pTv, r);
+    const uint32_t slut = start + 45;
+    const float std = 1.0f;
+    memcpy(rec + offsetof(RisyRec, Starttid) + 4 * (lektion - 1), &start, 4);
+    memcpy(rec + offsetof(RisyRec, Sluttid) + 4 * (lektion - 1), &slut, 4);
+    memcpy(rec + offsetof(RisyRec, Antal_std_lektioner) + 4 * (lektion - 1), &std, 4);
+    return r;
+  };
+  const uint32_t egen = ring(800, 1), aktiviteten = ring(900, 1), sidste = ring(1500, 48);
+  const uint32_t akti = NewRec(&tdakti, &tvakti), uden = NewRec(&tdakti, &tvakti);
+  memcpy(GetRec(&tdakti, &tvakti, akti) + offsetof(AktiRec, risy_id), &aktiviteten, 4);
+  const auto beg = [&](uint32_t id, uint8_t lektion, uint32_t risy, uint32_t aktiId) {
+    const uint32_t forste = Beg(202440, id, 1, SKE_EGEN, 7, 0, lektion, risy);
+    Raekke(202440, forste)->akti_id = aktiId;
+  };
+  struct {
+    const char *navn;
+    uint8_t lektion;
+    uint32_t risy, akti;
+    bool tider;
+    uint32_t start;
+  } const tilfaelde[] = {
+      {"the activity's ring system", 1, egen, akti, true, 900},
+      {"an activity without one", 1, egen, uden, true, 800},
+      {"an activity that is no record", 1, egen, akti + 50, true, 800},
+      {"the last lesson", 48, sidste, 0, true, 1500},
+      {"past the last lesson", 49, sidste, 0, false, 0},
+      {"a ring system that is no record", 1, sidste + 50, 0, false, 0},
+      {"no ring system", 1, 0, 0, false, 0},
+  };
+  for (auto &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    spor = {};
+    beg(1, t.lektion, t.risy, t.akti);
+    EXPECT_EQ(RetSkemaForGensend(0, 2), 1);
+    ASSERT_EQ(spor.tilfoejet.size(), 1u);
+    EXPECT_EQ(spor.tilfoejet[0].tider, t.tider);
+    EXPECT_EQ(spor.tilfoejet[0].start, t.start);
+    EXPECT_EQ(spor.tilfoejet[0].slut, t.tider ? t.start + 45 : 0);
+    TomSkemabeg();
+  }
+  spor = {};
+  GensendKrog.SaetLektionsTider = nullptr;
+  Beg(202440, 1, 1, SKE_EGEN, 7, 0, 1, egen);
+  EXPECT_EQ(RetSkemaForGensend(0, 2), 1);
+  ASSERT_EQ(spor.tilfoejet.size(), 1u);
+  EXPECT_FALSE(spor.tilfoejet[0].tider);
+}
+
+// The wait dialog lays its text and bar out across its width, one under the
+// other, shows them and tells what it does while it works.
+TEST_F(Gensend, WaitDialogShowsItsTextAndBarAcrossItsWidth) {
+  constexpr int kSkabelon = 4128;
+  if (!tavo::res::FindDialog(MAKEINTRESOURCE(kSkabelon))) {
+    tavo::res::DialogTemplate t;
+    t.id = kSkabelon;
+    t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    t.cx = 186;
+    t.cy = 40;
+    t.items.push_back({"STATIC", 40045, "", SS_CENTER, 0, 0, 0, 10, 10});
+    t.items.push_back({PROGRESS_CLASS, 1077, "", 0, 0, 0, 0, 10, 10});
+    tavo::res::RegisterDialog(t);
+  }
+  static std::string undervejs;
+  undervejs.clear();
+  GensendKrog.AllokerTalTab = [] {
+    char tekst[100] = {};
+    GetDlgItemTextA(FindWindowA(nullptr, "Gensend data"), 40045, tekst, sizeof tekst);
+    undervejs = tekst;
+  };
+  Beg(202433, 1, 2);
   tavo::test::StartDialogScript();
-  tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &d) {
-    SetDlgItemTextA(d.hwnd, 1049, "20241010");
-    SendMessageA(d.hwnd, WM_COMMAND, IDCANCEL, 0);
+  std::vector<RECT> rammer;
+  std::vector<bool> synlige;
+  int bredde = 0;
+  tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) {
+    RECT dlg;
+    GetClientRect(d.hwnd, &dlg);
+    bredde = dlg.right - dlg.left;
+    for (int id : {40045, 1077}) {
+      HWND h = GetDlgItem(d.hwnd, id);
+      RECT r;
+      GetWindowRect(h, &r);
+      MapWindowPoints(0, d.hwnd, reinterpret_cast<POINT *>(&r), 2);
+      rammer.push_back(r);
+      synlige.push_back(IsWindowVisible(h));
+    }
     return INT_PTR{0};
   });
-  EXPECT_EQ(DialogBoxParamA(0, MAKEINTRESOURCE(IDD_GENSEND_STARTDATO), 0, StartDatoDlgProc,
-                            reinterpret_cast<LPARAM>(&dato)),
-            2);
-  EXPECT_EQ(dato, 5u);
+  EXPECT_EQ(DialogBoxParamA(0, MAKEINTRESOURCE(kSkabelon), 0, GensendFraDatoDlgProc, 20240801), 1);
   EXPECT_TRUE(tavo::test::DialogFailures().empty());
   tavo::test::StopDialogScript();
+  EXPECT_EQ(undervejs, "RETTER SKEMA FOR GENSEND - ET ØJEBLIK");
+  ASSERT_EQ(rammer.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(synlige[k]);
+    EXPECT_EQ(rammer[k].left, 10);
+    EXPECT_EQ(rammer[k].top, 10 + 20 * k);
+    EXPECT_EQ(rammer[k].right, bredde - 10);
+    EXPECT_EQ(rammer[k].bottom, 30 + 20 * k);
+  }
+}
+
+// The resend starts with the wait dialog's first paint; a paint after that
+// does not start it again, and every paint is finished.
+TEST_F(Gensend, WaitDialogStartsTheResendOnce) {
+  constexpr int kSkabelon = 4129;
+  if (!tavo::res::FindDialog(MAKEINTRESOURCE(kSkabelon))) {
+    tavo::res::DialogTemplate t;
+    t.id = kSkabelon;
+    t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    t.cx = 186;
+    t.cy = 40;
+    t.items.push_back({"STATIC", 40045, "", SS_CENTER | WS_VISIBLE, 0, 26, 6, 134, 10});
+    tavo::res::RegisterDialog(t);
+  }
+  static int tabeller;
+  tabeller = 0;
+  GensendKrog.AllokerTalTab = [] { ++tabeller; };
+  Beg(202433, 1, 2);
+  tavo::test::StartDialogScript();
+  static bool gemalet;
+  gemalet = true;
+  tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &d) {
+    for (int i = 0; i < 3; ++i) {
+      InvalidateRect(d.hwnd, nullptr, TRUE);
+      UpdateWindow(d.hwnd);
+      gemalet = gemalet && !GetUpdateRect(d.hwnd, nullptr, FALSE);  // each paint is done
+    }
+    MSG m;
+    while (IsWindow(d.hwnd) && PeekMessageA(&m, d.hwnd, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    return INT_PTR{0};
+  });
+  EXPECT_EQ(DialogBoxParamA(0, MAKEINTRESOURCE(kSkabelon), 0, GensendFraDatoDlgProc, 20240801), 1);
+  EXPECT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+  tavo::test::StopDialogScript();
+  EXPECT_EQ(tabeller, 1);
+  EXPECT_EQ(spor.laest.size(), 1u);
+  EXPECT_TRUE(gemalet);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "BESKEDER.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
+#include "PROGVINDUER.h"
 #include "TABOPER.h"
 #include "TIMOAK.h"
 #include "VEDLIGE.h"
@@ -22,6 +24,7 @@ struct Spor {
   std::vector<std::vector<uint32_t>> aakrel;  // {akti, anfo, status}
   std::vector<std::vector<uint32_t>> tilfoejet;
   int32_t sum = 0;
+  int hoved = 0, alle = 0;  // messages to the main window and to every window
 };
 Spor *gSpor;
 
@@ -43,6 +46,7 @@ class Postering : public storetest::DataMappe {
                                   static_cast<uint32_t>(type), status});
       return true;
     };
+    TimoakKrog.SendTilAlleVinduer = [](UINT m, WPARAM, LPARAM) { gSpor->alle += m == DATA_AENDRET; };
     akti = Rec(&tdakti, &tvakti, 20240901, 20241231);
     anfo = Rec(&tdanfo, &tvanfo, 20240801, 20250731);
   }
@@ -213,17 +217,17 @@ TEST_F(Postering, DeleteByOwnerAndExportState) {
     const char *navn;
     uint8_t status, ejer, maerke;
     int resultat;
-    uint8_t statusEfter;
+    uint8_t statusEfter, maerkeEfter;
     std::vector<uint32_t> taellere;  // new, deleted, changed after (from 1, 0, 1)
     std::vector<std::vector<uint32_t>> aakrel;
     bool boks;
   } const tilfaelde[] = {
-      {"sent, never exported", 64 | 16, kEgen, 0, 0, 64 | 16, {1, 0, 1}, {}, true},
-      {"own, never exported", 64, kEgen, 0, 1, 0, {0, 0, 1}, {{1, 1, 20}}, false},
-      {"own, changed", 64, kEgen, 1, 1, 0, {1, 0, 0}, {{1, 1, 20}}, false},
-      {"exported", 64 | 32, kEgen, 1, 1, 104, {0, 1, 1}, {{1, 1, 20}}, false},
-      {"another installation's", 64 | 32, 9, 0, 1, 0, {1, 0, 1}, {{1, 1, 30}}, false},
-      {"deleted", 64 | 8, kEgen, 0, 0, 64 | 8, {1, 0, 1}, {}, false},
+      {"sent, never exported", 64 | 16, kEgen, 0, 0, 64 | 16, 0, {1, 0, 1}, {}, true},
+      {"own, never exported", 64, kEgen, 0, 1, 0, 0, {0, 0, 1}, {{1, 1, 20}}, false},
+      {"own, changed", 64, kEgen, 1, 1, 0, 1, {1, 0, 0}, {{1, 1, 20}}, false},
+      {"exported", 64 | 32, kEgen, 1, 1, 104, 0, {0, 1, 1}, {{1, 1, 20}}, false},
+      {"another installation's", 64 | 32, 9, 0, 1, 0, 0, {1, 0, 1}, {{1, 1, 30}}, false},
+      {"deleted", 64 | 8, kEgen, 0, 0, 64 | 8, 0, {1, 0, 1}, {}, false},
   };
   for (auto &t : tilfaelde) {
     SCOPED_TRACE(t.navn);
@@ -237,6 +241,7 @@ TEST_F(Postering, DeleteByOwnerAndExportState) {
     auto bokse = tavo::test::MessageBoxesShown();
     tavo::test::StopDialogScript();
     EXPECT_EQ(r->Status, t.statusEfter);
+    EXPECT_EQ(r->Fejl, t.maerkeEfter);  // a deletion to export carries no error of the posting
     EXPECT_EQ((std::vector<uint32_t>{EksportTaellere[5], EksportTaellere[7], EksportTaellere[9]}), t.taellere);
     std::vector<std::vector<uint32_t>> forventet;
     for (auto &a : t.aakrel) forventet.push_back({akti, anfo, a[2]});
@@ -247,11 +252,149 @@ TEST_F(Postering, DeleteByOwnerAndExportState) {
       EXPECT_EQ(bokse[0].caption, "Fejl");
     }
   }
-  // Hours left on the pair keep the relation.
+  // Hours left on the pair keep the relation, whether the posting goes or
+  // stays as a deletion to export.
   spor.aakrel.clear();
   spor.sum = 50;
   EXPECT_EQ(SletTimoak(Raekke(20241010, 64)), 1);
+  EXPECT_EQ(SletTimoak(Raekke(20241010, 64 | 32)), 1);
   EXPECT_TRUE(spor.aakrel.empty());
+}
+
+// A row of another activity, employment or day is passed over for the one
+// asked for, wherever it stands before it.
+TEST_F(Postering, FindPassesRowsOfAnotherPairOrDay) {
+  const uint32_t akti2 = Rec(&tdakti, &tvakti, 20240901, 20241231);
+  const uint32_t anfo2 = Rec(&tdanfo, &tvanfo, 20240801, 20250731);
+  struct {
+    const char *navn;
+    uint32_t akti, anfo, dato;
+  } const andre[] = {
+      {"another activity", akti2, anfo, 20241010},
+      {"another employment", akti, anfo2, 20241010},
+      {"another day", akti, anfo, 20241011},
+  };
+  for (auto &a : andre) {
+    SCOPED_TRACE(a.navn);
+    TomTimoak();
+    TimoakRaekke *t = Raekke(a.dato, 64, kEgen, 0, 1);
+    t->akti_id = a.akti;
+    t->anfo_id = a.anfo;
+    Raekke(20241010, 64, kEgen, 0, 2);
+    TimoakRaekke *fundet = FindTimoak(akti, anfo, 20241010);
+    ASSERT_NE(fundet, nullptr);
+    uint32_t id = fundet->id;
+    EXPECT_EQ(id, 2u);
+    // Alone, the other row is no answer.
+    TomTimoak();
+    t = Raekke(a.dato, 64, kEgen, 0, 1);
+    t->akti_id = a.akti;
+    t->anfo_id = a.anfo;
+    EXPECT_EQ(FindTimoak(akti, anfo, 20241010), nullptr);
+  }
+  // No activity or employment (0) finds nothing, though a row without one
+  // stands there; nor does a day of a month outside the period, whatever
+  // its month's rows hold.
+  TomTimoak();
+  Raekke(20241010, 64)->akti_id = 0;
+  Raekke(20241010, 64)->anfo_id = 0;
+  Raekke(20240731, 64);
+  Raekke(20250801, 64);
+  EXPECT_EQ(FindTimoak(0, anfo, 20241010), nullptr);
+  EXPECT_EQ(FindTimoak(akti, 0, 20241010), nullptr);
+  EXPECT_EQ(FindTimoak(akti, anfo, 20240731), nullptr);
+  EXPECT_EQ(FindTimoak(akti, anfo, 20250801), nullptr);
+}
+
+// An activity or employment that is no record of its table is refused.
+TEST_F(Postering, AddIsRefusedForAnUnknownActivityOrEmployment) {
+  EXPECT_EQ(AddTimoakPost(akti + 50, anfo, 20241010, 150, 3), 0);
+  EXPECT_EQ(AddTimoakPost(akti, anfo + 50, 20241010, 150, 3), 0);
+  EXPECT_TRUE(spor.tilfoejet.empty());
+  EXPECT_EQ(EksportTaellere[5], 0u);
+}
+
+// The services are filled in by the wiring; one that is missing is passed
+// over, never called.
+TEST_F(Postering, MissingServicesArePassedOver) {
+  VedligeKrog = {};
+  TimoakKrog = {};
+  EXPECT_EQ(AddTimoakPost(akti, anfo, 20241010, 150, 3), 0);  // nowhere to add it
+  EXPECT_EQ(SletTimoak(nullptr), 0);
+
+  TimoakKrog.AddTimoak = [](uint32_t, uint32_t, uint32_t, int32_t, uint8_t, uint8_t, char, uint8_t) {
+    return true;
+  };
+  EXPECT_EQ(AddTimoakPost(akti, anfo, 20241010, 150, 3), 1);  // no relation service
+  static int oprydninger;
+  oprydninger = 0;
+  VedligeKrog.AddAakrel = [](uint32_t, uint32_t, uint8_t) {};
+  VedligeKrog.CleanupAakrel = [] { ++oprydninger; };
+  EXPECT_EQ(AddTimoakPost(akti, anfo, 20241011, 150, 3), 1);  // nothing counts the pairs
+  EXPECT_EQ(oprydninger, 0);
+  VedligeKrog.CleanupAakrel = nullptr;
+  VedligeKrog.AakrelAntal = [] { return 60000u; };
+  EXPECT_EQ(AddTimoakPost(akti, anfo, 20241012, 150, 3), 1);  // nothing cleans them
+
+  for (int i = 0; i < 2; ++i) {
+    TimoakKrog.SumTimoak = nullptr;
+    if (!i) TimoakKrog.SumTimoak = [](uint32_t, uint32_t) { return 0; };
+    EXPECT_EQ(SletTimoak(Raekke(20241010, 64)), 1) << i;
+    EXPECT_EQ(SletTimoak(Raekke(20241010, 64 | 32)), 1) << i;
+  }
+  TimoakKrog.SetAakrel = [](uint32_t a, uint32_t m, uint8_t s) { gSpor->aakrel.push_back({a, m, s}); };
+  EXPECT_EQ(SletTimoak(Raekke(20241010, 64)), 1);
+  EXPECT_EQ(SletTimoak(Raekke(20241010, 64 | 32)), 1);
+  EXPECT_TRUE(spor.aakrel.empty());  // without the hours of the pair its relation is left
+}
+
+LRESULT CALLBACK HovedVindue(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == HOVED_DATA_AENDRET) ++gSpor->hoved;
+  return DefWindowProcA(h, m, w, l);
+}
+
+// A new posting is news for the main window only; a deletion for every
+// window. Both change the export counters, so the export pane is redrawn.
+TEST_F(Postering, AddTellsTheMainWindowAndDeleteEveryWindow) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = HovedVindue;
+  wc.lpszClassName = "PosteringHoved";
+  RegisterClassA(&wc);
+  HWND hoved = CreateWindowExA(0, "PosteringHoved", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  HWND rude = CreateWindowExA(0, "PosteringHoved", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_TRUE(hoved && rude);
+  struct Vinduer {
+    HWND hoved = hwndHoved, rude = hwndEksportStatus;
+    ~Vinduer() {
+      DestroyWindow(hwndHoved);
+      DestroyWindow(hwndEksportStatus);
+      hwndHoved = hoved;
+      hwndEksportStatus = rude;
+    }
+  } const vinduer;
+  hwndHoved = hoved;
+  hwndEksportStatus = rude;
+  const auto tegnes = [rude] {
+    RECT r{};
+    return GetUpdateRect(rude, &r, FALSE) != FALSE;
+  };
+
+  ValidateRect(rude, nullptr);
+  ASSERT_FALSE(tegnes());
+  ASSERT_EQ(AddTimoakPost(akti, anfo, 20241010, 150, 3), 1);
+  EXPECT_EQ(spor.hoved, 1);
+  EXPECT_EQ(spor.alle, 0);
+  EXPECT_TRUE(tegnes());
+
+  for (uint8_t status : {uint8_t{64}, uint8_t{64 | 32}}) {
+    SCOPED_TRACE(status);
+    spor.hoved = spor.alle = 0;
+    ValidateRect(rude, nullptr);
+    ASSERT_EQ(SletTimoak(Raekke(20241010, status)), 1);
+    EXPECT_EQ(spor.hoved, 1);
+    EXPECT_EQ(spor.alle, 1);
+    EXPECT_TRUE(tegnes());
+  }
 }
 
 }  // namespace

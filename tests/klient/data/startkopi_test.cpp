@@ -125,15 +125,53 @@ TEST_F(StartKopi, ASaveCopiesWhatItWritesAndWhatAFailedCopyLeftBehind) {
   EXPECT_EQ(Tekst("skemabegkopi.dat"), "s2");
 }
 
-// Without copies (nothing was ever copied) the event files are kept, not lost.
+// A restore that failed leaves the event files and their copies unknown to
+// each other: the next save copies both, though it writes neither.
+TEST_F(StartKopi, AFailedRestoreLeavesTheCopiesToTheNextSave) {
+  Tekst("skemabeg.dat", "s1");
+  Tekst("timoak.dat", "t1");
+  ASSERT_TRUE(GemStartKopi());
+  Tekst("timoak.dat", "t2");
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileOpenForWrite;
+  f.nth = 1;
+  f.error = ERROR_DISK_FULL;
+  tavo::test::SetFileFault(f);
+  EXPECT_FALSE(GendanStartKopi());
+  tavo::test::ClearFileFault();
+  EXPECT_EQ(Tekst("timoak.dat"), "t2");
+  EXPECT_EQ(Tekst("timoakkopi.dat"), "t1");
+  {
+    Gemning g;
+    EXPECT_TRUE(GemStartKopi());
+    EXPECT_TRUE(g.Fuldfoer());
+  }
+  EXPECT_EQ(Tekst("timoakkopi.dat"), "t2");
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "s1");
+}
+
+// Without copies (nothing was ever copied) the event files are kept, not lost;
+// a missing file is no failure of the copy or the restore.
 TEST_F(StartKopi, RestoreWithoutCopiesKeepsTheEventFiles) {
   Tekst("skemabeg.dat", "s");
   Tekst("timoak.dat", "t");
-  GendanStartKopi();
+  EXPECT_TRUE(GendanStartKopi());
   EXPECT_EQ(Tekst("skemabeg.dat"), "s");
   EXPECT_EQ(Tekst("timoak.dat"), "t");
   EXPECT_FALSE(Findes("skemabegkopi.dat"));
   EXPECT_FALSE(Findes("skemabeg.dat.tmp"));
+
+  // A school without postings has no postings file to copy.
+  std::filesystem::remove(Fil("timoak.dat"));
+  EXPECT_TRUE(GemStartKopi());
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "s");
+  EXPECT_FALSE(Findes("timoakkopi.dat"));
+  {
+    Gemning g;  // inside a save too
+    EXPECT_TRUE(GemStartKopi());
+    EXPECT_TRUE(g.Fuldfoer());
+  }
+  EXPECT_FALSE(Findes("timoakkopi.dat"));
 }
 
 }  // namespace
