@@ -439,6 +439,17 @@ TEST_F(CountTal, HolidayPostingCountsAWholeDayAboveHalfTheDailyNorm) {
   }
 }
 
+// A posting typed in the posting window is counted into the figures at
+// once, as the wiring does; the test's other hooks stay empty.
+struct PosteringTaelles {
+  TimoakKroge gemt = TimoakKrog;
+  PosteringTaelles() {
+    TimoakKrog = {};
+    TimoakKrog.AddTimoak = AddTimoakOgTael;
+  }
+  ~PosteringTaelles() { TimoakKrog = gemt; }
+};
+
 // Hours typed in the posting window are written as kind 'A' and take the
 // kind of their activity's type; the kind decides the statement row they
 // count in. The recount that follows a restart must find them in the same
@@ -447,14 +458,7 @@ TEST_F(CountTal, TypedPostingCountsInTheRowOfItsActivitysTypeAlsoAfterARecount) 
   const uint32_t anfo = NyAnfo();
   TabRec<AnfoRec>(tvanfo, anfo)->Fradato = 20240801;
   TabRec<AnfoRec>(tvanfo, anfo)->Tildato = 20250731;
-  struct Krog {
-    TimoakKroge gemt = TimoakKrog;
-    Krog() {
-      TimoakKrog = {};
-      TimoakKrog.AddTimoak = AddTimoakOgTael;
-    }
-    ~Krog() { TimoakKrog = gemt; }
-  } const krog;
+  const PosteringTaelles krog;
   constexpr Dato kDag = 20241014;
   constexpr int kIngen = -1;
   struct {
@@ -497,14 +501,7 @@ TEST_F(CountTal, DeletedPostingLeavesTheFiguresAlsoAfterARecount) {
   const uint32_t anfo = NyAnfo();
   TabRec<AnfoRec>(tvanfo, anfo)->Fradato = 20240801;
   TabRec<AnfoRec>(tvanfo, anfo)->Tildato = 20250731;
-  struct Krog {
-    TimoakKroge gemt = TimoakKrog;
-    Krog() {
-      TimoakKrog = {};
-      TimoakKrog.AddTimoak = AddTimoakOgTael;
-    }
-    ~Krog() { TimoakKrog = gemt; }
-  } const krog;
+  const PosteringTaelles krog;
   constexpr Dato kDag = 20241014;
   for (const uint8_t eksporteret : {uint8_t{0}, uint8_t{32}}) {
     SCOPED_TRACE(eksporteret);
