@@ -373,20 +373,25 @@ TEST_F(Gensend, LessonTimesFromTheActivitysRingSystemWithinItsLessons) {
   EXPECT_FALSE(spor.tilfoejet[0].tider);
 }
 
+// A wait dialog of the resend's size with the given controls, registered
+// once per template id.
+void VentedialogSkabelon(int id, std::initializer_list<tavo::res::DialogItem> kontroller) {
+  if (tavo::res::FindDialog(MAKEINTRESOURCE(id))) return;
+  tavo::res::DialogTemplate t;
+  t.id = id;
+  t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE;
+  t.cx = 186;
+  t.cy = 40;
+  t.items.assign(kontroller);
+  tavo::res::RegisterDialog(t);
+}
+
 // The wait dialog lays its text and bar out across its width, one under the
 // other, shows them and tells what it does while it works.
 TEST_F(Gensend, WaitDialogShowsItsTextAndBarAcrossItsWidth) {
   constexpr int kSkabelon = 4128;
-  if (!tavo::res::FindDialog(MAKEINTRESOURCE(kSkabelon))) {
-    tavo::res::DialogTemplate t;
-    t.id = kSkabelon;
-    t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE;
-    t.cx = 186;
-    t.cy = 40;
-    t.items.push_back({"STATIC", 40045, "", SS_CENTER, 0, 0, 0, 10, 10});
-    t.items.push_back({PROGRESS_CLASS, 1077, "", 0, 0, 0, 0, 10, 10});
-    tavo::res::RegisterDialog(t);
-  }
+  VentedialogSkabelon(kSkabelon, {{"STATIC", 40045, "", SS_CENTER, 0, 0, 0, 10, 10},
+                                  {PROGRESS_CLASS, 1077, "", 0, 0, 0, 0, 10, 10}});
   static std::string undervejs;
   undervejs.clear();
   GensendKrog.AllokerTalTab = [] {
@@ -432,15 +437,7 @@ TEST_F(Gensend, WaitDialogShowsItsTextAndBarAcrossItsWidth) {
 // does not start it again, and every paint is finished.
 TEST_F(Gensend, WaitDialogStartsTheResendOnce) {
   constexpr int kSkabelon = 4129;
-  if (!tavo::res::FindDialog(MAKEINTRESOURCE(kSkabelon))) {
-    tavo::res::DialogTemplate t;
-    t.id = kSkabelon;
-    t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE;
-    t.cx = 186;
-    t.cy = 40;
-    t.items.push_back({"STATIC", 40045, "", SS_CENTER | WS_VISIBLE, 0, 26, 6, 134, 10});
-    tavo::res::RegisterDialog(t);
-  }
+  VentedialogSkabelon(kSkabelon, {{"STATIC", 40045, "", SS_CENTER | WS_VISIBLE, 0, 26, 6, 134, 10}});
   static int tabeller;
   tabeller = 0;
   GensendKrog.AllokerTalTab = [] { ++tabeller; };

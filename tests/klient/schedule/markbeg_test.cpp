@@ -143,6 +143,23 @@ struct CelleSag {
   uint8_t blokEfter, potEfter;
 };
 
+// The cases' cells stand in week 3, day 2, from slot 1 on.
+void SaetCeller(SkeStruct *v, const std::vector<CelleSag> &celler) {
+  for (size_t i = 0; i < celler.size(); ++i) {
+    *BlokCelle(v->BlokTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)) = celler[i].blok;
+    *BlokCelle(v->PotTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)) = celler[i].pot;
+  }
+}
+
+void TjekCeller(SkeStruct *v, const std::vector<CelleSag> &celler, const char *navn) {
+  for (size_t i = 0; i < celler.size(); ++i) {
+    EXPECT_EQ(*BlokCelle(v->BlokTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)), celler[i].blokEfter)
+        << navn << " cell " << i;
+    EXPECT_EQ(*BlokCelle(v->PotTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)), celler[i].potEfter)
+        << navn << " cell " << i;
+  }
+}
+
 TEST_F(Markering, FinishingAChoiceOfCells) {
   struct Sag {
     const char *navn;
@@ -160,19 +177,11 @@ TEST_F(Markering, FinishingAChoiceOfCells) {
     v->Tilstand = s.tilstand;
     AllokerBlokke(v.get());
     ASSERT_GT(v->BlokUger, SkemaPeriode.AntalUger);
-    for (size_t i = 0; i < s.celler.size(); ++i) {
-      *BlokCelle(v->BlokTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)) = s.celler[i].blok;
-      *BlokCelle(v->PotTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)) = s.celler[i].pot;
-    }
+    SaetCeller(v.get(), s.celler);
     v->TraekTaellere[0] = 4;
     AfslutCelleValg(v.get(), s.mode);
     EXPECT_EQ(v->TraekTaellere[0], 0u) << s.navn;
-    for (size_t i = 0; i < s.celler.size(); ++i) {
-      EXPECT_EQ(*BlokCelle(v->BlokTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)), s.celler[i].blokEfter)
-          << s.navn << " cell " << i;
-      EXPECT_EQ(*BlokCelle(v->PotTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)), s.celler[i].potEfter)
-          << s.navn << " cell " << i;
-    }
+    TjekCeller(v.get(), s.celler, s.navn);
   }
   // The entries take part: the other modes unmark, mode 1 toggles.
   SkeVindue v(SKE_AKTI, 'L', false);
@@ -304,17 +313,9 @@ TEST_F(Markering, MovingMarksDropAndTakeTheChosenCells) {
     SkeVindue v(SKE_AKTI, 'L', false);
     v->Tilstand = s.tilstand;
     AllokerBlokke(v.get());
-    for (size_t i = 0; i < s.celler.size(); ++i) {
-      *BlokCelle(v->BlokTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)) = s.celler[i].blok;
-      *BlokCelle(v->PotTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)) = s.celler[i].pot;
-    }
+    SaetCeller(v.get(), s.celler);
     EXPECT_EQ(FlytMarkering(v.get()), s.aendret) << s.navn;
-    for (size_t i = 0; i < s.celler.size(); ++i) {
-      EXPECT_EQ(*BlokCelle(v->BlokTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)), s.celler[i].blokEfter)
-          << s.navn << " cell " << i;
-      EXPECT_EQ(*BlokCelle(v->PotTab, v->BlokUger, 3, 2, static_cast<uint32_t>(i + 1)), s.celler[i].potEfter)
-          << s.navn << " cell " << i;
-    }
+    TjekCeller(v.get(), s.celler, s.navn);
   }
   // Entries alone change too.
   SkeVindue v(SKE_AKTI, 'L', false);
