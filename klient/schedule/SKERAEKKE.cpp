@@ -630,6 +630,9 @@ void VisSkemaStatBar(SkeStruct *ske, uint32_t flags) {
 
 void ByggRaekker(SkeStruct *ske) {
   const uint32_t gammel = SkeRaekkeObjekt(ske, ske->AktuelObjRaekke);
+  // The AutoSkema view shows only the objects of its events, in a window
+  // of all objects as in one of one.
+  if (ske->Variant == 'A') MarkerAktiveObjekter(ske, IndeksTilUge(SkeAktuelUgeIndeks(ske)));
   if (ske->AlleObjekter) {
     const uint32_t lag = AktuelLag(ske, ske->AktuelObjRaekke, ske->Ens.ObjTabAntal);
     if (!ske->Ens.UgeTab) ByggUgeTab(ske, 0);
@@ -643,7 +646,6 @@ void ByggRaekker(SkeStruct *ske) {
     ByggObjLag(ske, gammel, lag);
     return;
   }
-  if (ske->Variant == 'A') MarkerAktiveObjekter(ske, IndeksTilUge(SkeAktuelUgeIndeks(ske)));
   if (!ske->Ens.ObjTab) ByggObjTab(ske, 0);
   // The rows that follow an event's participants (variant 'B' of a window
   // of kind 'U') belong to the event-row layer, which builds them itself.

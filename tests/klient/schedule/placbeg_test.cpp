@@ -265,4 +265,20 @@ TEST_F(PlaceringsTaster, CtrlOShowsTheAutoSkemaWeekAndReturns) {
   EXPECT_EQ(std::string(ske->Ens.Titel), titel);
 }
 
+// The AutoSkema view of all activities has a row for each activity with
+// AutoSkema events near the week and none for the others.
+TEST_F(PlaceringsTaster, TheAutoSkemaViewShowsTheActivitiesOfItsEvents) {
+  SkrivRaekker({{.akti = akti[1]}}, {.status = SKE_AUTOSKEMA, .risy = ring, .dag = 2, .lektion = 1}, kAar, kUge + 1);
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  ASSERT_EQ(ske->Ens.ObjTabAntal, static_cast<uint32_t>(akti.size()));
+  Tast(w, 'O', C);
+  ASSERT_EQ(ske->Variant, 'A');
+  ASSERT_EQ(ske->Ens.ObjTabAntal, 1u);
+  EXPECT_EQ(ske->Ens.ObjTab[1], akti[1]);
+  EXPECT_EQ(ske->ObjPos.Antal, 1u);
+  Tast(w, 'O', C);
+  EXPECT_EQ(ske->Ens.ObjTabAntal, static_cast<uint32_t>(akti.size()));
+}
+
 }  // namespace
