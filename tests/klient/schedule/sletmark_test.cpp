@@ -16,7 +16,9 @@
 #include "OPTAGET.h"
 #include "PLACBEG.h"
 #include "RELAY.h"
+#include "SKERAEKKE.h"
 #include "SKETEGN.h"
+#include "SLETBEG.h"
 #include "SLETMARK.h"
 #include "skemadialoger.h"
 #include "skole_fixture.h"
@@ -70,6 +72,33 @@ class Opmaerkning : public SkoleVindue {
     EXPECT_EQ(udenfor, 0u) << trin;
     EXPECT_GT(i, 0u);
   }
+  // Whether the event in the cell is marked by the user.
+  static bool Maerket(SkeStruct *ske, uint32_t k, uint32_t r) {
+    const uint32_t i = FindBegivenhedICelle(ske, k, r, nullptr);
+    return i && ske->lpSkeVisListe[i].FarveKode == FARVE_MAERKET;
+  }
+  // The first column of the row that shows an event, 0 for none.
+  static uint32_t BegivenhedsKolonne(SkeStruct *ske, uint32_t raekke) {
+    for (uint32_t k = 1; k <= ske->TidPos.Antal; ++k)
+      if (FindBegivenhedICelle(ske, k, raekke, nullptr)) return k;
+    return 0;
+  }
+  // Ctrl+S answered with OK: the window marks for deletion.
+  void SletMarkering(HWND w) {
+    Nulstil();
+    tavo::test::AnswerNextDialog([](const ShownDialog &d) {
+      SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+      return 0;
+    });
+    Tast(w, 'S', C);
+  }
+  // The rows of the live events' first rows, with their subjects.
+  static std::vector<uint32_t> Fag() {
+    std::vector<uint32_t> ud;
+    for (const auto &b : Levende()) ud.push_back(+Raekke(b.forste)->skfa_id);
+    return ud;
+  }
+  static void SlipShift(HWND w) { SendMessageA(w, WM_KEYUP, VK_SHIFT, 0); }
 };
 
 TEST_F(Opmaerkning, TheBlockRefusals) {
@@ -629,6 +658,614 @@ TEST_F(Opmaerkning, SicknessRegistration) {
   Tast(w, 'Y', 0);
   EXPECT_TRUE(Tekster().empty());
   EXPECT_EQ(SkemaVinduesSke(w)->Tilstand, 'V');
+}
+
+// The moving corner may pass back over the start corner: the cells it left
+// on the far side leave the block.
+TEST_F(Opmaerkning, TheBlockFollowsItsCornerBackPastTheStart) {
+  struct Sag {
+    const char *navn;
+    std::vector<UINT> taster;
+    uint32_t kol;  // the moving corner's column at the end
+    uint32_t ned;  // and its row below the start
+  } sager[] = {
+      {"two left, three right", {VK_LEFT, VK_LEFT, VK_RIGHT, VK_RIGHT, VK_RIGHT}, 4, 0},
+      {"two up, three down", {VK_UP, VK_UP, VK_DOWN, VK_DOWN, VK_DOWN}, 3, 1},
+      {"left and up, then right and down past", {VK_LEFT, VK_UP, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN}, 4, 1},
+  };
+  for (const Sag &s : sager) {
+    HWND w = EnAktivitet();
+    SkeStruct *ske = SkemaVinduesSke(w);
+    ske->TidPos.Aktuel = 3;
+    const uint32_t r0 = ske->ObjPos.Aktuel;
+    ASSERT_GT(r0, 2u);
+    for (UINT t : s.taster) Tast(w, t, S);
+    KunRektangel(ske, 3, r0, s.kol, r0 + s.ned, s.navn);
+    DestroyWindow(w);
+  }
+}
+
+// One lesson over two weeks has that lesson's times; a block that runs
+// from one day into the next has none, and the label shows the cursor's
+// cell again rather than the times of the block before.
+TEST_F(Opmaerkning, ABlockOverTwoDaysHasNoTimes) {
+  HWND w = EnAktivitet();
+  SkeStruct *ske = SkemaVinduesSke(w);
+  uint32_t start = 0, slut = 0;
+  char etiket[32];
+  Tast(w, VK_DOWN, S);
+  ASSERT_TRUE(BlokTider(ske, &start, &slut));
+  EXPECT_EQ(start, 800u);
+  EXPECT_EQ(slut, 845u);
+  Tast(w, VK_UP, 0);
+  ASSERT_EQ(ske->BlokAktiv, 0);
+  ske->TidPos.Aktuel = 7;  // Monday's lesson 7 of 8
+  Tast(w, VK_RIGHT, S);
+  ASSERT_TRUE(BlokTider(ske, &start, &slut));
+  EXPECT_EQ(start, 1330u);
+  EXPECT_EQ(slut, 1510u);
+  Tast(w, VK_RIGHT, S);
+  ASSERT_TRUE(BlokTider(ske, &start, &slut));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(slut, 0u);
+  ASSERT_TRUE(TidsEtiketTekst(ske, etiket, sizeof etiket));
+  EXPECT_STREQ(etiket, "08.00-08.45");
+}
+
+// Space on a minimised window only brings it back, and the block stays;
+// asked about, the window neither restores itself nor offers the key. A
+// block's refusal comes when Space is pressed, not when it is asked about.
+TEST_F(Opmaerkning, SpaceOnAMinimisedWindowOnlyRestoresIt) {
+  HWND w = EnAktivitet();
+  SkeStruct *ske = SkemaVinduesSke(w);
+  Tast(w, VK_RIGHT, S);
+  ASSERT_EQ(ske->BlokAktiv, 1);
+  ShowWindow(w, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(w));
+  EXPECT_FALSE(Kan(w, VK_SPACE));
+  EXPECT_TRUE(IsIconic(w));
+  Tast(w, VK_SPACE, 0);
+  EXPECT_FALSE(IsIconic(w));
+  EXPECT_EQ(ske->BlokAktiv, 1);
+
+  GlobalIndstillinger.skemalaast = 1;
+  Nulstil();
+  EXPECT_FALSE(Kan(w, VK_SPACE));
+  EXPECT_TRUE(Tekster().empty());
+  Tast(w, VK_SPACE, 0);
+  EXPECT_EQ(Tekster(), std::vector<std::string>{"Opmærkning: Der kan ikke mærkes op i et låst skema"});
+  EXPECT_EQ(ske->BlokAktiv, 1);
+  // Taken, the block's cells are drawn again as chosen ones, and the tile
+  // panel is told of the cell with the rest of the window.
+  GlobalIndstillinger.skemalaast = 0;
+  hwndBrikInfo = toolbar_;
+  Nulstil();
+  Tast(w, VK_SPACE, 0);
+  hwndBrikInfo = 0;
+  EXPECT_EQ(ske->BlokAktiv, 0);
+  EXPECT_FALSE(HoertAf(toolbar_, BRIKINFO_VIS).empty());
+}
+
+// What stops a new block in the plain view does not stop one in a
+// marking, where the block marks events rather than cells.
+TEST_F(Opmaerkning, AMarkingTakesABlockTheViewsLimitsWouldStop) {
+  struct Sag {
+    const char *navn;
+    std::function<void(SkeStruct *)> saet;
+  } sager[] = {
+      {"all objects", [](SkeStruct *) {}},
+      {"layers", [](SkeStruct *s) { s->LagVis = 1; }},
+      {"one status", [](SkeStruct *s) { s->SaerligVisning = 1; }},
+      {"no ring system shown", [](SkeStruct *s) { s->RingSystem = 0; }},
+      {"activity without ring", [this](SkeStruct *) { Rec<AktiRec>(tvakti, akti[0])->risy_id = 0; }},
+  };
+  Begivenhed({{.akti = akti[0]}});
+  for (const Sag &s : sager) {
+    HWND w = Vindue(SKE_AKTI, akti[0]);
+    SendMessageA(w, RING_VALGT, ring, 0);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    SletMarkering(w);
+    ASSERT_EQ(ske->Tilstand, 'S') << s.navn;
+    s.saet(ske);
+    Nulstil();
+    Tast(w, VK_RIGHT, S);
+    EXPECT_TRUE(Tekster().empty()) << s.navn;
+    EXPECT_EQ(ske->BlokAktiv, 1) << s.navn;
+    DestroyWindow(w);
+    Rec<AktiRec>(tvakti, akti[0])->risy_id = ring;
+  }
+}
+
+// Only an activity's schedule by lessons needs the activity's ring: the
+// employee's schedule and the time view take a block without one.
+TEST_F(Opmaerkning, OnlyTheActivitysLessonViewAsksForItsRing) {
+  for (uint32_t a : akti) Rec<AktiRec>(tvakti, a)->risy_id = 0;
+  struct Sag {
+    const char *navn;
+    char art, visning;
+  } sager[] = {{"employee by lessons", SKE_ANFO, 'L'}, {"activity by time", SKE_AKTI, 'T'}};
+  for (const Sag &s : sager) {
+    HWND w = Aabn(s.art, 'V', 0, s.visning);
+    SendMessageA(w, RING_VALGT, ring, 0);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    ske->TidPos.Aktuel = 1;
+    Nulstil();
+    Tast(w, VK_RIGHT, S);
+    EXPECT_TRUE(Tekster().empty()) << s.navn;
+    EXPECT_EQ(ske->BlokAktiv, 1) << s.navn;
+    DestroyWindow(w);
+  }
+}
+
+// In the deletion marking a block marks the found events it takes in and
+// gives back those it lets go. It works from the cursor's event: from an
+// unmarked one it marks, from a marked one it unmarks, and a mark made by
+// a click before stays.
+TEST_F(Opmaerkning, ABlockInTheDeletionMarkingMarksAndUnmarksEvents) {
+  // Tuesday's lessons 1, 3 and 2 (the last written).
+  const struct {
+    uint8_t lektion;
+    uint32_t start, slut;
+  } lektioner[] = {{1, 800, 845}, {3, 950, 1035}, {2, 855, 940}};
+  for (const auto &l : lektioner)
+    SkrivRaekker({{.akti = akti[0]}},
+                 {.id = 50u + l.lektion, .risy = ring, .dag = 2, .lektion = l.lektion, .start = l.start, .slut = l.slut});
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  SendMessageA(w, RING_VALGT, ring, 0);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  const auto [k, r] = Celle(ske, akti[0]);
+  SletMarkering(w);
+  ASSERT_EQ(ske->Tilstand, 'S');
+  ASSERT_EQ(TaelFundne(ske), 3u);
+  const auto maerker = [&, k = k, r = r] {
+    std::string m;
+    for (uint32_t i = 0; i < 3; ++i) m += Maerket(ske, k + i, r) ? 'x' : '-';
+    return m;
+  };
+  struct Trin {
+    const char *navn;
+    std::function<void()> goer;
+    const char *maerker;
+  } trin[] = {
+      {"a click on lesson 2",
+       [&, k = k, r = r] {
+         KlikCelle(w, ske, k + 1, r, true);
+         AfslutTraek(ske);
+       },
+       "-x-"},
+      {"two right", [&] {
+         Tast(w, VK_RIGHT, S);
+         Tast(w, VK_RIGHT, S);
+       }, "-xx"},
+      {"two back", [&] {
+         Tast(w, VK_LEFT, S);
+         Tast(w, VK_LEFT, S);
+       }, "-x-"},
+      {"two right again", [&] {
+         Tast(w, VK_RIGHT, S);
+         Tast(w, VK_RIGHT, S);
+       }, "-xx"},
+      {"from lesson 3, one left", [&] {
+         SlipShift(w);
+         Tast(w, VK_LEFT, S);
+       }, "--x"},
+      {"one more left", [&] { Tast(w, VK_LEFT, S); }, "--x"},
+      {"two right", [&] {
+         Tast(w, VK_RIGHT, S);
+         Tast(w, VK_RIGHT, S);
+       }, "-xx"},
+  };
+  for (const Trin &t : trin) {
+    t.goer();
+    EXPECT_EQ(maerker(), t.maerker) << t.navn;
+  }
+}
+
+// The change marking marks by a block too, and so does the AutoSkema view
+// of all activities, which otherwise takes no block.
+TEST_F(Opmaerkning, TheChangeMarkingAndTheAutoSkemaViewMarkByABlock) {
+  for (uint8_t l : {1, 2}) {
+    const uint32_t start = l == 1 ? 800 : 855, slut = l == 1 ? 845 : 940;
+    SkrivRaekker({{.akti = akti[0], .anfo = anfo[0], .rol = optager, .minut = 45}},
+                 {.id = 60u + l, .risy = ring, .dag = 2, .lektion = l, .start = start, .slut = slut});
+    SkrivRaekker({{.akti = akti[0]}},
+                 {.id = 70u + l, .status = SKE_AUTOSKEMA, .risy = ring, .dag = 2, .lektion = l, .start = start,
+                  .slut = slut},
+                 kAar, kUge + 1);
+  }
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  SendMessageA(w, RING_VALGT, ring, 0);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  const auto [k, r] = Celle(ske, akti[0]);
+  Nulstil();
+  tavo::test::AnswerNextDialog([](const ShownDialog &d) {
+    SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+    return 0;
+  });
+  Tast(w, 'R', C);
+  ASSERT_EQ(ske->Tilstand, 'R');
+  Tast(w, VK_RIGHT, S);
+  EXPECT_TRUE(Maerket(ske, k + 1, r));
+  EXPECT_FALSE(Maerket(ske, k, r));
+  SlipShift(w);
+  Tast(w, VK_ESCAPE, 0);
+  Tast(w, VK_LEFT, 0);
+  ASSERT_EQ(ske->Tilstand, 'V');
+
+  Tast(w, 'O', C);
+  ASSERT_EQ(ske->Variant, 'A');
+  ASSERT_EQ(ske->TidPos.Aktuel, k);
+  Nulstil();
+  Tast(w, VK_RIGHT, S);
+  EXPECT_EQ(Tekster(), std::vector<std::string>{});
+  EXPECT_TRUE(Maerket(ske, k + 1, r));
+  EXPECT_FALSE(Maerket(ske, k, r));
+}
+
+// The entry window's lesson grid tells its window of each change of the
+// block; an ordinary window with an owner tells nobody. Without a ring the
+// grid points to the ring or an activity.
+TEST_F(Opmaerkning, TheEntryGridTellsItsWindowOfTheBlock) {
+  struct Sag {
+    const char *navn;
+    char variant;
+    size_t beskeder;
+  } sager[] = {{"the entry grid", 'B', 1}, {"an ordinary window", 'N', 0}};
+  for (const Sag &s : sager) {
+    HWND w = CreateSkemaWnd(0, foraelder_, nabo_, SKE_AKTI, 0, 0, 1100, 800, akti[0], nullptr, 'L', 'V', s.variant,
+                            'S', 'V', 1, 0, 0, 40001);
+    ASSERT_TRUE(w);
+    vinduer_.push_back(w);
+    SendMessageA(w, RING_VALGT, ring, 0);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    ske->TidPos.Aktuel = 1;
+    Nulstil();
+    Tast(w, VK_RIGHT, S);
+    ASSERT_EQ(ske->BlokAktiv, 1) << s.navn;
+    const auto hoert = HoertAf(nabo_, SKE_BLOK_AENDRET);
+    ASSERT_EQ(hoert.size(), s.beskeder) << s.navn;
+    if (!hoert.empty()) {
+      EXPECT_EQ(hoert[0].l, reinterpret_cast<LPARAM>(ske));
+    }
+    if (s.variant == 'B') {
+      Tast(w, VK_LEFT, 0);
+      ske->RingSystem = 0;
+      Nulstil();
+      Tast(w, VK_RIGHT, S);
+      EXPECT_EQ(Tekster(), std::vector<std::string>{"Opmærkning: Der kan kun mærkes op til en ny blok, når skemaet vises i "
+                                                    "en ringetid.\nVælg en ringetid eller en aktivitet før opmærkning."});
+    }
+    DestroyWindow(w);
+  }
+}
+
+// What Delete and Ctrl+Delete refuse leaves the event; what they take
+// removes it. Ctrl+Delete takes only the own installation's events, and
+// only Delete spares a change mark the locked-week question.
+TEST_F(Opmaerkning, WhatDeleteAndCtrlDeleteTakeAndLeave) {
+  struct Sag {
+    const char *navn;
+    int mods;
+    uint8_t ejer;
+    char fejl;
+    std::function<void()> saet;
+    std::vector<std::string> tekster;
+    bool vaek;
+  } sager[] = {
+      {"Delete, SuperTavo", 0, kEgen, 0, [] { GlobalIndstillinger.supertavo = 1; },
+       {"Sletning: Der kan ikke slettes skema i et SuperTavoSkema"}, false},
+      {"Ctrl+Delete, locked", C, kEgen, 0, [] { GlobalIndstillinger.skemalaast = 1; },
+       {"Sletning: Der kan ikke slettes skema i et låst skema"}, false},
+      {"Ctrl+Delete, another installation's", C, kEgen + 1, 0, [] {}, {}, false},
+      {"Delete, another installation's", 0, kEgen + 1, 0, [] {}, {}, true},
+      {"Ctrl+Delete, own", C, kEgen, 0, [] {}, {}, true},
+      {"Ctrl+Delete, a change mark in a locked week", C, kEgen, '=',
+       [] {
+         SkemaPeriode.LaasDato = SkemaPeriode.TilDato;
+         tavo::test::AnswerNextDialog([](const ShownDialog &) { return IDCANCEL; });
+       },
+       {"Låst periode: Vil du arbejde i LÅST periode?"}, false},
+      {"Delete, a change mark in a locked week", 0, kEgen, '=',
+       [] { SkemaPeriode.LaasDato = SkemaPeriode.TilDato; }, {}, true},
+  };
+  for (const Sag &s : sager) {
+    const uint32_t f = SkrivRaekker({{.akti = akti[0]}}, {.ejer = s.ejer, .risy = ring, .dag = 2, .lektion = 1});
+    Raekke(f)->Fejl = static_cast<uint8_t>(s.fejl);
+    HWND w = Vindue(SKE_AKTI, akti[0]);
+    Nulstil();
+    s.saet();
+    Tast(w, VK_DELETE, s.mods);
+    EXPECT_EQ(Tekster(), s.tekster) << s.navn;
+    EXPECT_EQ(Levende().empty(), s.vaek) << s.navn;
+    EXPECT_TRUE(tavo::test::DialogFailures().empty()) << s.navn;
+    DestroyWindow(w);
+    GlobalIndstillinger.supertavo = GlobalIndstillinger.skemalaast = 0;
+    SkemaPeriode.LaasDato = 0;
+    for (uint32_t r = 1; Raekke(r); ++r) Raekke(r)->Status = 0;
+  }
+  // On an empty cell neither key is offered, and pressed they do nothing.
+  CleanupAVSListe();
+  HWND w = Vindue(SKE_AKTI, akti[2]);
+  Nulstil();
+  EXPECT_FALSE(Kan(w, VK_DELETE));
+  EXPECT_FALSE(Kan(w, VK_DELETE, true));
+  Tast(w, VK_DELETE, 0);
+  Tast(w, VK_DELETE, C);
+  EXPECT_TRUE(Tekster().empty());
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+}
+
+// The locked-week question is about the week of the cursor: the shown week
+// in a window of all objects, the cursor's week row in a window of one.
+TEST_F(Opmaerkning, TheLockedWeekQuestionIsAboutTheCursorsWeek) {
+  const UgeIndeks denne = SkemaPeriode.AktuelUgeIndeks;
+  const Dato foer = UgeDagTilDato(IndeksTilUge(denne - 1), 7), nu = UgeDagTilDato(IndeksTilUge(denne), 7);
+  struct Sag {
+    const char *navn;
+    bool alle;
+    Dato laas;
+    bool spurgt;
+  } sager[] = {
+      {"all objects, the weeks before locked", true, foer, false},
+      {"all objects, this week locked", true, nu, true},
+      {"one object, this week locked", false, nu, true},
+  };
+  for (const Sag &s : sager) {
+    // Friday's last lesson, far to the right of the week rows.
+    const uint32_t f =
+        SkrivRaekker({{.akti = akti[0]}}, {.risy = ring, .dag = 5, .lektion = 8, .start = 1425, .slut = 1510});
+    HWND w = s.alle ? Vindue(SKE_AKTI, akti[0]) : EnAktivitet();
+    SkeStruct *ske = SkemaVinduesSke(w);
+    ske->TidPos.Aktuel = BegivenhedsKolonne(ske, ske->ObjPos.Aktuel);
+    ASSERT_GT(ske->TidPos.Aktuel, 30u) << s.navn;
+    SkemaPeriode.LaasDato = s.laas;
+    Nulstil();
+    tavo::test::AnswerNextDialog([](const ShownDialog &) { return IDCANCEL; });
+    Tast(w, VK_DELETE, 0);
+    EXPECT_EQ(Tekster().size(), s.spurgt ? 1u : 0u) << s.navn;
+    EXPECT_EQ(Raekke(f)->Status != 0, s.spurgt) << s.navn;
+    DestroyWindow(w);
+    SkemaPeriode.LaasDato = 0;
+    Raekke(f)->Status = 0;
+  }
+}
+
+// An event deleted elsewhere while the locked-week question is open is not
+// deleted again, and the copy buffer is left as it was.
+TEST_F(Opmaerkning, AnEventGoneWhileTheQuestionIsOpenIsLeftAlone) {
+  const uint32_t f = Begivenhed({{.akti = akti[0]}});
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  SkemaPeriode.LaasDato = SkemaPeriode.TilDato;
+  Nulstil();
+  tavo::test::AnswerNextDialog([&](const ShownDialog &) {
+    SletBegivenhed(kAar, kUge, f);
+    SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
+    return IDOK;
+  });
+  Tast(w, VK_DELETE, 0);
+  EXPECT_EQ(Tekster(), std::vector<std::string>{"Låst periode: Vil du arbejde i LÅST periode?"});
+  EXPECT_TRUE(Levende().empty());
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+}
+
+// After either delete the other windows and the tile information hear of
+// it; the event Delete took lies in the cell copy, so Insert puts it on
+// the cell of another activity.
+TEST_F(Opmaerkning, DeleteTellsTheOtherWindowsAndFillsTheCellCopy) {
+  hwndBrikInfo = toolbar_;
+  for (int mods : {0, C}) {
+    Begivenhed({{.akti = akti[0]}});
+    HWND w = Vindue(SKE_AKTI, akti[0]);
+    Nulstil();
+    Tast(w, VK_DELETE, mods);
+    EXPECT_FALSE(HoertAf(nabo_, DATA_AENDRET).empty()) << mods;
+    EXPECT_EQ(HoertAf(toolbar_, BRIKINFO_OPDATER).size(), 1u) << mods;
+    ASSERT_TRUE(Levende().empty()) << mods;
+    if (!mods) {
+      Tast(w, VK_DOWN, 0);
+      Tast(w, VK_INSERT, 0);
+      const auto alle = Levende();
+      ASSERT_EQ(alle.size(), 1u);
+      EXPECT_EQ(alle[0].akti, std::vector<uint32_t>{akti[1]});
+      EXPECT_EQ(alle[0].dag, 2);
+      for (uint32_t r = 1; Raekke(r); ++r) Raekke(r)->Status = 0;
+    }
+    DestroyWindow(w);
+  }
+  hwndBrikInfo = 0;
+}
+
+// Ctrl+Delete writes the event again without the row's participant, and
+// with the rest of it: the subject too, with or without an activity left.
+TEST_F(Opmaerkning, CtrlDeleteKeepsTheSubject) {
+  struct Sag {
+    const char *navn;
+    char art;
+    std::vector<Deltager> d;
+  } sager[] = {
+      {"activities", SKE_AKTI, {{.akti = akti[0]}, {.akti = akti[1]}}},
+      {"employees without an activity", SKE_ANFO,
+       {{.anfo = anfo[0], .rol = optager, .minut = 45}, {.anfo = anfo[1], .rol = optager, .minut = 45}}},
+  };
+  for (const Sag &s : sager) {
+    SkrivRaekker(s.d, {.risy = ring, .skfa = skfa, .dag = 2, .lektion = 1});
+    HWND w = Vindue(s.art, s.art == SKE_AKTI ? akti[0] : anfo[0]);
+    Tast(w, VK_DELETE, C);
+    EXPECT_EQ(Fag(), std::vector<uint32_t>{skfa}) << s.navn;
+    DestroyWindow(w);
+    for (uint32_t r = 1; Raekke(r); ++r) Raekke(r)->Status = 0;
+  }
+}
+
+// Ctrl+S, Ctrl+R and Ctrl+Y start their marking only from the plain view.
+// Asked about there, the window answers without a dialog or a change;
+// during a marking the keys do nothing and are not offered.
+TEST_F(Opmaerkning, TheMarkingKeysStartOnlyFromThePlainView) {
+  Begivenhed({{.akti = akti[0], .anfo = anfo[0], .rol = optager, .minut = 45}});
+  HWND w = Vindue(SKE_ANFO, anfo[0]);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  struct Spm {
+    UINT vk;
+    bool ctrl, svar;
+  } spm[] = {{'S', true, true}, {'R', true, true}, {'Y', true, true}, {'S', false, false}, {'R', false, false}};
+  Nulstil();
+  for (const Spm &q : spm) EXPECT_EQ(Kan(w, q.vk, q.ctrl), q.svar) << static_cast<char>(q.vk) << q.ctrl;
+  EXPECT_TRUE(Tekster().empty());
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+  EXPECT_EQ(ske->Tilstand, 'V');
+  EXPECT_STREQ(ske->Statustekst, "");
+  EXPECT_EQ(ske->SygdomFlag, 0);
+
+  SletMarkering(w);
+  ASSERT_EQ(ske->Tilstand, 'S');
+  const std::string status = ske->Statustekst;
+  Nulstil();
+  for (UINT vk : {'S', 'R', 'Y'}) {
+    EXPECT_FALSE(Kan(w, vk, true)) << static_cast<char>(vk);
+    Tast(w, vk, C);
+    EXPECT_EQ(ske->Tilstand, 'S') << static_cast<char>(vk);
+    EXPECT_EQ(ske->Statustekst, status) << static_cast<char>(vk);
+  }
+  EXPECT_EQ(ske->SygdomFlag, 0);
+  EXPECT_TRUE(Tekster().empty());
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// The change marking starts from letters of the event's kind. A sickness
+// by the day, without lesson, goes straight to the marking; the others
+// open the dialog with the letters on show, and its OK keeps the time or
+// the role from them. Cancel leaves the plain view.
+TEST_F(Opmaerkning, TheChangeMarkingsLettersFollowTheEventsKind) {
+  const uint32_t syg = Rolle({"SYG", "", "S1"});
+  struct Sag {
+    const char *navn;
+    uint32_t rol, risy;
+    uint8_t lektion;
+    const char *foer;  // the letters while the dialog is open ("" for none)
+    const char *efter;
+  } sager[] = {
+      {"a lesson by the ring", optager, ring, 1, "KMLRSEB", "KMRE"},
+      {"a time without ring", optager, 0, 0, "KMLRSEBT", "KMTRET"},
+      {"sickness by the day", syg, 0, 0, "", "MEBT"},
+      {"sickness at a lesson", syg, 0, 1, "KMLSEBO", "KMTREO"},
+  };
+  for (const Sag &s : sager) {
+    const uint32_t f = SkrivRaekker({{.akti = akti[0], .anfo = anfo[0], .rol = s.rol, .minut = 45}},
+                                    {.risy = s.risy, .dag = 2, .lektion = s.lektion, .start = 800, .slut = 845});
+    HWND w = Vindue(SKE_ANFO, anfo[0]);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    ske->TidPos.Aktuel = BegivenhedsKolonne(ske, ske->ObjPos.Aktuel);
+    ASSERT_NE(ske->TidPos.Aktuel, 0u) << s.navn;
+    const std::string titel = ske->Ens.Titel;
+    std::string under;
+    const bool dialog = *s.foer != 0;
+    if (dialog) {
+      Nulstil();
+      tavo::test::AnswerNextDialog([&](const ShownDialog &) {
+        under = ske->Statustekst;
+        return IDCANCEL;
+      });
+      Tast(w, 'R', C);
+      EXPECT_EQ(under, s.foer) << s.navn;
+      EXPECT_EQ(ske->Tilstand, 'V') << s.navn;
+      EXPECT_STREQ(ske->Statustekst, "") << s.navn;
+      EXPECT_EQ(ske->Ens.Titel, titel) << s.navn;
+    }
+    Nulstil();
+    if (dialog) {
+      tavo::test::AnswerNextDialog([](const ShownDialog &d) {
+        SendMessageA(d.hwnd, WM_COMMAND, IDC_FIND_AKTI, 0);
+        SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+        return 0;
+      });
+    }
+    tavo::test::ClearDrawnTexts();
+    Tast(w, 'R', C);
+    EXPECT_TRUE(Tekster().empty()) << s.navn;
+    EXPECT_TRUE(tavo::test::DialogFailures().empty()) << s.navn;
+    EXPECT_EQ(ske->Tilstand, 'R') << s.navn;
+    EXPECT_STREQ(ske->Statustekst, s.efter) << s.navn;
+    EXPECT_STREQ(ske->Ens.Titel, kTitelRet) << s.navn;
+    bool tegnet = false;
+    for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) tegnet |= t.text.find("rettes") != std::string::npos;
+    EXPECT_TRUE(tegnet) << s.navn << ": the caption shows the marking";
+    DestroyWindow(w);
+    for (uint32_t r = f; Raekke(r) && Raekke(r)->Forste == f; ++r) Raekke(r)->Status = 0;
+  }
+}
+
+// Enter in the change marking starts from the object the marking began at,
+// wherever the cursor went meanwhile.
+TEST_F(Opmaerkning, EnterInTheChangeMarkingReturnsToItsObject) {
+  Begivenhed({{.akti = akti[0], .anfo = anfo[0], .rol = optager, .minut = 45}});
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  const uint32_t raekke = ske->ObjPos.Aktuel;
+  Nulstil();
+  tavo::test::AnswerNextDialog([](const ShownDialog &d) {
+    SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+    return 0;
+  });
+  Tast(w, 'R', C);
+  ASSERT_EQ(ske->Tilstand, 'R');
+  Tast(w, VK_DOWN, 0);
+  Tast(w, VK_DOWN, 0);
+  ASSERT_NE(ske->ObjPos.Aktuel, raekke);
+  Nulstil();
+  Tast(w, VK_RETURN, 0);
+  EXPECT_EQ(ske->ObjPos.Aktuel, raekke);
+  EXPECT_EQ(HoertAf(hoved_, HOVED_INDTAST_LEKTION).size(), 1u);
+}
+
+// A sickness day placed with Shift+Y leaves its mark on the window; a
+// change marked afterwards is an ordinary change, not a sickness.
+TEST_F(Opmaerkning, AChangeAfterASicknessDayIsNoSickness) {
+  Begivenhed({{.akti = akti[0], .anfo = anfo[0], .rol = optager, .minut = 45}});
+  HWND w = Vindue(SKE_ANFO, anfo[0]);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  ske->SygdomFlag = 1;  // as the sickness day's placing leaves it
+  Nulstil();
+  tavo::test::AnswerNextDialog([](const ShownDialog &d) {
+    SendMessageA(d.hwnd, WM_COMMAND, IDC_FIND_AKTI, 0);
+    SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+    return 0;
+  });
+  Tast(w, 'R', C);
+  ASSERT_EQ(ske->Tilstand, 'R');
+  EXPECT_EQ(SendMessageA(w, SKE_EN_ROLLE, 0, 0), 0);
+}
+
+// The sickness key refuses as the change does, with one notice only, and
+// an employee on the event without a role is no role that occupies.
+TEST_F(Opmaerkning, TheSicknessKeysRefusalsComeOneAtATime) {
+  struct Sag {
+    const char *navn;
+    std::vector<Deltager> d;
+    std::function<void()> saet;
+    const char *tekst;
+  } sager[] = {
+      {"locked", {{.akti = akti[1], .anfo = anfo[1], .rol = optager}}, [] { GlobalIndstillinger.skemalaast = 1; },
+       "Rettelse: Der kan ikke rettes begivenheder i et låst skema"},
+      {"no event", {}, [] {}, "Rettelse: Der kan kun rettes/flyttes med udgangspunkt i en begivenhed"},
+      {"no role", {{.akti = akti[1], .anfo = anfo[1]}}, [] {},
+       "Sygdom: Den automatiske sygdomsfunktion kan kun benyttes, når medarbejderen er tilknyttet med en rolle der "
+       "optager. Benyt derfor ret funktionen"},
+  };
+  for (const Sag &s : sager) {
+    const uint32_t f = s.d.empty() ? 0 : SkrivRaekker(s.d, {.risy = ring, .dag = 2, .lektion = 1});
+    HWND w = Vindue(SKE_ANFO, anfo[1]);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    s.saet();
+    Nulstil();
+    EXPECT_FALSE(Kan(w, 'Y', true)) << s.navn;
+    Tast(w, 'Y', C);
+    EXPECT_EQ(Tekster(), std::vector<std::string>{s.tekst}) << s.navn;
+    EXPECT_EQ(ske->Tilstand, 'V') << s.navn;
+    EXPECT_EQ(ske->SygdomFlag, 0) << s.navn;
+    DestroyWindow(w);
+    GlobalIndstillinger.skemalaast = 0;
+    for (uint32_t r = f; f && Raekke(r) && Raekke(r)->Forste == f; ++r) Raekke(r)->Status = 0;
+  }
 }
 
 }  // namespace
