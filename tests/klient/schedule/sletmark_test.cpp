@@ -2,6 +2,7 @@
 // deletion, change and sickness, driven by key records and the mouse with
 // the find dialogs answered and read through the dialog hook.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -1266,6 +1267,69 @@ TEST_F(Opmaerkning, TheSicknessKeysRefusalsComeOneAtATime) {
     GlobalIndstillinger.skemalaast = 0;
     for (uint32_t r = f; f && Raekke(r) && Raekke(r)->Forste == f; ++r) Raekke(r)->Status = 0;
   }
+}
+
+// The keys free what they take: a marking's dialog record, the event read
+// for the sickness check, the copy Delete replaces and the description of
+// an event Ctrl+Delete deleted for good. Many presses hold no more memory
+// than the window's own bookkeeping.
+TEST_F(Opmaerkning, TheKeysHoldNoMemoryOverManyPresses) {
+  Begivenhed({{.akti = akti[0], .anfo = anfo[0], .rol = optager, .minut = 45}});
+  // An event of one activity on each of Monday's to Friday's lessons, one
+  // for each deletion.
+  for (uint8_t dag = 1; dag <= 5; ++dag)
+    for (uint8_t l = 1; l <= 8; ++l)
+      SkrivRaekker({{.akti = akti[1]}}, {.id = 100u + dag * 10u + l, .risy = ring, .dag = dag, .lektion = l});
+  HWND w = Vindue(SKE_ANFO, anfo[0]);
+  HWND a = Vindue(SKE_AKTI, akti[1]);
+  SkeStruct *as = SkemaVinduesSke(a);
+  const uint32_t raekke = as->ObjPos.Aktuel;
+  const auto slet = [&](int mods) {
+    as->TidPos.Aktuel = BegivenhedsKolonne(as, raekke);
+    as->ObjPos.Aktuel = raekke;
+    Tast(a, VK_DELETE, mods);
+  };
+  struct Sag {
+    const char *navn;
+    std::function<void()> goer;
+    size_t graense;  // bytes a press may add on average
+  } sager[] = {
+      {"Ctrl+S, cancelled",
+       [&] {
+         tavo::test::AnswerNextDialog([](const ShownDialog &) { return IDCANCEL; });
+         Tast(w, 'S', C);
+       },
+       240},
+      {"Ctrl+R, cancelled",
+       [&] {
+         tavo::test::AnswerNextDialog([](const ShownDialog &) { return IDCANCEL; });
+         Tast(w, 'R', C);
+       },
+       240},
+      {"Ctrl+Y, then Esc",
+       [&] {
+         Tast(w, 'Y', C);
+         Tast(w, VK_ESCAPE, 0);
+       },
+       64},
+      {"Delete", [&] { slet(0); }, 120},
+      {"Ctrl+Delete", [&] { slet(C); }, 16},
+  };
+  constexpr size_t kGange = 15;
+  for (const Sag &s : sager) {
+    const auto tryk = [&] {
+      Nulstil();
+      tavo::test::ClearDrawnTexts();
+      s.goer();
+    };
+    tryk();
+    tryk();
+    const size_t foer = mallinfo2().uordblks;
+    for (size_t i = 0; i < kGange; ++i) tryk();
+    const size_t efter = mallinfo2().uordblks;
+    EXPECT_LT(efter, foer + s.graense * kGange) << s.navn << " grew by " << efter - foer;
+  }
+  EXPECT_EQ(Levende().size(), 1u + 40u - 2 * (kGange + 2));
 }
 
 }  // namespace
