@@ -1332,4 +1332,36 @@ TEST_F(Opmaerkning, TheKeysHoldNoMemoryOverManyPresses) {
   EXPECT_EQ(Levende().size(), 1u + 40u - 2 * (kGange + 2));
 }
 
+// At the edges of what a block's times can name: in the day view each cell
+// names the first lesson shown, so a block of days has that lesson's
+// times; and a ring's 48th lesson, the last it has, still has its times.
+TEST_F(Opmaerkning, ABlocksTimesAtTheEdgesOfTheLessons) {
+  struct Sag {
+    const char *navn;
+    uint32_t lektioner;  // shown a day, all of them the ring's
+    char visning;
+    uint32_t kolonne;    // where the block starts; it runs one to the right
+    uint32_t start, slut;
+  } sager[] = {
+      {"day view, Monday and Tuesday", 8, 'D', 1, 800, 845},
+      {"lessons 47 and 48 of 48", 48, 'L', 47, 1540, 1555},
+  };
+  for (const Sag &s : sager) {
+    SaetVisningstider(800, s.lektioner, 7);
+    // The school's ring of 8 lessons, or one of 48 five-minute lessons.
+    const uint32_t r = s.lektioner == 8 ? ring : Ringesystem({.start = 800, .antal = 48, .laengde = 5, .pause = 5});
+    HWND w = Aabn(SKE_AKTI, 'V', 0, s.visning);
+    SendMessageA(w, RING_VALGT, r, 0);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    ASSERT_GE(ske->TidPos.Antal, s.kolonne + 1) << s.navn;
+    ske->TidPos.Aktuel = s.kolonne;
+    Tast(w, VK_RIGHT, S);
+    uint32_t start = 0, slut = 0;
+    ASSERT_TRUE(BlokTider(ske, &start, &slut)) << s.navn;
+    EXPECT_EQ(start, s.start) << s.navn;
+    EXPECT_EQ(slut, s.slut) << s.navn;
+    DestroyWindow(w);
+  }
+}
+
 }  // namespace
