@@ -1188,7 +1188,8 @@ TEST_F(Opmaerkning, TheChangeMarkingsLettersFollowTheEventsKind) {
     EXPECT_STREQ(ske->Statustekst, s.efter) << s.navn;
     EXPECT_STREQ(ske->Ens.Titel, kTitelRet) << s.navn;
     bool tegnet = false;
-    for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) tegnet |= t.text.find("rettes") != std::string::npos;
+    for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts())
+      tegnet |= t.text.find(kTitelRet + 1) != std::string::npos;
     EXPECT_TRUE(tegnet) << s.navn << ": the caption shows the marking";
     DestroyWindow(w);
     for (uint32_t r = f; Raekke(r) && Raekke(r)->Forste == f; ++r) Raekke(r)->Status = 0;
