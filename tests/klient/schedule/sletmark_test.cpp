@@ -1365,4 +1365,19 @@ TEST_F(Opmaerkning, ABlocksTimesAtTheEdgesOfTheLessons) {
   }
 }
 
+// A window of one activity whose class holds no activity has its week rows
+// but no activity on them, and takes no block.
+TEST_F(Opmaerkning, NoBlockWithoutAnActivityOfTheChosenClass) {
+  HWND w = Aabn(SKE_AKTI, 'V', 0, 'T');
+  SkeStruct *ske = SkemaVinduesSke(w);
+  SendMessageA(w, GRUPPE_VALGT, 5, 0);
+  ASSERT_GT(ske->ObjPos.Antal, 0u);
+  ske->TidPos.Aktuel = 1;
+  Nulstil();
+  Tast(w, VK_RIGHT, S);
+  EXPECT_EQ(Tekster(),
+            std::vector<std::string>{"Opmærkning: Der kan kun mærkes op til en ny blok, når der er aktiviteter i ugen."});
+  EXPECT_EQ(ske->BlokAktiv, 0);
+}
+
 }  // namespace
