@@ -1380,4 +1380,26 @@ TEST_F(Opmaerkning, NoBlockWithoutAnActivityOfTheChosenClass) {
   EXPECT_EQ(ske->BlokAktiv, 0);
 }
 
+// Ctrl+Delete whose event, written again, finds no room in the week: the
+// failure goes to the log, and the count of new events counts the deleted
+// event off without counting a new one that was never written.
+TEST_F(Opmaerkning, CtrlDeleteWithoutRoomCountsNoNewEvent) {
+  Begivenhed({{.akti = akti[0]}, {.akti = akti[1]}});
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  TabVar *b = BegBucket(kAar, kUge);
+  const uint32_t brugt = b->wRecCnt;
+  b->wRecCnt = b->AllocAntal;
+  for (uint32_t r = brugt; r < b->wRecCnt; ++r) *Raekke(r) = SkeRec{};
+  AendringsTaellere[AENDRING_NYE_BEGIVENHEDER] = 5;
+  const TabAllokatorer gamle = TabAlloc;
+  TabAlloc.Calloc = [](size_t, size_t) -> void * { return nullptr; };
+  TabAlloc.Realloc = [](void *, size_t) -> void * { return nullptr; };
+  Tast(w, VK_DELETE, C);
+  TabAlloc = gamle;
+  EXPECT_EQ(AendringsTaellere[AENDRING_NYE_BEGIVENHEDER], 4u);
+  const auto fejl = FejlLinjer();
+  ASSERT_EQ(fejl.size(), 1u);
+  EXPECT_NE(fejl[0].find("AddBegivenhed()"), std::string::npos);
+}
+
 }  // namespace
