@@ -1237,21 +1237,24 @@ TEST_F(Opmaerkning, AChangeAfterASicknessDayIsNoSickness) {
   EXPECT_EQ(SendMessageA(w, SKE_EN_ROLLE, 0, 0), 0);
 }
 
-// The sickness key refuses as the change does, with one notice only, and
-// an employee on the event without a role is no role that occupies.
+// The sickness key refuses as the change does, with one notice only and no
+// dialog after it, and an employee on the event without a role is no role
+// that occupies.
 TEST_F(Opmaerkning, TheSicknessKeysRefusalsComeOneAtATime) {
   struct Sag {
     const char *navn;
     std::vector<Deltager> d;
     std::function<void()> saet;
     const char *tekst;
+    bool ret;  // Ctrl+R refuses alike
   } sager[] = {
       {"locked", {{.akti = akti[1], .anfo = anfo[1], .rol = optager}}, [] { GlobalIndstillinger.skemalaast = 1; },
-       "Rettelse: Der kan ikke rettes begivenheder i et låst skema"},
-      {"no event", {}, [] {}, "Rettelse: Der kan kun rettes/flyttes med udgangspunkt i en begivenhed"},
+       "Rettelse: Der kan ikke rettes begivenheder i et låst skema", true},
+      {"no event", {}, [] {}, "Rettelse: Der kan kun rettes/flyttes med udgangspunkt i en begivenhed", true},
       {"no role", {{.akti = akti[1], .anfo = anfo[1]}}, [] {},
        "Sygdom: Den automatiske sygdomsfunktion kan kun benyttes, når medarbejderen er tilknyttet med en rolle der "
-       "optager. Benyt derfor ret funktionen"},
+       "optager. Benyt derfor ret funktionen",
+       false},
   };
   for (const Sag &s : sager) {
     const uint32_t f = s.d.empty() ? 0 : SkrivRaekker(s.d, {.risy = ring, .dag = 2, .lektion = 1});
@@ -1264,6 +1267,14 @@ TEST_F(Opmaerkning, TheSicknessKeysRefusalsComeOneAtATime) {
     EXPECT_EQ(Tekster(), std::vector<std::string>{s.tekst}) << s.navn;
     EXPECT_EQ(ske->Tilstand, 'V') << s.navn;
     EXPECT_EQ(ske->SygdomFlag, 0) << s.navn;
+    if (s.ret) {
+      Nulstil();
+      EXPECT_FALSE(Kan(w, 'R', true)) << s.navn;
+      Tast(w, 'R', C);
+      EXPECT_EQ(Tekster(), std::vector<std::string>{s.tekst}) << s.navn;
+      EXPECT_EQ(ske->Tilstand, 'V') << s.navn;
+      EXPECT_TRUE(tavo::test::DialogFailures().empty()) << s.navn;
+    }
     DestroyWindow(w);
     GlobalIndstillinger.skemalaast = 0;
     for (uint32_t r = f; f && Raekke(r) && Raekke(r)->Forste == f; ++r) Raekke(r)->Status = 0;
