@@ -1413,4 +1413,27 @@ TEST_F(Opmaerkning, CtrlDeleteWithoutRoomCountsNoNewEvent) {
   EXPECT_NE(fejl[0].find("AddBegivenhed()"), std::string::npos);
 }
 
+// A window of one object is no window of the list that hears of changes;
+// it draws itself again after either delete.
+TEST_F(Opmaerkning, AWindowOfOneObjectDrawsItselfAfterADelete) {
+  hwndBrikInfo = toolbar_;
+  for (int mods : {0, C}) {
+    const uint32_t f = Begivenhed({{.akti = akti[0]}});
+    HWND w = CreateSkemaWnd(0, foraelder_, hoved_, SKE_AKTI, 0, 0, 1100, 800, akti[0], nullptr, 'L', 'V', 'N', 'S', 'V',
+                            1, 0, 0, 40001);
+    ASSERT_TRUE(w);
+    vinduer_.push_back(w);
+    SendMessageA(w, RING_VALGT, ring, 0);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    ske->TidPos.Aktuel = BegivenhedsKolonne(ske, ske->ObjPos.Aktuel);
+    ASSERT_NE(ske->TidPos.Aktuel, 0u);
+    Nulstil();
+    Tast(w, VK_DELETE, mods);
+    EXPECT_EQ(Raekke(f)->Status, 0u) << mods;
+    EXPECT_FALSE(HoertAf(toolbar_, BRIKINFO_VIS).empty()) << mods;
+    DestroyWindow(w);
+  }
+  hwndBrikInfo = 0;
+}
+
 }  // namespace
