@@ -1376,6 +1376,9 @@ TEST_F(Opmaerkning, NoBlockWithoutAnActivityOfTheChosenClass) {
   EXPECT_EQ(Tekster(),
             std::vector<std::string>{"Opmærkning: Der kan kun mærkes op til en ny blok, når der er aktiviteter i ugen."});
   EXPECT_EQ(ske->BlokAktiv, 0);
+  // All classes again; the choice holds for the activity windows to come.
+  SendMessageA(w, GRUPPE_VALGT, 31, 0);
+  EXPECT_GT(ske->Ens.ObjTabAntal, 0u);
 }
 
 // Ctrl+Delete whose event, written again, finds no room in the week: the
