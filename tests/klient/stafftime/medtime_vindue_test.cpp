@@ -204,6 +204,40 @@ TEST_F(MedTimeVindue, EveryFigureIsDrawnWholeWithTwoDecimals) {
   }
 }
 
+// Under the norm system the working hours stand 124 pixels right of the
+// lessons, wider than the other figures: the window grows so that they too
+// are drawn whole inside the pane in every layout, also where the layout's
+// own columns are narrower than the figures.
+TEST_F(MedTimeVindue, UnderTheNormSystemTheWorkingHoursFitInEveryLayout) {
+  GlobalIndstillinger.normsystem = 1;
+  Arbejdstid(20241016, 6315);  // 105,25 hours
+  const struct {
+    char tast;
+    int lektion;  // the x of the lessons' head
+  } layouts[] = {{'1', 339}, {'2', 468}, {'3', 57}};
+  for (const auto &l : layouts) {
+    SCOPED_TRACE(l.tast);
+    tavo::test::ClearDrawnTexts();
+    Tast(l.tast);
+    SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+    const Ens &e = w->Hoved;
+    HDC dc = e.dc[ENSDC_CELLER].hdc;
+    RECT rude{};
+    GetClientRect(e.hwndCeller, &rude);
+    bool arb = false;
+    for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
+      if (t.hdc != dc || t.text != "   105.25") continue;
+      arb = true;
+      EXPECT_EQ(t.x, l.lektion + 124);
+      SIZE sz{};
+      GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
+      EXPECT_LE(t.x + sz.cx, rude.right) << "the working hours run out of the pane";
+    }
+    EXPECT_TRUE(arb);
+  }
+  GlobalIndstillinger.normsystem = 0;
+}
+
 // The head row shows the current employment and the current month; in a
 // window too low for the whole list (as in a screen layout's bottom row) the
 // list still shows the current employment, marked, when it lies far down.
