@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -201,6 +202,40 @@ TEST_F(MedTimeVindue, EveryFigureIsDrawnWholeWithTwoDecimals) {
         EXPECT_TRUE(tegnet.count(tal[i])) << tal[i] << " is not drawn whole";
     }
   }
+}
+
+// Under the norm system the working hours stand 124 pixels right of the
+// lessons, wider than the other figures: the window grows so that they too
+// are drawn whole inside the pane in every layout, also where the layout's
+// own columns are narrower than the figures.
+TEST_F(MedTimeVindue, UnderTheNormSystemTheWorkingHoursFitInEveryLayout) {
+  GlobalIndstillinger.normsystem = 1;
+  Arbejdstid(20241016, 6315);  // 105,25 hours
+  const struct {
+    char tast;
+    int lektion;  // the x of the lessons' head
+  } layouts[] = {{'1', 339}, {'2', 468}, {'3', 57}};
+  for (const auto &l : layouts) {
+    SCOPED_TRACE(l.tast);
+    tavo::test::ClearDrawnTexts();
+    Tast(l.tast);
+    SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+    const Ens &e = w->Hoved;
+    HDC dc = e.dc[ENSDC_CELLER].hdc;
+    RECT rude{};
+    GetClientRect(e.hwndCeller, &rude);
+    bool arb = false;
+    for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
+      if (t.hdc != dc || t.text != "   105.25") continue;
+      arb = true;
+      EXPECT_EQ(t.x, l.lektion + 124);
+      SIZE sz{};
+      GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
+      EXPECT_LE(t.x + sz.cx, rude.right) << "the working hours run out of the pane";
+    }
+    EXPECT_TRUE(arb);
+  }
+  GlobalIndstillinger.normsystem = 0;
 }
 
 // The head row shows the current employment and the current month; in a
@@ -781,6 +816,37 @@ TEST_F(MedTimeVindue, TheListIsSortedByTheLayoutsFields) {
   for (uint32_t i = 1; i <= w->Hoved.ObjTabAntal; ++i)
     if (std::count(ansatte.begin(), ansatte.end(), w->Hoved.ObjTab[i])) orden.push_back(w->Hoved.ObjTab[i]);
   EXPECT_EQ(orden, (std::vector<uint32_t>{ansatte[1], ansatte[2], ansatte[0]}));
+}
+
+// A local layout may give the list more columns, but it sorts by the first
+// three only: two employments of one person that differ in the fourth alone
+// keep the order they were made in.
+TEST_F(MedTimeVindue, TheListSortsByTheLayoutsFirstThreeFieldsOnly) {
+  std::ofstream(rod / "ini" / "LokalSwt.ini", std::ios::binary)
+      << "[ObjectSwitchField]\r\n57,M,0,9,0,2,0,0,10,0,0,T,0\r\n";
+  LaesSwitchIni();
+  uint32_t felter = 0;
+  for (const SwitchFelt *f = ObjSwitchLayout(kMedTimeListeArt, 'M', 0)->FoersteFelt; f; f = f->Naeste) ++felter;
+  ASSERT_EQ(felter, 4u);
+  MedaRec m{};
+  m.id = 70;
+  m.Status = 10;
+  Tekst(m.Initialer, "PP");
+  const uint32_t person = Ny(tdmeda, tvmeda, m);
+  std::vector<uint32_t> ansatte;
+  for (const char *beskrivelse : {"Sidst", "Foerst"}) {
+    const uint32_t a = Anfo(80 + static_cast<uint32_t>(ansatte.size()));
+    TabRec<AnfoRec>(tvanfo, a)->meda_id = person;
+    TabRec<AnfoRec>(tvanfo, a)->Gruppe = 1;
+    Tekst(TabRec<AnfoRec>(tvanfo, a)->Beskrivelse, beskrivelse);
+    ansatte.push_back(a);
+  }
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  std::vector<uint32_t> orden;
+  for (uint32_t i = 1; i <= w->Hoved.ObjTabAntal; ++i)
+    if (std::count(ansatte.begin(), ansatte.end(), w->Hoved.ObjTab[i])) orden.push_back(w->Hoved.ObjTab[i]);
+  EXPECT_EQ(orden, ansatte);
+  EXPECT_EQ(MedTimeAnfo(w), anfo);
 }
 
 // The head row names the current month, from the period's first to its last
