@@ -7,6 +7,7 @@
 #include "KATALOG.h"
 #include "LOGFIL.h"
 #include "store_fixture.h"
+#include "tavo/test_file.h"
 
 using namespace storetest;
 
@@ -435,6 +436,7 @@ TEST_F(SideFilTest, ThePeriodsFirstAndLastWeekOrMonthLoadAndSave) {
     sektion(foer, 2, 1);
     sektion(sidste, 3, 2);
     sektion(foerste, 1, 3);
+    sektion(s.uger ? 202440 : 202411, 0, 0);
     sektion(efter, 2, 4);
     Skriv(s.fil, b);
     ASSERT_EQ(s.load(), 0) << s.fil;
@@ -453,7 +455,7 @@ TEST_F(SideFilTest, ThePeriodsFirstAndLastWeekOrMonthLoadAndSave) {
 }
 
 // The writer asks for each week or month index of the period once, in
-// order; what it gets null or never grown is left out.
+// order; what it gets null, never grown or without a row is left out.
 TEST_F(SideFilTest, TheSideFileWriterAsksForEveryIndexOfThePeriod) {
   for (const Slags &s : kSlags) {
     const uint32_t antal = s.uger ? SkemaPeriode.AntalUger : SkemaPeriode.AntalMaaneder;
@@ -461,6 +463,7 @@ TEST_F(SideFilTest, TheSideFileWriterAsksForEveryIndexOfThePeriod) {
     TabVar forste{}, sidste{}, tom{};
     FyldBucket(s.pTd, &forste, 2, 1);
     FyldBucket(s.pTd, &sidste, 1, 2);
+    ASSERT_EQ(AddTabBlock(s.pTd, &tom, 1), 0);  // room, but no row
     std::vector<uint32_t> spurgt;
     ASSERT_EQ(SkrivSideFil(s.pTd,
                            [&](uint32_t i) -> TabVar * {
@@ -693,6 +696,52 @@ TEST_F(SideFilTest, PrioritiesReadWithTheDataSetAreAppliedOnce) {
   LoadAktiPrioriteter();
   EXPECT_EQ(AktiPrioritetMinde[1], 3);
   EXPECT_EQ(AktiPrioritetMinde[2], 8);
+}
+
+// Every file call of a save may fail (a full disk): the save says so and
+// the file is the old one or, once the save is committed, the new one,
+// never anything else; the priorities' file the same.
+TEST_F(SideFilTest, AFailingFileCallFailsTheSaveAndKeepsAWholeFile) {
+  struct Gem {
+    const char *fil;
+    std::function<void(int)> aendr;
+    std::function<int()> gem;
+  };
+  AktiRaekker({10, 20});
+  ASSERT_TRUE(SikrAktiPrioritetMinde(3));
+  std::vector<Gem> gem;
+  for (const Slags &s : kSlags)
+    gem.push_back({s.fil, [&s](int n) { FyldBucket(s.pTd, s.bucket(s.uger ? 202440 : 202411), 1, n); },
+                   s.save});
+  gem.push_back({"aktiprioriteter.dat", [](int n) { AktiPrioritetMinde[1] = static_cast<uint8_t>(n); },
+                 GemAktiPrioriteter});
+  for (const Gem &g : gem) {
+    g.aendr(1);
+    ASSERT_EQ(g.gem(), 0) << g.fil;
+    const Bytes gammel = Laes(g.fil);
+    g.aendr(2);
+    unsigned ramte = 0;
+    bool gemt = false, besluttet = false;
+    for (unsigned n = 1; !gemt && !besluttet && n < 50; ++n) {
+      tavo::test::StartFileFaults(n, ERROR_DISK_FULL);
+      const int res = g.gem();
+      const bool ramt = tavo::test::FileFaultHappened();
+      tavo::test::StopFileFaults();
+      const Bytes nu = Laes(g.fil);
+      if (ramt) {
+        ++ramte;
+        EXPECT_EQ(res, -1) << g.fil << " " << n;
+        // Committed: the next start finishes it.
+        besluttet = nu != gammel;
+      } else {
+        EXPECT_EQ(res, 0) << g.fil << " " << n;
+        EXPECT_NE(nu, gammel) << g.fil;
+        gemt = true;
+      }
+    }
+    EXPECT_GT(ramte, 1u) << g.fil;
+    EXPECT_TRUE(gemt || besluttet) << g.fil;
+  }
 }
 
 // Mutated files never crash a loader: bytes flipped, cut short, lengthened,
