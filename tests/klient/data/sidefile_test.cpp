@@ -354,13 +354,16 @@ TEST_F(SideFilTest, BucketsLieByYearAndNumberWithinTheirBounds) {
     }
 }
 
+// A bucket with room but no row yet is freed as well.
 TEST_F(SideFilTest, EmptyingAKindFreesItsFirstAndLastBucketAndNoOtherKind) {
   for (const Rum &k : kRum) {
     for (const Rum &r : kRum) {
       FyldBucket(r.slags.pTd, r.slags.bucket(202401), 2, 1);
       FyldBucket(r.slags.pTd, r.slags.bucket(227912), 1, 2);
     }
+    ASSERT_EQ(AddTabBlock(k.slags.pTd, k.slags.bucket(202402), 4), 0);
     k.tom();
+    EXPECT_EQ(k.slags.bucket(202402)->pbTab, nullptr) << k.slags.fil;
     for (const Rum &r : kRum)
       for (uint32_t v : {202401u, 227912u}) {
         const TabVar *pTv = r.slags.bucket(v);
@@ -518,9 +521,14 @@ TEST_F(SideFilTest, EachLoaderTellsItsTroubleInItsLog) {
   EXPECT_EQ(LoadSkemabeg(), -1);
   Skriv("timoak.dat", Saml0(NyHeader(version, 0, 31), "202409 2\n", Bytes(31, 64)));
   EXPECT_EQ(LoadTimoak(), -1);
-  // A section line that cannot be read.
+  // A section line that cannot be read, a line too long, an empty line.
   Skriv("udplatim.dat", Saml0(NyHeader(version, 0, 31), "202409\n", Bytes(31, 64)));
   EXPECT_EQ(LoadUdplatim(), 0);
+  Skriv("timoak.dat", Saml0(NyHeader(version, 0, 31), (std::string(58, ' ') + "202409 1\n").c_str(),
+                            Bytes(31, 64)));
+  EXPECT_EQ(LoadTimoak(), 0);
+  Skriv("hontim.dat", Saml0(NyHeader(version, 0, 22), "\n", Bytes(22, 64)));
+  EXPECT_EQ(LoadHontim(), 0);
 
   // A bucket that cannot grow: the load stops there.
   for (const Slags &s : kSlags) {
@@ -563,6 +571,13 @@ TEST_F(SideFilTest, EachLoaderTellsItsTroubleInItsLog) {
        })
     EXPECT_NE(log.find(linje), std::string::npos) << linje;
   EXPECT_EQ(log.find("LoadTimoak(): allokering"), std::string::npos);
+  // Once each: a file's normal end is no trouble.
+  for (const char *linje : {"LoadTimoak(): l\xE6sning af afsnit fejlede\n",
+                            "LoadHontim(): l\xE6sning af afsnit fejlede\n"}) {
+    const size_t foerste = log.find(linje);
+    EXPECT_NE(foerste, std::string::npos) << linje;
+    EXPECT_EQ(log.find(linje, foerste + 1), std::string::npos) << linje;
+  }
   EXPECT_NE(stdErr.find("LoadSkemabeg: l\xE6sning af data fejlede\n"), std::string::npos) << stdErr;
   EXPECT_NE(stdErr.find("** Fejl: LoadTimoak(): allokering af 2 records fejlede\n"), std::string::npos)
       << stdErr;
