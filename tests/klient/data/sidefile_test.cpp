@@ -420,6 +420,9 @@ TEST_F(SideFilTest, SectionLinesAreReadStrictly) {
   Skriv("timoak.dat", Saml0(Saml0(NyHeader(10413, 0, 31), "202409 1\n", Bytes(31, 64)), "202410 0", {}));
   EXPECT_EQ(LoadTimoak(), 0);
   EXPECT_EQ(TimoakBucket(202409)->wRecCnt, 1u);
+  // Cut right after a count: the rows it claims are missing.
+  Skriv("timoak.dat", Saml0(Saml0(NyHeader(10413, 0, 31), "202409 1\n", Bytes(31, 64)), "202410 2", {}));
+  EXPECT_EQ(LoadTimoak(), -1);
 }
 
 // Only the weeks and months of the period load, its first and last ones
