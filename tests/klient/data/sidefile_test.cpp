@@ -383,29 +383,40 @@ TEST_F(SideFilTest, EmptyingAKindFreesItsFirstAndLastBucketAndNoOtherKind) {
 // rows after it are not loaded and the file still counts as read.
 TEST_F(SideFilTest, SectionLinesAreReadStrictly) {
   const std::string lang62(54, ' ');
+  // Both sections read, the first passed over (outside the period), or the
+  // reading ended at the first.
+  enum Udfald { Laest, Sprunget, Stop };
   struct Tilfaelde {
     std::string linje;
-    bool laest;
+    Udfald udfald;
   };
   const Tilfaelde tilfaelde[] = {
-      {"202409 1\n", true},
-      {" \t202409 \t 1\t \r\n", true},
-      {lang62 + "202409 1\n", true},  // 62 characters
-      {lang62 + " 202409 1\n", true},  // 63: the longest line
-      {lang62 + "  202409 1\n", false},  // 64
-      {"202409 1x\n", false},
-      {"202409 1 2\n", false},
-      {"202409x 1\n", false},
-      {"202409\n", false},
-      {"202409 \n", false},
-      {"202409 -1\n", false},
-      {"202409 +1\n", false},
-      {"x202409 1\n", false},
-      {"-202409 1\n", false},
-      {"\n", false},
-      {"99999999999999999999 1\n", false},
-      {"202409 99999999999999999999\n", false},
-      {"202409 18446744073709551617\n", false},
+      {"202409 1\n", Laest},
+      {" \t202409 \t 1\t \r\n", Laest},
+      {"202409\t1\n", Laest},
+      {"202409 01\n", Laest},
+      {lang62 + "202409 1\n", Laest},  // 62 characters
+      {lang62 + " 202409 1\n", Laest},  // 63: the longest line
+      {lang62 + "  202409 1\n", Stop},  // 64
+      {"202407 1\n", Sprunget},
+      {"900001 1\n", Sprunget},
+      {"0 1\n", Sprunget},
+      {"202409 1x\n", Stop},
+      {"202409 1 2\n", Stop},
+      {"202409x 1\n", Stop},
+      {"202409\n", Stop},
+      {"202409 \n", Stop},
+      {"202409 -1\n", Stop},
+      {"202409 +1\n", Stop},
+      {"202409 \v1\n", Stop},
+      {"x202409 1\n", Stop},
+      {"-202409 1\n", Stop},
+      {"+202409 1\n", Stop},
+      {"\v202409 1\n", Stop},
+      {"\n", Stop},
+      {"99999999999999999999 1\n", Stop},
+      {"202409 99999999999999999999\n", Stop},
+      {"202409 18446744073709551617\n", Stop},
   };
   for (const Tilfaelde &t : tilfaelde) {
     Bytes raekke(31, 64);
@@ -413,9 +424,13 @@ TEST_F(SideFilTest, SectionLinesAreReadStrictly) {
     b = Saml0(b, "202410 1\n", raekke);
     Skriv("timoak.dat", b);
     EXPECT_EQ(LoadTimoak(), 0) << t.linje;
-    EXPECT_EQ(TimoakBucket(202409)->wRecCnt, t.laest ? 1u : 0u) << t.linje;
-    EXPECT_EQ(TimoakBucket(202410)->wRecCnt, t.laest ? 1u : 0u) << t.linje;
+    EXPECT_EQ(TimoakBucket(202409)->wRecCnt, t.udfald == Laest ? 1u : 0u) << t.linje;
+    EXPECT_EQ(TimoakBucket(202410)->wRecCnt, t.udfald == Stop ? 0u : 1u) << t.linje;
   }
+  // A count that starts with the highest digit.
+  Skriv("timoak.dat", Saml0(NyHeader(10413, 0, 31), "202409 9\n", Bytes(9 * 31, 64)));
+  EXPECT_EQ(LoadTimoak(), 0);
+  EXPECT_EQ(TimoakBucket(202409)->wRecCnt, 9u);
   // The last line may end the file without its newline.
   Skriv("timoak.dat", Saml0(Saml0(NyHeader(10413, 0, 31), "202409 1\n", Bytes(31, 64)), "202410 0", {}));
   EXPECT_EQ(LoadTimoak(), 0);
