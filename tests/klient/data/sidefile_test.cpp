@@ -418,15 +418,30 @@ TEST_F(SideFilTest, SectionLinesAreReadStrictly) {
       {"202409 99999999999999999999\n", Stop},
       {"202409 18446744073709551617\n", Stop},
   };
+  // A line that ends the reading is told in the log, once.
+  ASSERT_EQ(AabnLog(), 1);
+  const int flush = LogFlush;
+  LogFlush = 1;
+  const auto fejlLinjer = [this] {
+    std::ifstream i(rod / "log" / "tavo.log", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(i)), std::istreambuf_iterator<char>());
+    size_t n = 0;
+    for (size_t p = 0; (p = log.find("LoadTimoak(): l\xE6sning af afsnit fejlede", p)) != std::string::npos; ++p) ++n;
+    return n;
+  };
   for (const Tilfaelde &t : tilfaelde) {
     Bytes raekke(31, 64);
     Bytes b = Saml0(NyHeader(10413, 0, 31), t.linje.c_str(), raekke);
     b = Saml0(b, "202410 1\n", raekke);
     Skriv("timoak.dat", b);
+    const size_t foer = fejlLinjer();
     EXPECT_EQ(LoadTimoak(), 0) << t.linje;
     EXPECT_EQ(TimoakBucket(202409)->wRecCnt, t.udfald == Laest ? 1u : 0u) << t.linje;
     EXPECT_EQ(TimoakBucket(202410)->wRecCnt, t.udfald == Stop ? 0u : 1u) << t.linje;
+    EXPECT_EQ(fejlLinjer(), foer + (t.udfald == Stop ? 1 : 0)) << t.linje;
   }
+  LogFlush = flush;
+  LukLog();
   // A count that starts with the highest digit.
   Skriv("timoak.dat", Saml0(NyHeader(10413, 0, 31), "202409 9\n", Bytes(9 * 31, 64)));
   EXPECT_EQ(LoadTimoak(), 0);
