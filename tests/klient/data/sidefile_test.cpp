@@ -577,10 +577,11 @@ TEST_F(SideFilTest, EachLoaderTellsItsTroubleInItsLog) {
     EXPECT_EQ(s.bucket(s.uger ? 202434 : 202410)->wRecCnt, 0u) << s.fil;
   }
 
-  // A file that is there and cannot be read gives its error number.
+  // A file that is there and cannot be read gives its error number: a
+  // folder in its place is refused as Windows refuses it.
   std::filesystem::remove(Fil("hontim.dat"));
   std::filesystem::create_directories(Fil("hontim.dat") / "x");
-  EXPECT_GT(LoadHontim(), 0);
+  EXPECT_EQ(LoadHontim(), EACCES);
   LukLog();
 
   std::ifstream i(rod / "log" / "tavo.log", std::ios::binary);
@@ -600,7 +601,8 @@ TEST_F(SideFilTest, EachLoaderTellsItsTroubleInItsLog) {
            "** Fejl: LoadSkemabeg(): allokerng af 2 records fejlede\n",
            "** Fejl: LoadUdplatim(): allokerng af 2 records fejlede",
            "** Fejl: LoadHontim(): allokering af 2 records fejlede",
-           "** Fejl: Load(" + std::string(StiTab.szdata) + "data/hontim.dat): ",
+           "** Fejl: Load(" + std::string(StiTab.szdata) + "data/hontim.dat): " + DataFejlTekst(EACCES) +
+               " (" + std::to_string(EACCES) + ")\n",
        })
     EXPECT_NE(log.find(linje), std::string::npos) << linje;
   EXPECT_EQ(log.find("LoadTimoak(): allokering"), std::string::npos);
