@@ -133,6 +133,17 @@ TEST_F(SideFilTest, MissingFileGivesEmptyBucketsAndStaleOnesAreEmptied) {
   }
 }
 
+// A file with no section, down to an empty one, loads as no rows.
+TEST_F(SideFilTest, AFileWithoutSectionsHoldsNoRows) {
+  for (const Slags &s : kSlags)
+    for (const Bytes &b : {Bytes{}, NyHeader(version, 0, s.pTd->RecSize)}) {
+      FyldBucket(s.pTd, s.bucket(s.uger ? 202440 : 202411), 2, 3);
+      Skriv(s.fil, b);
+      EXPECT_EQ(s.load(), 0) << s.fil << " " << b.size();
+      EXPECT_EQ(s.bucket(s.uger ? 202440 : 202411)->wRecCnt, 0u) << s.fil << " " << b.size();
+    }
+}
+
 TEST_F(SideFilTest, FailedWriteLeavesTheOldFile) {
   for (const Slags &s : kSlags) {
     Fyld(s);
