@@ -144,6 +144,18 @@ TEST_F(SideFilTest, AFileWithoutSectionsHoldsNoRows) {
     }
 }
 
+// A section passed over (outside the period, or an odd month) that claims
+// more rows than any file can hold cannot be passed: the load fails with the
+// system's error instead of reading rows as section lines.
+TEST_F(SideFilTest, ASectionTooLargeToPassOverFailsTheLoad) {
+  for (const char *linje : {"202407 300000000000000000\n", "202413 300000000000000000\n"}) {
+    Skriv("timoak.dat", Saml0(Saml0(NyHeader(version, 0, 31), linje, Bytes(31, 64)), "202410 1\n",
+                              Bytes(31, 64)));
+    EXPECT_GT(LoadTimoak(), 0) << linje;
+    EXPECT_EQ(TimoakBucket(202410)->wRecCnt, 0u) << linje;
+  }
+}
+
 TEST_F(SideFilTest, FailedWriteLeavesTheOldFile) {
   for (const Slags &s : kSlags) {
     Fyld(s);
