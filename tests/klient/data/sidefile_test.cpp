@@ -476,6 +476,13 @@ TEST_F(SideFilTest, SectionLinesAreReadStrictly) {
   // Cut right after a count: the rows it claims are missing.
   Skriv("timoak.dat", Saml0(Saml0(NyHeader(10413, 0, 31), "202409 1\n", Bytes(31, 64)), "202410 2", {}));
   EXPECT_EQ(LoadTimoak(), -1);
+  // A count past 32 bits is no small count cut short.
+  Skriv("timoak.dat", Saml0(NyHeader(10413, 0, 31), "202409 4294967297\n", Bytes(3 * 31, 64)));
+  EXPECT_EQ(LoadTimoak(), -1);
+  // A second section of the same month with no rows leaves the first's.
+  Skriv("timoak.dat", Saml0(Saml0(NyHeader(10413, 0, 31), "202409 1\n", Bytes(31, 64)), "202409 0\n", {}));
+  EXPECT_EQ(LoadTimoak(), 0);
+  EXPECT_EQ(TimoakBucket(202409)->wRecCnt, 1u);
 }
 
 // Only the weeks and months of the period load, its first and last ones
