@@ -776,6 +776,16 @@ TEST_F(SideFilTest, PrioritiesReadWithTheDataSetAreAppliedOnce) {
   LoadAktiPrioriteter();
   EXPECT_EQ(AktiPrioritetMinde[1], 3);
   EXPECT_EQ(AktiPrioritetMinde[2], 8);
+
+  // No file, or an empty one: nothing to apply, no memory made.
+  FrigivAktiPrioritetMinde();
+  std::filesystem::remove(Fil("aktiprioriteter.dat"));
+  LaesAktiPrioriteter();
+  LoadAktiPrioriteter();
+  EXPECT_EQ(AktiPrioritetMinde, nullptr);
+  std::ofstream(Fil("aktiprioriteter.dat"), std::ios::binary).flush();
+  LoadAktiPrioriteter();
+  EXPECT_EQ(AktiPrioritetMinde, nullptr);
 }
 
 // Every file call of a save may fail (a full disk): the save says so and
