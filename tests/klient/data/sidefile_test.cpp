@@ -764,7 +764,9 @@ TEST_F(SideFilTest, PriorityMemoryStartsWithOneRowAndGrowsWithoutLoss) {
 // next apply reads the file again.
 TEST_F(SideFilTest, PrioritiesReadWithTheDataSetAreAppliedOnce) {
   AktiRaekker({10, 20});
-  std::ofstream(Fil("aktiprioriteter.dat"), std::ios::binary) << "10;3\n 20 , 4 ;x\n";
+  // Blanks and quotes around either field; a line without a separator is
+  // passed over.
+  std::ofstream(Fil("aktiprioriteter.dat"), std::ios::binary) << "10;\"3\"\nabc\n 20 , 4 ;x\n";
   LaesAktiPrioriteter();
   std::filesystem::remove(Fil("aktiprioriteter.dat"));
   LoadAktiPrioriteter();
