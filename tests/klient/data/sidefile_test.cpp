@@ -760,6 +760,17 @@ TEST_F(SideFilTest, PriorityMemoryStartsWithOneRowAndGrowsWithoutLoss) {
   EXPECT_EQ(AktiPrioritetAntal, 0u);
 }
 
+// A line that is only a separator names no activity, not even one whose id
+// is still 0.
+TEST_F(SideFilTest, ALoneSeparatorSetsNoPriority) {
+  AktiRaekker({0, 20});
+  std::ofstream(Fil("aktiprioriteter.dat"), std::ios::binary) << ";\n \";\"\n20;4\n";
+  LoadAktiPrioriteter();
+  ASSERT_NE(AktiPrioritetMinde, nullptr);
+  EXPECT_EQ(AktiPrioritetMinde[1], INGEN_AKTI_PRIORITET);
+  EXPECT_EQ(AktiPrioritetMinde[2], 4);
+}
+
 // The text read with the data set is what the later apply uses, once; the
 // next apply reads the file again.
 TEST_F(SideFilTest, PrioritiesReadWithTheDataSetAreAppliedOnce) {
