@@ -739,6 +739,24 @@ TEST_F(SideFilTest, PrioritiesAreWrittenForEveryRowUpToTheLast) {
             "10;1\r\n40;4\r\n50;9\r\n");
 }
 
+// The table may end before the memory does (its last rows deleted and
+// trimmed): only the table's rows are written.
+TEST_F(SideFilTest, PrioritiesOfRowsTrimmedFromTheTableAreNotWritten) {
+  AktiRaekker({10, 20, 30});
+  const TabDesc *pTd;
+  TabVar *pTv;
+  Tabel('K', pTd, pTv);
+  ASSERT_TRUE(SikrAktiPrioritetMinde(pTv->wRecCnt));
+  AktiPrioritetMinde[1] = 2;
+  AktiPrioritetMinde[3] = 1;
+  DelRec(pTd, pTv, 3);
+  TrimTab(pTd, pTv);
+  ASSERT_EQ(pTv->wRecCnt, 3u);
+  ASSERT_EQ(GemAktiPrioriteter(), 0);
+  std::ifstream i(Fil("aktiprioriteter.dat"), std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(i)), std::istreambuf_iterator<char>()), "10;2\r\n");
+}
+
 TEST_F(SideFilTest, PriorityMemoryStartsWithOneRowAndGrowsWithoutLoss) {
   ASSERT_TRUE(SikrAktiPrioritetMinde(0));
   ASSERT_NE(AktiPrioritetMinde, nullptr);
