@@ -934,10 +934,13 @@ class Arbejder:
         """Runs a shell command in a session of its own; (rc, output, timed out)."""
         if self.ops.stop.is_set():
             return -1, "", False
+        # Every worker's folder holds the same tree, so the compiler cache
+        # matches across workers and runs only with paths taken relative to
+        # it; without that a worker's first build compiles everything, given
+        # build commands or not.
         env = dict(os.environ)
-        if self.ops.tavo:
-            env["CCACHE_BASEDIR"] = str(self.mappe)
-            env["CCACHE_NOHASHDIR"] = "1"
+        env["CCACHE_BASEDIR"] = str(self.mappe)
+        env["CCACHE_NOHASHDIR"] = "1"
         p = subprocess.Popen(kommando, shell=True, cwd=self.mappe, env=env, start_new_session=True,
                              stdout=subprocess.PIPE if fanget else None, stderr=subprocess.STDOUT if fanget else None)
         self.aktive.add(p)

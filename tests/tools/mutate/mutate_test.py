@@ -94,6 +94,14 @@ class Mutationskoersel(unittest.TestCase):
         self.assertIn("why: equal values give the same", resultat)
         self.AssertUaendret()
 
+    def test_given_build_commands_share_the_compiler_cache_across_workers(self):
+        # Paths in the cache's keys are taken relative to the worker's own
+        # folder, so a worker's first build hits what another one compiled.
+        test = "printf '%s %s' \"$CCACHE_BASEDIR\" \"$CCACHE_NOHASHDIR\" > {build}/../miljoe; {build}/t"
+        r = self.Koer("--kinds", "boundary", "--jobs", "1", test=test)
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        self.assertEqual((self.build / "w0" / "miljoe").read_text(), f"{self.build / 'w0'} 1")
+
     def test_again_runs_only_the_survivors_and_only_on_the_same_text(self):
         r = self.Koer("--kinds", "boundary")
         self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
