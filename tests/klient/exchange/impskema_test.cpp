@@ -320,6 +320,138 @@ TEST_F(SkemabegAfsnit, CommaListsByMode) {
   EXPECT_EQ(LaesKommaFelter(lang.c_str(), 0, nullptr, tal), 2);
 }
 
+// The time list of a T or + line, part by part: the parts beyond those the
+// section reads stay 0, a lesson beyond a byte is none, and the changed-by
+// name is cut to its field.
+TEST_F(SkemabegAfsnit, TimeListsByPart) {
+  struct {
+    const char *navn, *tekst;
+    int dele;
+    uint32_t id, start, slut;
+    int lektion;
+    float std;
+    double opd;
+    const char *af;
+    double tid;
+  } const tabel[] = {
+      {"all eight", "5,800,845,7,1.5,20240901120000,BRUGER,20240910093000", 8, 5, 800, 845, 7, 1.5f, 20240901120000.0,
+       "BRUGER", 20240910093000.0},
+      {"six of eight", "5,800,845,7,1.5,20240901120000,BRUGER,20240910093000", 6, 5, 800, 845, 7, 1.5f,
+       20240901120000.0, "", 0.0},
+      {"only the id", "5,800,845", 1, 5, 0, 0, 0, 0.0f, 0.0, "", 0.0},
+      {"the last lesson a byte holds", "1,0,0,255", 8, 1, 0, 0, 255, 0.0f, 0.0, "", 0.0},
+      {"one lesson beyond", "1,0,0,256", 8, 1, 0, 0, 0, 0.0f, 0.0, "", 0.0},
+      {"a name of eighteen", "1,,,,,,ABCDEFGHIJKLMNOPQR,3", 8, 1, 0, 0, 0, 0.0f, 0.0, "ABCDEFGHIJKLMNOPQR", 3.0},
+      {"a name of nineteen is cut", "1,,,,,,ABCDEFGHIJKLMNOPQRS,3", 8, 1, 0, 0, 0, 0.0f, 0.0, "ABCDEFGHIJKLMNOPQR",
+       3.0},
+      {"parts beyond eight", "1,2,3,4,5,6,A,8,9,10", 8, 1, 2, 3, 4, 5.0f, 6.0, "A", 8.0},
+      {"empty", "", 8, 0, 0, 0, 0, 0.0f, 0.0, "", 0.0},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    TidsFelter f;
+    memset(&f, 0x5A, sizeof f);
+    LaesTidsfelter(t.tekst, &f, t.dele);
+    EXPECT_EQ(f.id, t.id);
+    EXPECT_EQ(+f.Starttid, t.start);
+    EXPECT_EQ(+f.Sluttid, t.slut);
+    EXPECT_EQ(+f.Lektion, t.lektion);
+    EXPECT_FLOAT_EQ(f.Antal_std_lektioner, t.std);
+    EXPECT_DOUBLE_EQ(f.opdtid, t.opd);
+    EXPECT_STREQ(f.AEndret_af, t.af);
+    EXPECT_DOUBLE_EQ(f.AEndret_tid, t.tid);
+  }
+  // A part longer than the longest item is cut, never read past.
+  const std::string lang = "7," + std::string(700, '1');
+  TidsFelter f;
+  LaesTidsfelter(lang.c_str(), &f);
+  EXPECT_EQ(f.id, 7u);
+}
+
+// Room and employment items: the parts after the key are optional, and the
+// parallel lists grow together.
+TEST_F(SkemabegAfsnit, RoomAndEmploymentItems) {
+  struct {
+    const char *tekst;
+    uint32_t rolle;
+    float minut;
+  } const ansatte[] = {
+      {"2001,301,45", s.rolL, 45.0f}, {"2001,302,", s.rolV, -1.0f}, {"2001,,30", 0, 30.0f},
+      {"2001,999", 0, -1.0f},         {"2001", 0, -1.0f},
+  };
+  AVS a = {};
+  for (const auto &t : ansatte) {
+    SCOPED_TRACE(t.tekst);
+    const uint32_t n = a.anfoAntal;
+    LaesMedarbejderFelt(t.tekst, &a);
+    ASSERT_EQ(a.anfoAntal, n + 1);
+    EXPECT_EQ(a.anfoTab[n], s.a1);
+    EXPECT_EQ(a.skemarolTab[n], t.rolle);
+    EXPECT_FLOAT_EQ(a.minutTab[n], t.minut);
+    EXPECT_FLOAT_EQ(a.beregnTab[n], 0.0f);
+    EXPECT_EQ(a.hvorfraTab[n], 0);
+  }
+  const struct {
+    const char *tekst;
+    uint32_t loka, rolle;
+  } lokaler[] = {
+      {"3001,401", s.l1, s.lokrolle}, {"3002", s.l2, 0}, {"3001,", s.l1, 0}, {"3002,999", s.l2, 0},
+  };
+  for (const auto &t : lokaler) {
+    SCOPED_TRACE(t.tekst);
+    const uint32_t n = a.lokaAntal;
+    LaesLokaleFelt(t.tekst, &a);
+    ASSERT_EQ(a.lokaAntal, n + 1);
+    EXPECT_EQ(a.lokaTab[n], t.loka);
+    EXPECT_EQ(a.lokrolleTab[n], t.rolle);
+  }
+  CleanupAVS(&a);
+}
+
+// An event of another installation is written only with a participant
+// that is a live record: any of its activities, rooms or employments.
+TEST_F(SkemabegAfsnit, ALiveParticipantIsAnyLiveActivityRoomOrEmployment) {
+  AktiRec d{};
+  d.id = 1099, d.Status = 31;
+  const uint32_t doed = Ny(tdakti, tvakti, d);
+  d.id = 1098, d.Status = 10;
+  const uint32_t sidsteAkti = Ny(tdakti, tvakti, d);
+  ASSERT_EQ(sidsteAkti, tvakti.wRecCnt - 1);
+  // The school's last employment lives, its last room does not.
+  const uint32_t sidsteAnfo = tvanfo.wRecCnt - 1, sidsteLoka = tvloka.wRecCnt - 1;
+  ASSERT_EQ(sidsteAnfo, s.a3);
+  ASSERT_EQ(sidsteLoka, s.l2);
+  const struct {
+    const char *navn;
+    std::vector<uint32_t> akti, loka, anfo;
+    bool svar;
+  } tabel[] = {
+      {"none", {}, {}, {}, false},
+      {"a live activity", {s.k1}, {}, {}, true},
+      {"a live activity after a dead one", {doed, s.k4}, {}, {}, true},
+      {"a dead activity", {doed}, {}, {}, false},
+      {"no record", {0}, {0}, {0}, false},
+      {"beyond the table", {tvakti.wRecCnt}, {tvloka.wRecCnt}, {tvanfo.wRecCnt}, false},
+      {"the last activity", {sidsteAkti}, {}, {}, true},
+      {"a live room", {doed}, {s.l1}, {}, true},
+      {"a dead room", {}, {s.l2}, {}, false},
+      {"a live room after a dead one", {}, {s.l2, s.l1}, {}, true},
+      {"a live employment", {doed}, {s.l2}, {s.a1}, true},
+      {"a dead employment", {}, {}, {s.a2}, false},
+      {"a live employment after a dead one", {}, {}, {s.a2, s.a3}, true},
+      {"the last room and employment", {}, {sidsteLoka}, {sidsteAnfo}, true},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    AVS a = {};
+    std::vector<uint32_t> akti = t.akti, loka = t.loka, anfo = t.anfo;
+    a.aktiTab = akti.data(), a.aktiAntal = static_cast<uint32_t>(akti.size());
+    a.lokaTab = loka.data(), a.lokaAntal = static_cast<uint32_t>(loka.size());
+    a.anfoTab = anfo.data(), a.anfoAntal = static_cast<uint32_t>(anfo.size());
+    EXPECT_EQ(HarAktivDeltager(&a), t.svar);
+  }
+}
+
 // ---- extprogske ----
 
 class Extprogske : public SkemaImport {};
@@ -391,6 +523,33 @@ TEST_F(Forandringske, PlusReplacesAndMinusDeletesOnlyTheOtherInstallationsEvent)
   v = Begivenheder(202437);
   ASSERT_EQ(v.size(), 3u);
   EXPECT_EQ(v[1].forste, egen55);
+}
+
+// The event replaced is the live one of that id and owner: a deleted copy
+// before it, and the events of other owners, are passed over.
+TEST_F(Forandringske, TheLiveEventOfTheOwnerIsTheOneReplaced) {
+  const uint32_t egen = Begivenhed(202438, Faelles{77}, {{s.k1}});
+  Faelles f;
+  f.id = 77, f.ejer = kFremmed, f.status = 0;
+  const uint32_t slettet = Begivenhed(202438, f, {{s.k2}});
+  f.ejer = 4, f.status = 0x40;
+  const uint32_t andenEjer = Begivenhed(202438, f, {{s.k2}});
+  f.ejer = kFremmed, f.status = SKE_KENDT;
+  const uint32_t udenEgen = Begivenhed(202438, f, {{s.k2}});
+  f.status = 0x40;
+  const uint32_t levende = Begivenhed(202438, f, {{s.k2}, {0, s.a1, s.rolL}});
+  ASSERT_EQ(Afsnit("@forandringske\nF3\nD20240918\nA1001\n+77,900,945\n"), 1);
+  EXPECT_EQ(+Ske(202438, egen).Status, 0x40u);
+  EXPECT_EQ(+Ske(202438, andenEjer).Status, 0x40u);
+  EXPECT_EQ(+Ske(202438, udenEgen).Status, uint32_t{SKE_KENDT});
+  EXPECT_EQ(+Ske(202438, levende).Status, 0u);
+  EXPECT_EQ(+Ske(202438, levende + 1).Status, 0u);
+  EXPECT_EQ(+Ske(202438, slettet).Status, 0u);
+  const auto v = Begivenheder(202438);
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(+v.back().raekke.id, 77u);
+  EXPECT_EQ(+v.back().raekke.Ejer, kFremmed);
+  EXPECT_EQ(v.back().akti, (std::vector<uint32_t>{s.k1}));
 }
 
 TEST_F(Forandringske, LinesThatNameNoOtherConfirmedEventChangeNothing) {
@@ -485,6 +644,165 @@ TEST_F(AndretSkema, ALogThatCannotBeWrittenStillReplacesTheEvents) {
   ASSERT_EQ(Laes(Fixture("skema_andretskema.dat")), 1);
   ErErstattet();
   EXPECT_EQ(AndretSkemaSkrevet, 0);
+}
+
+// The lines of the newest report in the log, without their CR LF: the
+// event's line and the lines of its further participants.
+std::vector<std::string> NyesteRapport(const std::string &fil) {
+  std::vector<std::string> linjer;
+  size_t i = 0;
+  for (size_t j; (j = fil.find("\r\n", i)) != std::string::npos; i = j + 2) linjer.push_back(fil.substr(i, j - i));
+  // Title, blank line, heading; the report ends at its blank line.
+  std::vector<std::string> v;
+  for (size_t k = 3; k < linjer.size() && !linjer[k].empty(); ++k) v.push_back(linjer[k]);
+  return v;
+}
+
+bool SlutterMed(const std::string &s, const std::string &slut) {
+  return s.size() >= slut.size() && s.compare(s.size() - slut.size(), slut.size(), slut) == 0;
+}
+
+// The change time "YYYYMMDDHHMMSS" is reported as its date and HHMM; a time
+// that is none of those is reported as 0 0.
+TEST_F(AndretSkema, TheChangeTimeIsReportedAsDateAndClock) {
+  const struct {
+    const char *tid, *vist;
+  } tabel[] = {
+      {"20240915101559", " 20240915 1015"}, {"20241231235959", " 20241231 2359"}, {"20240101000000", " 20240101 0"},
+      {"99999999999999", " 99999999 9999"}, {"100000000000000", " 0 0"},           {"0", " 0 0"},
+      {"-20240915101500", " 0 0"},          {"", " 0 0"},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.tid);
+    ASSERT_EQ(Afsnit(std::string("@andretskema\nD20240917\nA1001\nT44,1000,1045,3,1,0,BRUGER,") + t.tid + "\n"), 1);
+    const auto v = NyesteRapport(LaesFil(LogSti()));
+    ASSERT_EQ(v.size(), 1u);
+    // The new side names no room: the time follows its column.
+    EXPECT_TRUE(SlutterMed(v[0], std::string("Intet        ") + t.vist)) << v[0];
+    EXPECT_EQ(v[0].substr(0, 12), "BRUGER      ");
+  }
+}
+
+// Each side of the report names its employments' initials and its rooms,
+// one line for each further participant of the side that has the most.
+TEST_F(AndretSkema, EachParticipantOfEitherSideHasALine) {
+  MedaRec m{};
+  // Initials and room number that fill their fields, with no end mark.
+  m.id = 4002, m.Status = 10;
+  memcpy(m.Initialer, "VWXYZ", sizeof m.Initialer);
+  const uint32_t fuld = Anfo(2011, Ny(tdmeda, tvmeda, m), 10, 0);
+  const uint32_t udenMeda = Anfo(2009, 0, 10, 0);
+  const uint32_t fremmedMeda = Anfo(2010, tvmeda.wRecCnt, 10, 0);
+  LokaRec l{};
+  l.id = 3009, l.Status = 10;
+  memcpy(l.Lokalenr, "ABCDEFGHIJK", sizeof l.Lokalenr);
+  const uint32_t langtLokale = Ny(tdloka, tvloka, l);
+  for (const TabRegEntry *e = TabRegister; e->Navn; ++e) SortTab(e->pTabDesc, e->pTabVar);
+  const uint32_t udenforLoka = tvloka.wRecCnt;
+
+  struct Tilfaelde {
+    const char *navn;
+    std::vector<Deltager> gamle;
+    const char *linjer;
+    std::vector<std::string> rapport;
+  };
+  const std::string ind = "BRUGER      10-09-2024   3      17-09-2024   3      ";
+  const Tilfaelde tabel[] = {
+      {"one of each",
+       {{s.k1}, {0, s.a1, s.rolL}, {0, 0, 0, s.l1, 0}},
+       "M2001\nL3001\n",
+       {ind + "ABC         ABC         101           101           20240915 1015"}},
+      {"more old rooms",
+       {{s.k1}, {0, 0, 0, s.l1, 0}, {0, 0, 0, langtLokale, 0}, {0, 0, 0, udenforLoka, 0}},
+       "M2001\n",
+       {ind + "Ingen       ABC         101           Intet         20240915 1015",
+        "\t\t\t\t\t\t    Ingen       Ingen       ABCDEFGHIJK   Intet         ",
+        "\t\t\t\t\t\t    Ingen       Ingen       Intet         Intet         "}},
+      {"more new rooms",
+       {{s.k1}},
+       "L3001;3002;3009\n",
+       {ind + "Ingen       Ingen       Intet         101           20240915 1015",
+        "\t\t\t\t\t\t    Ingen       Ingen       Intet         101           ",
+        "\t\t\t\t\t\t    Ingen       Ingen       Intet         ABCDEFGHIJK   "}},
+      {"employments without initials",
+       {{s.k1}, {0, udenMeda, s.rolL}, {0, fremmedMeda, s.rolL}, {0, fuld, s.rolL}},
+       "M2011;2009\n",
+       {ind + "Ingen       VWXYZ       Intet         Intet         20240915 1015",
+        "\t\t\t\t\t\t    Ingen       Ingen       Intet         Intet         ",
+        "\t\t\t\t\t\t    VWXYZ       Ingen       Intet         Intet         "}},
+  };
+  uint32_t id = 600;
+  for (const Tilfaelde &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    Faelles f;
+    f.id = ++id, f.ejer = kFremmed, f.lektion = 3;
+    Begivenhed(202437, f, t.gamle);
+    ASSERT_EQ(Afsnit("@andretskema\nD20240917\nA1001\n" + std::string(t.linjer) + "T" + std::to_string(id) +
+                     ",1000,1045,3,1,0,BRUGER,20240915101500\n"),
+              1);
+    EXPECT_EQ(NyesteRapport(LaesFil(LogSti())), t.rapport);
+  }
+}
+
+// The old event is sought in every week of the period, first to last; a
+// deleted copy of it is passed over, and only the rows of the one found go.
+TEST_F(AndretSkema, TheOldEventIsFoundInAnyWeekAndOnlyItGoes) {
+  struct Tilfaelde {
+    const char *navn;
+    Uge uge;
+    uint8_t dag;
+    Uge slettetUge;  // a deleted copy before it, 0 for none
+    Uge andenUge;    // another owner's event of the same id after it, 0 for none
+    const char *fraDato;
+  };
+  const Tilfaelde tabel[] = {
+      {"the first week", 202431, 4, 0, 0, "01-08-2024"},
+      {"the last week", 202531, 4, 0, 0, "31-07-2025"},
+      {"a deleted copy in an earlier week", 202440, 2, 202435, 0, "01-10-2024"},
+      {"a deleted copy earlier in its week", 202440, 3, 202440, 0, "02-10-2024"},
+      {"another event of the id after it", 202441, 2, 0, 202441, "08-10-2024"},
+  };
+  uint32_t id = 700;
+  for (const Tilfaelde &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    Faelles f;
+    f.id = ++id, f.ejer = kFremmed, f.lektion = 2;
+    uint32_t slettet = 0;
+    if (t.slettetUge) {
+      Faelles d = f;
+      d.status = 0, d.lektion = 9;
+      slettet = Begivenhed(t.slettetUge, d, {{s.k2}});
+    }
+    f.dag = t.dag;
+    const uint32_t gl = Begivenhed(t.uge, f, {{s.k1}, {0, s.a1, s.rolL}});
+    uint32_t anden = 0;
+    if (t.andenUge) {
+      Faelles a = f;
+      a.ejer = kIns;
+      anden = Begivenhed(t.andenUge, a, {{s.k2}, {0, s.a3, s.rolL}});
+    }
+    ASSERT_EQ(Afsnit("@andretskema\nD20241120\nA1003\nT" + std::to_string(id) +
+                     ",1000,1045,4,1,0,BRUGER,20240915101500\n"),
+              1);
+    EXPECT_EQ(+Ske(t.uge, gl).Status, 0u);
+    EXPECT_EQ(+Ske(t.uge, gl + 1).Status, 0u);
+    if (slettet) EXPECT_EQ(+Ske(t.slettetUge, slettet).Status, 0u);
+    if (anden) {
+      EXPECT_EQ(+Ske(t.andenUge, anden).Status, 0x40u);
+      EXPECT_EQ(+Ske(t.andenUge, anden + 1).Status, 0x40u);
+    }
+    const auto v = Begivenheder(202447);
+    ASSERT_FALSE(v.empty());
+    const Beg &e = v.back();
+    EXPECT_EQ(+e.raekke.id, id);
+    EXPECT_EQ(+e.raekke.Ejer, kFremmed);
+    EXPECT_EQ(+e.raekke.Lektion, 4);
+    EXPECT_EQ(+e.raekke.Status, uint32_t{SKE_EGEN | SKE_KENDT | SKE_MAERKE2});
+    EXPECT_EQ(e.akti, (std::vector<uint32_t>{s.k3}));
+    const auto r = NyesteRapport(LaesFil(LogSti()));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].substr(0, 46), std::string("BRUGER      ") + t.fraDato + "   2      20-11-2024   4");
+  }
 }
 
 TEST_F(AndretSkema, AnIdOfZeroMatchesNoUnconfirmedEvent) {
