@@ -20,6 +20,7 @@
 #include "eksport_fixture.h"
 #include "import_tekst.h"
 #include "tavo/test_dialog.h"
+#include "tavo/test_file.h"
 
 namespace {
 
@@ -452,6 +453,64 @@ TEST_F(SkemabegAfsnit, ALiveParticipantIsAnyLiveActivityRoomOrEmployment) {
   }
 }
 
+// Which lines of each section write an event, and what the other lines
+// set on it: each section writes by its own line kind only, another
+// installation's event needs a live participant, an own one does not.
+TEST_F(SkemabegAfsnit, EachSectionWritesByItsOwnLineKind) {
+  GlobalIndstillinger.standardRingSystem = 77;
+  struct {
+    const char *navn, *afsnit;
+    bool skrevet;
+    uint32_t status, risy;
+    uint8_t ejer;
+  } const tabel[] = {
+      {"skemabeg T", "@skemabeg\nF3\nD20240910\nA1001\nT31,800,845\n", true, SKE_EGEN | SKE_KENDT, 0, kFremmed},
+      {"skemabeg +", "@skemabeg\nF3\nD20240910\nA1001\n+31,800,845\n", false, 0, 0, 0},
+      {"skemabeg -", "@skemabeg\nF3\nD20240910\nA1001\n-31,800,845\n", false, 0, 0, 0},
+      {"skemabeg X 2", "@skemabeg\nF3\nD20240910\nA1001\nX2\nT31,800,845\n", true, SKE_EGEN, 0, kFremmed},
+      {"skemabeg X -1", "@skemabeg\nF3\nD20240910\nA1001\nX-1\nT31,800,845\n", true, SKE_EGEN, 0, kFremmed},
+      {"skemabeg X 0 after X 1", "@skemabeg\nF3\nD20240910\nA1001\nX1\nX0\nT31,800,845\n", true, SKE_EGEN | SKE_KENDT,
+       0, kFremmed},
+      {"skemabeg a lone X", "@skemabeg\nF3\nD20240910\nA1001\nX1\nX\nT31,800,845\n", true, SKE_EGEN, 0, kFremmed},
+      {"skemabeg own, no live participant", "@skemabeg\nF7\nD20240910\nA1003\nT31,800,845\n", true,
+       SKE_EGEN | SKE_KENDT, 0, kIns},
+      {"skemabeg other's, no live participant", "@skemabeg\nF3\nD20240910\nA1003\nT31,800,845\n", false, 0, 0, 0},
+      {"skemabeg no F line", "@skemabeg\nD20240910\nA1003\nT31,800,845\n", false, 0, 0, 0},
+      {"skemabeg an unknown ring system", "@skemabeg\nF3\nD20240910\nA1001\nR424242\nT31,800,845\n", true,
+       SKE_EGEN | SKE_KENDT, 0, kFremmed},
+      {"skemabeg a known ring system", "@skemabeg\nF3\nD20240910\nA1001\nR501\nT31,800,845\n", true,
+       SKE_EGEN | SKE_KENDT, s.risy, kFremmed},
+      {"extprogske +", "@extprogske\nD20240910\nA1001\n+32,800,845\n", true, SKE_EGEN, 0, kIns},
+      {"extprogske an unknown ring system", "@extprogske\nD20240910\nA1001\nR424242\n+32,800,845\n", true, SKE_EGEN,
+       77, kIns},
+      {"extprogske T", "@extprogske\nD20240910\nA1001\nT32,800,845\n", false, 0, 0, 0},
+      {"extprogske a known ring system", "@extprogske\nF3\nD20240910\nA1001\nR501\n+32,800,845\n", true, SKE_EGEN,
+       s.risy, kIns},
+      {"extprogske no live participant", "@extprogske\nD20240910\nA1003\n+32,800,845\n", false, 0, 0, 0},
+      {"forandringske T", "@forandringske\nF3\nD20240910\nA1001\nT33,800,845\n", false, 0, 0, 0},
+      {"forandringske -", "@forandringske\nF3\nD20240910\nA1001\n-33,800,845\n", false, 0, 0, 0},
+      {"forandringske +", "@forandringske\nF3\nD20240910\nA1001\n+33,800,845\n", true, SKE_EGEN | SKE_KENDT, 0,
+       kFremmed},
+      {"forandringske no live participant", "@forandringske\nF3\nD20240910\nA1003\n+35,800,845\n", false, 0, 0, 0},
+      {"andretskema + of no event", "@andretskema\nD20240910\nA1001\n+34,800,845\n", false, 0, 0, 0},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    const size_t foer = Begivenheder(202437).size();
+    ASSERT_EQ(Afsnit(t.afsnit), 1);
+    const auto v = Begivenheder(202437);
+    ASSERT_EQ(v.size(), foer + (t.skrevet ? 1 : 0));
+    if (!t.skrevet) continue;
+    const Beg &e = v.back();
+    EXPECT_EQ(+e.raekke.Status, t.status);
+    EXPECT_EQ(+e.raekke.risy_id, t.risy);
+    EXPECT_EQ(+e.raekke.Ejer, t.ejer);
+    EXPECT_EQ(+e.raekke.Dag, 2);
+    EXPECT_EQ(+e.raekke.Starttid, 800u);
+    EXPECT_EQ(+e.raekke.Sluttid, 845u);
+  }
+}
+
 // ---- extprogske ----
 
 class Extprogske : public SkemaImport {};
@@ -646,6 +705,48 @@ TEST_F(AndretSkema, ALogThatCannotBeWrittenStillReplacesTheEvents) {
   EXPECT_EQ(AndretSkemaSkrevet, 0);
 }
 
+// The report that cannot be written, at whichever step, leaves the old log
+// as it was and is not announced; the events are replaced all the same.
+TEST_F(AndretSkema, AReportThatFailsAtAnyStepLeavesTheOldLog) {
+  const std::string gammel = "gammel rapport\r\n";
+  struct {
+    const char *navn;
+    unsigned art;
+  } const tabel[] = {
+      {"open", tavo::test::kFileOpenForWrite},
+      {"write", tavo::test::kFileWrite},
+      {"flush", tavo::test::kFileFlush},
+      {"rename", tavo::test::kFileRename},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    TomAlt();
+    predtest::TommeTabeller();
+    Stamdata();
+    for (const TabRegEntry *e = TabRegister; e->Navn; ++e) SortTab(e->pTabDesc, e->pTabVar);
+    Faelles f;
+    f.id = 44, f.ejer = kFremmed, f.lektion = 3;
+    gl = Begivenhed(202437, f, {{s.k1}, {0, s.a1, s.rolL}, {0, 0, 0, s.l1, s.lokrolle}});
+    std::ofstream(LogSti(), std::ios::binary) << gammel;
+    AndretSkemaSkrevet = 0;
+    tavo::test::FileFault fejl;
+    fejl.kinds = t.art;
+    fejl.nth = 1;
+    fejl.error = ERROR_DISK_FULL;
+    fejl.under = (rod / "log").string();
+    fejl.profiles = false;
+    tavo::test::SetFileFault(fejl);
+    ASSERT_EQ(Laes(Fixture("skema_andretskema.dat")), 1);
+    const auto ramt = tavo::test::LastFileFaultHit();
+    tavo::test::ClearFileFault();
+    EXPECT_EQ(ramt.kind, t.art);
+    EXPECT_EQ(AndretSkemaSkrevet, 0);
+    EXPECT_EQ(LaesFil(LogSti()), gammel);
+    EXPECT_EQ(AendredeBegivenhederModtaget, 1);
+    ErErstattet();
+  }
+}
+
 // The lines of the newest report in the log, without their CR LF: the
 // event's line and the lines of its further participants.
 std::vector<std::string> NyesteRapport(const std::string &fil) {
@@ -786,7 +887,9 @@ TEST_F(AndretSkema, TheOldEventIsFoundInAnyWeekAndOnlyItGoes) {
               1);
     EXPECT_EQ(+Ske(t.uge, gl).Status, 0u);
     EXPECT_EQ(+Ske(t.uge, gl + 1).Status, 0u);
-    if (slettet) EXPECT_EQ(+Ske(t.slettetUge, slettet).Status, 0u);
+    if (slettet) {
+      EXPECT_EQ(+Ske(t.slettetUge, slettet).Status, 0u);
+    }
     if (anden) {
       EXPECT_EQ(+Ske(t.andenUge, anden).Status, 0x40u);
       EXPECT_EQ(+Ske(t.andenUge, anden + 1).Status, 0x40u);
