@@ -369,6 +369,36 @@ TEST_F(SkemabegAfsnit, TimeListsByPart) {
   EXPECT_EQ(f.id, 7u);
 }
 
+// An item of a line is read up to its longest length and cut beyond it:
+// the change time at the end of a T item of 511 characters is read whole,
+// one character more loses its last digit.
+TEST_F(SkemabegAfsnit, AnItemOfTheLongestLengthIsReadWhole) {
+  struct {
+    size_t laengde;
+    double tid;
+  } const tabel[] = {
+      {kSkemaFeltLaengde - 1, 20240910093000.0},
+      {kSkemaFeltLaengde, 20240910093000.0},
+      {kSkemaFeltLaengde + 1, 2024091009300.0},
+  };
+  uint32_t id = 950;
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.laengde);
+    std::string felt = std::to_string(++id) + ",800,845,1,1,0,BRUGER,";
+    const std::string tid = "20240910093000";
+    felt += std::string(t.laengde - felt.size() - tid.size(), '0') + tid;
+    ASSERT_EQ(felt.size(), t.laengde);
+    ASSERT_EQ(Afsnit("@skemabeg\nF7\nD20240910\nA1001\nT" + felt + ";" + std::to_string(id + 100) + ",900,945\n"), 1);
+    const auto v = Begivenheder(202437);
+    ASSERT_GE(v.size(), 2u);
+    EXPECT_EQ(+v[v.size() - 2].raekke.id, id);
+    EXPECT_DOUBLE_EQ(+v[v.size() - 2].raekke.AEndret_tid, t.tid);
+    // The item after it is read as it stands.
+    EXPECT_EQ(+v.back().raekke.id, id + 100);
+    EXPECT_EQ(+v.back().raekke.Starttid, 900u);
+  }
+}
+
 // Room and employment items: the parts after the key are optional, and the
 // parallel lists grow together.
 TEST_F(SkemabegAfsnit, RoomAndEmploymentItems) {
