@@ -397,6 +397,17 @@ TEST_F(SkemabegAfsnit, AnItemOfTheLongestLengthIsReadWhole) {
     EXPECT_EQ(+v.back().raekke.id, id + 100);
     EXPECT_EQ(+v.back().raekke.Starttid, 900u);
   }
+  // A status item whose only digit other than 0 lies beyond the longest
+  // length is read as 0; one within it is not.
+  for (const size_t laengde : {kSkemaFeltLaengde, kSkemaFeltLaengde + 1}) {
+    SCOPED_TRACE(laengde);
+    const std::string x = "-" + std::string(laengde - 2, '0') + "1";
+    ASSERT_EQ(Afsnit("@skemabeg\nF7\nD20240910\nA1001\nX" + x + "\nT" + std::to_string(++id) + ",800,845\n"), 1);
+    const auto v = Begivenheder(202437);
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(+v.back().raekke.id, id);
+    EXPECT_EQ(+v.back().raekke.Status & SKE_KENDT, laengde > kSkemaFeltLaengde ? uint32_t{SKE_KENDT} : 0u);
+  }
 }
 
 // Room and employment items: the parts after the key are optional, and the
