@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KROGE.h"
+#include "LOGFIL.h"
 #include "ADDBEG.h"
 #include "FINDREC.h"
 #include "AVSHJAELP.h"
@@ -98,6 +99,25 @@ class SkemaImport : public EksportSkole {
   static std::string BemTekst(uint32_t r) {
     return r ? std::string(Rec<BemRec>(tdbem, tvbem, r).Betegnelse) : std::string();
   }
+  // The program's own log, written through, while one lives.
+  struct ProgramLog {
+    const int gemtFlush = LogFlush;
+    ProgramLog() {
+      LogFlush = 1;
+      AabnLog();
+    }
+    ~ProgramLog() {
+      LukLog();
+      LogFlush = gemtFlush;
+    }
+  };
+  std::string ProgramLogTekst() const { return LaesFil(rod / "log" / "tavo.log"); }
+  static size_t AabneFiler() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto &f : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  }
+
   uint32_t Rolle(uint32_t id, const char *tekst) {
     SkemarolRec r{};
     r.id = id, r.Status = 10, r.Genererer_timeposter = 'J';
@@ -217,6 +237,8 @@ TEST_F(SkemabegAfsnit, EventsOnThePeriodsFirstAndLastDayAreImportedTheDaysBeyond
       {"the last day", sidste, true},
       {"the day before", ForrigeDato(foerste), false},
       {"the day after", NaesteDato(sidste), false},
+      {"a day of the period's second year", 20250115, true},
+      {"a date that is no day", 20240931, false},
   };
   uint32_t id = 900;
   for (const auto &t : tabel) {
@@ -550,6 +572,93 @@ TEST_F(SkemabegAfsnit, EachSectionWritesByItsOwnLineKind) {
     EXPECT_EQ(+e.raekke.Starttid, 800u);
     EXPECT_EQ(+e.raekke.Sluttid, 845u);
   }
+}
+
+// The keys of the A and U lines: another installation's section takes what
+// the tables hold (an unknown key is none), the outside program's takes the
+// reserved record for an unknown one; an F line whose owner is 0 or empty
+// gives owner 0 in those sections.
+TEST_F(SkemabegAfsnit, KeysOfActivitiesAndSubjectsBySection) {
+  const uint32_t resAkti = Reserveret(tdakti, tvakti, 999999999);
+  const uint32_t resSkfa = Reserveret(tdskfa, tvskfa, 999999999);
+  ASSERT_NE(resAkti, 0u);
+  const struct {
+    const char *navn, *afsnit;
+    std::vector<uint32_t> akti;
+    uint32_t skfa;
+    uint8_t ejer;
+  } tabel[] = {
+      {"two activities", "@skemabeg\nF7\nD20240910\nA1001;1002\nM2001\nT41,800,845\n", {s.k1, s.k2}, 0, kIns},
+      {"an unknown activity", "@skemabeg\nF7\nD20240910\nA424242;1002\nM2001\nT42,800,845\n", {0, s.k2}, 0, kIns},
+      {"an unknown subject", "@skemabeg\nF7\nD20240910\nA1001\nU424242\nT43,800,845\n", {s.k1}, 0, kIns},
+      {"a known subject", "@skemabeg\nF7\nD20240910\nA1001\nU201\nT44,800,845\n", {s.k1}, s.dansk, kIns},
+      {"owner 0", "@skemabeg\nF7\nF0\nD20240910\nA1001\nT45,800,845\n", {s.k1}, 0, 0},
+      {"an empty owner", "@skemabeg\nF7\nF;\nD20240910\nA1001\nT46,800,845\n", {s.k1}, 0, 0},
+      {"outside program's unknown activity", "@extprogske\nD20240910\nA424242;1001\nU424242\n+47,800,845\n",
+       {resAkti, s.k1}, resSkfa, kIns},
+      {"outside program's owner 0", "@extprogske\nF0\nD20240910\nA1001\n+48,800,845\n", {s.k1}, 0, kIns},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    ASSERT_EQ(Afsnit(t.afsnit), 1);
+    const auto v = Begivenheder(202437);
+    ASSERT_FALSE(v.empty());
+    const Beg &e = v.back();
+    std::vector<uint32_t> akti;
+    for (uint32_t r = e.forste; r < SkemabegBucket(202437)->wRecCnt && Ske(202437, r).Forste == e.forste; ++r)
+      akti.push_back(Ske(202437, r).akti_id);
+    akti.resize(t.akti.size());
+    EXPECT_EQ(akti, t.akti);
+    EXPECT_EQ(+e.raekke.skfa_id, t.skfa);
+    EXPECT_EQ(+e.raekke.Ejer, t.ejer);
+  }
+}
+
+// A reserved record that is missing is made again before it is taken.
+TEST_F(SkemabegAfsnit, AMissingReservedRecordIsMadeAgain) {
+  const uint32_t res = Reserveret(tdloka, tvloka, 999999999);
+  ASSERT_NE(res, 0u);
+  DelRec(&tdloka, &tvloka, res);
+  SortTab(&tdloka, &tvloka);
+  ASSERT_EQ(Reserveret(tdloka, tvloka, 999999999), 0u);
+  ASSERT_EQ(Afsnit("@skemabeg\nF7\nD20240910\nA1001\nL888888\nT49,800,845\n"), 1);
+  const uint32_t ny = Reserveret(tdloka, tvloka, 999999999);
+  EXPECT_NE(ny, 0u);
+  const auto v = Begivenheder(202437);
+  ASSERT_FALSE(v.empty());
+  EXPECT_EQ(v.back().loka, (std::vector<uint32_t>{ny}));
+}
+
+// Each section ends at the next header, '@' or '#', which the import then
+// reads as its own.
+TEST_F(SkemabegAfsnit, EachSectionEndsAtTheNextHeader) {
+  for (const char *afsnit : {"@skemabeg\nF7", "@extprogske", "@forandringske\nF3", "@andretskema"}) {
+    for (const char *hoved : {"@message", "#message"}) {
+      SCOPED_TRACE(std::string(afsnit) + " " + hoved);
+      ASSERT_EQ(Afsnit(std::string(afsnit) + "\nD20240910\nA1001\n" + hoved + "\nbesked\n"), 1);
+      ASSERT_NE(ImportBesked, nullptr);
+      EXPECT_STREQ(ImportBesked, "besked\n");
+      free(ImportBesked);
+      ImportBesked = nullptr;
+    }
+  }
+}
+
+// An event that cannot be written breaks the section: the import reads no
+// further and the log says why.
+TEST_F(SkemabegAfsnit, AnEventThatCannotBeWrittenIsLogged) {
+  const ProgramLog log;
+  TabAllokatorer ingen;
+  ingen.Calloc = [](size_t, size_t) -> void * { return nullptr; };
+  ingen.Realloc = [](void *, size_t) -> void * { return nullptr; };
+  const TabAllokatorer gemt = TabAlloc;
+  TabAlloc = ingen;
+  const int svar = Afsnit("@skemabeg\nF7\nD20240910\nA1001\nT50,800,845\n@message\nefter\n");
+  TabAlloc = gemt;
+  EXPECT_EQ(svar, 0);
+  EXPECT_EQ(ImportBesked, nullptr);
+  EXPECT_NE(ProgramLogTekst().find("** Fejl: En skemabegivenhed fra importfilen kunne ikke skrives"), std::string::npos)
+      << ProgramLogTekst();
 }
 
 // ---- extprogske ----
@@ -947,6 +1056,47 @@ TEST_F(AndretSkema, TheOldEventIsFoundInAnyWeekAndOnlyItGoes) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].substr(0, 46), std::string("BRUGER      ") + t.fraDato + "   2      20-11-2024   4");
   }
+}
+
+// Only a T line replaces a changed event: + and - lines of the same id
+// change nothing.
+TEST_F(AndretSkema, OnlyTLinesReplace) {
+  for (const char *linje : {"+44,1000,1045,3", "-44,1000,1045,3"}) {
+    SCOPED_TRACE(linje);
+    const Billede foer = Billede::Nu(false);
+    ASSERT_EQ(Afsnit(std::string("@andretskema\nD20240917\nA1001\n") + linje + "\n"), 1);
+    EXPECT_EQ(Forskelle(foer, Billede::Nu(false)), std::vector<std::string>{});
+  }
+}
+
+// The report that cannot be written is logged; reading the old one leaves
+// no file open.
+TEST_F(AndretSkema, AFailedReportIsLoggedAndNoFileIsLeftOpen) {
+  std::ofstream(LogSti(), std::ios::binary) << "gammel\r\n";
+  {
+    const ProgramLog log;
+    const size_t aabne = AabneFiler();
+    ASSERT_EQ(Laes(Fixture("skema_andretskema.dat")), 1);
+    EXPECT_EQ(AabneFiler(), aabne);
+    EXPECT_EQ(AndretSkemaSkrevet, 1);
+  }
+  EXPECT_EQ(ProgramLogTekst().find("kan ikke skrives"), std::string::npos);
+  {
+    const ProgramLog log;
+    tavo::test::FileFault fejl;
+    // The report's rename over the old one; the program log is only written.
+    fejl.kinds = tavo::test::kFileRename;
+    fejl.nth = 1;
+    fejl.error = ERROR_ACCESS_DENIED;
+    fejl.under = (rod / "log").string();
+    fejl.profiles = false;
+    tavo::test::SetFileFault(fejl);
+    AndretSkemaSkrevet = 0;
+    ASSERT_EQ(Afsnit("@andretskema\nD20240918\nA1001\nT44,1000,1045\n"), 1);
+    tavo::test::ClearFileFault();
+    EXPECT_EQ(AndretSkemaSkrevet, 0);
+  }
+  EXPECT_NE(ProgramLogTekst().find("AndretSkema.log kan ikke skrives"), std::string::npos) << ProgramLogTekst();
 }
 
 TEST_F(AndretSkema, AnIdOfZeroMatchesNoUnconfirmedEvent) {
