@@ -259,6 +259,30 @@ TEST_F(SkemabegAfsnit, EventsOnThePeriodsFirstAndLastDayAreImportedTheDaysBeyond
   }
 }
 
+// A period whose first day lies in the first ISO week of the next year:
+// the events of that week belong to that year's weeks.
+TEST_F(SkemabegAfsnit, APeriodThatBeginsInTheNextYearsFirstWeek) {
+  TomAlt();
+  InitPeriode(20241230, 20250731, 20241230);
+  predtest::TommeTabeller();
+  Stamdata();
+  for (const TabRegEntry *e = TabRegister; e->Navn; ++e) SortTab(e->pTabDesc, e->pTabVar);
+  ASSERT_EQ(SkemaPeriode.FoersteUge, 202501u);
+  for (const Dato d : {20241230u, 20250101u, 20250106u}) {
+    SCOPED_TRACE(d);
+    ASSERT_EQ(Laes("K;20241230;20241230;20250731;1733835600;1;A;0;0\n@skemabeg\nF7\nD" + std::to_string(d) +
+                   "\nA1001\nT" + std::to_string(d % 100) + ",800,845\n"),
+              1);
+    Uge u = 0;
+    uint8_t dag = 0;
+    DatoTilUge(d, &u, &dag);
+    const auto v = Begivenheder(u);
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(+v.back().raekke.id, d % 100);
+    EXPECT_EQ(+v.back().raekke.Dag, +dag);
+  }
+}
+
 TEST_F(SkemabegAfsnit, AnEventThatCannotBeWrittenStopsTheImportAsBroken) {
   std::ofstream(Data("imp.dat"), std::ios::binary) << Fixture("skema_skemabeg.dat");
   std::ofstream(rod / "ini" / "tavo.lck") << "laas";
