@@ -420,6 +420,103 @@ TEST_F(ImportDriverTest, EndOfImportTidiesSettingsAndFiles) {
   EXPECT_EQ(status(igen), 0x48);
 }
 
+// A SuperTavo period moves its start only to a later day that still lies
+// before the file's end; the same day, or the end itself, leaves it.
+TEST_F(ImportDriverTest, SuperTavoPeriodStartAtItsBounds) {
+  GlobalIndstillinger.supertavo = 1;
+  tavo::SetFakeClock(1772323200);  // 1 March 2026
+  struct {
+    const char *navn;
+    Dato fra, til, ventet;
+  } const tabel[] = {
+      {"the same start", 20260101, 20260731, 20260101},
+      {"a day later", 20260102, 20260731, 20260102},
+      {"the start on the end", 20260102, 20260102, 20260101},
+      {"the day before the end", 20260730, 20260731, 20260730},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    InitPeriode(20260101, 20260731, 20260101);
+    WritePrivateProfileStringA("global", "fradato", nullptr, StiTab.szini);
+    WritePrivateProfileStringA("global", "tildato", nullptr, StiTab.szini);
+    Imp("K;20260201;" + std::to_string(t.fra) + ";" + std::to_string(t.til) + ";1733835600;1;A;0;0\n");
+    Koer();
+    EXPECT_EQ(SkemaPeriode.FraDato, t.ventet);
+    const bool flyttet = t.ventet != 20260101;
+    EXPECT_EQ(SkemaPeriode.TilDato, flyttet ? t.til : 20260731u);
+    EXPECT_EQ(Indstilling("global", "fradato"), flyttet ? std::to_string(t.fra) : "");
+    EXPECT_EQ(Indstilling("global", "tildato"), flyttet ? std::to_string(t.til) : "");
+  }
+}
+
+// An import whose log cannot be made waits: nothing is read or emptied, the
+// file stays for the next import, and the user is told which file.
+TEST_F(ImportDriverTest, AnImportWhoseLogCannotBeMadeWaits) {
+  Stamdata();
+  const std::string imp = "G;20240801;20240801;20250731;1733835600;1;A;0;0\n#ffpg\n1;Plan A;20240801;20250731;0;7\n";
+  Imp(imp);
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileOpenForWrite;
+  f.nth = 1;
+  f.error = ERROR_ACCESS_DENIED;
+  f.under = (rod / "log").string();
+  f.profiles = false;
+  tavo::test::SetFileFault(f);
+  const auto bokse = Koer(1);
+  const auto ramt = tavo::test::LastFileFaultHit();
+  tavo::test::ClearFileFault();
+  ASSERT_NE(ramt.path.find("IMPORT.LOG"), std::string::npos) << ramt.path;
+  EXPECT_EQ(SidsteImportUdfald, IMPORT_VENTER);
+  ASSERT_EQ(bokse.size(), 1u);
+  EXPECT_EQ(bokse[0].caption, "Import");
+  EXPECT_NE(bokse[0].text.find("IMPORT.LOG"), std::string::npos) << bokse[0].text;
+  EXPECT_NE(bokse[0].text.find("(5)"), std::string::npos) << bokse[0].text;
+  EXPECT_EQ(gNulstillet, 0);
+  EXPECT_EQ(Planer(), 0u);
+  EXPECT_EQ(LaesFil(Data("imp.dat")), imp);
+}
+
+// The report of the last import's generation errors becomes the old one
+// when an import begins.
+TEST_F(ImportDriverTest, TheGenerationReportBecomesTheOldOne) {
+  Skriv(rod / "log" / "genfejl.log", "sidste\n");
+  Skriv(rod / "log" / "genfejl.old", "forrige\n");
+  Imp(Fixture("kun_status.dat"));
+  Koer();
+  EXPECT_FALSE(fs::exists(rod / "log" / "genfejl.log"));
+  EXPECT_EQ(LaesFil(rod / "log" / "genfejl.old"), "sidste\n");
+}
+
+// An arriving file is imported at once only with automatic import on, an
+// open schedule and the file there.
+TEST_F(ImportDriverTest, AnArrivingFileIsImportedOnlyWhenAllowed) {
+  Stamdata();
+  const std::string plan = "K;20240801;20240801;20250731;1733835600;1;A;0;0\n#ffpg\n1;Plan A;20240801;20250731;0;7\n";
+  struct {
+    const char *navn;
+    bool auto_, laast, fil, svar;
+  } const tabel[] = {
+      {"allowed", true, false, true, true},
+      {"automatic import off", false, false, true, false},
+      {"schedule locked", true, true, true, false},
+      {"no file", true, false, false, false},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    ResetTab(&tdffpg, &tvffpg, 1);
+    fs::remove(Data("imp.dat"));
+    if (t.fil) Imp(plan);
+    GlobalIndstillinger.autoimport = t.auto_;
+    GlobalIndstillinger.skemalaast = t.laast;
+    tavo::test::StopDialogScript();
+    EXPECT_EQ(ImportVedAnkomst(0), t.svar);
+    tavo::test::StartDialogScript(5000);
+    EXPECT_EQ(Planer(), t.svar ? 1u : 0u);
+    EXPECT_EQ(Findes("imp.dat"), t.fil && !t.svar);
+  }
+  GlobalIndstillinger.autoimport = 0;
+}
+
 // The shared students are counted again once the sections are in, from
 // the links the import brought.
 TEST_F(ImportDriverTest, TheRecountOfSharedStudentsRunsOnTheImportedLinks) {
