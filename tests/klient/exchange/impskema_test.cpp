@@ -771,7 +771,10 @@ TEST_F(Forandringske, TheLiveEventOfTheOwnerIsTheOneReplaced) {
   const uint32_t udenEgen = Begivenhed(202438, f, {{s.k2}});
   f.status = 0x40;
   const uint32_t levende = Begivenhed(202438, f, {{s.k2}, {0, s.a1, s.rolL}});
+  // The own event of the id after it stays too.
+  const uint32_t egenEfter = Begivenhed(202438, Faelles{77}, {{s.k1}});
   ASSERT_EQ(Afsnit("@forandringske\nF3\nD20240918\nA1001\n+77,900,945\n"), 1);
+  EXPECT_EQ(+Ske(202438, egenEfter).Status, 0x40u);
   EXPECT_EQ(+Ske(202438, egen).Status, 0x40u);
   EXPECT_EQ(+Ske(202438, andenEjer).Status, 0x40u);
   EXPECT_EQ(+Ske(202438, udenEgen).Status, uint32_t{SKE_KENDT});
@@ -779,7 +782,7 @@ TEST_F(Forandringske, TheLiveEventOfTheOwnerIsTheOneReplaced) {
   EXPECT_EQ(+Ske(202438, levende + 1).Status, 0u);
   EXPECT_EQ(+Ske(202438, slettet).Status, 0u);
   const auto v = Begivenheder(202438);
-  ASSERT_EQ(v.size(), 4u);
+  ASSERT_EQ(v.size(), 5u);
   EXPECT_EQ(+v.back().raekke.id, 77u);
   EXPECT_EQ(+v.back().raekke.Ejer, kFremmed);
   EXPECT_EQ(v.back().akti, (std::vector<uint32_t>{s.k1}));
