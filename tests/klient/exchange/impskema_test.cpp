@@ -976,7 +976,7 @@ TEST_F(AndretSkema, EachParticipantOfEitherSideHasALine) {
   memcpy(l.Lokalenr, "ABCDEFGHIJK", sizeof l.Lokalenr);
   const uint32_t langtLokale = Ny(tdloka, tvloka, l);
   for (const TabRegEntry *e = TabRegister; e->Navn; ++e) SortTab(e->pTabDesc, e->pTabVar);
-  const uint32_t udenforLoka = tvloka.wRecCnt;
+  const uint32_t udenforLoka = tvloka.wRecCnt, udenforAnfo = tvanfo.wRecCnt;
 
   struct Tilfaelde {
     const char *navn;
@@ -1003,11 +1003,12 @@ TEST_F(AndretSkema, EachParticipantOfEitherSideHasALine) {
         "\t\t\t\t\t\t    Ingen       Ingen       Intet         101           ",
         "\t\t\t\t\t\t    Ingen       Ingen       Intet         ABCDEFGHIJK   "}},
       {"employments without initials",
-       {{s.k1}, {0, udenMeda, s.rolL}, {0, fremmedMeda, s.rolL}, {0, fuld, s.rolL}},
+       {{s.k1}, {0, udenMeda, s.rolL}, {0, fremmedMeda, s.rolL}, {0, fuld, s.rolL}, {0, udenforAnfo, s.rolL}},
        "M2011;2009\n",
        {ind + "Ingen       VWXYZ       Intet         Intet         20240915 1015",
         "\t\t\t\t\t\t    Ingen       Ingen       Intet         Intet         ",
-        "\t\t\t\t\t\t    VWXYZ       Ingen       Intet         Intet         "}},
+        "\t\t\t\t\t\t    VWXYZ       Ingen       Intet         Intet         ",
+        "\t\t\t\t\t\t    Ingen       Ingen       Intet         Intet         "}},
   };
   uint32_t id = 600;
   for (const Tilfaelde &t : tabel) {
