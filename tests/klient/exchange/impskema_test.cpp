@@ -342,6 +342,24 @@ TEST_F(SkemabegAfsnit, RememberedKeysFollowTheirTable) {
   EXPECT_EQ(FindNoegle(tdakti, tvakti, "4242"), ny);
 }
 
+// A table sorted again between two lookups is asked again: a record added
+// or deleted and the table re-sorted at once.
+TEST_F(SkemabegAfsnit, RememberedKeysFollowATableSortedAgain) {
+  auto tabel = [](const char *n) { return FindRec(&tdakti, &tvakti, ParseFeltVaerdi(&tdakti, n), KLASSE_AKTUEL); };
+  NoegleHukommelse hukommelse;
+  EXPECT_EQ(FindNoegle(tdakti, tvakti, "1001"), s.k1);
+  EXPECT_EQ(FindNoegle(tdakti, tvakti, "4343"), 0u);
+  AktiRec a{};
+  a.id = 4343, a.Status = 10;
+  const uint32_t ny = Ny(tdakti, tvakti, a);
+  SortTab(&tdakti, &tvakti);
+  EXPECT_EQ(FindNoegle(tdakti, tvakti, "4343"), ny);
+  DelRec(&tdakti, &tvakti, s.k1);
+  SortTab(&tdakti, &tvakti);
+  EXPECT_EQ(FindNoegle(tdakti, tvakti, "1001"), tabel("1001"));
+  EXPECT_EQ(FindNoegle(tdakti, tvakti, "4343"), ny);
+}
+
 TEST_F(SkemabegAfsnit, CommaListsByMode) {
   struct {
     const char *tekst;
@@ -563,6 +581,10 @@ TEST_F(SkemabegAfsnit, EachSectionWritesByItsOwnLineKind) {
        SKE_EGEN | SKE_KENDT, 0, kIns},
       {"skemabeg other's, no live participant", "@skemabeg\nF3\nD20240910\nA1003\nT31,800,845\n", false, 0, 0, 0},
       {"skemabeg no F line", "@skemabeg\nD20240910\nA1003\nT31,800,845\n", false, 0, 0, 0},
+      {"skemabeg a line of an unknown kind", "@skemabeg\nF3\nD20240910\nA1001\nQ5\nT31,800,845\n", true,
+       SKE_EGEN | SKE_KENDT, 0, kFremmed},
+      {"skemabeg an empty item is passed over", "@skemabeg\nF3\nD20240910;\nA1001\nT31,800,845\n", true,
+       SKE_EGEN | SKE_KENDT, 0, kFremmed},
       {"skemabeg an unknown ring system", "@skemabeg\nF3\nD20240910\nA1001\nR424242\nT31,800,845\n", true,
        SKE_EGEN | SKE_KENDT, 0, kFremmed},
       {"skemabeg a known ring system", "@skemabeg\nF3\nD20240910\nA1001\nR501\nT31,800,845\n", true,
