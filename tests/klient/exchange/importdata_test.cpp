@@ -23,6 +23,7 @@
 #include "SIDEFIL.h"
 #include "TIMOAK.h"
 #include "eksport_fixture.h"
+#include "import_tekst.h"
 #include "tavo/clock.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_file.h"
@@ -167,6 +168,108 @@ TEST_F(ImportAfsnitTest, PlanRecordsEmptiedByAtAndAddedByHash) {
     ResetTab(&tdffpgrel, &tvffpgrel, 1);
     Ny(tdffpgrel, tvffpgrel, gl);
   }
+}
+
+// A section's name may come quoted and padded: blanks, control characters
+// and '"' around it are no part of it, inside it they are.
+TEST_F(ImportAfsnitTest, SectionNamesAreReadWithoutTheirPadding) {
+  struct {
+    const char *navn, *hoved;
+    bool laest;
+  } const tabel[] = {
+      {"plain", "@message", true},
+      {"hash", "#message", true},
+      {"blanks", "@   message   ", true},
+      {"quoted", "@\"message\"", true},
+      {"tab and delete", "@\t\"message\"\x7f\x7f", true},
+      {"control characters", "@\x01message\x1f", true},
+      {"a blank inside", "@mes sage", false},
+      {"a longer name", "@messages", false},
+      {"a letter beyond", "@\"message\"x", false},
+      {"no name", "@ \"\" ", false},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    ASSERT_EQ(LaesImportTekst(std::string("K;20240801;20240801;20250731;1733835600;1;A;0;0\n") + t.hoved +
+                              "\nbesked\n@message\nsidst\n"),
+              1);
+    ASSERT_NE(ImportBesked, nullptr);
+    EXPECT_STREQ(ImportBesked, t.laest ? "besked\nsidst\n" : "sidst\n");
+    free(ImportBesked);
+    ImportBesked = nullptr;
+  }
+}
+
+// minusakti marks the activity deleted in the central system, by its key
+// trimmed of blanks, control characters and quotes; an empty key or one
+// beginning with '0' names none. The block of a marked record is saved.
+TEST_F(ImportAfsnitTest, MinusaktiKeysAreTrimmed) {
+  Stamdata();
+  struct {
+    const char *linje;
+    uint32_t akti;  // the record marked, 0 for none
+  } const tabel[] = {
+      {"1001", s.k1}, {"  1002\t", s.k2}, {"\"1003\"", s.k3}, {"\" 1004 \"\r", s.k4}, {"01001", 0},
+      {"0", 0},       {"", 0},            {"\"\"", 0},        {"4242", 0},
+  };
+  const auto slettet = [](uint32_t r) { return GetRec(&tdakti, &tvakti, r)[offsetof(AktiRec, Slettet_i_EASY)]; };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.linje);
+    for (uint32_t r = 1; r < tvakti.wRecCnt; ++r) GetRec(&tdakti, &tvakti, r)[offsetof(AktiRec, Slettet_i_EASY)] = 0;
+    memset(tvakti.pfSave, 0, tvakti.wRecCnt / tdakti.RecPrBlok + 1);
+    ASSERT_EQ(LaesImportTekst(std::string("K;20240801;20240801;20250731;1733835600;1;A;0;0\n@minusakti\n") +
+                              t.linje + "\n"),
+              1);
+    for (uint32_t r = 1; r < tvakti.wRecCnt; ++r) EXPECT_EQ(slettet(r), r == t.akti ? 1 : 0) << r;
+    if (t.akti) {
+      EXPECT_EQ(tvakti.pfSave[t.akti / tdakti.RecPrBlok], 1);
+    }
+  }
+}
+
+// An unknown section is logged with the number of its header line in the
+// file, the status line being the first.
+TEST_F(ImportAfsnitTest, AnUnknownSectionIsLoggedWithItsLineNumber) {
+  struct {
+    const char *foran;
+    const char *ventet;
+  } const tabel[] = {
+      {"", "\"nix\":2."},
+      {"foran\n", "\"nix\":3."},
+      {"foran\n\nogsaa foran\n", "\"nix\":5."},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.ventet);
+    FILE *log = tmpfile();
+    std::string tekst = std::string("K;20240801;20240801;20250731;1733835600;1;A;0;0\n") + t.foran + "@nix\nx\n";
+    FILE *f = fmemopen(tekst.data(), tekst.size(), "r");
+    std::vector<char> linje(IMPORT_LINJE_LEN + 1);
+    ImportStatus st{};
+    ASSERT_EQ(LaesImportStatus(f, linje.data(), &st), 0);
+    EXPECT_EQ(LaesImportAfsnit(f, log, linje.data(), &st), 1);
+    fclose(f);
+    rewind(log);
+    std::string ud;
+    for (int c; (c = fgetc(log)) != EOF;) ud += static_cast<char>(c);
+    fclose(log);
+    EXPECT_NE(ud.find(t.ventet), std::string::npos) << ud;
+  }
+}
+
+// A plan line that does not parse gives its record back: the next line
+// takes the same place.
+TEST_F(ImportAfsnitTest, ADroppedPlanLineLeavesNoHole) {
+  Stamdata();
+  FfpgRec pg{};
+  pg.id = 1, pg.Status = 10, pg.Ejer = kIns;
+  Ny(tdffpg, tvffpg, pg);
+  SortTab(&tdffpg, &tvffpg);
+  const std::string status = "K;20240801;20240801;20250731;1733835600;1;A;0;0\n@ffpgrel\n";
+  ASSERT_EQ(LaesImportTekst(status + "\"5;1;1001;2001;7\"\n"), 1);
+  const uint32_t raekker = tvffpgrel.wRecCnt;
+  ASSERT_EQ(LaesImportTekst(status + "ikke en post\nheller ikke\n\"5;1;1001;2001;7\"\n"), 1);
+  EXPECT_EQ(tvffpgrel.wRecCnt, raekker);
+  EXPECT_EQ(Levende(tdffpgrel, tvffpgrel, offsetof(FfpgrelRec, Status)), 1u);
 }
 
 // ---- The driver ----
@@ -315,6 +418,103 @@ TEST_F(ImportDriverTest, EndOfImportTidiesSettingsAndFiles) {
   Koer();
   EXPECT_EQ(Indstilling("flag", "exportermedaskeprior"), "");
   EXPECT_EQ(status(igen), 0x48);
+}
+
+// A SuperTavo period moves its start only to a later day that still lies
+// before the file's end; the same day, or the end itself, leaves it.
+TEST_F(ImportDriverTest, SuperTavoPeriodStartAtItsBounds) {
+  GlobalIndstillinger.supertavo = 1;
+  tavo::SetFakeClock(1772323200);  // 1 March 2026
+  struct {
+    const char *navn;
+    Dato fra, til, ventet;
+  } const tabel[] = {
+      {"the same start", 20260101, 20260731, 20260101},
+      {"a day later", 20260102, 20260731, 20260102},
+      {"the start on the end", 20260102, 20260102, 20260101},
+      {"the day before the end", 20260730, 20260731, 20260730},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    InitPeriode(20260101, 20260731, 20260101);
+    WritePrivateProfileStringA("global", "fradato", nullptr, StiTab.szini);
+    WritePrivateProfileStringA("global", "tildato", nullptr, StiTab.szini);
+    Imp("K;20260201;" + std::to_string(t.fra) + ";" + std::to_string(t.til) + ";1733835600;1;A;0;0\n");
+    Koer();
+    EXPECT_EQ(SkemaPeriode.FraDato, t.ventet);
+    const bool flyttet = t.ventet != 20260101;
+    EXPECT_EQ(SkemaPeriode.TilDato, flyttet ? t.til : 20260731u);
+    EXPECT_EQ(Indstilling("global", "fradato"), flyttet ? std::to_string(t.fra) : "");
+    EXPECT_EQ(Indstilling("global", "tildato"), flyttet ? std::to_string(t.til) : "");
+  }
+}
+
+// An import whose log cannot be made waits: nothing is read or emptied, the
+// file stays for the next import, and the user is told which file.
+TEST_F(ImportDriverTest, AnImportWhoseLogCannotBeMadeWaits) {
+  Stamdata();
+  const std::string imp = "G;20240801;20240801;20250731;1733835600;1;A;0;0\n#ffpg\n1;Plan A;20240801;20250731;0;7\n";
+  Imp(imp);
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileOpenForWrite;
+  f.nth = 1;
+  f.error = ERROR_ACCESS_DENIED;
+  f.under = (rod / "log").string();
+  f.profiles = false;
+  tavo::test::SetFileFault(f);
+  const auto bokse = Koer(1);
+  const auto ramt = tavo::test::LastFileFaultHit();
+  tavo::test::ClearFileFault();
+  ASSERT_NE(ramt.path.find("IMPORT.LOG"), std::string::npos) << ramt.path;
+  EXPECT_EQ(SidsteImportUdfald, IMPORT_VENTER);
+  ASSERT_EQ(bokse.size(), 1u);
+  EXPECT_EQ(bokse[0].caption, "Import");
+  EXPECT_NE(bokse[0].text.find("IMPORT.LOG"), std::string::npos) << bokse[0].text;
+  EXPECT_NE(bokse[0].text.find("(5)"), std::string::npos) << bokse[0].text;
+  EXPECT_EQ(gNulstillet, 0);
+  EXPECT_EQ(Planer(), 0u);
+  EXPECT_EQ(LaesFil(Data("imp.dat")), imp);
+}
+
+// The report of the last import's generation errors becomes the old one
+// when an import begins.
+TEST_F(ImportDriverTest, TheGenerationReportBecomesTheOldOne) {
+  Skriv(rod / "log" / "genfejl.log", "sidste\n");
+  Skriv(rod / "log" / "genfejl.old", "forrige\n");
+  Imp(Fixture("kun_status.dat"));
+  Koer();
+  EXPECT_FALSE(fs::exists(rod / "log" / "genfejl.log"));
+  EXPECT_EQ(LaesFil(rod / "log" / "genfejl.old"), "sidste\n");
+}
+
+// An arriving file is imported at once only with automatic import on, an
+// open schedule and the file there.
+TEST_F(ImportDriverTest, AnArrivingFileIsImportedOnlyWhenAllowed) {
+  Stamdata();
+  const std::string plan = "K;20240801;20240801;20250731;1733835600;1;A;0;0\n#ffpg\n1;Plan A;20240801;20250731;0;7\n";
+  struct {
+    const char *navn;
+    bool auto_, laast, fil, svar;
+  } const tabel[] = {
+      {"allowed", true, false, true, true},
+      {"automatic import off", false, false, true, false},
+      {"schedule locked", true, true, true, false},
+      {"no file", true, false, false, false},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    ResetTab(&tdffpg, &tvffpg, 1);
+    fs::remove(Data("imp.dat"));
+    if (t.fil) Imp(plan);
+    GlobalIndstillinger.autoimport = t.auto_;
+    GlobalIndstillinger.skemalaast = t.laast;
+    tavo::test::StopDialogScript();
+    EXPECT_EQ(ImportVedAnkomst(0), t.svar);
+    tavo::test::StartDialogScript(5000);
+    EXPECT_EQ(Planer(), t.svar ? 1u : 0u);
+    EXPECT_EQ(Findes("imp.dat"), t.fil && !t.svar);
+  }
+  GlobalIndstillinger.autoimport = 0;
 }
 
 // The shared students are counted again once the sections are in, from
