@@ -2,13 +2,13 @@
 """Checks that no include line of the main program points up a layer.
 
 The layers, bottom to top, as the architecture notes give them:
-  1    klient/shell/grund, klient/shell/faelles   (the base libraries)
-  2    klient/data                                (the store)
-  2.3  klient/stafftime/perioder                  (the period chains)
-  2.6  klient/data/tal                            (the figures)
-  3    klient/ui
-  4    the subsystems 4 to 9 and the shell's services (klient/shell)
-  5    klient/shell/program                        (start-up and wiring)
+  1  klient/grund, klient/faelles   (the base libraries)
+  2  klient/data                    (the store)
+  3  klient/perioder                (the period chains)
+  4  klient/tal                     (the figures)
+  5  klient/ui
+  6  the subsystems 4 to 9 and the shell's services (klient/shell)
+  7  klient/program                 (start-up and wiring)
 A line in a module of one layer that names a header of a higher layer is
 upward; modules of one layer may include each other. A line that names a
 header of the platform's own folders (anything of platform/ outside
@@ -33,20 +33,20 @@ import subprocess
 import sys
 
 LAG = {
-    'klient/shell/grund': 1,
-    'klient/shell/faelles': 1,
+    'klient/grund': 1,
+    'klient/faelles': 1,
     'klient/data': 2,
-    'klient/stafftime/perioder': 2.3,
-    'klient/data/tal': 2.6,
-    'klient/ui': 3,
-    'klient/shell': 4,
-    'klient/schedule': 4,
-    'klient/exchange': 4,
-    'klient/masterdata': 4,
-    'klient/stafftime': 4,
-    'klient/planning': 4,
-    'klient/students': 4,
-    'klient/shell/program': 5,
+    'klient/perioder': 3,
+    'klient/tal': 4,
+    'klient/ui': 5,
+    'klient/shell': 6,
+    'klient/schedule': 6,
+    'klient/exchange': 6,
+    'klient/masterdata': 6,
+    'klient/stafftime': 6,
+    'klient/planning': 6,
+    'klient/students': 6,
+    'klient/program': 7,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

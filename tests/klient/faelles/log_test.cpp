@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../datamappe.h"
+#include "../datamappe.h"
 #include "KOPIDIR.h"
 #include "LOGFIL.h"
 #include "STITAB.h"

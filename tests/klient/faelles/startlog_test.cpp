@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../datamappe.h"
+#include "../datamappe.h"
 #include "STARTLOG.h"
 #include "tavo/clock.h"
 #include "tavo/test_dialog.h"

@@ -12,7 +12,7 @@
 
 #include "../data/pred_tabeller.h"
 #include "../data/store_fixture.h"
-#include "../stafftime/opg_aftale.h"
+#include "../perioder/opg_aftale.h"
 #include "DATO.h"
 #include "FF_PlanFyld.h"
 #include "INDSTIL.h"

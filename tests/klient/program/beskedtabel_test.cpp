@@ -69,7 +69,7 @@ std::string UdenKommentarer(const std::string &t) {
 
 // The names of BESKEDER.h with their numbers.
 std::map<std::string, unsigned> Navne() {
-  const std::string h = Laes(fs::path(TAVO_SOURCE_DIR) / "klient/shell/grund/BESKEDER.h");
+  const std::string h = Laes(fs::path(TAVO_SOURCE_DIR) / "klient/grund/BESKEDER.h");
   std::map<std::string, unsigned> navne;
   static const std::regex tal(R"(constexpr UINT (\w+) = (\d+);)");
   for (auto it = std::sregex_iterator(h.begin(), h.end(), tal); it != std::sregex_iterator(); ++it)

@@ -18,7 +18,7 @@
 #include "SKEMAVIN.h"
 #include "VINDUER.h"
 #include "opstart_support.h"
-#include "skemabeg_fil.h"
+#include "../shell/skemabeg_fil.h"
 #include "tavo/test_user.h"
 
 namespace opstarttest {

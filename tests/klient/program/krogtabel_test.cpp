@@ -423,7 +423,7 @@ TEST(KrogTabel, TheSourcesDeclareNoSlotTheTableLacks) {
   for (const std::string &n : iTabel) EXPECT_TRUE(skan.slots.count(n)) << n << " is declared nowhere";
 }
 
-// Slots are assigned only in the wiring under shell/program, each once.
+// Slots are assigned only in the wiring under program/, each once.
 TEST(KrogTabel, SlotsAreAssignedOnlyInTheWiringEachOnce) {
   const std::regex tildeling(R"(\b(\w*Krog\w*)\s*\.\s*(\w+)\s*=[^=])");
   std::map<std::string, std::vector<std::string>> steder;
@@ -432,7 +432,7 @@ TEST(KrogTabel, SlotsAreAssignedOnlyInTheWiringEachOnce) {
     const std::string t = UdenKommentarer(tekst);
     for (std::sregex_iterator i(t.begin(), t.end(), tildeling), e; i != e; ++i) {
       const std::string slot = (*i)[1].str() + "." + (*i)[2].str();
-      EXPECT_EQ(sti.rfind("shell/program/", 0), 0u) << slot << " is assigned in " << sti;
+      EXPECT_EQ(sti.rfind("program/", 0), 0u) << slot << " is assigned in " << sti;
       steder[slot].push_back(sti);
     }
   }

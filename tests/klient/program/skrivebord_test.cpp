@@ -11,7 +11,7 @@
 #include "DESKTOP.h"
 #include "ELEMENT.h"
 #include "VEDLIGE.h"
-#include "statusbar_support.h"
+#include "../shell/statusbar_support.h"
 #include "tavo/clock.h"
 #include "tavo/test_gdi.h"
 

@@ -10,7 +10,7 @@
 #include "SKAERM.h"
 #include "STARTTRAAD.h"
 #include "WEBKALD.h"
-#include "statusbar_support.h"
+#include "../shell/statusbar_support.h"
 #include "webserver_proces.h"
 
 using namespace statusbar_test;

@@ -14,7 +14,7 @@
 #include "DIRLISTE.h"
 #include "SUPPORT.h"
 #include "ZIPPAK.h"
-#include "opstart_support.h"
+#include "../program/opstart_support.h"
 #include "smaadialoger.h"
 #include "tavo/clock.h"
 #include "webserver_proces.h"

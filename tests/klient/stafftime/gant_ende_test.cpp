@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../shell/objektvindue_support.h"
+#include "../program/objektvindue_support.h"
 #include "../ui/switch_fixture.h"
 #include "FARVER.h"
 #include "GANT.h"

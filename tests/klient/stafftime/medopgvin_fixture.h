@@ -31,7 +31,7 @@
 #include "TALTAB.h"
 #include "tavo/test_gdi.h"
 #include "tavo/test_user.h"
-#include "opg_aftale.h"
+#include "../perioder/opg_aftale.h"
 #include "windows.h"
 
 namespace medopg_test {

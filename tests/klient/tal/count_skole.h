@@ -20,7 +20,7 @@
 #include "TABOPER.h"
 #include "TALTAB.h"
 #include "RECPRED.h"
-#include "pred_tabeller.h"
+#include "../data/pred_tabeller.h"
 
 namespace counttest {
 

@@ -19,7 +19,7 @@
 #include "SKOLEDATA.h"
 #include "TABOPER.h"
 #include "VISFELT.h"
-#include "pred_tabeller.h"
+#include "../data/pred_tabeller.h"
 
 using namespace predtest;
 

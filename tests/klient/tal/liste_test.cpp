@@ -10,7 +10,7 @@
 #include "RECPRED.h"
 #include "SIDEFIL.h"
 #include "TALTAB.h"
-#include "pred_tabeller.h"
+#include "../data/pred_tabeller.h"
 
 namespace {
 

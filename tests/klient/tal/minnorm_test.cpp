@@ -15,7 +15,7 @@
 #include "MINNORM.h"
 #include "RECPRED.h"
 #include "TAVODATA.h"
-#include "pred_tabeller.h"
+#include "../data/pred_tabeller.h"
 
 using namespace predtest;
 

@@ -18,7 +18,7 @@
 #include "OBJFELT.h"
 #include "TALTAB.h"
 #include "STITAB.h"
-#include "pred_tabeller.h"
+#include "../data/pred_tabeller.h"
 
 using namespace predtest;
 

@@ -13,7 +13,7 @@
 #include "TABOPER.h"
 #include "TIMOAK.h"
 #include "VEDLIGE.h"
-#include "store_fixture.h"
+#include "../data/store_fixture.h"
 #include "tavo/test_dialog.h"
 
 namespace {
