@@ -67,10 +67,11 @@ static void MarkSelected(HDC hdc, DCObj &dc) {
     if (!bm->stock) bm->selected_in = hdc;
 }
 
-HDC CreateCompatibleDC(HDC) {
+HDC CreateCompatibleDC(HDC kilde) {
   TAVO_GDI_LOCK;
   auto dc = std::make_shared<DCObj>();
   dc->memory = true;
+  if (DCObj *k = kilde ? Get<DCObj>(kilde, Kind::DC) : nullptr) dc->for_window = k->hwnd ? k->hwnd : k->for_window;
   InitDC(*dc);
   SelectBitmapInto(*dc, DefaultBitmap());
   return AddObj(dc);

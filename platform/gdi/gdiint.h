@@ -209,6 +209,9 @@ struct DCObj : Obj {
   std::vector<DCState> saved;
   bool memory = true;
   HWND hwnd = 0;
+  // A memory DC made compatible with a window's DC: the window it is drawn
+  // for (double-buffered painting), for the file log of drawn text.
+  HWND for_window = 0;
   SurfacePtr surf;
   POINT origin{0, 0};  // the DC's device origin within its surface
   Region vis;          // visible part, in surface coordinates

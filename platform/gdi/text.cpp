@@ -1,13 +1,21 @@
 // Text output: TextOut, ExtTextOut, DrawText and DrawTextEx, and the log of
-// drawn text for tests.
+// drawn text for tests: in memory for a test program, and in a file named
+// by TAVO_TEKSTLOG for a road that reads what a program showed.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "fontint.h"
 #include "tavo/test_gdi.h"
+#include "userint.h"
 
 namespace tavo::gdi {
 
@@ -22,7 +30,31 @@ std::deque<tavo::test::DrawnText> &Log() {
 // asks for it, so that drawing text does not pay for copying every string.
 std::atomic<bool> g_keep_log{false};
 
+// The file of TAVO_TEKSTLOG, opened at the first text drawn; -1 without one.
+int TekstLogFil() {
+  static const int fd = [] {
+    const char *navn = std::getenv("TAVO_TEKSTLOG");
+    return navn && *navn ? open(navn, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644) : -1;
+  }();
+  return fd;
+}
+
+// Texts drawn under the drawing lock wait here until the call that drew
+// them has let it go: naming their window takes the window layer's lock.
+struct VentendeTekst {
+  HWND hwnd;
+  bool memory;
+  int x, y;
+  uint32_t farve;  // the text's colour as a pixel 0xRRGGBB
+  int64_t bund;    // its opaque background's, or -1 for a transparent one
+  std::string text;
+};
+thread_local std::vector<VentendeTekst> t_ventende;
+
 void LogText(DCObj &dc, HDC hdc, int x, int y, const char *s, int n) {
+  if (TekstLogFil() >= 0)
+    t_ventende.push_back({dc.hwnd ? dc.hwnd : dc.for_window, dc.memory, x, y, Resolve(dc, dc.st.text),
+                          dc.st.bk_mode == OPAQUE ? int64_t(Resolve(dc, dc.st.bk)) : -1, std::string(s, (size_t)n)});
   if (!g_keep_log.load(std::memory_order_relaxed)) return;
   tavo::test::DrawnText t;
   t.hdc = hdc;
@@ -203,6 +235,36 @@ struct Run {
   }
 };
 
+// One line a text: the process, the title of the top-level window and the
+// class of the window it was drawn for ("-" for a memory DC of no window),
+// "v" for the window's own DC or "m" for a memory DC, the DC's logical
+// position, the text's colour and its opaque background's as RRGGBB ("-"
+// for a transparent one), and the text as drawn (Windows-1252),
+// tab-separated.
+void SkrivVentende() {
+  if (t_ventende.empty()) return;
+  std::vector<VentendeTekst> ud;
+  ud.swap(t_ventende);
+  for (VentendeTekst &t : ud) {
+    std::string titel = "-", klasse = "-";
+    if (t.hwnd) {
+      titel = tavo::user::TitleOf(tavo::user::TopLevelOf(t.hwnd));
+      char k[128];
+      if (GetClassNameA(t.hwnd, k, sizeof k) > 0) klasse = k;
+    }
+    for (std::string *f : {&titel, &t.text})
+      for (char &c : *f)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    char tal[96], bund[8] = "-";
+    if (t.bund >= 0) std::snprintf(bund, sizeof bund, "%06X", static_cast<unsigned>(t.bund & 0xFFFFFF));
+    std::snprintf(tal, sizeof tal, "\t%s\t%d\t%d\t%06X\t%s\t", t.memory ? "m" : "v", t.x, t.y,
+                  static_cast<unsigned>(t.farve & 0xFFFFFF), bund);
+    const std::string linje =
+        std::to_string(getpid()) + "\t" + titel + "\t" + klasse + tal + t.text + "\n";
+    if (write(TekstLogFil(), linje.data(), linje.size()) < 0) return;
+  }
+}
+
 }  // namespace tavo::gdi
 
 using namespace tavo::gdi;
@@ -270,13 +332,17 @@ BOOL TextAt(HDC hdc, int x, int y, UINT options, const RECT *rc, const char *tex
 }  // namespace
 
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int n) {
-  return TextAt(hdc, x, y, 0, nullptr, text, n, nullptr);
+  const BOOL r = TextAt(hdc, x, y, 0, nullptr, text, n, nullptr);
+  SkrivVentende();
+  return r;
 }
 
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT *rc, LPCSTR text, UINT n,
                  const INT *dx) {
   if (n > 0x7FFFFFFF) return FALSE;
-  return TextAt(hdc, x, y, options, rc, text, (int)n, dx);
+  const BOOL r = TextAt(hdc, x, y, options, rc, text, (int)n, dx);
+  SkrivVentende();
+  return r;
 }
 
 // ------------------------------------------------------------ DrawText
@@ -454,12 +520,16 @@ int DrawTextImpl(HDC hdc, const char *text, int n, RECT *rc, UINT fmt, DRAWTEXTP
 }  // namespace
 
 int DrawTextA(HDC hdc, LPCSTR text, int n, LPRECT rc, UINT fmt) {
-  return DrawTextImpl(hdc, text, n, rc, fmt, nullptr);
+  const int r = DrawTextImpl(hdc, text, n, rc, fmt, nullptr);
+  SkrivVentende();
+  return r;
 }
 
 int DrawTextExA(HDC hdc, LPSTR text, int n, LPRECT rc, UINT fmt, LPDRAWTEXTPARAMS p) {
   if (p && p->cbSize != sizeof(DRAWTEXTPARAMS)) return 0;
-  return DrawTextImpl(hdc, text, n, rc, fmt, p);
+  const int r = DrawTextImpl(hdc, text, n, rc, fmt, p);
+  SkrivVentende();
+  return r;
 }
 
 // ------------------------------------------------------------ test hooks
