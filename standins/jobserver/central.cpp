@@ -1,9 +1,13 @@
 // The central system's answer to an export: one receipt per line the
 // export carries, in the order of its sections, with the status line of a
-// change answer ('K') in front.
+// change answer ('K') in front. It confirms a new event or posting only
+// when the line agrees with itself and the export: a real date inside the
+// export's period and in the week or month the line names, times that are
+// times, and participants whose ids it can read.
 #include "central.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,8 +18,9 @@ namespace jobserver {
 namespace {
 
 constexpr const char *kPlanTabeller[] = {"ffpg", "ffpgrel", "ffpp", "ffgrund", "ffpertab", "fftaltab"};
-// The event codes that say the lesson is not known to the ring system.
-constexpr int kRingUkendt = 41, kLektionUkendt = 42;
+// The event codes that say the lesson is not known to the ring system, a
+// time that is none, and a line that does not agree with itself.
+constexpr int kRingUkendt = 41, kLektionUkendt = 42, kUgyldigTid = 46, kFilformat = 70;
 
 // A whole decimal number, nothing before or after it; false otherwise.
 bool Tal(const std::string &t, long *v) {
@@ -63,10 +68,44 @@ long IsoAar(long dato, long uge) {
   return aar;
 }
 
+// A date YYYYMMDD that the calendar has, as a day count; nothing else.
+bool Dag(long dato, std::chrono::sys_days *dag) {
+  using namespace std::chrono;
+  const year_month_day d{year(static_cast<int>(dato / 10000)), month(static_cast<unsigned>(dato / 100 % 100)),
+                         day(static_cast<unsigned>(dato % 100))};
+  if (dato < 19000101 || dato > 29991231 || !d.ok()) return false;
+  *dag = sys_days(d);
+  return true;
+}
+
+// The ISO week number of a day.
+long IsoUge(std::chrono::sys_days d) {
+  using namespace std::chrono;
+  const sys_days torsdag = d + days(3 - static_cast<int>(weekday(d).iso_encoding() - 1));
+  const year_month_day t{torsdag};
+  return (torsdag - sys_days(year_month_day{t.year(), January, day(1)})).count() / 7 + 1;
+}
+
+// A clock time HHMM of the day.
+bool Klokken(long hhmm) { return hhmm >= 0 && hhmm <= 2400 && hhmm % 100 < 60; }
+
+// A participant list of an event ("A1;2", "M5,3;6,3,45.00", "L7,1"): every
+// part's first number an id above 0; an empty list is no participant.
+bool Deltagere(const std::string &liste, size_t *antal) {
+  *antal = 0;
+  if (liste.empty()) return true;
+  for (const std::string &del : Del(liste, ";")) {
+    long id = 0;
+    if (!Tal(del.substr(0, del.find(',')), &id) || id <= 0) return false;
+    ++*antal;
+  }
+  return true;
+}
+
 class Svar {
  public:
-  Svar(const CentralScript &s, CentralTilstand *t, time_t nu, std::vector<std::string> *log)
-      : s_(s), t_(t), log_(log) {
+  Svar(const CentralScript &s, CentralTilstand *t, time_t nu, long fra, long til, std::vector<std::string> *log)
+      : s_(s), t_(t), log_(log), fra_(fra), til_(til) {
     tm l{};
     localtime_r(&nu, &l);
     char b[32];
@@ -103,6 +142,7 @@ class Svar {
   const CentralScript &s_;
   CentralTilstand *t_;
   std::vector<std::string> *log_;
+  long fra_, til_;  // the export's period
   std::string opdtid_;
   std::vector<std::pair<std::string, std::string>> kvitteringer_;
   std::map<std::string, long> talt_;
@@ -152,6 +192,31 @@ class Svar {
                       std::to_string(a ? a->kode : 0) + "," + std::to_string(a ? a->a : 0) + "\n";
   }
 
+  // Why a new line does not agree with itself or the export; "" when it
+  // does. A day of the week or month the line names, inside the period.
+  std::string Uenig(long dato, long uge, long maaned) const {
+    std::chrono::sys_days d;
+    if (!Dag(dato, &d)) return "ingen dato " + std::to_string(dato);
+    if (dato < fra_ || dato > til_) return "dato " + std::to_string(dato) + " uden for perioden";
+    if (uge && IsoUge(d) != uge) return "dato " + std::to_string(dato) + " ikke i uge " + std::to_string(uge);
+    if (maaned && dato / 100 % 100 != maaned) return "dato " + std::to_string(dato) + " ikke i maaned " + std::to_string(maaned);
+    return "";
+  }
+
+  // The participants named before an event line, by their letter; the
+  // export names them again only when they change.
+  std::map<char, std::string> deltagere_;
+
+  // Why an event line's participants cannot be confirmed; "" when they can.
+  std::string UkendteDeltagere() const {
+    size_t ialt = 0, antal = 0;
+    for (const auto &[bogstav, liste] : deltagere_) {
+      if (!Deltagere(liste, &antal)) return std::string("ulaeselig deltager ") + bogstav + liste.substr(0, 40);
+      ialt += antal;
+    }
+    return ialt ? "" : "ingen deltagere";
+  }
+
   // T date,week,event,start,end,lessons,id or N date,week,event,lesson,id
   // -> year,week,row,error,start,end,id or participant,update time or
   // conflict. The lesson's times come from the ring system last named.
@@ -162,13 +227,22 @@ class Svar {
       Tal(linje.substr(1), &risy_);
       return;
     }
+    if (art == 'A' || art == 'M' || art == 'L') {
+      deltagere_[art] = linje.substr(1);
+      return;
+    }
     if (art != 'T' && art != 'N') return;
     std::vector<long> f;
     if (!Felter("S+", linje.substr(1), ",", art == 'T' ? 7 : 5, &f)) return;
     long start = 0, slut = 0;
     int kode = 0;
-    if (art == 'T') {
+    std::string grund = Uenig(f[0], f[1], 0);
+    if (grund.empty()) grund = UkendteDeltagere();
+    if (!grund.empty()) {
+      kode = kFilformat;
+    } else if (art == 'T') {
       start = f[3], slut = f[4];
+      if (!Klokken(start) || !Klokken(slut) || start >= slut) kode = kUgyldigTid, grund = "ugyldig tid";
     } else {
       const auto ring = s_.ringe.find(risy_);
       if (ring == s_.ringe.end()) {
@@ -186,7 +260,9 @@ class Svar {
     ud += std::to_string(IsoAar(f[0], f[1])) + "," + std::to_string(f[1]) + "," + std::to_string(f[2]) + "," +
           std::to_string(kode) + "," + std::to_string(start) + "," + std::to_string(slut) + ",";
     if (kode) {
-      if (!a) log_->push_back("afviser S+ " + std::to_string(talt_["S+"]) + ": " + std::to_string(kode));
+      if (!a)
+        log_->push_back("afviser S+ " + std::to_string(talt_["S+"]) + ": " + std::to_string(kode) +
+                        (grund.empty() ? "" : " " + grund));
       ud += std::to_string(a ? a->a : 0) + "," + std::to_string(a ? a->b : 0) + "\n";
       return;
     }
@@ -194,16 +270,27 @@ class Svar {
     ud += std::to_string(t_->naesteId++) + "," + opdtid_ + "\n";
   }
 
-  // T date,month,row,hours -> year,month,row,error,id or value
+  // T date,month,row,hours -> year,month,row,error,id or value. The
+  // posting's activity and employment are the last "A" and "M" lines.
+  long postAkti_ = 0, postAnfo_ = 0;
   void TimerNy(const std::string &linje) {
+    if (linje[0] == 'A' || linje[0] == 'M') {
+      long &id = linje[0] == 'A' ? postAkti_ : postAnfo_;
+      if (!Tal(linje.substr(1), &id)) id = 0;
+      return;
+    }
     if (linje[0] != 'T') return;
     std::vector<long> f;
     if (!Felter("B+", linje.substr(1), ",", 4, &f)) return;
+    std::string grund = Uenig(f[0], 0, f[1]);
+    if (grund.empty() && (postAkti_ <= 0 || postAnfo_ <= 0)) grund = "ingen aktivitet eller ansaettelse";
     const Afvisning *a = Naeste("B+");
+    const int kode = a ? a->kode : grund.empty() ? 0 : kFilformat;
+    if (!a && kode) log_->push_back("afviser B+ " + std::to_string(talt_["B+"]) + ": " + std::to_string(kode) + " " + grund);
     Afsnit("B+") += std::to_string(f[0] / 10000) + "," + std::to_string(f[1]) + "," + std::to_string(f[2]) + "," +
-                    std::to_string(a ? a->kode : 0) + ",";
-    if (a) {
-      Afsnit("B+") += std::to_string(a->a) + "\n";
+                    std::to_string(kode) + ",";
+    if (kode) {
+      Afsnit("B+") += std::to_string(a ? a->a : 0) + "\n";
       return;
     }
     Tael(&t_->posteringer, 1);
@@ -316,7 +403,7 @@ std::string CentralSvar(const std::string &eksport, const CentralScript &s, Cent
     log->push_back("ulaeseligt eksporthoved: " + linje.substr(0, 80));
     return "!FEJL\n";
   }
-  Svar svar(s, t, nu, log);
+  Svar svar(s, t, nu, fra, til, log);
   std::string afsnit;
   // A failed job takes nothing over.
   while (!s.fejl && std::getline(ind, linje)) {

@@ -296,7 +296,13 @@ class Forbindelse {
       Svar(fejl_.afvisData);
       return;
     }
-    Svar(SkrivFil(f[0], data) ? "+OK modtaget" : "-ERR kan ikke gemme " + f[0]);
+    if (!SkrivFil(f[0], data)) {
+      Svar("-ERR kan ikke gemme " + f[0]);
+      return;
+    }
+    const std::string gemt = GemModtaget(f[0], data);
+    Log(nr_, gemt.empty() ? "#ikke gemt " + f[0] : "#gemt " + gemt);
+    Svar("+OK modtaget");
   }
 
   // send NAME: "+OK size" and the bytes.

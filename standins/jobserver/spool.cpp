@@ -4,7 +4,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +18,13 @@
 
 namespace jobserver {
 
+namespace {
+constexpr const char *kModtaget = "modtaget";
+}  // namespace
+
 bool GyldigtNavn(const std::string &navn) {
   if (navn.empty() || navn.size() > 200 || navn[0] == '/' || navn.back() == '/') return false;
+  if (navn.compare(0, navn.find('/'), kModtaget) == 0) return false;
   size_t start = 0;
   for (;;) {
     const size_t slut = navn.find('/', start);
@@ -70,6 +77,26 @@ bool SkrivFil(const std::string &navn, const std::string &data) {
     return false;
   }
   return true;
+}
+
+std::string GemModtaget(const std::string &navn, const std::string &data) {
+  static std::mutex laas;
+  static long naeste = 0;
+  std::lock_guard<std::mutex> g(laas);
+  if (naeste == 0) {
+    naeste = 1;
+    std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator(SpoolSti(kModtaget), ec))
+      naeste = std::max(naeste, std::atol(e.path().filename().c_str()) + 1);
+  }
+  std::string fladt = navn;
+  std::replace(fladt.begin(), fladt.end(), '/', '_');
+  char nr[16];
+  snprintf(nr, sizeof nr, "%04ld-", naeste);
+  const std::string gemt = std::string(kModtaget) + "/" + nr + fladt;
+  if (!SkrivFil(gemt, data)) return "";
+  ++naeste;
+  return gemt;
 }
 
 bool SletFil(const std::string &navn) { return FilFindes(navn) && unlink(SpoolSti(navn).c_str()) == 0; }

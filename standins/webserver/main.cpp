@@ -15,6 +15,8 @@
 //   silent TARGET               read the request, answer nothing, hold on
 //   wrong TARGET                answer with bytes that are no HTTP
 //   slow TARGET MS              wait before answering (with any other rule)
+//   hold TARGET FILE            wait before answering until FILE exists (with
+//                               any other rule): slow until a test has looked
 //   serve PREFIX FOLDER         a path below PREFIX answers the file of the
 //                               same name below FOLDER (404 when missing)
 //
@@ -103,6 +105,7 @@ struct Svar {
   long afbrydEfter = -1;
   bool luk = false, tavs = false, forkert = false;
   int ventMs = 0;
+  std::string ventPaa;  // a file whose coming ends the wait
 };
 
 bool Passer(const std::string &moenster, const std::string &maal, bool medForespoergsel) {
@@ -144,6 +147,10 @@ Svar FindSvar(const std::string &maal) {
       if (!Passer(moenster, maal, runde == 0)) continue;
       if (ord == "slow") {
         s.ventMs = atoi(rest.c_str());
+        continue;
+      }
+      if (ord == "hold") {
+        s.ventPaa = rest;
         continue;
       }
       if (fundet) continue;
@@ -237,6 +244,11 @@ void Betjen(int fd, int nummer) {
 
   const Svar s = FindSvar(maal);
   if (s.ventMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s.ventMs));
+  // Held: the server is not idle while it waits.
+  while (!s.ventPaa.empty() && access(s.ventPaa.c_str(), F_OK) != 0) {
+    gSidst = standin::NuMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   if (s.tavs) {
     // Hold on until the client gives up.
     while (SSL_read(ssl, buf, sizeof buf) > 0) {

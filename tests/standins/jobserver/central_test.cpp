@@ -154,6 +154,48 @@ TEST_F(Central, RefusesTheLinesItsScriptNames) {
   EXPECT_NE(svar.find("2024,9,2,0,100003\n"), std::string::npos) << svar;
 }
 
+// A new event or posting is confirmed only when its line agrees with
+// itself and with the export: each row a line the central system must not
+// take, and the receipt it gets instead. The period is 2024-08-01 to
+// 2025-07-31; 2024-09-10 is the Tuesday of ISO week 37.
+TEST_F(Central, RefusesNewLinesThatDoNotAgreeWithThemselves) {
+  struct Tilfaelde {
+    const char *hvad, *afsnit, *receipt;
+  };
+  const char *hoved = "K;N;7;10413;20240801;20250731;0;1;0;0;1;0\n";
+  const Tilfaelde tabel[] = {
+      {"a date in another week than the line's", "@S+\nA1001\nR1\nN20240917,37,1,3,0\n", "2024,37,1,70,0,0,0,0\n"},
+      {"a date the calendar lacks", "@S+\nA1001\nR1\nN20240931,37,1,3,0\n", "2024,37,1,70,0,0,0,0\n"},
+      {"a date before the period", "@S+\nA1001\nR1\nN20240730,31,1,3,0\n", "2024,31,1,70,0,0,0,0\n"},
+      {"no participant named", "@S+\nR1\nN20240910,37,1,3,0\n", "2024,37,1,70,0,0,0,0\n"},
+      {"a room without an id", "@S+\nA1001\nLx,1\nR1\nN20240910,37,1,3,0\n", "2024,37,1,70,0,0,0,0\n"},
+      {"an employee of id 0", "@S+\nM0,301\nR1\nN20240910,37,1,3,0\n", "2024,37,1,70,0,0,0,0\n"},
+      {"an end before the start", "@S+\nA1001\nT20240910,37,2,1145,1015,1.50,0\n", "2024,37,2,46,1145,1015,0,0\n"},
+      {"a minute past 59", "@S+\nA1001\nT20240910,37,2,1075,1145,1.50,0\n", "2024,37,2,46,1075,1145,0,0\n"},
+      {"a posting dated in another month", "@B+\nA1001\nM2001\nT20241001,9,1,250\n", "2024,9,1,70,0\n"},
+      {"a posting after the period", "@B+\nA1001\nM2001\nT20250801,8,1,250\n", "2025,8,1,70,0\n"},
+      {"a posting without an employment", "@B+\nA1001\nT20240915,9,1,250\n", "2024,9,1,70,0\n"},
+  };
+  for (const Tilfaelde &c : tabel) {
+    SCOPED_TRACE(c.hvad);
+    s = {};
+    t = {};
+    log.clear();
+    Script({"ring 1 800-845 850-935 945-1030"});
+    const std::string svar = Svar(std::string(hoved) + c.afsnit);
+    EXPECT_NE(svar.find(std::string(c.afsnit[1] == 'S' ? "@S+\n" : "@B+\n") + c.receipt), std::string::npos) << svar;
+    EXPECT_EQ(t.naesteId, 100001) << "an id given to a refused line";
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("afviser ", 0), 0u) << log[0];
+  }
+  // The same lines made right are confirmed.
+  s = {};
+  t = {};
+  Script({"ring 1 800-845 850-935 945-1030"});
+  EXPECT_NE(Svar(std::string(hoved) + "@S+\nA1001\nLx,1\nL3001,1\nR1\nN20240916,38,1,3,0\n").find("2024,38,1,0,945,1030,100001,"),
+            std::string::npos);
+}
+
 TEST_F(Central, ExtraSectionsAFailedJobAndAWholeDataSet) {
   // Sections after the receipts, in script order; a missing file is logged.
   Script({"section fremmed " + Fil("fremmed", "2024;37;5;1\n"), "section #genfejl " + Fil("genfejl", "S2024,37,9,17,0,0,2"),

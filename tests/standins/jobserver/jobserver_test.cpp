@@ -183,6 +183,25 @@ TEST_F(JobServerStandin, KeepsFilesInItsSpoolAndPacksThemWithGzip) {
   k.Send(data);
   EXPECT_EQ(k.Svar(), "+OK modtaget");
   EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("job/skoleind5.gz")), data);
+  // Every upload is kept as it came, in the order of arrival, whatever the
+  // client does with its job files afterwards; no client name reaches the
+  // kept ones.
+  k.Linje("recv job/skoleind5.gz 5");
+  EXPECT_EQ(k.Svar(), "+OK klar");
+  k.Send("anden");
+  EXPECT_EQ(k.Svar(), "+OK modtaget");
+  EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("modtaget/0001-job_skoleind5.gz")), data);
+  EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("modtaget/0002-job_skoleind5.gz")), "anden");
+  for (const char *kmd : {"del", "zip", "unzip", "send", "stat file"}) {
+    SCOPED_TRACE(kmd);
+    EXPECT_EQ(k.Kommando(std::string(kmd) + " modtaget/0001-job_skoleind5.gz")[0], '-');
+  }
+  EXPECT_EQ(k.Kommando("recv modtaget/0003-x 1")[0], '-');
+  EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("modtaget/0001-job_skoleind5.gz")), data);
+  k.Linje("recv job/skoleind5.gz 3000");
+  EXPECT_EQ(k.Svar(), "+OK klar");
+  k.Send(data);
+  EXPECT_EQ(k.Svar(), "+OK modtaget");
 
   const std::string stat = k.Kommando("stat file job/skoleind5.gz");
   EXPECT_TRUE(std::regex_match(stat, std::regex(R"(\+OK job/skoleind5\.gz \d+ 3000 \d+ \d+ \d+)"))) << stat;
