@@ -13,7 +13,10 @@
 # the functions below; every step's last picture is kept in rod/skridt, and
 # the road fails on a failed step, on any sanitizer report (rod/san), on a
 # program that ends without closing its lock file and START.LOG line, and
-# on an assertion in a log. Exit 0 when the road held.
+# on an assertion in a log. A failed step says which step, which command
+# and which picture. Every text the programs draw is logged to
+# rod/tekst.log (TAVO_TEKSTLOG), for a test that reads what a window
+# showed as values. Exit 0 when the road held.
 set -euo pipefail
 kilde=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -41,6 +44,7 @@ version=$(sed -n 's/^#define TAVO_VERSION_NUMBER \([0-9]*\)$/\1/p' "$build/gener
 exe_navn=$version.exe
 mkdir -p "$rod/skridt" "$rod/san" "$rod/standins"
 
+export TAVO_TEKSTLOG=$rod/tekst.log
 # Every sanitizer report of every program of the road lands in rod/san;
 # a signal or an abort is reported there too.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:handle_abort=1:log_path=$rod/san/asan"
@@ -140,12 +144,29 @@ skridt() {
   skridt_navn=$1
   echo "vej: step $skridt_nr: $skridt_navn"
 }
+# The picture of the step, its name made a file name ("Dage/Lektioner"
+# too).
+foto_navn() {
+  local navn=${skridt_navn//[^[:alnum:]+.,=-]/_}
+  printf '%s/skridt/%02d-%s.png' "$rod" "$skridt_nr" "$navn"
+}
 foto_skridt() {
-  "$xvindue" foto "$(printf '%s/skridt/%02d-%s.png' "$rod" "$skridt_nr" "${skridt_navn// /_}")" || true
+  "$xvindue" foto "$(foto_navn)" || true
 }
 fejl() {
-  echo "vej: step $skridt_nr ($skridt_navn) failed: $*" >&2
+  echo "vej: step $skridt_nr ($skridt_navn) failed: $*; its picture: $(foto_navn)" >&2
   return 1
+}
+# rolig SECONDS: until the screen has settled; a wait that times out names
+# itself and its step.
+rolig() {
+  "$xvindue" rolig "$1" || fejl "the screen did not settle within $1 s"
+}
+# tekst_merke NAME: marks how far the log of drawn text has come, so that a
+# test can read what was drawn between two marks (rod/tekst.merker: NAME
+# and the number of lines before it).
+tekst_merke() {
+  printf '%s %s\n' "$1" "$(cat "$TAVO_TEKSTLOG" 2>/dev/null | wc -l)" >>"$rod/tekst.merker"
 }
 
 # tast KEY...: xdotool keys, then waits until the screen has changed and
@@ -229,8 +250,10 @@ vent_linje() {
 
 pid=""
 # vej_start: the starter as the desktop shortcut runs it, Enter on the start
-# menu's dialog, and the main window up with its data loaded.
+# menu's dialog, and the main window up with its data loaded (the mark
+# "start" set before it).
 vej_start() {
+  tekst_merke start
   skridt "start menu"
   "$program/Tavo.exe" "-p$program" "-d$data"
   vent_vindue "TAVO-skema     Prog. sti" 60
@@ -279,8 +302,22 @@ vej_sanitizer() {
   return 0
 }
 
+# A stop names its step, the line of the steps file it came from (the
+# innermost, within the steps' own functions), the command that failed,
+# and the step's picture.
+vej_stop() {
+  local i hvor=""
+  for ((i = 1; i < ${#BASH_SOURCE[@]}; i++)); do
+    if [ "${BASH_SOURCE[$i]}" = "$vej" ]; then
+      hvor="; line ${BASH_LINENO[$((i - 1))]} of the steps: $(sed -n "${BASH_LINENO[$((i - 1))]}s/^[[:space:]]*//p" "$vej")"
+      break
+    fi
+  done
+  echo "vej: the road stopped in step $skridt_nr ($skridt_navn) at: $1$hvor; its picture: $(foto_navn)" >&2
+  foto_skridt
+}
 set -E
-trap 'foto_skridt; echo "vej: the road stopped in step $skridt_nr ($skridt_navn)" >&2' ERR
+trap 'vej_stop "$BASH_COMMAND"' ERR
 # shellcheck disable=SC1090
 source "$vej"
 [ -z "$pid" ] || fejl "the road left the main program running"

@@ -16,6 +16,11 @@
 //   xvindue rolig [SEKUNDER] [SUM] waits until the screen's picture differs
 //                                   from SUM (when given) and has settled;
 //                                   0, or 1 on time-out
+//
+// The waits count their budget in looks at the screen (SEKUNDER as looks a
+// fixed pause apart), not in time: on a loaded machine a look itself can
+// take longer than the pause, and a wait must not spend its budget on its
+// own looks.
 //   xvindue titler                 the titles of the shown windows, bottom up
 
 #include <X11/Xatom.h>
@@ -25,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,11 +99,13 @@ bool Ensfarvet(const std::vector<unsigned long> &p) {
   return true;
 }
 
+// The looks a budget of seconds gives, the pause between them in ms.
+long Blik(double sekunder, int pause) { return std::max(1L, (long)(sekunder * 1000 / pause)); }
+
 int Vent(Display *d, const std::string &titel, double sekunder) {
-  const auto slut = std::chrono::steady_clock::now() + std::chrono::milliseconds((long)(sekunder * 1000));
   std::vector<unsigned long> sidst;
   int ens = 0;
-  while (std::chrono::steady_clock::now() < slut) {
+  for (long blik = Blik(sekunder, 100); blik > 0; --blik) {
     if (Window w = Find(d, titel)) {
       std::vector<unsigned long> p = Pixels(d, w);
       // Settled: the same picture, not one plain colour, three looks in a row.
@@ -116,7 +124,8 @@ int Vent(Display *d, const std::string &titel, double sekunder) {
 
 // Every fourth pixel of every second row hashed: enough to see a caret, a
 // marked cell or a changed figure, cheap enough to look ten times a second.
-// A rectangle given is read whole, pixel by pixel.
+// A rectangle given is read whole, pixel by pixel. The pixels are read from
+// the image's memory where it is the common 32-bit layout.
 unsigned long long Sum(Display *d, int x0 = 0, int y0 = 0, int b = 0, int hoejde = 0) {
   Window rod = DefaultRootWindow(d);
   XWindowAttributes a;
@@ -135,9 +144,21 @@ unsigned long long Sum(Display *d, int x0 = 0, int y0 = 0, int b = 0, int hoejde
   if (!img) return 0;
   unsigned long long h = 1469598103934665603ull;
   const int dy = hel ? 2 : 1;
-  for (int y = 0; y < hoejde; y += dy)
-    for (int x = hel ? (y / 2) % 4 : 0; x < b; x += hel ? 4 : 1)
-      h = (h ^ (XGetPixel(img, x, y) & 0xFFFFFF)) * 1099511628211ull;
+  const bool direkte = img->bits_per_pixel == 32 && img->byte_order == LSBFirst;
+  for (int y = 0; y < hoejde; y += dy) {
+    const auto *linje = reinterpret_cast<const unsigned char *>(img->data) + (size_t)y * img->bytes_per_line;
+    for (int x = hel ? (y / 2) % 4 : 0; x < b; x += hel ? 4 : 1) {
+      unsigned long p;
+      if (direkte) {
+        uint32_t v;
+        std::memcpy(&v, linje + (size_t)x * 4, 4);
+        p = v;
+      } else {
+        p = XGetPixel(img, x, y);
+      }
+      h = (h ^ (p & 0xFFFFFF)) * 1099511628211ull;
+    }
+  }
   XDestroyImage(img);
   return h;
 }
@@ -145,12 +166,11 @@ unsigned long long Sum(Display *d, int x0 = 0, int y0 = 0, int b = 0, int hoejde
 // Settled: the same picture five looks in a row, 80 ms apart, after it
 // has once differed from the picture before the input.
 int Rolig(Display *d, double sekunder, const char *foer) {
-  const auto slut = std::chrono::steady_clock::now() + std::chrono::milliseconds((long)(sekunder * 1000));
   const unsigned long long start = foer ? std::strtoull(foer, nullptr, 16) : 0;
   bool skiftet = foer == nullptr;
   unsigned long long sidst = 0;
   int ens = 0;
-  while (std::chrono::steady_clock::now() < slut) {
+  for (long blik = Blik(sekunder, 80); blik > 0; --blik) {
     const unsigned long long h = Sum(d);
     skiftet |= h != start;
     ens = (skiftet && h == sidst) ? ens + 1 : 0;
