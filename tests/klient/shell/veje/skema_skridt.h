@@ -1,15 +1,24 @@
 // What the schedule roads share: the steps that place a lesson with the
-// keys, and the live events of data\skemabeg.dat read with the file's own
-// layout after the program has ended.
+// keys, what the windows showed the user as chosen (read from the text
+// they drew), and the live events of data\skemabeg.dat read whole with the
+// file's own layout after the program has ended.
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <ostream>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "../skemabeg_fil.h"
+#include "KATALOG.h"
 #include "vej.h"
+#include "vej_filer.h"
+#include "vej_tabeller.h"
+#include "vej_tekst.h"
 
 namespace veje {
 
@@ -25,23 +34,27 @@ skema_f5() {
   tast F5
   # A slow machine paints the window before it takes the keys: a second
   # quiet spell before the first key, or it goes to no window.
-  "$xvindue" rolig 10
+  rolig 10
 }
 placer() {
   skema_f5
   skridt "the entry window on Monday's second lesson"
   tast Down Right Right
+  tekst_merke celle
   xdotool key Return
   vent_vindue "Ny skemabegivenhed"
   skridt "an employee, a room and the lesson marked"
+  tekst_merke ansat
   tast alt+m Down space
+  tekst_merke lokale
   tast alt+l Down space
+  tekst_merke lektion
   tast alt+e space
   skridt "the event approved"
   tast alt+o
   xdotool key Return
   vent_vaek "Ny skemabegivenhed"
-  "$xvindue" rolig 10
+  rolig 10
 }
 # Shift+D on Monday of the same activity opens the entry window for a
 # whole day; the first employee and the first room are chosen, the day is
@@ -50,17 +63,21 @@ placer_hel_dag() {
   skema_f5
   skridt "the entry window for a whole day on Monday"
   tast Down Right Right
+  tekst_merke celle
   xdotool key shift+d
   vent_vindue "Ny skemabegivenhed"
   skridt "an employee, a room and the day marked"
+  tekst_merke ansat
   tast alt+m Down space
+  tekst_merke lokale
   tast alt+l Down space
+  tekst_merke lektion
   tast alt+d space
   skridt "the whole day approved"
   tast alt+o
   xdotool key Return
   vent_vaek "Ny skemabegivenhed"
-  "$xvindue" rolig 10
+  rolig 10
 }
 # Ctrl+R on the lesson at the cursor: the find dialog's OK marks it, Enter
 # opens it in the change window, where the event is chosen on its grid and
@@ -71,18 +88,20 @@ ret_lokale() {
   vent_vindue "Find begivenheder der skal rettes"
   xdotool key Return
   vent_vaek "Find begivenheder der skal rettes"
-  "$xvindue" rolig 10
+  rolig 10
   skridt "the change window"
   xdotool key Return
   vent_vindue "Ret skemabegivenhed"
   skridt "a room added"
   tast_stille alt+e space
+  tekst_merke lokale2
   tast alt+l Down space
+  tekst_merke rettet
   skridt "the change approved"
   tast alt+o
   xdotool key Return
   vent_vaek "Ret skemabegivenhed"
-  "$xvindue" rolig 10
+  rolig 10
 }
 # F11: the export written, the server contacted and the central system's
 # answer fetched and imported. The stand-in's log runs on from start to
@@ -106,26 +125,163 @@ eksporter() {
   tail -n "+$((foer + 1))" "$jlog" | grep -q "#central svar" || fejl "the central system did not answer"
   tail -n "+$((foer + 1))" "$jlog" | grep -q "del job/" || fejl "the answer was not fetched"
   for _ in $(seq 600); do [ -e "$data/data/imp.dat" ] || [ -e "$data/data/imp.dat.gz" ] || break; sleep 0.1; done
-  "$xvindue" rolig 10
+  rolig 10
 }
 )VEJ";
 
-// The live events of the file, each by its first row: week, day, lesson,
-// owner, status, and the activity, employee and room of the first row.
+// The live events of the file, whole: week, day, lesson, owner, status,
+// times, id, the activity, employee and room of the first row, and the
+// participants of all its rows (record numbers).
 struct Begivenhed {
   uint32_t uge, nr;
   uint8_t dag, lektion, ejer;
   uint32_t status, akti, anfo, loka;
+  uint32_t start = 0, slut = 0, id = 0;
+  std::multiset<uint32_t> aktier, ansatte, lokaler;
   bool operator<(const Begivenhed &o) const { return std::tie(uge, nr) < std::tie(o.uge, o.nr); }
 };
 
 inline std::vector<Begivenhed> Levende(const fs::path &data) {
   std::vector<Begivenhed> ud;
-  for (const SkemabegFilRaekke &r : LaesSkemabegFil((data / "data" / "skemabeg.dat").string()))
-    if (r.rec.Forste == r.nr && r.rec.Status != 0 && (r.rec.Status & SKE_SLETTET) == 0)
-      ud.push_back({r.uge, r.nr, r.rec.Dag, r.rec.Lektion, r.rec.Ejer, r.rec.Status, r.rec.akti_id, r.rec.anfo_id,
-                    r.rec.loka_id});
+  const std::vector<SkemabegFilRaekke> alle = LaesSkemabegFil((data / "data" / "skemabeg.dat").string());
+  for (const SkemabegFilRaekke &r : alle)
+    if (r.rec.Forste == r.nr && r.rec.Status != 0 && (r.rec.Status & SKE_SLETTET) == 0) {
+      Begivenhed b{r.uge, r.nr, r.rec.Dag, r.rec.Lektion, r.rec.Ejer, r.rec.Status, r.rec.akti_id, r.rec.anfo_id,
+                   r.rec.loka_id};
+      b.start = r.rec.Starttid, b.slut = r.rec.Sluttid, b.id = r.rec.id;
+      for (const SkemabegFilRaekke &d : alle)
+        if (d.uge == r.uge && d.rec.Forste == r.nr && d.rec.Status != 0) {
+          if (d.rec.akti_id) b.aktier.insert(d.rec.akti_id);
+          if (d.rec.anfo_id) b.ansatte.insert(d.rec.anfo_id);
+          if (d.rec.loka_id) b.lokaler.insert(d.rec.loka_id);
+        }
+      ud.push_back(b);
+    }
   return ud;
+}
+
+// The date of a day (1 Monday) of an ISO week YYYYWW, worked out with the
+// C++ library's calendar; YYYYMMDD.
+inline long UgeDagDato(uint32_t uge, int dag) {
+  using namespace std::chrono;
+  const sys_days fjerde = sys_days(year_month_day{year(static_cast<int>(uge / 100)), January, day(4)});
+  const sys_days mandag = fjerde - days(weekday(fjerde).iso_encoding() - 1) + weeks(uge % 100 - 1);
+  const year_month_day d{mandag + days(dag - 1)};
+  return static_cast<int>(d.year()) * 10000L + static_cast<unsigned>(d.month()) * 100L + static_cast<unsigned>(d.day());
+}
+
+// The ISO week YYYYWW of a date YYYYMMDD.
+inline uint32_t DatoUge(long dato) {
+  using namespace std::chrono;
+  const sys_days d{year_month_day{year(static_cast<int>(dato / 10000)), month(static_cast<unsigned>(dato / 100 % 100)),
+                                  day(static_cast<unsigned>(dato % 100))}};
+  const sys_days torsdag = d + days(4 - static_cast<int>(weekday(d).iso_encoding()));
+  const year_month_day t{torsdag};
+  const long nr = (torsdag - sys_days(year_month_day{t.year(), January, day(1)})).count() / 7 + 1;
+  return static_cast<uint32_t>(static_cast<int>(t.year()) * 100 + nr);
+}
+
+// The date the status bar's date pane showed last among the texts; 0 for
+// none. It shows "dd-mm-yyyy".
+inline long ProgramDato(const std::vector<Tegnet> &t) {
+  const auto d = Sidst(t, "DatoWndClass", [](const Tegnet &x) { return x.tekst.size() == 10; });
+  if (!d) return 0;
+  return std::atol(d->tekst.substr(6, 4).c_str()) * 10000 + std::atol(d->tekst.substr(3, 2).c_str()) * 100 +
+         std::atol(d->tekst.substr(0, 2).c_str());
+}
+
+// The week the schedule of a week shows on the program's date: the date's
+// own, but on a Saturday or Sunday, which its days (Monday to Friday) do
+// not hold, the next.
+inline uint32_t VistUge(long dato) {
+  const uint32_t uge = DatoUge(dato);
+  if (dato == UgeDagDato(uge, 6) || dato == UgeDagDato(uge, 7)) return DatoUge(UgeDagDato(uge, 8));
+  return uge;
+}
+
+// What the user chose, read from what the windows showed: the program's
+// date, the activity whose column the cursor stood on in the week of all
+// activities (its heading drawn white), and the cursor rows of the entry
+// window's employee list (initials, number) and room list when Space
+// marked them.
+struct Valgt {
+  long dato = 0;
+  std::string akti, initialer, nr;
+  std::multiset<std::string> lokaler;
+};
+
+// The texts of the last row the cursor stood on (drawn white) in a list
+// of the entry or change window while its title named the list, blank
+// ones left out: the row's columns, its mark and its symbols.
+inline std::set<std::string> Markeret(const std::vector<Tegnet> &t, const std::string &liste) {
+  std::set<std::string> raekke;
+  int y = -1;
+  for (auto i = t.rbegin(); i != t.rend(); ++i) {
+    if (i->klasse != "BrikIndRudeWndClass" || i->farve != "FFFFFF" || i->titel.find(liste) == std::string::npos)
+      continue;
+    if (y == -1) y = i->y;
+    if (i->y != y) break;
+    if (!Trim(i->tekst).empty()) raekke.insert(Trim(i->tekst));
+  }
+  return raekke;
+}
+
+// Of a marked row, the text that names a record of the table, by the
+// field given; "" when none does.
+template <class R, size_t N>
+std::string Navngiver(const Vej &v, const char *tabel, char (R::*felt)[N], const std::set<std::string> &raekke) {
+  for (const R &r : Tabel<R>(v, tabel))
+    if (raekke.count(Felt(r.*felt))) return Felt(r.*felt);
+  return "";
+}
+
+inline Valgt LaesValgt(const Vej &v) {
+  Valgt ud;
+  const std::vector<Tegnet> foer = TegnetMellem(v, "start", "celle");
+  ud.dato = ProgramDato(foer);
+  const auto kol = Sidst(foer, "DummyWndClass", [](const Tegnet &x) {
+    return x.y == 1 && x.farve == "FFFFFF" && x.titel.find("TAVO-skema") != std::string::npos && !Trim(x.tekst).empty();
+  });
+  if (kol) ud.akti = Trim(kol->tekst);
+  // The employee's row: the initials and the employment's number.
+  const auto ansat = Markeret(TegnetMellem(v, "ansat", "lokale"), "medarbejder");
+  ud.initialer = Navngiver(v, "meda", &MedaRec::Initialer, ansat);
+  for (const std::string &t : ansat)
+    if (t.size() <= 3 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) ud.nr = t;
+  const std::string lokale = Navngiver(v, "loka", &LokaRec::Lokalenr, Markeret(TegnetMellem(v, "lokale", "lektion"), "lokale"));
+  if (!lokale.empty()) ud.lokaler.insert(lokale);
+  return ud;
+}
+
+// The names of an event's participants as the windows show them: the
+// activities, the employees as "INITIALS NUMBER" and the rooms.
+struct Navne {
+  std::multiset<std::string> aktier, ansatte, lokaler;
+  bool operator==(const Navne &) const = default;
+};
+inline Navne NavneAf(const Vej &v, const Begivenhed &b) {
+  const auto akti = Tabel<AktiRec>(v, "akti");
+  const auto anfo = Tabel<AnfoRec>(v, "anfo");
+  const auto meda = Tabel<MedaRec>(v, "meda");
+  const auto loka = Tabel<LokaRec>(v, "loka");
+  Navne n;
+  for (uint32_t a : b.aktier) n.aktier.insert(a < akti.size() ? Felt(akti[a].Aktivitet) : "?");
+  for (uint32_t a : b.ansatte)
+    n.ansatte.insert(a < anfo.size() && anfo[a].meda_id < meda.size()
+                         ? Felt(meda[anfo[a].meda_id].Initialer) + " " + Felt(anfo[a].Loebenummer)
+                         : "?");
+  for (uint32_t l : b.lokaler) n.lokaler.insert(l < loka.size() ? Felt(loka[l].Lokalenr) : "?");
+  return n;
+}
+inline std::ostream &operator<<(std::ostream &o, const Navne &n) {
+  auto liste = [&](const char *hvad, const std::multiset<std::string> &m) {
+    o << hvad << ":";
+    for (const std::string &s : m) o << " " << s;
+  };
+  liste("activities", n.aktier);
+  liste("; employees", n.ansatte);
+  liste("; rooms", n.lokaler);
+  return o;
 }
 
 // The events of the second list that the first does not hold.
@@ -137,6 +293,38 @@ inline std::vector<Begivenhed> Nye(const std::vector<Begivenhed> &foer, const st
         }))
       ud.push_back(b);
   return ud;
+}
+
+
+// The event is the one the user placed: in the week the schedule showed on
+// the program's date, on the day and lesson given, at its ring system's
+// times for that lesson (a whole day, lesson 0: a span of the day), with
+// the activity, employee and room chosen, the installation's own with the
+// status given (not yet sent, unless the server has confirmed it).
+inline void TjekPlaceret(const Vej &v, const Begivenhed &b, const Valgt &valgt, int dag, int lektion,
+                         uint32_t status = SKE_EGEN) {
+  SCOPED_TRACE("the event of week " + std::to_string(b.uge) + " row " + std::to_string(b.nr));
+  ASSERT_NE(valgt.dato, 0) << "no date in the status bar";
+  EXPECT_EQ(b.uge, VistUge(valgt.dato)) << "the program's date " << valgt.dato;
+  EXPECT_EQ(b.dag, dag);
+  EXPECT_EQ(b.lektion, lektion);
+  EXPECT_EQ(b.ejer, 1) << "not the installation's own";
+  EXPECT_EQ(b.status & (SKE_EGEN | SKE_KENDT | SKE_SLETTET | SKE_AUTOSKEMA | SKE_UNTIS), status);
+  Navne valgte;
+  valgte.aktier = {valgt.akti};
+  valgte.ansatte = {valgt.initialer + " " + valgt.nr};
+  valgte.lokaler = valgt.lokaler;
+  EXPECT_EQ(NavneAf(v, b), valgte) << "not the participants chosen";
+  const auto akti = Tabel<AktiRec>(v, "akti");
+  const auto risy = Tabel<RisyRec>(v, "risy");
+  ASSERT_TRUE(b.akti < akti.size() && akti[b.akti].risy_id < risy.size());
+  const RisyRec &ring = risy[akti[b.akti].risy_id];
+  if (lektion > 0) {
+    EXPECT_EQ(b.start, ring.Starttid[lektion - 1]) << "not the lesson's start";
+    EXPECT_EQ(b.slut, ring.Sluttid[lektion - 1]) << "not the lesson's end";
+  } else {
+    EXPECT_LT(b.start, b.slut) << "a whole day without its span";
+  }
 }
 
 }  // namespace veje

@@ -1,21 +1,30 @@
 // Schedule roads: a lesson placed with the keys in the week schedule of all
-// activities (F5), read back from data\skemabeg.dat after the program has
-// ended, and seen by the next start.
+// activities (F5), read back whole from data\skemabeg.dat after the program
+// has ended and compared with what the windows showed the user as chosen,
+// seen by the next start, and, exported, compared with what the job-server
+// stand-in was sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "skema_skridt.h"
+#include "vej_sendt.h"
 
 namespace {
 
 using veje::Begivenhed;
 using veje::kPlacer;
+using veje::LaesValgt;
 using veje::Levende;
 using veje::Nye;
+using veje::SendtBegivenhed;
+using veje::Tabel;
+using veje::TjekPlaceret;
+using veje::Valgt;
 using veje::Vej;
 
 // Placed in one run; the next start finds it where it was placed, deletes
@@ -28,10 +37,7 @@ TEST(SkemaVej, ALessonPlacedByTheKeysIsDeletedAfterARestart) {
   ASSERT_TRUE(v.Koer(std::string(kPlacer) + "vej_start\nplacer\nvej_luk\n")) << v.log;
   const auto nye = Nye(foer, Levende(v.Data()));
   ASSERT_EQ(nye.size(), 1u) << "not one new event in the schedule file\n" << v.log;
-  EXPECT_EQ(nye[0].dag, 1);
-  EXPECT_EQ(nye[0].lektion, 2);
-  EXPECT_NE(nye[0].anfo, 0u) << "no employee";
-  EXPECT_NE(nye[0].loka, 0u) << "no room";
+  TjekPlaceret(v, nye[0], LaesValgt(v), 1, 2);
 
   ASSERT_TRUE(v.Koer(std::string(kPlacer) + R"VEJ(
 vej_start
@@ -42,6 +48,7 @@ tast Delete
 vej_luk
 )VEJ")) << v.log;
   EXPECT_TRUE(Nye(foer, Levende(v.Data())).empty()) << "the lesson is still in the schedule file\n" << v.log;
+  EXPECT_EQ(Levende(v.Data()).size(), foer.size()) << "the deletion took another event along";
 }
 
 // A whole day placed with Shift+D is marked in the day view of the entry
@@ -55,18 +62,49 @@ TEST(SkemaVej, AWholeDayPlacedByTheKeysIsSavedOnItsDay) {
   ASSERT_TRUE(v.Koer(std::string(kPlacer) + "vej_start\nplacer_hel_dag\nvej_luk\n")) << v.log;
   const auto nye = Nye(foer, Levende(v.Data()));
   ASSERT_EQ(nye.size(), 1u) << "not one new event in the schedule file\n" << v.log;
-  EXPECT_EQ(nye[0].dag, 1);
-  EXPECT_EQ(nye[0].lektion, 0) << "a whole day has no lesson";
-  EXPECT_NE(nye[0].anfo, 0u) << "no employee";
-  EXPECT_NE(nye[0].loka, 0u) << "no room";
+  TjekPlaceret(v, nye[0], LaesValgt(v), 1, 0);
+}
+
+// How an export must send an event placed by lesson: "N" with the date of
+// its week and day, its row, its lesson, and the central ids of all its
+// participants.
+SendtBegivenhed SomSendt(const Vej &v, const Begivenhed &b) {
+  const auto akti = Tabel<AktiRec>(v, "akti");
+  const auto anfo = Tabel<AnfoRec>(v, "anfo");
+  const auto loka = Tabel<LokaRec>(v, "loka");
+  SendtBegivenhed s{'N', veje::UgeDagDato(b.uge, b.dag), static_cast<long>(b.uge % 100), static_cast<long>(b.nr),
+                    b.lektion, 0, 0, {}, {}, {}};
+  for (uint32_t a : b.aktier) s.akti.insert(a < akti.size() ? akti[a].id : -1L);
+  for (uint32_t a : b.ansatte) s.anfo.insert(a < anfo.size() ? anfo[a].id : -1L);
+  for (uint32_t l : b.lokaler) s.loka.insert(l < loka.size() ? loka[l].id : -1L);
+  return s;
+}
+
+std::string Vis(const SendtBegivenhed &s) {
+  std::string ud = std::string(1, s.art) + " date " + std::to_string(s.dato) + " week " + std::to_string(s.uge) +
+                   " row " + std::to_string(s.raekke) + " lesson " + std::to_string(s.lektion);
+  for (const auto &[hvad, ids] : {std::pair{" activities", &s.akti}, {" employees", &s.anfo}, {" rooms", &s.loka}}) {
+    ud += hvad;
+    for (long id : *ids) ud += " " + std::to_string(id);
+  }
+  return ud;
+}
+
+// The new events an export sent, each as it reads.
+std::multiset<std::string> Sendte(const veje::Eksport &e) {
+  std::multiset<std::string> ud;
+  for (const SendtBegivenhed &s : e.skema) ud.insert(Vis(s));
+  return ud;
 }
 
 // The whole road of a lesson: placed with the keys, copied (Ctrl+plus) and
 // pasted (Ctrl+Insert) on Tuesday, the copy moved to Wednesday (Delete puts
 // it in the copy buffer, Ctrl+Insert places it), then F11 exports it and
-// the job-server stand-in's central system confirms it; after the import
-// of its answer the events are the installation's own and known to the
-// server, and a second start exports nothing more of them.
+// the job-server stand-in's central system confirms it; the stand-in was
+// sent both lessons as they lie, on their dates with their participants,
+// and after the import of its answer the events are the installation's own
+// and known to the server. A second start's export sends nothing more of
+// them.
 TEST(SkemaVej, ALessonPlacedCopiedAndMovedIsExportedAsOwn) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("skema_eksport");
@@ -86,48 +124,47 @@ tast Delete
 tast Down Down Down Down Down Down Down Down Down Down
 tast ctrl+Insert
 ingen_vindue "begivenheder"
-skridt "F11: the export dialog"
-tast F11
-vent_vindue "Eksport til server"
-skridt "the export written"
-xdotool key Return
-vent_vindue "=Eksport"
-skridt "the server's login"
-xdotool key Return
-vent_vindue "Server-logon"
-skridt "the export sent"
-xdotool type demo
-xdotool key Return
-vent_linje "$rod/standins/jobserver/log" "#central svar" 60
-vent_linje "$rod/standins/jobserver/log" "del job/" 60
-"$xvindue" rolig 10
+eksporter
 vej_luk
 )VEJ")) << v.log;
   const auto nye = Nye(foer, Levende(v.Data()));
+  ASSERT_EQ(nye.size(), 2u) << "not two new events in the schedule file\n" << v.log;
+  const Valgt valgt = LaesValgt(v);
   std::set<std::pair<int, int>> steder;
+  std::multiset<std::string> placeret;
   for (const Begivenhed &b : nye) {
     steder.insert({b.dag, b.lektion});
-    EXPECT_EQ(b.ejer, 1) << "day " << int(b.dag) << ": not the installation's own";
-    EXPECT_TRUE(b.status & SKE_EGEN) << "day " << int(b.dag);
-    EXPECT_TRUE(b.status & SKE_KENDT) << "day " << int(b.dag) << ": not confirmed by the server";
+    TjekPlaceret(v, b, valgt, b.dag, 2, SKE_EGEN | SKE_KENDT);
+    EXPECT_NE(b.id, 0u) << "day " << int(b.dag) << ": no central id";
+    placeret.insert(Vis(SomSendt(v, b)));
   }
   EXPECT_EQ(steder, (std::set<std::pair<int, int>>{{1, 2}, {3, 2}})) << v.log;
-}
+  auto eksporter = veje::SendteEksporter(v);
+  ASSERT_EQ(eksporter.size(), 1u) << "not one export sent";
+  EXPECT_EQ(Sendte(eksporter[0]), placeret) << "the export did not send the lessons as they were placed";
+  EXPECT_TRUE(eksporter[0].skemaSlet.empty()) << "the export sent deletions";
 
-// The rooms of the events, each event named by its week and first row.
-std::map<std::pair<uint32_t, uint32_t>, std::set<uint32_t>> Lokaler(const veje::fs::path &data) {
-  std::map<std::pair<uint32_t, uint32_t>, std::set<uint32_t>> ud;
-  for (const SkemabegFilRaekke &r : LaesSkemabegFil((data / "data" / "skemabeg.dat").string()))
-    if (r.rec.Status != 0 && r.rec.loka_id) ud[{r.uge, r.rec.Forste}].insert(r.rec.loka_id);
-  return ud;
+  ASSERT_TRUE(v.Koer(std::string(kPlacer) + "vej_start\neksporter\nvej_luk\n")) << v.log;
+  eksporter = veje::SendteEksporter(v);
+  ASSERT_EQ(eksporter.size(), 2u) << "the second start's export was not sent";
+  EXPECT_TRUE(eksporter[1].skema.empty()) << "the second export sent events again";
+  EXPECT_TRUE(eksporter[1].skemaSlet.empty()) << "the second export sent deletions";
+  const auto igen = Nye(foer, Levende(v.Data()));
+  ASSERT_EQ(igen.size(), 2u);
+  for (size_t i = 0; i < igen.size(); ++i) {
+    EXPECT_EQ(igen[i].id, nye[i].id) << "the second export changed the confirmed event";
+    EXPECT_EQ(igen[i].status, nye[i].status);
+  }
 }
 
 // A lesson placed with the keys gets a second room through Ctrl+R and the
-// change window, and F11 sends it: the central system confirms it as the
-// installation's own with both rooms. The next start finds it where it was
-// placed and deletes it with Delete; as it is known to the server, the
-// deletion is sent with F11 too, and once the server has confirmed it no
-// row of the lesson is left, not even one waiting to be sent.
+// change window, and F11 sends it: the stand-in is sent the lesson with
+// both rooms, and its central system confirms it as the installation's own
+// with both. The next start finds it where it was placed and deletes it
+// with Delete; as it is known to the server, the deletion is sent with F11
+// too, naming the lesson by its place and central id, and once the server
+// has confirmed it no row of the lesson is left, not even one waiting to
+// be sent.
 TEST(SkemaVej, ALessonChangedWithCtrlRIsExportedAndItsDeletionAfterARestart) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("skema_ret");
@@ -136,10 +173,18 @@ TEST(SkemaVej, ALessonChangedWithCtrlRIsExportedAndItsDeletionAfterARestart) {
   ASSERT_TRUE(v.Koer(std::string(kPlacer) + "vej_start\nplacer\nret_lokale\neksporter\nvej_luk\n")) << v.log;
   const auto nye = Nye(foer, Levende(v.Data()));
   ASSERT_EQ(nye.size(), 1u) << "not one new event in the schedule file\n" << v.log;
-  EXPECT_EQ(std::make_pair(int(nye[0].dag), int(nye[0].lektion)), std::make_pair(1, 2));
-  EXPECT_EQ(nye[0].ejer, 1) << "not the installation's own";
-  EXPECT_TRUE(nye[0].status & SKE_KENDT) << "not confirmed by the server";
-  EXPECT_EQ(Lokaler(v.Data())[std::make_pair(nye[0].uge, nye[0].nr)].size(), 2u) << "the change added no room\n" << v.log;
+  const Begivenhed &b = nye[0];
+  Valgt valgt = LaesValgt(v);
+  const std::string andet = veje::Navngiver(v, "loka", &LokaRec::Lokalenr,
+                                            veje::Markeret(veje::TegnetMellem(v, "lokale2", "rettet"), "lokale"));
+  ASSERT_FALSE(andet.empty()) << "no room marked in the change window";
+  EXPECT_EQ(valgt.lokaler.count(andet), 0u) << "the change window marked the first room again";
+  valgt.lokaler.insert(andet);
+  TjekPlaceret(v, b, valgt, 1, 2, SKE_EGEN | SKE_KENDT);
+  auto eksporter = veje::SendteEksporter(v);
+  ASSERT_EQ(eksporter.size(), 1u) << "not one export sent";
+  EXPECT_EQ(Sendte(eksporter[0]), std::multiset<std::string>{Vis(SomSendt(v, b))})
+      << "the export did not send the lesson with both its rooms";
 
   ASSERT_TRUE(v.Koer(std::string(kPlacer) + R"VEJ(
 vej_start
@@ -152,8 +197,15 @@ vej_luk
 )VEJ")) << v.log;
   EXPECT_TRUE(Nye(foer, Levende(v.Data())).empty()) << "the lesson is still in the schedule file\n" << v.log;
   for (const SkemabegFilRaekke &r : LaesSkemabegFil((v.Data() / "data" / "skemabeg.dat").string()))
-    EXPECT_FALSE(r.uge == nye[0].uge && r.rec.Forste == nye[0].nr && (r.rec.Status & SKE_SLETTET))
-        << "the deletion of row " << r.nr << " waits to be sent";
+    EXPECT_FALSE(r.uge == b.uge && r.rec.Forste == b.nr && r.rec.Status != 0)
+        << "row " << r.nr << " of the deleted lesson is left, status " << r.rec.Status;
+  eksporter = veje::SendteEksporter(v);
+  ASSERT_EQ(eksporter.size(), 2u) << "the deletion's export was not sent";
+  EXPECT_EQ(eksporter[1].skemaSlet,
+            (std::vector<veje::SendtSletning>{{static_cast<long>(b.uge / 100), static_cast<long>(b.uge % 100),
+                                               static_cast<long>(b.nr), static_cast<long>(b.id)}}))
+      << "the export did not send the deletion of the lesson by its place and id";
+  EXPECT_TRUE(eksporter[1].skema.empty()) << "the deletion's export sent new events";
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// What the programs of a road drew as text, read as values: rod/tekst.log
+// holds one line a text (the drawing layer writes it when TAVO_TEKSTLOG
+// names the file, as tools/vej.sh does), and the steps mark how far it had
+// come with tekst_merke (rod/tekst.merker), so that a test reads what a
+// window showed between two marks.
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vej.h"
+
+namespace veje {
+
+struct Tegnet {
+  std::string titel;   // the top-level window's title
+  std::string klasse;  // the class of the window it was drawn for, "-" for none
+  bool hukommelse;     // drawn into a memory DC (painted off screen first)
+  int x, y;            // the DC's logical position
+  std::string farve;   // the text's colour RRGGBB
+  std::string bund;    // its opaque background's, "-" for a transparent one
+  std::string tekst;   // Windows-1252, as drawn
+};
+
+inline std::vector<std::string> Felter(const std::string &linje, char skille) {
+  std::vector<std::string> f;
+  std::stringstream s(linje);
+  for (std::string d; std::getline(s, d, skille);) f.push_back(d);
+  if (!linje.empty() && linje.back() == skille) f.emplace_back();
+  return f;
+}
+
+// The line number a mark names: its last setting; nothing when it was
+// never set.
+inline std::optional<size_t> Merke(const Vej &v, const std::string &navn) {
+  std::optional<size_t> ud;
+  std::stringstream s(Laes(v.rod / "tekst.merker"));
+  for (std::string n, tal; s >> n >> tal;)
+    if (n == navn) ud = std::strtoul(tal.c_str(), nullptr, 10);
+  return ud;
+}
+
+// The texts drawn after the mark fra and before the mark til (to the end
+// of the log without one).
+inline std::vector<Tegnet> TegnetMellem(const Vej &v, const std::string &fra, const std::string &til = "") {
+  std::vector<Tegnet> ud;
+  const std::optional<size_t> a = Merke(v, fra), b = til.empty() ? std::nullopt : Merke(v, til);
+  if (!a || (!til.empty() && !b)) return ud;
+  std::stringstream s(Laes(v.rod / "tekst.log"));
+  size_t nr = 0;
+  for (std::string l; std::getline(s, l); ++nr) {
+    if (nr < *a) continue;
+    if (b && nr >= *b) break;
+    const std::vector<std::string> f = Felter(l, '\t');
+    if (f.size() < 9) continue;
+    std::string tekst = f[8];
+    for (size_t i = 9; i < f.size(); ++i) tekst += " " + f[i];
+    ud.push_back({f[1], f[2], f[3] == "m", std::atoi(f[4].c_str()), std::atoi(f[5].c_str()), f[6], f[7], tekst});
+  }
+  return ud;
+}
+
+// The last text drawn by a class of window in a window whose title holds
+// the text given, among the texts given, that the test says fits; nothing
+// when none does.
+template <class Passer>
+std::optional<Tegnet> Sidst(const std::vector<Tegnet> &t, const std::string &klasse, Passer passer) {
+  for (auto i = t.rbegin(); i != t.rend(); ++i)
+    if ((klasse.empty() || i->klasse == klasse) && passer(*i)) return *i;
+  return std::nullopt;
+}
+
+}  // namespace veje
