@@ -18,6 +18,7 @@ namespace veje {
 struct Tegnet {
   std::string titel;   // the top-level window's title
   std::string klasse;  // the class of the window it was drawn for, "-" for none
+  std::string vindue;  // that window's handle, "0" for none
   bool hukommelse;     // drawn into a memory DC (painted off screen first)
   int x, y;            // the DC's logical position
   std::string farve;   // the text's colour RRGGBB
@@ -55,17 +56,16 @@ inline std::vector<Tegnet> TegnetMellem(const Vej &v, const std::string &fra, co
     if (nr < *a) continue;
     if (b && nr >= *b) break;
     const std::vector<std::string> f = Felter(l, '\t');
-    if (f.size() < 9) continue;
-    std::string tekst = f[8];
-    for (size_t i = 9; i < f.size(); ++i) tekst += " " + f[i];
-    ud.push_back({f[1], f[2], f[3] == "m", std::atoi(f[4].c_str()), std::atoi(f[5].c_str()), f[6], f[7], tekst});
+    if (f.size() < 10) continue;
+    std::string tekst = f[9];
+    for (size_t i = 10; i < f.size(); ++i) tekst += " " + f[i];
+    ud.push_back({f[1], f[2], f[3], f[4] == "m", std::atoi(f[5].c_str()), std::atoi(f[6].c_str()), f[7], f[8], tekst});
   }
   return ud;
 }
 
-// The last text drawn by a class of window in a window whose title holds
-// the text given, among the texts given, that the test says fits; nothing
-// when none does.
+// The last of the texts drawn for a class of window ("" for any) that the
+// test given says fits; nothing when none does.
 template <class Passer>
 std::optional<Tegnet> Sidst(const std::vector<Tegnet> &t, const std::string &klasse, Passer passer) {
   for (auto i = t.rbegin(); i != t.rend(); ++i)
