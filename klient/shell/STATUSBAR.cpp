@@ -594,6 +594,11 @@ void StatusMenuValg(HWND hovedvindue, WPARAM wParam, LPARAM lParam) {
   MenuHelp(WM_MENUSELECT, wParam, lParam, GetMenu(hovedvindue), hInst, StatusFelter.TekstBar, MenuHjaelpTabel);
 }
 
+void VisStatusDato(Dato dato) {
+  if (StatusFelter.Dato && IsWindow(StatusFelter.Dato))
+    SendMessageA(StatusFelter.Dato, STATUS_DATO_SAET, 0, static_cast<LPARAM>(dato));
+}
+
 HWND OpretLaasFelt(HWND parent) { return OpretFelt(LAAS, parent); }
 HWND OpretInsnrFelt(HWND parent) { return OpretFelt(INSNR, parent); }
 HWND OpretDatoFelt(HWND parent) {

@@ -64,6 +64,12 @@ void StatusMenuValg(HWND hovedvindue, WPARAM wParam, LPARAM lParam);
 // pane is missing.
 void StatusServerBesked(const char *tekst);
 
+// The date pane shows the date (message STATUS_DATO_SAET, the date in
+// lParam); nothing while the pane is missing. A window that tells the
+// status bar a new current date goes through here, so the date reaches the
+// pane and not the window it sits in.
+void VisStatusDato(Dato dato);
+
 // The panes, each a child of `parent` at size 0, kept in StatusFelter;
 // 0 when it could not be made. The date pane becomes the program's date
 // window, the event-status pane the one the export count repaints.

@@ -23,6 +23,7 @@
 #include "RAMME.h"
 #include "RECPRED.h"
 #include "SIDEFIL.h"
+#include "STATUSBAR.h"
 #include "STATUSFILTER.h"
 #include "SWITCH.h"
 #include "SWITCHTEGN.h"
@@ -1217,7 +1218,7 @@ LRESULT CALLBACK BogWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (ws->hwndMnd) SendMessageA(ws->hwndMnd, BOG_MND_FLYT, 0, 0);
       return 0;
     case BOG_MND_DAG:
-      if (hwndHoved) SendMessageA(hwndHoved, STATUS_DATO_SAET, ws->Aktuel.Dato, 0);
+      VisStatusDato(ws->Aktuel.Dato);
       Tegn(ws);
       return 0;
     case BOG_SUM: {

@@ -29,6 +29,7 @@
 #include "ROLLER.h"
 #include "SIDEFIL.h"
 #include "SKEREC.h"
+#include "STATUSBAR.h"
 #include "SWITCH.h"
 #include "SWITCHTEGN.h"
 #include "TABOPER.h"
@@ -740,7 +741,8 @@ void Tilpas(MedTime *mt) {
 }
 
 // The program's current date from the window's month, told to every window
-// and to the main window; only while the window is active and follows.
+// and to the status bar's date pane; only while the window is active and
+// follows.
 void Publicer(MedTime *mt) {
   if (!mt->Hoved.Aktiv || mt->Hold) return;
   if (mt->AktuelMnd && mt->AktuelMnd <= mt->MndAntal) {
@@ -751,7 +753,7 @@ void Publicer(MedTime *mt) {
   if (mt->AktuelDato) SaetAktuelDato(mt->AktuelDato);
   if (const uint32_t a = MedTimeAnfo(mt)) tvanfo.AktuelRec = a;
   SendTilAlleVinduer(AKTUEL_AENDRET, 0, 0, mt->hwnd);
-  if (hwndHoved && hwndHoved != mt->hwnd) SendMessageA(hwndHoved, STATUS_DATO_SAET, mt->AktuelDato, 0);
+  if (mt->AktuelDato) VisStatusDato(mt->AktuelDato);
 }
 
 void Opdater(MedTime *mt) {

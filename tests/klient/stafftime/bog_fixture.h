@@ -4,6 +4,7 @@
 // records the program-wide messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -26,6 +27,7 @@
 #include "TAVOTB.h"
 #include "MEDPER.h"
 #include "PROGVINDUER.h"
+#include "STATUSBAR.h"
 #include "STATUSFILTER.h"
 #include "TASTINFO.h"
 #include "VINDUER.h"
@@ -134,6 +136,18 @@ inline LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
+// The status bar's date pane as the tests stand it in: the dates it is
+// told to show (message STATUS_DATO_SAET with the date in lParam and 0 in
+// wParam; anything else is recorded as -1).
+inline std::vector<LPARAM> VisteDatoer;
+inline LRESULT CALLBACK DatoRudeProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == STATUS_DATO_SAET) {
+    VisteDatoer.push_back(w == 0 ? l : -1);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
 class BogVindue : public Bog {
  protected:
   void SetUp() override {
@@ -164,14 +178,20 @@ class BogVindue : public Bog {
     wc.lpfnWndProc = LytterProc;
     wc.lpszClassName = "BogLytter";
     RegisterClassA(&wc);
+    wc.lpfnWndProc = DatoRudeProc;
+    wc.lpszClassName = "BogDatoRude";
+    RegisterClassA(&wc);
     vaert = CreateWindowExA(0, "BogVaert", "", WS_OVERLAPPED, 0, 0, 2000, 900, 0, 0, hInst, nullptr);
     lytter = CreateWindowExA(0, "BogLytter", "", WS_CHILD, 0, 0, 10, 10, vaert, 0, hInst, nullptr);
+    StatusFelter.Dato = CreateWindowExA(0, "BogDatoRude", "", WS_CHILD, 0, 0, 10, 10, vaert, 0, hInst, nullptr);
     VinduesListeTilfoej(lytter);
     Modtaget.clear();
+    VisteDatoer.clear();
   }
   void TearDown() override {
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
     VinduesListeFjern(lytter);
+    StatusFelter.Dato = 0;
     DestroyWindow(vaert);
     FrigivSwitchTab();
     BYTE tom[256] = {};
@@ -191,6 +211,8 @@ class BogVindue : public Bog {
       if (p.first == m && p.second == w) return true;
     return false;
   }
+  // The status bar's date pane was told to show the date.
+  static bool Vist(LPARAM dato) { return std::find(VisteDatoer.begin(), VisteDatoer.end(), dato) != VisteDatoer.end(); }
   HWND vaert = 0, lytter = 0, hwnd = 0;
 };
 

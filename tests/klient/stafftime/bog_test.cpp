@@ -561,7 +561,8 @@ TEST_F(BogVindue, MonthPaneMessagesMoveTheCursorAndTellTheDatePane) {
   hwndHoved = lytter;
   Modtaget.clear();
   SendMessageA(hwnd, BOG_MND_DAG, 0, 0);
-  EXPECT_TRUE(Fik(STATUS_DATO_SAET, 20250203));
+  EXPECT_TRUE(Vist(20250203)) << "the date pane was not told the day";
+  EXPECT_EQ(VisteDatoer, std::vector<LPARAM>{20250203});
   SendMessageA(hwnd, BOG_MND_TASTATUR, 0, 0);
   EXPECT_EQ(w->MndRude, 1);
   hwndHoved = 0;

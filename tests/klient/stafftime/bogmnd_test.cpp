@@ -486,7 +486,7 @@ TEST_F(BogRet, PaneKeysMoveDayAndPartnerPublishAndListTheirCommands) {
   EXPECT_EQ(w->Aktuel.Dato, 20241016u);
   EXPECT_EQ(SkemaPeriode.AktuelDato, 20241016u);
   EXPECT_TRUE(Fik(AKTUEL_AENDRET, 0));
-  EXPECT_TRUE(Fik(STATUS_DATO_SAET, 20241016));
+  EXPECT_TRUE(Vist(20241016)) << "the date pane was not told the day";
 
   // Frozen, the pane moves but tells the other windows nothing.
   SendMessageA(w->hwndMnd, NYB_KLIK, 0, 0);

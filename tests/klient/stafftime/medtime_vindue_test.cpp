@@ -14,6 +14,7 @@
 #include "GRUPPER.h"
 #include "ENSMUS.h"
 #include "PROGVINDUER.h"
+#include "STATUSBAR.h"
 #include "STITAB.h"
 #include "SWITCH.h"
 #include "TASTINFO.h"
@@ -32,6 +33,7 @@ struct Besked {
   HWND hwnd;
   UINT msg;
   WPARAM w;
+  LPARAM l;
 };
 std::vector<Besked> Modtaget;
 
@@ -45,7 +47,7 @@ LRESULT CALLBACK VaertProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m >= 1024 && m < 10000) {
-    Modtaget.push_back({h, m, w});
+    Modtaget.push_back({h, m, w, l});
     return 0;
   }
   return DefWindowProcA(h, m, w, l);
@@ -72,6 +74,8 @@ class MedTimeVindue : public MedTimeSkole {
     vaert = CreateWindowExA(0, "MedTimeVaert", "", WS_OVERLAPPED, 0, 0, 1600, 900, 0, 0, hInst, nullptr);
     lytter = CreateWindowExA(0, "MedTimeLytter", "", WS_CHILD, 0, 0, 10, 10, vaert, 0, hInst, nullptr);
     hoved = CreateWindowExA(0, "MedTimeLytter", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, hInst, nullptr);
+    datoRude = CreateWindowExA(0, "MedTimeLytter", "", WS_CHILD, 0, 0, 10, 10, vaert, 0, hInst, nullptr);
+    StatusFelter.Dato = datoRude;
     VinduesListeTilfoej(lytter);
     hwndHoved = hoved;
     anfo2 = Anfo(22);
@@ -87,6 +91,7 @@ class MedTimeVindue : public MedTimeSkole {
   void TearDown() override {
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
     hwndHoved = 0;
+    StatusFelter.Dato = 0;
     VinduesListeFjern(lytter);
     DestroyWindow(hoved);
     DestroyWindow(vaert);
@@ -95,6 +100,12 @@ class MedTimeVindue : public MedTimeSkole {
     MedTimeSkole::TearDown();
   }
   void Tast(UINT vk) { SendMessageA(hwnd, WM_KEYDOWN, vk, 0); }
+  // The status bar's date pane was told to show the date (in lParam).
+  bool Vist(Dato d) const {
+    for (const Besked &b : Modtaget)
+      if (b.hwnd == datoRude && b.msg == STATUS_DATO_SAET && b.w == 0 && b.l == static_cast<LPARAM>(d)) return true;
+    return false;
+  }
   bool Fik(HWND h, UINT m, WPARAM v) const {
     for (const Besked &b : Modtaget)
       if (b.hwnd == h && b.msg == m && b.w == v) return true;
@@ -102,7 +113,7 @@ class MedTimeVindue : public MedTimeSkole {
   }
   Maaned AktuelMaaned() const { return IndeksTilMaaned(w->MndTab[w->AktuelMnd]); }
 
-  HWND vaert = 0, lytter = 0, hoved = 0, hwnd = 0;
+  HWND vaert = 0, lytter = 0, hoved = 0, datoRude = 0, hwnd = 0;
   MedTime *w = nullptr;
   uint32_t anfo2 = 0;
 };
@@ -127,7 +138,7 @@ TEST_F(MedTimeVindue, RightMovesToTheNextMonthAndPublishesTheDate) {
   EXPECT_EQ(w->AktuelDato, 20241129u);
   EXPECT_EQ(SkemaPeriode.AktuelDato, 20241129u);
   EXPECT_TRUE(Fik(lytter, AKTUEL_AENDRET, 0));
-  EXPECT_TRUE(Fik(hoved, STATUS_DATO_SAET, 20241129));
+  EXPECT_TRUE(Vist(20241129)) << "the date pane was not told the date";
   EXPECT_EQ(w->LinieAntal, 1u) << "November holds nothing";
   Tast(VK_LEFT);
   EXPECT_EQ(AktuelMaaned(), 202410u);
@@ -139,7 +150,7 @@ TEST_F(MedTimeVindue, RightMovesToTheNextMonthAndPublishesTheDate) {
   Tast(VK_DOWN);
   EXPECT_EQ(w->LinieTab[w->PosY.Aktuel].Uge, UgeTilIndeks(kUge43));
   EXPECT_EQ(SkemaPeriode.AktuelDato, 20241022u);
-  EXPECT_TRUE(Fik(hoved, STATUS_DATO_SAET, 20241022));
+  EXPECT_TRUE(Vist(20241022)) << "the date pane was not told the date";
 }
 
 TEST_F(MedTimeVindue, PageDownMakesTheNextEmploymentCurrentAndSelected) {
@@ -669,7 +680,7 @@ TEST_F(MedTimeVindue, HeldItKeepsItsMovesToItselfAndRefusedItTakesNoKeys) {
   EXPECT_EQ(AktuelMaaned(), 202411u);
   EXPECT_EQ(SkemaPeriode.AktuelDato, 20241015u);
   EXPECT_FALSE(Fik(lytter, AKTUEL_AENDRET, 0));
-  EXPECT_FALSE(Fik(hoved, STATUS_DATO_SAET, w->AktuelDato));
+  EXPECT_FALSE(Vist(w->AktuelDato));
   SendMessageA(hwnd, NYB_KLIK, 0, 0);
   ASSERT_EQ(w->Hold, 0);
 
