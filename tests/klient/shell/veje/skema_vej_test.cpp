@@ -184,7 +184,7 @@ TEST(SkemaVej, ALessonChangedWithCtrlRIsExportedAndItsDeletionAfterARestart) {
   auto eksporter = veje::SendteEksporter(v);
   ASSERT_EQ(eksporter.size(), 1u) << "not one export sent";
   EXPECT_EQ(Sendte(eksporter[0]), std::multiset<std::string>{Vis(SomSendt(v, b))})
-      << "the export did not send the lesson with both its rooms";
+      << "the export did not send the lesson as it lies, with both its rooms";
 
   ASSERT_TRUE(v.Koer(std::string(kPlacer) + R"VEJ(
 vej_start
