@@ -238,16 +238,20 @@ struct Run {
 // One line a text: the process, the title of the top-level window, the
 // class and handle of the window it was drawn for ("-" and 0 for a memory
 // DC of no window), "v" for the window's own DC or "m" for a memory DC,
-// the DC's logical position, the text's colour and its opaque background's
-// as RRGGBB ("-" for a transparent one), and the text as drawn
-// (Windows-1252), tab-separated.
+// the DC's logical position and that position on the screen (from the
+// window's client area; a memory DC's as if copied to the window's
+// corner), the text's colour and its opaque background's as RRGGBB ("-"
+// for a transparent one), and the text as drawn (Windows-1252),
+// tab-separated.
 void SkrivVentende() {
   if (t_ventende.empty()) return;
   std::vector<VentendeTekst> ud;
   ud.swap(t_ventende);
   for (VentendeTekst &t : ud) {
     std::string titel = "-", klasse = "-";
+    POINT hjoerne{0, 0};
     if (t.hwnd) {
+      tavo::user::ClientOrigin(t.hwnd, &hjoerne);
       titel = tavo::user::TitleOf(tavo::user::TopLevelOf(t.hwnd));
       char k[128];
       if (GetClassNameA(t.hwnd, k, sizeof k) > 0) klasse = k;
@@ -257,8 +261,9 @@ void SkrivVentende() {
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     char tal[96], bund[8] = "-";
     if (t.bund >= 0) std::snprintf(bund, sizeof bund, "%06X", static_cast<unsigned>(t.bund & 0xFFFFFF));
-    std::snprintf(tal, sizeof tal, "\t%X\t%s\t%d\t%d\t%06X\t%s\t", static_cast<unsigned>(t.hwnd),
-                  t.memory ? "m" : "v", t.x, t.y, static_cast<unsigned>(t.farve & 0xFFFFFF), bund);
+    std::snprintf(tal, sizeof tal, "\t%X\t%s\t%d\t%d\t%ld\t%ld\t%06X\t%s\t", static_cast<unsigned>(t.hwnd),
+                  t.memory ? "m" : "v", t.x, t.y, static_cast<long>(hjoerne.x) + t.x, static_cast<long>(hjoerne.y) + t.y,
+                  static_cast<unsigned>(t.farve & 0xFFFFFF), bund);
     const std::string linje =
         std::to_string(getpid()) + "\t" + titel + "\t" + klasse + tal + t.text + "\n";
     if (write(TekstLogFil(), linje.data(), linje.size()) < 0) return;

@@ -173,28 +173,9 @@ struct Valgt {
 };
 
 // The texts of the last row the cursor stood on (drawn white) in a list
-// of the entry or change window while its title named the list, blank
-// ones left out: the row's columns, its mark and its symbols.
+// of the entry or change window while its title named the list.
 inline std::set<std::string> Markeret(const std::vector<Tegnet> &t, const std::string &liste) {
-  std::set<std::string> raekke;
-  int y = -1;
-  for (auto i = t.rbegin(); i != t.rend(); ++i) {
-    if (i->klasse != "BrikIndRudeWndClass" || i->farve != "FFFFFF" || i->titel.find(liste) == std::string::npos)
-      continue;
-    if (y == -1) y = i->y;
-    if (i->y != y) break;
-    if (!Trim(i->tekst).empty()) raekke.insert(Trim(i->tekst));
-  }
-  return raekke;
-}
-
-// Of a marked row, the text that names a record of the table, by the
-// field given; "" when none does.
-template <class R, size_t N>
-std::string Navngiver(const Vej &v, const char *tabel, char (R::*felt)[N], const std::set<std::string> &raekke) {
-  for (const R &r : Tabel<R>(v, tabel))
-    if (raekke.count(Felt(r.*felt))) return Felt(r.*felt);
-  return "";
+  return Raekke(t, "BrikIndRudeWndClass", "FFFFFF", liste);
 }
 
 inline Valgt LaesValgt(const Vej &v) {
@@ -208,8 +189,7 @@ inline Valgt LaesValgt(const Vej &v) {
   // The employee's row: the initials and the employment's number.
   const auto ansat = Markeret(TegnetMellem(v, "ansat", "lokale"), "medarbejder");
   ud.initialer = Navngiver(v, "meda", &MedaRec::Initialer, ansat);
-  for (const std::string &t : ansat)
-    if (t.size() <= 3 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) ud.nr = t;
+  ud.nr = Loebenummer(ansat);
   const std::string lokale = Navngiver(v, "loka", &LokaRec::Lokalenr, Markeret(TegnetMellem(v, "lokale", "lektion"), "lokale"));
   if (!lokale.empty()) ud.lokaler.insert(lokale);
   return ud;

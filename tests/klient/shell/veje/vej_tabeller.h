@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,23 @@ inline std::vector<R> Tabel(const Vej &v, const char *navn) {
 template <size_t N>
 inline std::string Felt(const char (&f)[N]) {
   return std::string(f, strnlen(f, N));
+}
+
+// Of a row of texts a window showed, the one that names a record of the
+// table by the field given; "" when none does.
+template <class R, size_t N>
+std::string Navngiver(const Vej &v, const char *tabel, char (R::*felt)[N], const std::set<std::string> &raekke) {
+  for (const R &r : Tabel<R>(v, tabel))
+    if (raekke.count(Felt(r.*felt))) return Felt(r.*felt);
+  return "";
+}
+
+// Of a row of texts, an employment's number (up to three digits); "" for
+// none.
+inline std::string Loebenummer(const std::set<std::string> &raekke) {
+  for (const std::string &t : raekke)
+    if (!t.empty() && t.size() <= 3 && t.find_first_not_of("0123456789") == std::string::npos) return t;
+  return "";
 }
 
 }  // namespace veje

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct Tegnet {
   std::string vindue;  // that window's handle, "0" for none
   bool hukommelse;     // drawn into a memory DC (painted off screen first)
   int x, y;            // the DC's logical position
+  int sx, sy;          // that position on the screen
   std::string farve;   // the text's colour RRGGBB
   std::string bund;    // its opaque background's, "-" for a transparent one
   std::string tekst;   // Windows-1252, as drawn
@@ -56,10 +58,11 @@ inline std::vector<Tegnet> TegnetMellem(const Vej &v, const std::string &fra, co
     if (nr < *a) continue;
     if (b && nr >= *b) break;
     const std::vector<std::string> f = Felter(l, '\t');
-    if (f.size() < 10) continue;
-    std::string tekst = f[9];
-    for (size_t i = 10; i < f.size(); ++i) tekst += " " + f[i];
-    ud.push_back({f[1], f[2], f[3], f[4] == "m", std::atoi(f[5].c_str()), std::atoi(f[6].c_str()), f[7], f[8], tekst});
+    if (f.size() < 12) continue;
+    std::string tekst = f[11];
+    for (size_t i = 12; i < f.size(); ++i) tekst += " " + f[i];
+    ud.push_back({f[1], f[2], f[3], f[4] == "m", std::atoi(f[5].c_str()), std::atoi(f[6].c_str()),
+                  std::atoi(f[7].c_str()), std::atoi(f[8].c_str()), f[9], f[10], tekst});
   }
   return ud;
 }
@@ -71,6 +74,25 @@ std::optional<Tegnet> Sidst(const std::vector<Tegnet> &t, const std::string &kla
   for (auto i = t.rbegin(); i != t.rend(); ++i)
     if ((klasse.empty() || i->klasse == klasse) && passer(*i)) return *i;
   return std::nullopt;
+}
+
+// The texts of the last row drawn in the colour given by a window of the
+// class given, in a top-level window whose title holds the text given,
+// blank ones left out: the row's columns, marks and symbols. A row is the
+// run of such texts at one place down the window.
+inline std::set<std::string> Raekke(const std::vector<Tegnet> &t, const std::string &klasse, const std::string &farve,
+                                    const std::string &titel = "") {
+  std::set<std::string> raekke;
+  int y = -1;
+  std::string vindue;
+  for (auto i = t.rbegin(); i != t.rend(); ++i) {
+    if (i->klasse != klasse || i->farve != farve || i->titel.find(titel) == std::string::npos) continue;
+    if (y == -1) y = i->y, vindue = i->vindue;
+    if (i->y != y || i->vindue != vindue) break;
+    const size_t a = i->tekst.find_first_not_of(' '), b = i->tekst.find_last_not_of(' ');
+    if (a != std::string::npos) raekke.insert(i->tekst.substr(a, b - a + 1));
+  }
+  return raekke;
 }
 
 }  // namespace veje
