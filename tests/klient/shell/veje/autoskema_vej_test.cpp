@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 #include "KATALOG.h"
 #include "skema_skridt.h"
@@ -68,24 +71,69 @@ autoskema() {
 }
 )VEJ";
 
-// The events of an answer: (activity id, lesson) of each placed event.
-std::multiset<std::pair<uint32_t, int>> Svar(const Vej &v) {
-  const std::string s = Laes(v.rod / "svar.json");
-  std::multiset<std::pair<uint32_t, int>> ud;
-  const std::regex e(R"RE("lektion":(\d+),[^{}]*"akti":\[(\d+))RE");
-  for (std::sregex_iterator i(s.begin(), s.end(), e), slut; i != slut; ++i)
-    ud.insert({static_cast<uint32_t>(std::stoul((*i)[2])), std::stoi((*i)[1])});
+// An AutoSkema event whole, as the answer places it and as the schedule
+// file holds it: its date, lesson and times, and the central ids of its
+// activities, teachers and rooms.
+struct AutoBeg {
+  long dato, lektion, start, slut;
+  std::set<long> akti, anfo, loka;
+  bool operator<(const AutoBeg &o) const {
+    return std::tie(dato, lektion, start, slut, akti, anfo, loka) <
+           std::tie(o.dato, o.lektion, o.start, o.slut, o.akti, o.anfo, o.loka);
+  }
+  bool operator==(const AutoBeg &o) const { return !(*this < o) && !(o < *this); }
+};
+std::ostream &operator<<(std::ostream &o, const AutoBeg &b) {
+  o << "date " << b.dato << " lesson " << b.lektion << " " << b.start << "-" << b.slut;
+  for (const auto &[hvad, ids] : {std::pair{" activities", &b.akti}, {" teachers", &b.anfo}, {" rooms", &b.loka}}) {
+    o << hvad;
+    for (long id : *ids) o << " " << id;
+  }
+  return o;
+}
+
+// The numbers of a JSON list in the text ("[1,2]" or "[{"anfo_id":1}]").
+std::set<long> Liste(const std::string &tekst) {
+  std::set<long> ud;
+  const std::regex tal(R"RE((\d+))RE");
+  for (std::sregex_iterator i(tekst.begin(), tekst.end(), tal), slut; i != slut; ++i) ud.insert(std::stol((*i)[1]));
   return ud;
 }
 
-// The AutoSkema events of the schedule file, as (activity id, lesson).
-std::multiset<std::pair<uint32_t, int>> AutoSkemaBeg(const Vej &v, const std::vector<Begivenhed> &foer,
-                                                     std::vector<Begivenhed> *ejede) {
+// The events of an answer, one object a line as the stand-in writes it.
+std::multiset<AutoBeg> Svar(const Vej &v) {
+  std::multiset<AutoBeg> ud;
+  std::stringstream s(Laes(v.rod / "svar.json"));
+  auto tal = [](const std::string &l, const char *navn) {
+    std::smatch m;
+    return std::regex_search(l, m, std::regex(std::string("\"") + navn + "\":(-?\\d+)")) ? std::stol(m[1]) : -1L;
+  };
+  auto liste = [](const std::string &l, const char *navn) {
+    std::smatch m;
+    return std::regex_search(l, m, std::regex(std::string("\"") + navn + "\":\\[([^\\]]*)\\]")) ? Liste(m[1])
+                                                                                                 : std::set<long>{};
+  };
+  for (std::string l; std::getline(s, l);)
+    if (l.find("\"skemabeg_id\"") != std::string::npos)
+      ud.insert({tal(l, "dato"), tal(l, "lektion"), tal(l, "start"), tal(l, "slut"), liste(l, "akti"),
+                 liste(l, "undervisere"), liste(l, "loka")});
+  return ud;
+}
+
+// The AutoSkema events of the schedule file, whole, each with the central
+// ids of its participants; their records are given back in ejede.
+std::multiset<AutoBeg> AutoSkemaBeg(const Vej &v, const std::vector<Begivenhed> &foer, std::vector<Begivenhed> *ejede) {
   const auto akti = Tabel<AktiRec>(v, "akti");
-  std::multiset<std::pair<uint32_t, int>> ud;
+  const auto anfo = Tabel<AnfoRec>(v, "anfo");
+  const auto loka = Tabel<LokaRec>(v, "loka");
+  std::multiset<AutoBeg> ud;
   for (const Begivenhed &b : Nye(foer, Levende(v.Data())))
-    if (b.status & 128) {
-      ud.insert({b.akti < akti.size() ? akti[b.akti].id : 0, b.lektion});
+    if (b.status & SKE_AUTOSKEMA) {
+      AutoBeg a{veje::UgeDagDato(b.uge, b.dag), b.lektion, b.start, b.slut, {}, {}, {}};
+      for (uint32_t r : b.aktier) a.akti.insert(r < akti.size() ? akti[r].id : -1L);
+      for (uint32_t r : b.ansatte) a.anfo.insert(r < anfo.size() ? anfo[r].id : -1L);
+      for (uint32_t r : b.lokaler) a.loka.insert(r < loka.size() ? loka[r].id : -1L);
+      ud.insert(a);
       ejede->push_back(b);
     }
   return ud;
