@@ -2,10 +2,13 @@
 // page that has one to make (the school number, the lessons a day, the
 // calendar in the windows, the AutoSkema runs), the installation and period
 // pages visited without a change, OK. The files hold exactly those changes
-// after the close (every key that was there keeps its value), and the next
+// after the close (every key that was there keeps its value, none goes,
+// the keys written anew hold what the program ran on), and the next
 // start's sheet, visited page by page and closed with OK, writes nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -65,17 +68,39 @@ ark_ok() {
 }
 )VEJ";
 
+// The AutoSkema settings the school comes with, none at its default, so
+// that a sheet that writes a default instead of the value it read is seen.
+constexpr const char *kAutoSkema =
+    "[global]\r\nantalkoersler=2\r\nlektionsblokke=4\r\nlektionsafstand=1\r\nregn_i_minutter=0\r\n"
+    "antal_minutter_der_ikke_giver_mellemtid=40\r\nsene_lektioner_for_undervisning=8\r\n"
+    "[straffaktorer]\r\nmellemtime_elev=7\r\nmellemtime_medarbejder=2\r\nlektioner_med_for_faa_dages_mellemrum=5\r\n"
+    "usammenhaengende_blok=9\r\nsene_lektioner=2\r\nundervisning_uden_for_stamlokale=4\r\n"
+    "undervisning_i_sene_lektioner=3\r\ndaarlige_lektioner_medarbejder=8\r\n";
+
+// The differences of two key maps, for a failure's message.
+std::string Forskelle(const std::map<std::string, std::string> &a, const std::map<std::string, std::string> &b) {
+  std::string ud;
+  for (const auto &[n, v] : a)
+    if (!b.count(n)) ud += "\n  " + n + "=" + v + " is gone";
+    else if (b.at(n) != v) ud += "\n  " + n + "=" + v + " became " + b.at(n);
+  for (const auto &[n, v] : b)
+    if (!a.count(n)) ud += "\n  " + n + "=" + v + " is new";
+  return ud;
+}
+
 TEST(IndstillingerVej, AChangeOnEachPageIsKeptAndAPageVisitedWritesNothing) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("indstillinger");
   ASSERT_TRUE(v.LavData());
   const veje::fs::path ini = v.Data() / "ini" / "tavo.ini", autoske = v.Data() / "ini" / "autoske.ini";
+  std::ofstream(autoske, std::ios::binary) << kAutoSkema;
   // The job-server settings the road itself writes before the start.
   auto foer = Noegler(ini);
   foer["[kontakt]server"] = "127.0.0.1";
   foer["[kontakt]database"] = "demo";
   foer["[kontakt]bruger"] = "demo";
   const auto autoFoer = Noegler(autoske);
+  ASSERT_EQ(autoFoer.size(), 14u);
 
   ASSERT_TRUE(v.Koer(std::string(kArk) + R"VEJ(
 vej_start
@@ -100,26 +125,27 @@ fane 444 Installation
 ark_ok
 vej_luk
 )VEJ")) << v.log;
-  auto efter = Noegler(ini);
-  const auto autoEfter = Noegler(autoske);
-  const std::map<std::string, std::string> aendret = {
-      {"[global]skolenr", "123"}, {"[global]antaltimer", "9"}, {"[global]kalender", "ja"}};
-  for (const auto &[n, vaerdi] : aendret) EXPECT_EQ(efter[n], vaerdi) << n;
-  EXPECT_EQ(autoEfter.count("[global]antalkoersler") ? autoEfter.at("[global]antalkoersler") : "", "5");
-  // Every other key that was there keeps its value; keys written anew hold
-  // what the program ran on.
-  for (const auto &[n, vaerdi] : foer) {
-    if (!aendret.count(n) && efter.count(n)) {
-      EXPECT_EQ(efter[n], vaerdi) << n << " changed by itself";
-    }
-  }
-  for (const auto &[n, vaerdi] : autoFoer) {
-    if (n != "[global]antalkoersler" && autoEfter.count(n)) {
-      EXPECT_EQ(autoEfter.at(n), vaerdi) << n;
-    }
-  }
+  // The files hold exactly the road's changes: each changed key holds what
+  // was typed, every other key that was there keeps its value, and none
+  // goes but what every run takes: [elevplan] is read and removed at the
+  // start, only its file number written back at the close. The keys the
+  // school lacked are written with the values the program ran on: the
+  // sheet's own (its defaults) and the version check's flag.
+  auto ventet = foer;
+  for (auto i = ventet.begin(); i != ventet.end();)
+    i = i->first.rfind("[elevplan]", 0) == 0 && i->first != "[elevplan]ep_filnummer" ? ventet.erase(i) : std::next(i);
+  for (const auto &[n, vaerdi] : std::map<std::string, std::string>{
+           {"[global]skolenr", "123"}, {"[global]antaltimer", "9"}, {"[global]kalender", "ja"},
+           {"[flag]extpostimport", "nej"}, {"[flag]extskemaimport", "nej"}, {"[global]hentstam", "nej"},
+           {"[global]springgant", "ja"}, {"[kontakt]logintype", "u"}, {"[menu]untis", "nej"}, {"[flag]zintel", "0"}})
+    ventet[n] = vaerdi;
+  auto autoVentet = autoFoer;
+  autoVentet["[global]antalkoersler"] = "5";
+  const auto efter = Noegler(ini), autoEfter = Noegler(autoske);
+  EXPECT_EQ(autoEfter, autoVentet) << "ini\\autoske.ini:" << Forskelle(autoVentet, autoEfter);
+  EXPECT_EQ(efter, ventet) << "ini\\tavo.ini:" << Forskelle(ventet, efter);
 
-  const std::string autoskeEfter = veje::Laes(autoske);
+  const std::string tavoEfter = veje::Laes(ini), autoskeEfter = veje::Laes(autoske);
   ASSERT_TRUE(v.Koer(std::string(kArk) + R"VEJ(
 vej_start
 ark_aabn
@@ -132,8 +158,8 @@ fane 444 Installation
 ark_ok
 vej_luk
 )VEJ")) << v.log;
-  EXPECT_EQ(Noegler(ini), efter) << "the sheet visited without a change wrote settings";
-  EXPECT_EQ(Noegler(autoske), autoEfter);
+  EXPECT_EQ(Noegler(ini), efter) << "the sheet visited without a change wrote settings:" << Forskelle(efter, Noegler(ini));
+  EXPECT_EQ(Noegler(autoske), autoVentet) << Forskelle(autoVentet, Noegler(autoske));
   EXPECT_EQ(veje::Laes(autoske), autoskeEfter);
 }
 
