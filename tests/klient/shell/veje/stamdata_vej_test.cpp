@@ -6,10 +6,13 @@
 // activity/room relation window (Alt+F10), the one place where a user
 // changes what an activity may use: Space relates the second activity to
 // the first room, the pair is in data\alrel.dat after the close with the export
-// flag set, and Space on the same cell after a restart takes it away.
+// flag set, and it is the pair of the cell the window's line named; Space
+// on the same cell after a restart takes it away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +20,8 @@
 #include "tabel_fil.h"
 #include "vej.h"
 #include "vej_filer.h"
+#include "vej_tabeller.h"
+#include "vej_tekst.h"
 
 namespace {
 
@@ -33,6 +38,16 @@ int AktivitetStatus(const Vej &v, const char *navn) {
   for (const AktiRec &r : LaesTabelFil<AktiRec>(v.Data() / "data" / "akti.DAT"))
     if (std::strncmp(r.Aktivitet, navn, sizeof r.Aktivitet) == 0) return r.Status;
   return -1;
+}
+
+// Every room's and activity's status by its name.
+std::map<std::string, int> Statusser(const Vej &v) {
+  std::map<std::string, int> ud;
+  for (const LokaRec &r : LaesTabelFil<LokaRec>(v.Data() / "data" / "loka.DAT"))
+    if (r.Status) ud["room " + veje::Felt(r.Lokalenr)] = r.Status;
+  for (const AktiRec &r : LaesTabelFil<AktiRec>(v.Data() / "data" / "akti.DAT"))
+    if (r.Status) ud["activity " + veje::Felt(r.Aktivitet)] = r.Status;
+  return ud;
 }
 
 // The deletion windows list by name: the made school's first activity
@@ -66,6 +81,7 @@ TEST(StamdataVej, ObjectsWithOwnEventsAreRefusedAndAFreeRoomsMarkIsKeptAndTakenB
   ASSERT_EQ(LokaleStatus(v, "C0.01"), 10);
   ASSERT_EQ(LokaleStatus(v, "A0.01"), 10);
   ASSERT_EQ(AktivitetStatus(v, "H2-TØM-0001"), 10);
+  const auto statusFoer = Statusser(v);
 
   ASSERT_TRUE(v.Koer(std::string(kSlet) + R"VEJ(
 vej_start
@@ -84,6 +100,9 @@ vej_luk
   EXPECT_EQ(LokaleStatus(v, "C0.01"), 31) << "the free room is not marked for deletion";
   EXPECT_EQ(LokaleStatus(v, "A0.01"), 10);
   EXPECT_EQ(AktivitetStatus(v, "H2-TØM-0001"), 10);
+  auto ventet = statusFoer;
+  ventet["room C0.01"] = 31;
+  EXPECT_EQ(Statusser(v), ventet) << "another object's status changed";
 
   ASSERT_TRUE(v.Koer(std::string(kSlet) + R"VEJ(
 vej_start
@@ -96,6 +115,7 @@ tast ctrl+F4
 vej_luk
 )VEJ")) << v.log;
   EXPECT_EQ(LokaleStatus(v, "C0.01"), 10) << "the mark was not taken back";
+  EXPECT_EQ(Statusser(v), statusFoer) << "the statuses are not as before the mark";
 }
 
 // The live activity/room pairs of data\alrel.dat, by record numbers.
@@ -107,19 +127,33 @@ std::set<std::pair<uint32_t, uint32_t>> Relationer(const Vej &v) {
   return ud;
 }
 
+// The window's line names the current cell's pair: the activity (in the
+// activity colour) and the room (in the room colour) it writes at its top
+// left, as they stood when Space was pressed (the mark "celle").
 constexpr const char *kRelation = R"VEJ(
 vej_start
 skridt "Alt+F10: the activity/room relations"
 xdotool mousemove 640 600 click 1
-"$xvindue" rolig 5
+rolig 5
 tast alt+F10
-# The first room's name lies as a tooltip over the first row's cell.
 skridt "Space on the second activity and the first room"
 tast Down
+tekst_merke celle
 tast space
 tast ctrl+F4
 vej_luk
 )VEJ";
+
+std::pair<std::string, std::string> Cellen(const Vej &v) {
+  const auto t = veje::TegnetMellem(v, "start", "celle");
+  auto linje = [&](const char *farve) {
+    const auto d = veje::Sidst(t, "DummyWndClass", [&](const veje::Tegnet &x) {
+      return x.y == 0 && x.farve == farve && x.titel.find("TAVO-skema") != std::string::npos;
+    });
+    return d ? veje::Trim(d->tekst) : std::string();
+  };
+  return {linje("0000C0"), linje("008000")};
+}
 
 TEST(StamdataVej, ARelationOfAnActivityToARoomIsKeptAndTakenAwayAfterARestart) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
@@ -129,19 +163,26 @@ TEST(StamdataVej, ARelationOfAnActivityToARoomIsKeptAndTakenAwayAfterARestart) {
 
   ASSERT_TRUE(v.Koer(kRelation)) << v.log;
   const auto efter = Relationer(v);
-  ASSERT_EQ(efter.size(), foer.size() + 1) << "not one new relation";
+  std::vector<std::pair<uint32_t, uint32_t>> nye;
+  for (const auto &p : efter)
+    if (!foer.count(p)) nye.push_back(p);
+  EXPECT_TRUE(std::includes(efter.begin(), efter.end(), foer.begin(), foer.end())) << "a relation that was there is gone";
+  ASSERT_EQ(nye.size(), 1u) << "not one new relation";
   const auto akti = LaesTabelFil<AktiRec>(v.Data() / "data" / "akti.DAT");
   const auto loka = LaesTabelFil<LokaRec>(v.Data() / "data" / "loka.DAT");
-  for (const auto &[a, l] : efter) {
-    if (foer.count({a, l})) continue;
-    ASSERT_TRUE(a < akti.size() && l < loka.size());
-    EXPECT_EQ(std::string(akti[a].Type, 4), "HOLD") << "the rows are the team activities";
-    EXPECT_TRUE(akti[a].Status >= 10 && akti[a].Status <= 29);
-    EXPECT_TRUE(loka[l].Status >= 10 && loka[l].Status <= 29);
-  }
+  const auto [a, l] = nye[0];
+  ASSERT_TRUE(a < akti.size() && l < loka.size());
+  const auto [aktivitet, lokale] = Cellen(v);
+  ASSERT_FALSE(aktivitet.empty() || lokale.empty()) << "the window's line named no pair";
+  EXPECT_EQ(veje::Felt(akti[a].Aktivitet), aktivitet) << "not the activity of the cell";
+  EXPECT_EQ(veje::Felt(loka[l].Lokalenr), lokale) << "not the room of the cell";
+  EXPECT_EQ(std::string(akti[a].Type, 4), "HOLD") << "the rows are the team activities";
+  EXPECT_TRUE(akti[a].Status >= 10 && akti[a].Status <= 29);
+  EXPECT_TRUE(loka[l].Status >= 10 && loka[l].Status <= 29);
   EXPECT_EQ(veje::IniVaerdi(v.Data() / "ini" / "tavo.ini", "flag", "exporteralrel"), "1");
 
   ASSERT_TRUE(v.Koer(kRelation)) << v.log;
+  EXPECT_EQ(Cellen(v), std::make_pair(aktivitet, lokale)) << "the same keys reach another cell after a restart";
   EXPECT_EQ(Relationer(v), foer) << "the relation was not taken away on the same cell";
 }
 
