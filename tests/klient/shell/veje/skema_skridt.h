@@ -18,6 +18,7 @@
 #include "vej.h"
 #include "vej_dato.h"
 #include "vej_filer.h"
+#include "vej_sendt.h"
 #include "vej_tabeller.h"
 #include "vej_tekst.h"
 
@@ -267,6 +268,33 @@ inline void TjekPlaceret(const Vej &v, const Begivenhed &b, const Valgt &valgt, 
   } else {
     EXPECT_LT(b.start, b.slut) << "a whole day without its span";
   }
+}
+
+// How an export must send an event: "N" (placed by lesson) or "T" (by
+// time, lesson 0) with the date of its week and day, its row, its lesson or
+// times, and the central ids of all its participants.
+inline SendtBegivenhed SomSendt(const Vej &v, const Begivenhed &b) {
+  const auto akti = Tabel<AktiRec>(v, "akti");
+  const auto anfo = Tabel<AnfoRec>(v, "anfo");
+  const auto loka = Tabel<LokaRec>(v, "loka");
+  SendtBegivenhed s{b.lektion ? 'N' : 'T', UgeDagDato(b.uge, b.dag), static_cast<long>(b.uge % 100),
+                    static_cast<long>(b.nr), b.lektion, b.lektion ? 0L : static_cast<long>(b.start),
+                    b.lektion ? 0L : static_cast<long>(b.slut), {}, {}, {}};
+  for (uint32_t a : b.aktier) s.akti.insert(a < akti.size() ? akti[a].id : -1L);
+  for (uint32_t a : b.ansatte) s.anfo.insert(a < anfo.size() ? anfo[a].id : -1L);
+  for (uint32_t l : b.lokaler) s.loka.insert(l < loka.size() ? loka[l].id : -1L);
+  return s;
+}
+
+inline std::string Vis(const SendtBegivenhed &s) {
+  std::string ud = std::string(1, s.art) + " date " + std::to_string(s.dato) + " week " + std::to_string(s.uge) +
+                   " row " + std::to_string(s.raekke) + " lesson " + std::to_string(s.lektion) + " " +
+                   std::to_string(s.start) + "-" + std::to_string(s.slut);
+  for (const auto &[hvad, ids] : {std::pair{" activities", &s.akti}, {" employees", &s.anfo}, {" rooms", &s.loka}}) {
+    ud += hvad;
+    for (long id : *ids) ud += " " + std::to_string(id);
+  }
+  return ud;
 }
 
 }  // namespace veje

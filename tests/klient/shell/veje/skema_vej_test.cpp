@@ -22,6 +22,8 @@ using veje::LaesValgt;
 using veje::Levende;
 using veje::Nye;
 using veje::SendtBegivenhed;
+using veje::SomSendt;
+using veje::Vis;
 using veje::Tabel;
 using veje::TjekPlaceret;
 using veje::Valgt;
@@ -63,31 +65,6 @@ TEST(SkemaVej, AWholeDayPlacedByTheKeysIsSavedOnItsDay) {
   const auto nye = Nye(foer, Levende(v.Data()));
   ASSERT_EQ(nye.size(), 1u) << "not one new event in the schedule file\n" << v.log;
   TjekPlaceret(v, nye[0], LaesValgt(v), 1, 0);
-}
-
-// How an export must send an event placed by lesson: "N" with the date of
-// its week and day, its row, its lesson, and the central ids of all its
-// participants.
-SendtBegivenhed SomSendt(const Vej &v, const Begivenhed &b) {
-  const auto akti = Tabel<AktiRec>(v, "akti");
-  const auto anfo = Tabel<AnfoRec>(v, "anfo");
-  const auto loka = Tabel<LokaRec>(v, "loka");
-  SendtBegivenhed s{'N', veje::UgeDagDato(b.uge, b.dag), static_cast<long>(b.uge % 100), static_cast<long>(b.nr),
-                    b.lektion, 0, 0, {}, {}, {}};
-  for (uint32_t a : b.aktier) s.akti.insert(a < akti.size() ? akti[a].id : -1L);
-  for (uint32_t a : b.ansatte) s.anfo.insert(a < anfo.size() ? anfo[a].id : -1L);
-  for (uint32_t l : b.lokaler) s.loka.insert(l < loka.size() ? loka[l].id : -1L);
-  return s;
-}
-
-std::string Vis(const SendtBegivenhed &s) {
-  std::string ud = std::string(1, s.art) + " date " + std::to_string(s.dato) + " week " + std::to_string(s.uge) +
-                   " row " + std::to_string(s.raekke) + " lesson " + std::to_string(s.lektion);
-  for (const auto &[hvad, ids] : {std::pair{" activities", &s.akti}, {" employees", &s.anfo}, {" rooms", &s.loka}}) {
-    ud += hvad;
-    for (long id : *ids) ud += " " + std::to_string(id);
-  }
-  return ud;
 }
 
 // The new events an export sent, each as it reads.

@@ -1,15 +1,21 @@
 // The exchange road: F11 writes the export, "Eksportfil oprettet. Skal
 // serveren kontaktes?" is answered OK, the login is given, and the
-// job-server stand-in receives the export; its central system's answer is
-// fetched and imported: the exchange files are gone, and the own postings
-// the export carried come back confirmed.
+// job-server stand-in receives the export: it was sent every own posting
+// and event waiting to be sent, whole (date, month or week, row, hours or
+// lesson, the central ids of the activity, employment and rooms), and
+// nothing else. Its central system's answer is fetched and imported: the
+// exchange files are gone, and the postings and events the export carried
+// come back confirmed with central ids.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
+#include "skema_skridt.h"
 #include "tabel_fil.h"
 #include "vej.h"
+#include "vej_sendt.h"
 
 namespace {
 
@@ -22,42 +28,70 @@ std::map<int, int> PosteringsStatus(const Vej &v) {
   return ud;
 }
 
+// The own postings waiting to be sent (status 64: own, neither sent nor
+// known), each as an export must send it: its date, month, row in the
+// month, hours x 100 and the central ids of its activity and employment.
+std::multiset<std::string> Ventende(const Vej &v) {
+  const auto akti = veje::Tabel<AktiRec>(v, "akti");
+  const auto anfo = veje::Tabel<AnfoRec>(v, "anfo");
+  std::multiset<std::string> ud;
+  for (const auto &r : veje::LaesSideFil<TimoakRaekke>(v.Data() / "data" / "timoak.dat"))
+    if (r.r.Ejer == 1 && r.r.Status == 64)
+      ud.insert(std::to_string(r.r.Dato) + " month " + std::to_string(r.spand % 100) + " row " + std::to_string(r.nr) +
+                " hours " + std::to_string(r.r.Timer) + " activity " +
+                std::to_string(r.r.akti_id < akti.size() ? akti[r.r.akti_id].id : 0) + " employment " +
+                std::to_string(r.r.anfo_id < anfo.size() ? anfo[r.r.anfo_id].id : 0));
+  return ud;
+}
+
+std::multiset<std::string> Sendte(const veje::Eksport &e) {
+  std::multiset<std::string> ud;
+  for (const veje::SendtPostering &p : e.timer)
+    ud.insert(std::to_string(p.dato) + " month " + std::to_string(p.maaned) + " row " + std::to_string(p.raekke) +
+              " hours " + std::to_string(p.timer) + " activity " + std::to_string(p.akti) + " employment " +
+              std::to_string(p.anfo));
+  return ud;
+}
+
 TEST(UdvekslingVej, AnExportIsSentToTheJobServerAndItsAnswerImported) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("udveksling");
   ASSERT_TRUE(v.LavData());
   const auto foer = PosteringsStatus(v);
-  ASSERT_TRUE(v.Koer(R"VEJ(
+  const auto ventende = Ventende(v);
+  std::multiset<std::string> begivenheder;
+  for (const veje::Begivenhed &b : veje::Levende(v.Data()))
+    if (b.ejer == 1 && (b.status & (SKE_EGEN | SKE_KENDT | SKE_SLETTET | SKE_UROERT)) == SKE_EGEN)
+      begivenheder.insert(veje::Vis(veje::SomSendt(v, b)));
+  ASSERT_TRUE(v.Koer(std::string(veje::kPlacer) + R"VEJ(
 vej_start
-skridt "F11: the export dialog"
 xdotool mousemove 640 600 click 1
-"$xvindue" rolig 5
-tast F11
-vent_vindue "Eksport til server"
-skridt "the export written"
-xdotool key Return
-vent_vindue "=Eksport"
-skridt "the server's login"
-xdotool key Return
-vent_vindue "Server-logon"
-skridt "sent, answered and imported"
-xdotool type demo
-xdotool key Return
-vent_linje "$rod/standins/jobserver/log" "#central svar" 60
-vent_linje "$rod/standins/jobserver/log" "del job/" 60
-for _ in $(seq 600); do [ -e "$data/data/imp.dat" ] || [ -e "$data/data/imp.dat.gz" ] || break; sleep 0.1; done
-"$xvindue" rolig 10
+rolig 5
+eksporter
 vej_luk
 )VEJ")) << v.log;
   const std::string log = veje::Laes(v.rod / "standins" / "jobserver" / "log");
   EXPECT_NE(log.find("recv job/"), std::string::npos) << log;
   for (const char *f : {"exp.dat", "imp.dat", "imp.dat.gz"}) EXPECT_FALSE(veje::fs::exists(v.Data() / "data" / f)) << f;
-  // Status 64: an own posting not yet known to the server; 64 + 32: known.
+  const auto eksporter = veje::SendteEksporter(v);
+  ASSERT_EQ(eksporter.size(), 1u) << "not one export sent";
+  ASSERT_FALSE(ventende.empty()) << "the made-up school has no own posting to send";
+  EXPECT_EQ(Sendte(eksporter[0]), ventende) << "the export did not send the own postings as they lie";
+  std::multiset<std::string> sendteBeg;
+  for (const veje::SendtBegivenhed &s : eksporter[0].skema) sendteBeg.insert(veje::Vis(s));
+  EXPECT_EQ(sendteBeg, begivenheder) << "the export did not send the own events as they lie";
+  EXPECT_TRUE(eksporter[0].timerSlet.empty() && eksporter[0].skemaSlet.empty()) << "the export sent deletions";
+  // Status 64: an own posting not yet known to the server; 64 + 32: known,
+  // with the central id its receipt gave.
   const auto efter = PosteringsStatus(v);
   auto antal = [](const std::map<int, int> &m, int s) { return m.count(s) ? m.at(s) : 0; };
   ASSERT_GT(antal(foer, 64), 0);
   EXPECT_EQ(antal(efter, 64), 0) << "own postings left unconfirmed";
   EXPECT_EQ(antal(efter, 96), antal(foer, 64) + antal(foer, 96));
+  for (const auto &r : veje::LaesSideFil<TimoakRaekke>(v.Data() / "data" / "timoak.dat"))
+    if (r.r.Ejer == 1 && r.r.Status == 96) {
+      EXPECT_NE(r.r.id, 0u) << "a confirmed posting without its central id";
+    }
   // The next start loads the confirmed postings and keeps them.
   ASSERT_TRUE(v.Koer("vej_start\nvej_luk\n")) << v.log;
   EXPECT_EQ(PosteringsStatus(v), efter);
