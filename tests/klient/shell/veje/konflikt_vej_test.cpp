@@ -22,10 +22,14 @@ constexpr const char *kOverOptaget = R"VEJ(
 over_optaget() {
   skridt "the entry window beside the placed lesson"
   tast Right
+  tekst_merke cellek
   xdotool key Return
   vent_vindue "Ny skemabegivenhed"
   skridt "the busy employee and the same lesson"
+  tekst_merke ansatk
   tast alt+m Down space
+  tekst_merke lokalek
+  tekst_merke lektionk
   tast alt+e space
   skridt "the conflict question"
   tast alt+o
@@ -37,12 +41,12 @@ over_optaget() {
   if [ "$1" = j ]; then
     # Given up, the entry window stays for another lesson; it is cancelled.
     skridt "the entry window cancelled"
-    "$xvindue" rolig 10
+    rolig 10
     tast alt+n
     xdotool key Return
   fi
   vent_vaek "Ny skemabegivenhed"
-  "$xvindue" rolig 10
+  rolig 10
 }
 )VEJ";
 
@@ -57,16 +61,22 @@ TEST(KonfliktVej, YesToTheConflictPlacesNothingAndNoPlacesTheLessonOverTheBusyEm
   auto nye = Nye(foer, Levende(v.Data()));
   ASSERT_EQ(nye.size(), 1u) << "Yes to the conflict placed the second lesson\n" << v.log;
   const Begivenhed foerste = nye[0];
+  const veje::Valgt valgt = veje::LaesValgt(v);
+  veje::TjekPlaceret(v, foerste, valgt, 1, 2);
 
   ASSERT_TRUE(v.Koer(skridt + "vej_start\nskema_f5\ntast Down Right Right\nover_optaget n\nvej_luk\n")) << v.log;
   nye = Nye(foer, Levende(v.Data()));
   ASSERT_EQ(nye.size(), 2u) << "No to the conflict did not place the lesson\n" << v.log;
-  for (const Begivenhed &b : nye) {
-    EXPECT_EQ(b.dag, 1);
-    EXPECT_EQ(b.lektion, 2);
-    EXPECT_EQ(b.anfo, foerste.anfo) << "not the busy employee";
-  }
-  EXPECT_NE(nye[0].akti, nye[1].akti);
+  // The first stays as it was; the second is the lesson of the activity
+  // right of it, at the same time, with the busy employee chosen again and
+  // no room.
+  const Begivenhed &anden = nye[0].akti == foerste.akti ? nye[1] : nye[0];
+  const Begivenhed &igen = nye[0].akti == foerste.akti ? nye[0] : nye[1];
+  veje::TjekPlaceret(v, igen, valgt, 1, 2);
+  const veje::Valgt valgtAnden = veje::LaesValgt(v, "k");
+  EXPECT_EQ(valgtAnden.initialer + " " + valgtAnden.nr, valgt.initialer + " " + valgt.nr) << "not the busy employee";
+  EXPECT_NE(valgtAnden.akti, valgt.akti);
+  veje::TjekPlaceret(v, anden, valgtAnden, 1, 2);
 }
 
 }  // namespace

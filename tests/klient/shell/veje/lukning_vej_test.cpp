@@ -96,7 +96,7 @@ skridt "quit without saving? No"
 vent_vindue "=Gemme data" 30
 xdotool key Return
 vent_vaek "=Gemme data" 30
-"$xvindue" rolig 10
+rolig 10
 kill -0 "$pid" || fejl "the program ended after the failed save"
 "$xvindue" findes "- TAVO-skema" || fejl "no main window after the failed save"
 cmp -s "$data/data/skemabeg.dat" "$rod/skemabeg.foer" || fejl "the schedule file changed in the failed save"
@@ -110,6 +110,5 @@ vej_vent_slut
 )VEJ")) << v.log;
   const auto nye = veje::Nye(foer, veje::Levende(v.Data()));
   ASSERT_EQ(nye.size(), 1u) << "the lesson was not saved once there was room\n" << v.log;
-  EXPECT_EQ(nye[0].dag, 1);
-  EXPECT_EQ(nye[0].lektion, 2);
+  veje::TjekPlaceret(v, nye[0], veje::LaesValgt(v), 1, 2);
 }

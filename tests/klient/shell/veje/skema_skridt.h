@@ -179,19 +179,23 @@ inline std::set<std::string> Markeret(const std::vector<Tegnet> &t, const std::s
   return Raekke(t, "BrikIndRudeWndClass", "FFFFFF", liste);
 }
 
-inline Valgt LaesValgt(const Vej &v) {
+// The marks are "celle", "ansat", "lokale" and "lektion" with the suffix
+// given: set before the cell's keys end, before the employee's, the room's
+// and the lesson's keys.
+inline Valgt LaesValgt(const Vej &v, const std::string &n = "") {
   Valgt ud;
-  const std::vector<Tegnet> foer = TegnetMellem(v, "start", "celle");
+  const std::vector<Tegnet> foer = TegnetMellem(v, "start", "celle" + n);
   ud.dato = ProgramDato(foer);
   const auto kol = Sidst(foer, "DummyWndClass", [](const Tegnet &x) {
     return x.y == 1 && x.farve == "FFFFFF" && x.titel.find("TAVO-skema") != std::string::npos && !Trim(x.tekst).empty();
   });
   if (kol) ud.akti = Trim(kol->tekst);
   // The employee's row: the initials and the employment's number.
-  const auto ansat = Markeret(TegnetMellem(v, "ansat", "lokale"), "medarbejder");
+  const auto ansat = Markeret(TegnetMellem(v, "ansat" + n, "lokale" + n), "medarbejder");
   ud.initialer = Navngiver(v, "meda", &MedaRec::Initialer, ansat);
   ud.nr = Loebenummer(ansat);
-  const std::string lokale = Navngiver(v, "loka", &LokaRec::Lokalenr, Markeret(TegnetMellem(v, "lokale", "lektion"), "lokale"));
+  const std::string lokale =
+      Navngiver(v, "loka", &LokaRec::Lokalenr, Markeret(TegnetMellem(v, "lokale" + n, "lektion" + n), "lokale"));
   if (!lokale.empty()) ud.lokaler.insert(lokale);
   return ud;
 }
