@@ -3,18 +3,23 @@
 // places its students automatically by their wishes, and the placements
 // are in the wish records once the program has ended; the next start opens
 // the window on them and leaves them as they were. A second road moves one
-// activity's wishes to another first, and reads the placement in the
-// student wish window the saved screen opens beside the planning window.
+// activity's wishes to another first, and reads the placement as values in
+// the student wish window the saved screen opens beside the planning
+// window: each learning activity's fill, from the text the window draws.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
-#include "../gui/billede.h"
 #include "KATALOG.h"
+#include "vej_filer.h"
 #include "vej_tabeller.h"
+#include "vej_tekst.h"
 
 namespace {
 
@@ -31,7 +36,7 @@ planlaegning() {
   tast e
   tast 1
   vent_vindue "- TAVO-skema"
-  "$xvindue" rolig 20
+  rolig 20
 }
 placer() {
   skridt "Ctrl+K: the automatic placement"
@@ -40,7 +45,7 @@ placer() {
   skridt "placed"
   xdotool key Return
   vent_vaek "Automatisk placering" 120
-  "$xvindue" rolig 20
+  rolig 20
   ingen_vindue "Kommando ikke udført"
 }
 luk_planlaegning() {
@@ -137,18 +142,54 @@ flyt_oensker() {
 }
 )VEJ";
 
-// The colours of the part of the screen where the saved screen puts the
-// student wish window, with the number of pixels of each: what the window
-// shows, apart from the order of its rows, which it sorts when it is made
-// and keeps until it is rebuilt.
-std::map<COLORREF, int> ElevVindueFarver(const Billede &b) {
-  std::map<COLORREF, int> ud;
-  for (int y = 75; y < 885; ++y)
-    for (int x = 670; x < 1270; ++x) ++ud[b.Pixel(x, y)];
+// The fill mark the student wish window shows beside each learning
+// activity, by the activity's name: how many students are placed on it
+// against its least and greatest number (" " below the least, "<" below
+// the greatest, "=" at it, ">" above it; "L" closed to new students).
+std::map<std::string, char> VistFyldning(const Vej &v, const std::vector<veje::Tegnet> &t) {
+  std::set<std::string> navne;
+  for (const LaRec &l : Tabel<LaRec>(v, "la"))
+    if (l.Status >= 10 && l.Status < 30) navne.insert(veje::Felt(l.Navn));
+  std::map<std::tuple<std::string, int, int>, veje::Tegnet> tilstand;
+  for (const veje::Tegnet &d : t)
+    if (d.klasse == "DummyWndClass") tilstand[{d.vindue, d.x, d.y}] = d;
+  // The fill is the first one-letter column right of the name.
+  std::map<std::string, char> ud;
+  for (const auto &[sted, navn] : tilstand) {
+    if (!navne.count(veje::Trim(navn.tekst))) continue;
+    int x = 1 << 30;
+    for (const auto &[s2, m] : tilstand)
+      if (m.vindue == navn.vindue && m.y == navn.y && m.x > navn.x && m.x < x && m.tekst.size() == 1 &&
+          std::string(" <=>L").find(m.tekst[0]) != std::string::npos) {
+        x = m.x;
+        ud[veje::Trim(navn.tekst)] = m.tekst[0];
+      }
+  }
   return ud;
 }
 
-TEST(ElevplanVej, AWishMovedToAnotherActivityIsPlacedThereAndTheStudentsPlanShowsIt) {
+// The same marks worked out from the wish records as they lie: the
+// students placed on each activity counted anew.
+std::map<std::string, char> Fyldning(const Vej &v, const std::map<std::string, char> &vist) {
+  const auto la = Tabel<LaRec>(v, "la");
+  const auto ev = Tabel<EvRec>(v, "ev");
+  std::map<std::string, char> ud;
+  for (uint32_t i = 1; i < la.size(); ++i) {
+    const std::string navn = veje::Felt(la[i].Navn);
+    if (la[i].Status < 10 || la[i].Status >= 30 || !vist.count(navn)) continue;
+    std::set<uint32_t> elever;
+    for (const EvRec &e : ev)
+      if (e.Status >= 10 && e.Status < 30 && e.placerings_la_id == i) elever.insert(e.elev_id);
+    const uint64_t p = elever.size();
+    ud[navn] = la[i].LukForNyeElever ? 'L'
+               : p < la[i].min_elevantal ? ' '
+               : p < la[i].max_elevantal ? '<'
+               : p == la[i].max_elevantal ? '=' : '>';
+  }
+  return ud;
+}
+
+TEST(ElevplanVej, AWishMovedToAnotherActivityIsPlacedThereAndTheWishWindowShowsTheFill) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("elevoensker");
   ASSERT_TRUE(v.LavData());
@@ -158,9 +199,9 @@ TEST(ElevplanVej, AWishMovedToAnotherActivityIsPlacedThereAndTheStudentsPlanShow
 vej_start
 planlaegning
 flyt_oensker
-"$xvindue" foto "$rod/foer.png"
+tekst_merke foer
 placer
-"$xvindue" foto "$rod/efter.png"
+tekst_merke efter
 luk_planlaegning
 vej_luk
 )VEJ")) << v.log;
@@ -190,22 +231,22 @@ vej_luk
   EXPECT_GT(paaTil, 0) << "no moved wish was placed on the activity it was moved to";
   EXPECT_EQ(LaesPlaceringer(v, &foer.la).forkerte, 0) << "a student was placed on an activity not wished";
 
-  // The student's plan in the wish window shows the placement, and shows
-  // it again after a restart.
+  // The wish window shows each activity's fill as the placements give it,
+  // before the placement, after it, and after a restart.
+  const auto vistFoer = VistFyldning(v, veje::TegnetMellem(v, "start", "foer"));
+  const auto vistEfter = VistFyldning(v, veje::TegnetMellem(v, "start", "efter"));
+  ASSERT_FALSE(vistEfter.empty()) << "the wish window shows no learning activity";
+  EXPECT_EQ(vistEfter, Fyldning(v, vistEfter)) << "the wish window does not show the placement";
+  EXPECT_NE(vistFoer, vistEfter) << "the placement changed no activity's fill";
   ASSERT_TRUE(v.Koer(std::string(kPlanlaegning) + R"VEJ(
 vej_start
 planlaegning
-"$xvindue" foto "$rod/igen.png"
+tekst_merke igen
 luk_planlaegning
 vej_luk
 )VEJ")) << v.log;
-  const Billede b0((v.rod / "foer.png").string()), b1((v.rod / "efter.png").string()),
-      b2((v.rod / "igen.png").string());
-  ASSERT_EQ(b0.w, 1280);
-  ASSERT_EQ(b1.w, 1280);
-  ASSERT_EQ(b2.w, 1280);
-  EXPECT_NE(ElevVindueFarver(b0), ElevVindueFarver(b1)) << "the student's plan does not show the placement";
-  EXPECT_EQ(ElevVindueFarver(b1), ElevVindueFarver(b2)) << "the student's plan is another after a restart";
+  EXPECT_EQ(VistFyldning(v, veje::TegnetMellem(v, "start", "igen")), vistEfter)
+      << "the wish window shows another fill after a restart";
 }
 
 }  // namespace
