@@ -37,7 +37,7 @@ eksport() {
   skridt "Alt+F2: the plan window"
   xdotool mousemove 640 600 click 1
   tast alt+F2
-  "$xvindue" rolig 20
+  rolig 20
   skridt "Shift+Ctrl+E: the week to AutoSkema"
   tast shift+ctrl+e
   vent_vindue "Medarbejder i andre plan grupper"
@@ -52,7 +52,7 @@ eksport_uden_kontakt() {
   skridt "the login cancelled"
   xdotool key Escape
   vent_vaek "Server-logon"
-  "$xvindue" rolig 10
+  rolig 10
 }
 autoskema() {
   eksport
@@ -61,13 +61,13 @@ autoskema() {
   xdotool key Return
   vent_fil "$data/data/as_imp.json" 60
   cp "$data/data/as_imp.json" "$rod/svar.json"
-  "$xvindue" rolig 10
+  rolig 10
   skridt "Shift+Ctrl+I: the answer imported"
   tast shift+ctrl+i
   vent_vindue "Import afsluttet!" 60
   xdotool key Return
   vent_vaek "Import afsluttet!"
-  "$xvindue" rolig 10
+  rolig 10
 }
 )VEJ";
 

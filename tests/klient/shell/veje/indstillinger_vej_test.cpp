@@ -45,7 +45,7 @@ constexpr const char *kArk = R"VEJ(
 ark_aabn() {
   skridt "System > Installations oplysning"
   xdotool mousemove 640 600 click 1
-  "$xvindue" rolig 5
+  rolig 5
   # On a loaded machine the first keys after the start can meet a main
   # window not yet taking them: a System menu still not open after its keys
   # and a quiet spell is asked for once more.
@@ -64,7 +64,7 @@ ark_ok() {
   skridt "OK"
   xdotool mousemove 668 713 click 1
   vent_vaek "Installationsoplysninger" 20
-  "$xvindue" rolig 5
+  rolig 5
 }
 )VEJ";
 
@@ -180,9 +180,9 @@ xdotool mousemove 543 300 click 1
 vent_vindue "=Fejl" 20
 skridt "clicks on two tabs behind the box"
 xdotool mousemove 624 300 click 1
-"$xvindue" rolig 5
+rolig 5
 xdotool mousemove 703 300 click 1
-"$xvindue" rolig 5
+rolig 5
 [ "$(bokse)" = 1 ] || fejl "$(bokse) boxes after clicks behind the first"
 skridt "the box closed"
 xdotool key Return

@@ -66,10 +66,10 @@ constexpr const char *kPlan = R"VEJ(
 plan_aaben() {
   skridt "Alt+F2: the plan window"
   xdotool mousemove 640 600 click 1
-  "$xvindue" rolig 5
+  rolig 5
   tast alt+F2
   vent_vaek "Load data" 60
-  "$xvindue" rolig 10
+  rolig 10
 }
 # The report opens its PDF through xdg-open: a stand-in notes the file.
 rapport_miljoe() {
@@ -83,7 +83,7 @@ plan_luk() {
   skridt "Alt+F2: the plan window closed"
   xdotool key alt+F2
   vent_vaek "Save data" 60
-  "$xvindue" rolig 10
+  rolig 10
 }
 )VEJ";
 
@@ -122,7 +122,7 @@ vej_start
 plan_aaben
 skridt "Planlægning > TAVO plan til CSV"
 xdotool mousemove 748 27 click 1
-"$xvindue" rolig 5
+rolig 5
 xdotool mousemove 775 171 click 1
 vent_vindue "Gem plan csv fil" 20
 xdotool key Return
@@ -133,7 +133,7 @@ vent_fil "$HOME/Plan.csv" 30
 skridt "Planlægning > Udskriv TAVO plan for medarbejder, the row's employee current"
 tast Down
 xdotool mousemove 748 27 click 1
-"$xvindue" rolig 5
+rolig 5
 tast Down Down
 xdotool key Return
 vent_vindue "Udskriv TAVO plan for medarbejder" 20
@@ -147,7 +147,7 @@ skridt "the kladdeplan where the box proposes"
 xdotool key Return
 vent_vaek "Gem kladdeplan csv fil" 20
 vent_fil "$rod/aabnet" 60
-"$xvindue" rolig 10
+rolig 10
 plan_luk
 vej_luk
 )VEJ", hjem)) << v.log;

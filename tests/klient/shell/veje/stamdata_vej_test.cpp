@@ -57,7 +57,7 @@ constexpr const char *kSlet = R"VEJ(
 slet_vindue() {  # $1: Down presses to the entry in the Slet menu
   skridt "Slet: $2"
   xdotool mousemove 640 600 click 1
-  "$xvindue" rolig 5
+  rolig 5
   tast alt+s
   local i
   for ((i = 0; i < $1; i++)); do tast Down; done
@@ -70,7 +70,7 @@ afvist() {
   skridt "the refusal closed"
   xdotool key Return
   vent_vaek "=Sletning"
-  "$xvindue" rolig 5
+  rolig 5
 }
 )VEJ";
 

@@ -59,7 +59,7 @@ tabulex_import() {
   ingen_vindue "Roller mangler"
   skridt "the folder and the week"
   vent_vindue "=Extern-Import" 30
-  "$xvindue" rolig 10
+  rolig 10
   xdotool key Return
   skridt "the check"
   for _ in $(seq 600); do
@@ -68,7 +68,7 @@ tabulex_import() {
     "$xvindue" findes "Extern import log" && break
     sleep 0.1
   done
-  "$xvindue" rolig 10
+  rolig 10
   ingen_vindue "Extern - Fejl"
   while "$xvindue" findes "Extern - Import" || "$xvindue" findes "Extern skema import"; do
     if "$xvindue" findes "Extern skema import"; then
@@ -78,13 +78,13 @@ tabulex_import() {
       skridt "a question answered Yes"
       tast j
     fi
-    "$xvindue" rolig 10
+    rolig 10
   done
   skridt "the import's log"
   vent_vindue "Extern import log" 60
   xdotool key Escape
   vent_vaek "Extern import log" 30
-  "$xvindue" rolig 10
+  rolig 10
 }
 )VEJ";
 

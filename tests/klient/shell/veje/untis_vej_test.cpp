@@ -62,7 +62,7 @@ untis_import() {
   ja "Untis-import"
   ingen_vindue "Roller mangler"
   skridt "the file's layout confirmed"
-  "$xvindue" rolig 10
+  rolig 10
   ja "Untis-import"
   skridt "the file dialog"
   vent_vindue "=Extern import" 30
@@ -73,19 +73,19 @@ untis_import() {
     "$xvindue" findes "Untis import log" && break
     sleep 0.1
   done
-  "$xvindue" rolig 10
+  rolig 10
   ingen_vindue "Untis - Fejl"
   ingen_vindue "Extern skema import"
   while "$xvindue" findes "Untis - Import"; do
     skridt "a question answered Yes"
     tast j
-    "$xvindue" rolig 10
+    rolig 10
   done
   skridt "the import's log"
   vent_vindue "Untis import log" 60
   xdotool key Escape
   vent_vaek "Untis import log" 30
-  "$xvindue" rolig 10
+  rolig 10
 }
 )VEJ";
 
