@@ -12,6 +12,7 @@
 
 #include "tavo/version.h"
 #include "vej_filer.h"
+#include "vej_tekst.h"
 
 namespace {
 
@@ -25,9 +26,10 @@ using veje::Vej;
 // message, and a file list of the package (the recording program, which
 // logs how it was started) and the version's text; the files come from
 // rod/standins/hent. The start menu starts the main program, whose version
-// check asks; Yes fetches the files (the dialog saying which while each
-// comes slowly), and the version's text is shown
-// before the main program starts the package and ends.
+// check asks; Yes fetches the files (the server holds each file until the
+// road has read what the dialog says meanwhile: the marks "tekst" and
+// "pakke" while it fetches the text and the package), and the version's
+// text is shown before the main program starts the package and ends.
 constexpr const char *kOpdatering = R"VEJ(
 ny=$((version + 1))
 hent=$rod/standins/hent
@@ -41,12 +43,13 @@ answer /tavoskema/opd/pc/version.txt 200 $ny\n
 answer /tavoskema/opd/pc/$ny/opdskoler.txt 200 *\n
 answer /tavoskema/opd/pc/$ny/ver-besked.txt 200 TAVO $ny er klar.
 answer /tavoskema/opd/pc/$ny/filelist.txt 200 opd$ny.exe\nnyver.txt\n
-slow /tavoskema/opd/pc/$ny/nyver.txt 3000
-slow /tavoskema/opd/pc/$ny/opd$ny.exe 3000
+hold /tavoskema/opd/pc/$ny/nyver.txt $rod/slip-tekst
+hold /tavoskema/opd/pc/$ny/opd$ny.exe $rod/slip-pakke
 serve /tavoskema/opd/pc/$ny $hent
 EOF
 }
 server_tilbyder
+tekst_merke start
 skridt "start menu"
 "$program/Tavo.exe" "-p$program" "-d$data"
 vent_vindue "TAVO-skema     Prog. sti" 60
@@ -59,36 +62,20 @@ pid=$(pgrep -n -f "^${program}.${exe_navn} " || true)
 skridt "the new version accepted"
 xdotool key Return
 vent_vaek "Ny version info"
-# The version's text and then the package come slowly: meanwhile the
-# dialog's line says what is fetched, where a line never painted is as
-# blank as the dialog's foot, and the line of one file is not the other's.
+# The version's text and then the package are held by the server until
+# the road has looked: meanwhile the dialog says which file it fetches.
 skridt "the version's text under way"
 vent_vindue "Henter filer" 30
 vent_linje "$opd/log.txt" "GET /tavoskema/opd/pc/$ny/nyver.txt" 30
-read -r x y b h < <("$xvindue" sted "Henter filer")
-hent_linje() { "$xvindue" sum $((x + 10)) $((y + h * 30 / 100)) $((b - 20)) 12; }
-# The line as it stands once it differs from every picture given, or as it
-# stands after a second of looking (each file comes over three seconds).
-linje_efter() {
-  local l a ny
-  for _ in $(seq 20); do
-    l=$(hent_linje)
-    ny=1
-    for a in "$@"; do [ "$l" != "$a" ] || ny=0; done
-    [ "$ny" = 1 ] && break
-    sleep 0.05
-  done
-  echo "$l"
-}
-fod=$("$xvindue" sum $((x + 10)) $((y + h - 16)) $((b - 20)) 12)
-linje_tekst=$(linje_efter "$fod")
-[ "$linje_tekst" != "$fod" ] || fejl "the download dialog shows no text while it fetches"
+rolig 10
+tekst_merke tekst
+touch "$rod/slip-tekst"
 skridt "the package under way"
 vent_linje "$opd/log.txt" "GET /tavoskema/opd/pc/$ny/opd$ny.exe" 30
-linje_pakke=$(linje_efter "$fod" "$linje_tekst")
+rolig 10
 "$xvindue" findes "Henter filer" || fejl "the download dialog closed while the package came"
-[ "$linje_pakke" != "$fod" ] || fejl "the download dialog shows no text while it fetches the package"
-[ "$linje_pakke" != "$linje_tekst" ] || fejl "the download dialog's line does not say which file it fetches"
+tekst_merke pakke
+touch "$rod/slip-pakke"
 skridt "the version's text after the download"
 vent_vindue "Ny version info" 120
 ingen_vindue "Hent fil fejl"
@@ -122,12 +109,26 @@ std::string DatoOmSyvDage() {
   return s;
 }
 
+// The last line the download dialog wrote before the mark, from the text
+// it drew.
+std::string DialogLinje(const Vej &v, const char *fra, const char *til) {
+  const auto t = veje::Sidst(veje::TegnetMellem(v, fra, til), "", [](const veje::Tegnet &x) {
+    return x.titel.find("Henter filer") != std::string::npos && x.tekst.find('.') != std::string::npos;
+  });
+  return t ? t->tekst : "";
+}
+
 TEST(StartmenuVej, ANewerVersionAcceptedIsDownloadedWholeAndItsPackageStartedOnce) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("opdatering");
   ASSERT_TRUE(v.Koer(kOpdatering)) << v.log;
   const int ny = TAVO_VERSION_NUMBER + 1;
   const std::string pakke = "opd" + std::to_string(ny) + ".exe";
+  // While each file came, the dialog said which.
+  EXPECT_NE(DialogLinje(v, "start", "tekst").find("nyver.txt"), std::string::npos)
+      << "the dialog did not name the version's text: " << DialogLinje(v, "start", "tekst");
+  EXPECT_NE(DialogLinje(v, "tekst", "pakke").find(pakke), std::string::npos)
+      << "the dialog did not name the package: " << DialogLinje(v, "tekst", "pakke");
   const path hent = v.rod / "standins" / "hent";
   const path ini = v.Data() / "ini" / "tavo.ini";
 
@@ -184,8 +185,12 @@ support() {
   skridt "the support upload"
   xdotool key Return
   vent_vindue "Send data til support" 30
+  # The archive holds the program and data folders: the time it may take
+  # grows with what it packs, a second for every 2 MB besides a minute.
+  local mb
+  mb=$(du -sm "$program" "$data" | awk '{ s += $1 } END { print s }')
   skridt "its end: $1"
-  vent_vindue "=$1" 120
+  vent_vindue "=$1" $((60 + mb / 2))
   xdotool key Return
   vent_vaek "Send data til support" 30
   vent_vindue "=TAVO-skema" 30
