@@ -14,9 +14,12 @@
 # the program (xdotool, and "$xvindue" for its windows) and fails the demo
 # by returning non-zero; it may end the program itself.
 #
+# With --bygget the build folder given is taken as it stands: nothing is
+# installed or built (the tests run the demo on their own build so).
+#
 #   bash tools/demo.sh [--build DIR] [--program DIR] [--data DIR]
 #                      [--size small|medium|large] [--shot FILE.png]
-#                      [--menu-shot FILE.png] [--steps FILE.sh]
+#                      [--menu-shot FILE.png] [--steps FILE.sh] [--bygget]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -28,8 +31,10 @@ size=medium
 shot=""
 menushot=""
 steps=""
+bygget=0
 while [ $# -gt 0 ]; do
   case "$1" in
+    --bygget) bygget=1; shift ;;
     --build) build=$2; shift 2 ;;
     --program) program=$2; shift 2 ;;
     --data) data=$2; shift 2 ;;
@@ -37,20 +42,23 @@ while [ $# -gt 0 ]; do
     --shot) shot=$2; shift 2 ;;
     --menu-shot) menushot=$2; shift 2 ;;
     --steps) steps=$2; shift 2 ;;
-    *) echo "usage: bash tools/demo.sh [--build DIR] [--program DIR] [--data DIR] [--size small|medium|large] [--shot FILE.png] [--menu-shot FILE.png] [--steps FILE.sh]" >&2
+    *) echo "usage: bash tools/demo.sh [--build DIR] [--program DIR] [--data DIR] [--size small|medium|large] [--shot FILE.png] [--menu-shot FILE.png] [--steps FILE.sh] [--bygget]" >&2
        exit 2 ;;
   esac
 done
 
-bash tools/install-deps.sh
-
-# A build folder of its own, without sanitizers, tests or benchmarks; one
-# that exists already is used as it is configured.
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVO_SANITIZE=OFF \
-    -DTAVO_TESTS=OFF -DTAVO_BENCH=OFF
+if [ "$bygget" = 1 ]; then
+  [ -f "$build/CMakeCache.txt" ] || { echo "demo: --bygget needs a build folder: $build" >&2; exit 2; }
+else
+  bash tools/install-deps.sh
+  # A build folder of its own, without sanitizers, tests or benchmarks; one
+  # that exists already is used as it is configured.
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVO_SANITIZE=OFF \
+      -DTAVO_TESTS=OFF -DTAVO_BENCH=OFF
+  fi
+  cmake --build "$build" -j "${TAVO_JOBS:-$(nproc)}"
 fi
-cmake --build "$build" -j "${TAVO_JOBS:-$(nproc)}"
 cmake --install "$build" --prefix "$program" >/dev/null
 
 if [ ! -d "$data" ]; then

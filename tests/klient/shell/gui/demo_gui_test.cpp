@@ -32,7 +32,8 @@ TEST(DemoGui, StartMenuStartsTheMainWindowWhichIsPhotographedAndCloses) {
 
   const std::string kommando = "DISPLAY='" + std::string(server) + "' bash '" TAVO_SOURCE_DIR_DEMO "/tools/demo.sh'" +
                                " --build '" TAVO_BINARY_DIR "' --program '" + prog.string() + "' --data '" +
-                               data.string() + "' --size small --shot '" + foto.string() + "' --menu-shot '" + menu.string() + "' > '" +
+                               data.string() + "' --size small --shot '" + foto.string() + "' --menu-shot '" + menu.string() +
+                               "' --bygget > '" +
                                (rod / "demo.log").string() + "' 2>&1";
   const int status = std::system(kommando.c_str());
   std::ifstream logFil(rod / "demo.log");

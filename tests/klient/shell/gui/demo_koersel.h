@@ -26,8 +26,9 @@ inline std::string Laes(const fs::path &fil) {
   return s.str();
 }
 
-// Runs tools/demo.sh on the X server with the program folder rod/program
-// and the data folder rod/data (a small school made when it is missing);
+// Runs tools/demo.sh on this build as it stands (--bygget: the demo builds
+// nothing) on the X server with the program folder rod/program and the
+// data folder rod/data (a small school made when it is missing);
 // skridt is written to rod/skridt.sh and run once the main window is up,
 // with miljoe as its variables. The screenshots go to rod/skaerm.png and
 // rod/menu.png, the output to rod/demo.log. The shell's wait status.
@@ -40,7 +41,7 @@ inline int KoerDemo(const char *server, const fs::path &rod, const char *skridt,
   kommando += " bash '" TAVO_SOURCE_DIR_DEMO "/tools/demo.sh' --build '" TAVO_BINARY_DIR "' --program '" +
               (rod / "program").string() + "' --data '" + (rod / "data").string() + "' --size small --shot '" +
               (rod / "skaerm.png").string() + "' --menu-shot '" + (rod / "menu.png").string() + "' --steps '" +
-              steps.string() + "' > '" + (rod / "demo.log").string() + "' 2>&1";
+              steps.string() + "' --bygget > '" + (rod / "demo.log").string() + "' 2>&1";
   return std::system(kommando.c_str());
 }
 
