@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ uint32_t TypedeLinje(const Vej &v) {
   for (const auto &[linje, antal] : fundet)
     if (antal == 3) return linje;
   return 0;
+}
+
+// Every live week figure of the plan: (plan line, week) -> lessons in
+// tenths.
+std::map<std::pair<uint32_t, uint32_t>, uint32_t> Ugetal(const Vej &v) {
+  std::map<std::pair<uint32_t, uint32_t>, uint32_t> ud;
+  for (const FftaltabRec &t : Tabel<FftaltabRec>(v, "fftaltab"))
+    if (t.Status != 0) ud[{t.ffgrund_id, t.Uge}] += t.Lektioner;
+  return ud;
 }
 
 // The PDF's lines as pdftotext lays them out, each split at blanks.
@@ -90,6 +100,8 @@ plan_luk() {
 TEST(PlanVej, LessonsTypedInThePlanAreSavedAndInItsCsvAndTheEmployeeReportAfterARestart) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("plan");
+  ASSERT_TRUE(v.LavData());
+  const auto ugetalFoer = Ugetal(v);
   const veje::fs::path hjem = v.rod / "hjem";
   veje::fs::create_directories(hjem);
   ASSERT_TRUE(v.Koer(std::string(kPlan) + R"VEJ(
@@ -164,6 +176,12 @@ vej_luk
   const uint32_t linje = TypedeLinje(v);
   const auto grund = Tabel<FfgrundRec>(v, "ffgrund");
   ASSERT_TRUE(linje && linje < grund.size()) << "the three figures are not in data\\fftaltab.dat";
+  // The typed figures are the plan's only change.
+  auto ventet = ugetalFoer;
+  ventet[{linje, 202633}] = 30;
+  ventet[{linje, 202634}] = 20;
+  ventet[{linje, 202635}] = 40;
+  EXPECT_EQ(Ugetal(v), ventet) << "the plan's other week figures changed";
   const FfgrundRec &g = grund[linje];
   const auto anfo = Tabel<AnfoRec>(v, "anfo");
   const auto meda = Tabel<MedaRec>(v, "meda");

@@ -119,6 +119,7 @@ TEST(TabulexVej, ALessonOfTheWeekIsPlacedOnceAndAnImportAfterARestartDoesNotPlac
   EXPECT_EQ(b.loka, l.loka);
   EXPECT_EQ(b.status & 0x240u, 0x240u) << "not marked as an external import's event";
   EXPECT_EQ(b.ejer, 1) << "not the installation's own";
+  veje::TjekImporteret(v, b, l);
   EXPECT_TRUE(Nye(efter, foer).empty()) << "the import removed events that lay there";
 
   ASSERT_TRUE(v.Koer(std::string(kImport) + "vej_start\ntabulex_import\nvej_luk\n")) << v.log;

@@ -110,6 +110,7 @@ TEST(UntisVej, ALessonImportedByDateIsPlacedOnceAndAnImportAfterARestartDoesNotP
   EXPECT_EQ(b.loka, l.loka);
   EXPECT_EQ(b.status & 0x240u, 0x240u) << "not marked as an external import's event";
   EXPECT_EQ(b.ejer, 1) << "not the installation's own";
+  veje::TjekImporteret(v, b, l);
 
   ASSERT_TRUE(v.Koer(std::string(kImport) + "vej_start\nuntis_import\nvej_luk\n")) << v.log;
   EXPECT_EQ(Nye(foer, Levende(v.Data())).size(), 1u) << "the second import placed the lesson again";

@@ -78,4 +78,18 @@ inline Lektion FindLektion(const Vej &v, uint32_t dato, bool (*fag)(const SkfaRe
   return l;
 }
 
+// The imported event whole beyond its first row: the file's class,
+// teacher and room are all its participants, and it lies at the times its
+// ring system gives the lesson.
+inline void TjekImporteret(const Vej &v, const Begivenhed &b, const Lektion &l) {
+  EXPECT_EQ(b.aktier, std::multiset<uint32_t>{l.akti}) << "not the file's class alone";
+  EXPECT_EQ(b.ansatte, std::multiset<uint32_t>{l.anfo}) << "not the file's teacher alone";
+  EXPECT_EQ(b.lokaler, std::multiset<uint32_t>{l.loka}) << "not the file's room alone";
+  const auto akti = Tabel<AktiRec>(v, "akti");
+  const auto risy = Tabel<RisyRec>(v, "risy");
+  ASSERT_TRUE(l.akti < akti.size() && akti[l.akti].risy_id < risy.size() && b.lektion >= 1 && b.lektion <= 48);
+  EXPECT_EQ(b.start, risy[akti[l.akti].risy_id].Starttid[b.lektion - 1]) << "not the lesson's start";
+  EXPECT_EQ(b.slut, risy[akti[l.akti].risy_id].Sluttid[b.lektion - 1]) << "not the lesson's end";
+}
+
 }  // namespace veje
