@@ -20,6 +20,7 @@
 
 #include "../serverrude.h"
 #include "ASJOB.h"
+#include "FLYT.h"
 #include "GEMNING.h"
 #include "GZIP.h"
 #include "HENTGEM.h"
@@ -28,9 +29,11 @@
 #include "NULSTIL.h"
 #include "SIDEFIL.h"
 #include "LOGFIL.h"
+#include "MENU.h"
 #include "MENUKOMMANDO.h"
 #include "WCSERVER.h"
 #include "autoskema_fixture.h"
+#include "pathmap.h"
 #include "eksportdlg.h"
 #include "FULDIMPORT.h"
 #include "ImpData.h"
@@ -765,6 +768,52 @@ TEST_F(AutoRundTurTest, AnOlderFoldersPackedAnswerIsNotTakenForItsDocument) {
   Importer();
   EXPECT_EQ(AutoBegivenheder(), kPlaceret);
   EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// The start menu moves the data folder with a job at the server to another
+// PC, whose data folder is replaced by it; the server meanwhile lost the
+// job. The document travelled with the job's record, so the contact there
+// sends it again and its answer is placed.
+TEST_F(AutoRundTurTest, AJobMovedWithTheDataFolderGoesOnWhereItLands) {
+  ASSERT_TRUE(GemAlleData(0, 0));
+  // The other PC's data folder: the school as saved, without the job.
+  const fs::path andenPc = rod.string() + "_b", disk = rod.string() + "_disk", prog = rod.string() + "_prog";
+  fs::remove_all(andenPc);
+  fs::copy(rod, andenPc, fs::copy_options::recursive);
+  fs::create_directories(disk);
+  fs::create_directories(prog);
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  ASSERT_EQ(LaesAsJob().Trin, AsTrin::Sendt);
+
+  const std::string cwd = fs::current_path().string();
+  g_Menu = MenuTilstand{};
+  snprintf(g_Menu.ProgramMappe, sizeof g_Menu.ProgramMappe, "%s/", prog.c_str());
+  snprintf(g_Menu.DataMappe, sizeof g_Menu.DataMappe, "%s", StiTab.szdata);
+  snprintf(g_Menu.IniFil, sizeof g_Menu.IniFil, "%s", StiTab.szini);
+  g_Menu.Insnr = GlobalIndstillinger.insnr;
+  g_Menu.Version = 10413;
+  snprintf(g_Menu.SuperTavo, sizeof g_Menu.SuperTavo, "nej");
+  snprintf(g_Menu.FlytDrev, sizeof g_Menu.FlytDrev, "a:");
+  tavo::SetDrive('A', disk.string(), DRIVE_REMOVABLE, 1457664, 1457664);
+  ASSERT_TRUE(PakFlytData(0));
+  ASSERT_TRUE(KopierFlytData(0));
+  fs::remove_all(rod);
+  fs::copy(andenPc, rod, fs::copy_options::recursive);
+  EXPECT_TRUE(FlytDataTilbage(0));
+  tavo::ResetDrives();
+  fs::current_path(cwd);
+  ASSERT_EQ(LaesFil(rod / "data" / "as_job.dat").substr(0, 2), "2 ");
+
+  TomServer();
+  Genstart();
+  NyKontakt();
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_EQ(UdvekslingsFiler(), std::vector<std::string>{});
+  for (const fs::path &m : {andenPc, disk, prog}) fs::remove_all(m);
 }
 
 // A "sent" record whose document is gone from the folder (a move of the
