@@ -15,6 +15,8 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -1170,6 +1172,209 @@ TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
     // export's.
     EXPECT_EQ(barn(videre, &intet), 0);
   }
+  fs::remove_all(ren);
+}
+
+
+// A user at the keyboard of a program run the soak drives: every box is
+// answered OK, the login given its password (after a moment, as a server
+// being started again may still be on its way), every other dialog closed.
+INT_PTR SomBrugeren(const ShownDialog &d) {
+  if (d.messageBox) return IDOK;
+  if (d.Control(IDC_LOGON_PASSWORD)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SetDlgItemTextA(d.hwnd, IDC_LOGON_PASSWORD, "hemmelig");
+    SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+    return 0;
+  }
+  EndDialog(d.hwnd, IDOK);
+  return 0;
+}
+
+// The soak of the round trip: chains of weeks in a row, each exported,
+// answered, placed and saved by runs of the program, each run from its
+// start. In the chain's rounds the program is killed at a random file call
+// of the run, the job server is killed at a random moment and started again
+// on its spool (its queue lost), and some rounds the server refuses "del".
+// However a chain went, every week's lessons stand once, as a chain without
+// faults places them, and nothing is left in data\ or at the server.
+// TAVO_AUTOSKEMA_SOAK="<chains> [<seed>]" makes a long run of it.
+TEST_F(AutoRundTurTest, SoakOfWeeksInARowWithKillsOfTheProgramAndTheServer) {
+  const std::vector<Uge> uger = {kUge, 202501, 202502, 202503};
+  for (size_t i = 1; i < uger.size(); ++i) PlanRaekke(gruppe, akti, fag, anfo, 0, 2, 700, 70, uger[i]);
+  ASSERT_TRUE(GemAlleData(0, 0));
+  int kaeder = 4;
+  unsigned kilde = static_cast<unsigned>(time(nullptr));
+  if (const char *e = getenv("TAVO_AUTOSKEMA_SOAK")) sscanf(e, "%d %u", &kaeder, &kilde);
+  std::printf("soak: %d chains of %zu weeks, seed %u\n", kaeder, uger.size(), kilde);
+  std::mt19937 tilfaeldig(kilde);
+  const fs::path ren = rod.string() + "_soak";
+  fs::remove_all(ren);
+  fs::copy(rod, ren, fs::copy_options::recursive);
+  constexpr int kDraebt = 77;
+
+  // One step of the chain after where the job's record says it stands;
+  // false when every week is placed and saved and the server holds nothing.
+  auto skridt = [&]() -> bool {
+    const AsJob job = LaesAsJob();
+    const auto i = static_cast<size_t>(std::find(uger.begin(), uger.end(), job.Uge) - uger.begin());
+    auto eksport = [&](Uge uge) {
+      SaetAktuelDato(UgeDagTilDato(uge, 3));
+      MainMenuCommand(vindue.hoved, 40282, 0);
+    };
+    switch (job.Trin) {
+      case AsTrin::Faerdig:
+        if (i + 1 < uger.size())
+          eksport(uger[i + 1]);
+        else if (!ServerFiler().empty())
+          SendMessageA(vindue.rude, WM_KONTAKT_NU, 0, 1);
+        else
+          return false;
+        break;
+      case AsTrin::Ingen:
+        eksport(i < uger.size() ? uger[i] : uger[0]);
+        break;
+      case AsTrin::Indlaest:
+        GemAlleData(0, 0);
+        return true;
+      case AsTrin::Hentet:
+        MainMenuCommand(vindue.hoved, 40281, 0);
+        return true;
+      default:
+        SendMessageA(vindue.rude, WM_KONTAKT_NU, 0, 1);
+        break;
+    }
+    // A contact that has not ended takes no new request; the next step
+    // asks again.
+    Faerdig();
+    return true;
+  };
+  // What a run of the program did: the file calls counted and its steps.
+  struct Gjort {
+    uint64_t kald = 0, skridt = 0;
+  };
+  // A run of the program in a child process: its start (the recovery, the
+  // events and the record read from the folder), then up to the given
+  // steps of the chain, the file layer ending it at call nth (0: never).
+  // 0 when the chain is done, 1 when not, kDraebt when killed.
+  auto koersel = [&](uint64_t nth, int skridtene) {
+    return [&, nth, skridtene](Gjort *pGjort) {
+      for (int i = 0; i < 400; ++i) tavo::test::AnswerNextDialog(SomBrugeren);
+      tavo::test::FileFault f;
+      f.nth = nth;
+      f.exitCode = kDraebt;
+      f.under = rod.string();
+      tavo::test::SetFileFault(f);
+      if (!GendanAfbrudtGemning()) return 2;
+      GlemFoelgeFiler();
+      TomSkemabeg();
+      if (LoadSkemabeg() != 0) return 2;
+      bool mere = true;
+      for (int i = 0; i < skridtene && mere; ++i, ++pGjort->skridt) mere = skridt();
+      pGjort->kald = tavo::test::FileCallsCounted();
+      tavo::test::ClearFileFault();
+      return mere ? 1 : 0;
+    };
+  };
+  // fn in a child process, the job server killed draeb milliseconds after
+  // the child's start (-1: not) and started again on its spool. The killer
+  // is a thread of this process from after the fork only: a thread that
+  // holds a lock of the allocator at the fork would leave the child stuck.
+  auto barn = [&](auto fn, Gjort *pGjort, long draeb = -1) {
+    int roer[2];
+    EXPECT_EQ(pipe(roer), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(roer[0]);
+      Gjort gjort;
+      const int kode = fn(&gjort);
+      (void)!write(roer[1], &gjort, sizeof gjort);
+      _exit(kode);
+    }
+    close(roer[1]);
+    std::thread draeber;
+    if (draeb >= 0)
+      draeber = std::thread([&, draeb] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(draeb));
+        EXPECT_TRUE(js.Genstart());
+      });
+    if (read(roer[0], pGjort, sizeof *pGjort) != sizeof *pGjort) *pGjort = Gjort{};
+    close(roer[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (draeber.joinable()) draeber.join();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  auto nulstil = [&] {
+    js.Stop();
+    fs::remove_all(js.Spool());
+    fs::create_directories(js.Spool());
+    js.Fejl("");
+    fs::remove_all(rod);
+    fs::copy(ren, rod, fs::copy_options::recursive);
+    return serverrudetest::StartServer(&js);
+  };
+  // The lessons of each week as the folder holds them.
+  auto ugerne = [&] {
+    GlemFoelgeFiler();
+    TomSkemabeg();
+    EXPECT_EQ(LoadSkemabeg(), 0);
+    std::vector<std::vector<std::pair<int, int>>> v;
+    for (Uge u : uger) v.push_back(AutoBegivenheder(u));
+    return v;
+  };
+  using Ur = std::chrono::steady_clock;
+
+  // The chain without faults in one run: what every chain must come to,
+  // and the file calls and milliseconds of a step.
+  LogAf();
+  ASSERT_TRUE(nulstil());
+  Gjort ref;
+  const auto t0 = Ur::now();
+  ASSERT_EQ(barn(koersel(0, 100), &ref), 0) << "the chain without faults";
+  ASSERT_GT(ref.skridt, 8u);
+  const double msPrSkridt =
+      std::chrono::duration<double, std::milli>(Ur::now() - t0).count() / static_cast<double>(ref.skridt);
+  const uint64_t kald = std::max<uint64_t>(ref.kald / ref.skridt, 1);
+  const auto forventet = ugerne();
+  for (size_t i = 0; i < uger.size(); ++i) ASSERT_FALSE(forventet[i].empty()) << uger[i];
+  ASSERT_EQ(forventet[0], kPlaceret);
+
+  long runder = 0, programDraebt = 0, serverDraebt = 0, delAfvist = 0;
+  const auto start = Ur::now();
+  for (int k = 0; k < kaeder; ++k) {
+    SCOPED_TRACE("chain " + std::to_string(k) + ", seed " + std::to_string(kilde));
+    ASSERT_TRUE(nulstil());
+    bool faerdig = false;
+    // Each run takes a few steps, and faults come in the first rounds;
+    // the chain then runs out without them.
+    for (int r = 0; r < 120 && !faerdig; ++r) {
+      const bool fejl = r < 80;
+      const int skridtene = 1 + static_cast<int>(tilfaeldig() % 8);
+      const uint64_t nth = fejl && tilfaeldig() % 10 < 6 ? 1 + tilfaeldig() % (kald * skridtene) : 0;
+      const long draeb =
+          fejl && tilfaeldig() % 10 < 4 ? static_cast<long>(tilfaeldig() % (1 + long(msPrSkridt * skridtene))) : -1;
+      const bool afvis = fejl && tilfaeldig() % 10 < 3;
+      js.Fejl(afvis ? "answer del|-ERR ikke slettet\n" : "");
+      Gjort gjort;
+      const int rc = barn(koersel(nth, fejl ? skridtene : 100), &gjort, draeb);
+      ++runder;
+      serverDraebt += draeb >= 0;
+      delAfvist += afvis;
+      if (rc == kDraebt) ++programDraebt;
+      else ASSERT_TRUE(rc == 0 || rc == 1) << "round " << r << ": " << rc;
+      faerdig = rc == 0;
+    }
+    ASSERT_TRUE(faerdig) << "the chain did not come to its end";
+    const auto efter = ugerne();
+    for (size_t i = 0; i < uger.size(); ++i) EXPECT_EQ(efter[i], forventet[i]) << "week " << uger[i];
+    EXPECT_EQ(UdvekslingsFiler(), std::vector<std::string>{});
+    EXPECT_EQ(ServerFiler(), std::vector<std::string>{});
+    if (HasFailure()) break;
+  }
+  const double sek = std::chrono::duration<double>(Ur::now() - start).count();
+  std::printf("soak: %d chains, %ld rounds, %ld program kills, %ld server kills, %ld rounds refusing del, %.1f s\n",
+              kaeder, runder, programDraebt, serverDraebt, delAfvist, sek);
   fs::remove_all(ren);
 }
 
