@@ -549,9 +549,9 @@ namespace {
 
 // Whether an answer fetched for the record's document is that document's:
 // the weeks it names are the exported week, and it was not made before the
-// document reached the server (by the server's clock, where the record
-// knows it). An answer the server kept from an earlier document fails one
-// or the other.
+// document reached the server (by the server's clock, where the record and
+// the server give the times). An answer the server kept from an earlier
+// document fails one or the other.
 bool SvarTilJobbet(const std::string &svar, const AsJob &job, int32_t tid, char *grund, size_t n) {
   for (Uge uge : SvaretsUger(svar))
     if (job.Uge != 0 && uge != job.Uge) {
@@ -559,7 +559,7 @@ bool SvarTilJobbet(const std::string &svar, const AsJob &job, int32_t tid, char 
                static_cast<unsigned>(job.Uge));
       return false;
     }
-  if (job.Tid != 0 && tid >= 0 && static_cast<uint32_t>(tid) < job.Tid) {
+  if (job.Tid != 0 && tid > 0 && static_cast<uint32_t>(tid) < job.Tid) {
     snprintf(grund, n, "det er lavet før eksporten kom til serveren");
     return false;
   }
