@@ -3,7 +3,8 @@
 // the archive is on them, each piece is read back before it counts, and
 // the way back joins pieces until the archive's recorded size has come.
 // Nothing of the data folder changes until the whole archive is unpacked
-// beside it; then it is moved in as one crash-safe save.
+// beside it; then it is moved in as one crash-safe save. The exchange files
+// of an AutoSkema job travel with its record.
 
 #include "FLYT.h"
 
@@ -30,9 +31,16 @@ namespace {
 
 constexpr uint64_t kFlytIniReserve = 3000;
 constexpr char kUdpakMappe[] = "flytudpak.tmp";
-// The exchange files that do not travel with the data unless the archive
-// holds them.
-const char *const kUdvekslingsFiler[] = {"data\\exp.dat", "data\\exp.dat.gz", "data\\imp.dat", "data\\imp.dat.gz"};
+// The AutoSkema job's files, which travel with its record (data\as_job.dat,
+// one of the *.dat): a job moved without them could neither be fetched nor
+// sent again.
+const char *const kAutoSkemaFiler[] = {"data\\as_exp.json", "data\\as_exp.json.gz", "data\\as_imp.json",
+                                       "data\\as_imp.json.gz"};
+// The exchange files that belong to the data an unpacking replaces: those
+// the archive does not hold go in the save that moves it in.
+const char *const kUdvekslingsFiler[] = {"data\\exp.dat",     "data\\exp.dat.gz",     "data\\imp.dat",
+                                         "data\\imp.dat.gz",  "data\\as_exp.json",    "data\\as_exp.json.gz",
+                                         "data\\as_imp.json", "data\\as_imp.json.gz"};
 
 struct Fase {
   const char *titel, *overskrift;
@@ -398,7 +406,15 @@ bool UdpakkedeFiler(const std::string &mappe, std::vector<std::string> *filer) {
   return ok && !filer->empty();
 }
 
-// Moves the unpacked files over the data folder's as one save.
+bool HoldesAf(const std::vector<std::string> &filer, const char *fil) {
+  for (const std::string &f : filer)
+    if (EnsNavn(f.c_str(), fil)) return true;
+  return false;
+}
+
+// Moves the unpacked files over the data folder's as one save, in which
+// the exchange files of the data replaced go: a record never lands beside
+// files of another.
 bool FlytIndPaaPlads(const std::string &udpak, const std::vector<std::string> &filer) {
   if (std::snprintf(StiTab.szdata, sizeof StiTab.szdata, "%s", g_Menu.DataMappe) >= (int)sizeof StiTab.szdata)
     return false;
@@ -407,13 +423,9 @@ bool FlytIndPaaPlads(const std::string &udpak, const std::vector<std::string> &f
   if (!gem.Aktiv()) return false;
   for (const std::string &f : filer)
     if (!GemKopi((udpak + "\\" + f).c_str(), Data(f.c_str()).c_str())) return false;
+  for (const char *fil : kUdvekslingsFiler)
+    if (!HoldesAf(filer, fil) && !GemSlet(Data(fil).c_str())) return false;
   return gem.Fuldfoer() || gem.Besluttet();
-}
-
-bool HoldesAf(const std::vector<std::string> &filer, const char *fil) {
-  for (const std::string &f : filer)
-    if (EnsNavn(f.c_str(), fil)) return true;
-  return false;
 }
 
 }  // namespace
@@ -484,6 +496,11 @@ bool PakFlytData(HWND dlg) {
       Bjaelke(dlg, IDC_BJAELKE2, PBM_STEPIT, 0, 0);
       ok = PakMoenster(dlg, "ini\\", "*.*", "Fejl ved pakning af ini-filerne!");
     }
+    for (const char *fil : kAutoSkemaFiler)
+      if (ok && FilAdgang(Data(fil).c_str()) != 1) {
+        Status(dlg, Format("Pakker filen: '%s'", fil + 5));
+        ok = PakFilMedFejl(dlg, fil, Data("Data.tvo").c_str(), TRUE) == 0;
+      }
   }
   SetCurrentDirectoryA(g_Menu.ProgramMappe);
   TilEnden(dlg, IDC_BJAELKE1);
@@ -564,9 +581,6 @@ int UdpakFlytData(HWND dlg) {
     Boks(dlg, Format("Kan ikke udpakke filen: %s", arkiv.c_str()), "Information", MB_OK | MB_ICONERROR);
     return stop();
   }
-  // The exchange files of this PC belong to the data just replaced.
-  for (const char *fil : kUdvekslingsFiler)
-    if (!HoldesAf(filer, fil)) DeleteFileA(Data(fil).c_str());
   stop();
   TilEnden(dlg, IDC_BJAELKE1);
   if (IkkeSuperTavo()) SkrivIni("global", "skemalåst", "ja", ini.c_str());

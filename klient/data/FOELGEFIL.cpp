@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "BESKEDER.h"
 #include "GEMNING.h"
+#include "PROGVINDUER.h"
 
 namespace {
 
@@ -24,6 +26,13 @@ void Registrer(FoelgeFil f) {
       return;
     }
   Venter.push_back(std::move(f));
+}
+
+// Registrations waiting for a save were dropped: a record kept this way
+// (the AutoSkema job's) stands as the disk has it again, and the main
+// window sets what it offers from it anew.
+void FoelgeFilerGlemt() {
+  if (hwndHoved) PostMessageA(hwndHoved, WM_AUTOSKEMA_KOMMET, 0, 0);
 }
 
 }  // namespace
@@ -100,14 +109,24 @@ bool FoelgeFilerNu(const std::vector<std::string> &stier) {
 }
 
 void GlemFoelgeFiler() {
-  std::lock_guard<std::mutex> g(Laas);
-  Venter.clear();
-  Besluttet.clear();
+  bool glemt;
+  {
+    std::lock_guard<std::mutex> g(Laas);
+    glemt = !Venter.empty();
+    Venter.clear();
+    Besluttet.clear();
+  }
+  if (glemt) FoelgeFilerGlemt();
 }
 
 void GlemUgemteFoelgeFiler() {
-  std::lock_guard<std::mutex> g(Laas);
-  Venter.clear();
+  bool glemt;
+  {
+    std::lock_guard<std::mutex> g(Laas);
+    glemt = !Venter.empty();
+    Venter.clear();
+  }
+  if (glemt) FoelgeFilerGlemt();
 }
 
 void GlemFoelgeFilerAf(const std::vector<std::string> &stier) {

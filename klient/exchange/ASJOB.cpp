@@ -1,6 +1,7 @@
 // The record of where the AutoSkema job stands: written only with the files it describes, read by every step.
 #include "ASJOB.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -18,14 +19,19 @@ std::mutex Laas;
 
 bool Findes(const std::string &sti) { return GetFileAttributesA(sti.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+std::atomic<uint32_t> PaaServeren{0};
+
+// The upload's time is a fourth number, which records of older versions
+// do not have.
 bool Fortolk(const std::string &tekst, AsJob *job) {
-  unsigned trin = 0, nr = 0, uge = 0;
-  if (sscanf(tekst.c_str(), "%u %u %u", &trin, &nr, &uge) != 3 || trin > static_cast<unsigned>(AsTrin::Faerdig) ||
-      trin == static_cast<unsigned>(AsTrin::Indlaest))
+  unsigned trin = 0, nr = 0, uge = 0, tid = 0;
+  if (sscanf(tekst.c_str(), "%u %u %u %u", &trin, &nr, &uge, &tid) < 3 ||
+      trin > static_cast<unsigned>(AsTrin::Faerdig) || trin == static_cast<unsigned>(AsTrin::Indlaest))
     return false;
   job->Trin = static_cast<AsTrin>(trin);
   job->Nr = nr;
   job->Uge = uge;
+  job->Tid = tid;
   return true;
 }
 
@@ -66,8 +72,8 @@ AsJob LaesUlaast() {
 
 std::string Tekst(AsTrin trin, const AsJob &job) {
   char tekst[64];
-  snprintf(tekst, sizeof tekst, "%u %u %u\n", static_cast<unsigned>(trin), static_cast<unsigned>(job.Nr),
-           static_cast<unsigned>(job.Uge));
+  snprintf(tekst, sizeof tekst, "%u %u %u %u\n", static_cast<unsigned>(trin), static_cast<unsigned>(job.Nr),
+           static_cast<unsigned>(job.Uge), static_cast<unsigned>(job.Tid));
   return tekst;
 }
 
@@ -154,3 +160,6 @@ const char *AsJobStatusTekst(const AsJob &job) {
       return "";
   }
 }
+
+void AsJobSetPaaServeren(uint32_t nr) { PaaServeren.store(nr); }
+bool AsJobPaaServeren(const AsJob &job) { return job.Nr != 0 && PaaServeren.load() == job.Nr; }

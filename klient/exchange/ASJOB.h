@@ -22,6 +22,10 @@ struct AsJob {
   AsTrin Trin = AsTrin::Ingen;
   uint32_t Nr = 0;   // the export's number: each export counts one up
   uint32_t Uge = 0;  // the exported week, YYYYWW
+  // When the document was at the server, by the server's clock (seconds
+  // since 1970): an answer made before it is not this document's. 0 when
+  // not known (a record from before it was kept).
+  uint32_t Tid = 0;
   // The record waits for a save that has not been made (a failed one):
   // the files it names are not yet the folder's.
   bool Venter = false;
@@ -62,3 +66,10 @@ bool SkiftAsJob(const AsJob &fra, const AsJob &til, const std::vector<std::pair<
 
 // The words the pane and the boxes use for the step.
 const char *AsJobStatusTekst(const AsJob &job);
+
+// What the AutoSkema contact of this run last learnt of the job at the
+// server: the export's number while its job was seen queued or running
+// there, 0 when the contact found none. Not kept: the next start knows
+// nothing until its first contact.
+void AsJobSetPaaServeren(uint32_t nr);
+bool AsJobPaaServeren(const AsJob &job);

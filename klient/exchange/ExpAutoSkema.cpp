@@ -102,6 +102,25 @@ void Elever(AutoSkemaDok *dok, uint32_t akti, Dato fra, Dato til, bool *foerste)
   }
 }
 
+// The box of a document at the server says what this run knows: that the
+// server works on it when the last contact saw its job there, else that it
+// was sent and what the next contact does with it.
+std::string SendtTekst(const AsJob &job) {
+  if (AsJobPaaServeren(job))
+    return "Der er allerede oprettet en eksportfil.\nOg serveren behandler den i øjeblikket, vent til serveren har "
+           "færdigbehandlet exporten.\nDu kan ikke lave en ny eksport før den eksistende er behandlet færdig.";
+  char uge[32] = "";
+  if (job.Uge) snprintf(uge, sizeof uge, " for uge %u", static_cast<unsigned>(job.Uge));
+  const bool dokument = GetFileAttributesA(StiTab.szasexp) != INVALID_FILE_ATTRIBUTES ||
+                        GetFileAttributesA(AsEksportGz().c_str()) != INVALID_FILE_ATTRIBUTES;
+  return std::string("Der er allerede sendt en eksportfil") + uge + " til AutoSkema.\n" +
+         (dokument ? "Svaret hentes ved næste kontakt med serveren; har serveren ikke eksportfilen, sendes den "
+                     "igen.\n"
+                   : "Eksportfilen findes ikke længere i datamappen. Ved næste kontakt med serveren hentes svaret, "
+                     "eller jobbet opgives, hvis serveren ikke har det.\n") +
+         "Du kan ikke lave en ny eksport, før svaret er hentet.";
+}
+
 }  // namespace
 
 void AutoSkemaDok::Printf(const char *format, ...) {
@@ -622,6 +641,12 @@ void SkrivAktivitetLokale(AutoSkemaDok *dok, const AutoSkemaEksport &e) {
 // ---- The command ----
 
 void ExpAutoSkema() {
+  // A locked run changes nothing in the data folder: neither the document
+  // and the job's record nor the week's earlier results.
+  if (GlobalIndstillinger.skemalaast) {
+    Boks("Der kan ikke eksporteres fra et låst skema.", kEksportTitel, MB_ICONINFORMATION);
+    return;
+  }
   HWND planVindue = FindVindueType(kPlanVindueType);
   const Plan *plan =
       planVindue ? reinterpret_cast<const Plan *>(SendMessageA(planVindue, REL_PLAN_TILSTAND, 0, 0)) : nullptr;
@@ -637,6 +662,20 @@ void ExpAutoSkema() {
   e.mandag = UgeDagTilDato(e.uge, 1);
   e.soendag = UgeDagTilDato(e.uge, 7);
   e.gruppe = plan->AktPlanGruppe;
+  // The current date may lie outside the period (it becomes today when the
+  // period changes): a week there has neither events nor plan to send, and
+  // its answer could not be placed.
+  if (e.uge < SkemaPeriode.FoersteUge || e.uge > SkemaPeriode.SidsteUge) {
+    char tekst[200];
+    snprintf(tekst, sizeof tekst,
+             "Uge %u ligger uden for skemaperioden (uge %u til %u).\nVælg en dato i skemaperioden, før du "
+             "eksporterer til AutoSkema.",
+             static_cast<unsigned>(e.uge), static_cast<unsigned>(SkemaPeriode.FoersteUge),
+             static_cast<unsigned>(SkemaPeriode.SidsteUge));
+    Boks(tekst, kEksportTitel, MB_ICONEXCLAMATION);
+    LogPrintf("   ExpAutoSkema(): uge %u ligger uden for skemaperioden\n", static_cast<unsigned>(e.uge));
+    return;
+  }
 
   // Where the job stands decides: a document at the server is being
   // answered, and an answer not yet placed and saved would be lost; a
@@ -655,9 +694,7 @@ void ExpAutoSkema() {
     return;
   }
   if (job.Trin == AsTrin::Sendt) {
-    Boks("Der er allerede oprettet en eksportfil.\nOg serveren behandler den i øjeblikket, vent til serveren har "
-         "færdigbehandlet exporten.\nDu kan ikke lave en ny eksport før den eksistende er behandlet færdig.",
-         kEksportTitel, MB_ICONEXCLAMATION);
+    Boks(SendtTekst(job).c_str(), kEksportTitel, MB_ICONEXCLAMATION);
     return;
   }
   // A document that waits to be sent is withdrawn: the new one takes its

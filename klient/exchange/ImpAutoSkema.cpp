@@ -6,7 +6,8 @@
 // The exchange files and the job's record (ASJOB.h) go only with the save
 // that holds the events, whichever save that is, and the import runs only
 // while the record says the answer has come; an answer that cannot be read
-// is moved aside.
+// is moved aside, and one whose events the schedule holds already (placed
+// and saved by an older version, which left it behind) is not placed again.
 #include "ImpAutoSkema.h"
 
 #include <algorithm>
@@ -171,8 +172,8 @@ void TilfoejLoka(AVS *avs, const char *id) {
 }
 
 // One placed element into the set, with its date and its lesson as the
-// answer gives them.
-void LaesBegivenhed(const json_node *element, AVS *avs, Dato *dato, uint32_t *lektion) {
+// answer gives them; a member it does not know is logged when log is set.
+void LaesBegivenhed(const json_node *element, AVS *avs, Dato *dato, uint32_t *lektion, bool log = true) {
   ForHvertMedlem(element, [&](const char *navn, const json_node *v) {
     if (strcmp(navn, "dato") == 0 && ErTal(v)) {
       *dato = Tal(v);
@@ -201,7 +202,7 @@ void LaesBegivenhed(const json_node *element, AVS *avs, Dato *dato, uint32_t *le
       CleanupAVSDel(avs, 'L');
       for (const json_node *l = v->child; l; l = l->next)
         if (uint32_t n = 0; Tal32(l, &n)) TilfoejLoka(avs, Tekst(l));
-    } else {
+    } else if (log) {
       Ukendt(navn, v);
     }
   });
@@ -287,7 +288,85 @@ void SaetSvarTilSide(const AsJob &job) {
     LogPrintf("** Fejl: %s er ikke indlæst, og filen kunne ikke flyttes\n", StiTab.szasimp);
 }
 
+// Whether an event of the folder is a placed element of an answer: a live
+// AutoSkema event of the element's day and lesson, with its times and its
+// activities.
+bool HoldesAfSkemaet(const json_node *element) {
+  if (!element || element->type != JSON_OBJECT) return false;
+  AVS avs{};
+  Dato dato = 0;
+  uint32_t lektion = 0;
+  LaesBegivenhed(element, &avs, &dato, &lektion, false);
+  std::vector<uint32_t> aktiviteter(avs.aktiTab, avs.aktiTab + avs.aktiAntal);
+  std::sort(aktiviteter.begin(), aktiviteter.end());
+  aktiviteter.erase(std::unique(aktiviteter.begin(), aktiviteter.end()), aktiviteter.end());
+  const uint32_t start = avs.Starttid, slut = avs.Sluttid;
+  CleanupAVS(&avs);
+  Uge uge = 0;
+  uint8_t dag = 0;
+  if (!GyldigDato(dato)) return false;
+  DatoTilUge(dato, &uge, &dag);
+  const TabVar *b = SkemabegBucket(uge);
+  for (uint32_t r = 1; b && b->pbTab && r < b->wRecCnt; ++r) {
+    const SkeRec &f = *Post<SkeRec>(tdske, *b, r);
+    if (f.Forste != r || f.Status == 0 || (f.Status & 0x48) == 0x48 || (f.Status & 448) != kAutoSkemaStatus ||
+        f.Dag != dag || f.Lektion != lektion || f.Starttid != start || f.Sluttid != slut)
+      continue;
+    std::vector<uint32_t> raekkernes;
+    for (uint32_t k = r; k < b->wRecCnt && Post<SkeRec>(tdske, *b, k)->Forste == r; ++k)
+      if (const uint32_t a = Post<SkeRec>(tdske, *b, k)->akti_id) raekkernes.push_back(a);
+    std::sort(raekkernes.begin(), raekkernes.end());
+    raekkernes.erase(std::unique(raekkernes.begin(), raekkernes.end()), raekkernes.end());
+    if (raekkernes == aktiviteter) return true;
+  }
+  return false;
+}
+
+// The answer is in the schedule already. The week's next export removes
+// every AutoSkema event of the week before its document goes, so an
+// element the folder holds was placed from this answer: an older version
+// could leave the answer behind after placing and saving it.
+bool AlleredeIndlaest(const json_node *rod) {
+  if (!SkemaFundet(rod)) return false;
+  const json_node *v = Medlem(rod, "skemabegivenheder");
+  for (const json_node *e = ErListe(v) ? v->child : nullptr; e; e = e->next)
+    if (HoldesAfSkemaet(e)) return true;
+  return false;
+}
+
 }  // namespace
+
+std::vector<Uge> SvaretsUger(const std::string &svar) {
+  std::vector<Uge> uger;
+  FILE *f = fmemopen(const_cast<char *>(svar.data()), svar.size(), "r");
+  if (!f) return uger;
+  json_node *rod = nullptr;
+  const int rc = json_laes_fil(f, &rod);
+  fclose(f);
+  auto tilfoej = [&uger](Uge u) {
+    if (std::find(uger.begin(), uger.end(), u) == uger.end()) uger.push_back(u);
+  };
+  if (rc == JSON_FAERDIG && rod) {
+    const json_node *v = Medlem(rod, "skemabegivenheder");
+    for (const json_node *e = ErListe(v) ? v->child : nullptr; e; e = e->next) {
+      const json_node *d = Medlem(e, "dato");
+      uint32_t dato = 0;
+      if (!ErTal(d) || !Tal32(d, &dato) || !GyldigDato(dato)) continue;
+      Uge uge = 0;
+      uint8_t dag = 0;
+      DatoTilUge(dato, &uge, &dag);
+      tilfoej(uge);
+    }
+    v = Medlem(rod, "ikke_placerede_planbegivenheder");
+    for (const json_node *e = ErListe(v) ? v->child : nullptr; e; e = e->next) {
+      const json_node *u = Medlem(e, "uger");
+      for (const json_node *x = ErListe(u) ? u->child : nullptr; x; x = x->next)
+        if (uint32_t uge = 0; Tal32(Medlem(x, "ugenr"), &uge)) tilfoej(uge);
+    }
+  }
+  if (rod) json_frigiv(rod);
+  return uger;
+}
 
 bool SkemaFundet(const json_node *rod) {
   const json_node *v = Medlem(rod, "skema_fundet");
@@ -424,6 +503,12 @@ void SkrivIkkePlaceretLog(const std::vector<IkkePlaceret> &ikkePlaceret) {
 }
 
 void ImpAutoSkema() {
+  // A locked run changes nothing in the data folder, its log of unplaced
+  // lessons included.
+  if (GlobalIndstillinger.skemalaast) {
+    MessageBoxA(hwndHoved, "Der kan ikke importeres i et låst skema", "Import", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   LogPrintf("   ImpAutoSkema(): Starter import\n");
   // Only an answer that has come and is not placed yet: one placed already
   // (in this run, waiting for its save, or saved) would be placed twice.
@@ -472,6 +557,20 @@ void ImpAutoSkema() {
     return;
   }
 
+  if (AlleredeIndlaest(rod)) {
+    json_frigiv(rod);
+    LogPrintf("** Info: %s er allerede indlæst i skemaet; det indlæses ikke igen\n", StiTab.szasimp);
+    AsJob faerdig = job;
+    faerdig.Trin = AsTrin::Faerdig;
+    if (!SkiftAsJob(job, faerdig, {}, {StiTab.szasimp, AsSvarGz(), StiTab.szasexp, AsEksportGz()}))
+      LogPrintf("** Fejl: %s kunne ikke fjernes; det fjernes ved næste import\n", StiTab.szasimp);
+    MessageBoxA(hwndHoved, "Svaret fra AutoSkema er allerede indlæst.", "Import afsluttet!",
+                MB_OK | MB_ICONINFORMATION);
+    Menu(kImportAutoSkemaKommando, false);
+    Fremskridt("");
+    SendTilAlleVinduer(DATA_AENDRET, 0, 0, 0);
+    return;
+  }
   std::vector<IkkePlaceret> ikkePlaceret;
   const int antal = json_behandl_input(rod, &ikkePlaceret);
   MessageBoxA(hwndHoved, "Importfil er nu indlæst", "Import afsluttet!", MB_OK | MB_ICONINFORMATION);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DATO.h"
 #include "json.h"
 
 // One run of consecutive unplaced elements with the same activities.
@@ -39,3 +40,8 @@ void SkrivIkkePlaceretLog(const std::vector<IkkePlaceret> &ikkePlaceret);
 // Whether the answer found a timetable: a missing member or the value true
 // (or the text "true"); anything else is not found.
 bool SkemaFundet(const json_node *rod);
+
+// The weeks (YYYYWW) an answer's text names: the dates of its placed
+// elements and the weeks of its unplaced ones, each once; none when it
+// cannot be read. Reads no table, so any thread may ask.
+std::vector<Uge> SvaretsUger(const std::string &svar);

@@ -4,9 +4,10 @@
 // its file and hears no "done". An AutoSkema document the module refuses is
 // withdrawn, so it is neither sent again nor in the way of a new export.
 // The AutoSkema contact does only what the job's record (ASJOB.h) says
-// follows: it sends a document that waits, fetches an answer only for the
-// document at the server, and clears at the server what no waiting
-// document owns.
+// follows: it sends a document that waits, and never over what the server
+// keeps of an earlier one; it fetches an answer only for the document at
+// the server and takes it only when it is that document's; and it clears at
+// the server what no waiting document owns.
 #include "KONTAKT.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "FOELGEFIL.h"
 #include "GEMNING.h"
 #include "GZIP.h"
+#include "ImpAutoSkema.h"
 #include "INDSTIL.h"
 #include "LOGFIL.h"
 #include "PROGVINDUER.h"
@@ -241,6 +243,17 @@ void TrukketTilbage(KontaktState *st, const Job &j) {
 
 bool AutoJobAfvist() { return strncmp(ServerSvar, "-ERR autojob afvist", 19) == 0; }
 
+// The finished job's packed file fetched into the folder; false when the
+// download broke off, which leaves no file to be taken for the whole one.
+bool Hent(KontaktState *st, SOCKET *s, const char *udGz, const Job &j) {
+  Fremskridt(st, j.henter, 1);
+  if (ServerHentFil(*s, udGz, j.lokalIndGz) == 0) return true;
+  SletDataFil(j.lokalIndGz);
+  VisSvar(st, j.henterFejl);
+  EfterOverfoersel(st, s);
+  return false;
+}
+
 int HentJob(KontaktState *st, SOCKET *s, const ServerLoginRec &l, const Job &j) {
   if (Findes(j.lokalInd)) return 0;
   char ud[200], udGz[210];
@@ -262,16 +275,8 @@ int HentJob(KontaktState *st, SOCKET *s, const ServerLoginRec &l, const Job &j) 
   }
   gzRc = Stat(st, s, udGz, &gz);
   if (gzRc == -1 && *s == INVALID_SOCKET) return -1;
-  if (gzRc == 0 && (!Findes(j.lokalIndGz) || Stoerrelse(j.lokalIndGz) != gz.size)) {
-    Fremskridt(st, j.henter, 1);
-    if (ServerHentFil(*s, udGz, j.lokalIndGz) != 0) {
-      // A download cut short leaves no file to be taken for the whole one.
-      SletDataFil(j.lokalIndGz);
-      VisSvar(st, j.henterFejl);
-      EfterOverfoersel(st, s);
-      return -1;
-    }
-  }
+  if (gzRc == 0 && (!Findes(j.lokalIndGz) || Stoerrelse(j.lokalIndGz) != gz.size) && !Hent(st, s, udGz, j))
+    return -1;
   if (!Findes(j.lokalIndGz)) return rc;
   if (Findes(j.lokalUdGz)) GunzipFile(j.lokalUdGz, j.lokalUd);
   const int udpak = GunzipFile(j.lokalIndGz, j.lokalInd);
@@ -290,7 +295,8 @@ int HentJob(KontaktState *st, SOCKET *s, const ServerLoginRec &l, const Job &j) 
   return 0;
 }
 
-long SendJob(KontaktState *st, SOCKET *s, const ServerLoginRec &l, const Job &j) {
+// *pTid: when the document stood at the server as queued, by its clock.
+long SendJob(KontaktState *st, SOCKET *s, const ServerLoginRec &l, const Job &j, int32_t *pTid = nullptr) {
   char ind[200], indGz[210];
   Navn(ind, sizeof ind, j.ind, l);
   snprintf(indGz, sizeof indGz, "%s.gz", ind);
@@ -337,6 +343,7 @@ long SendJob(KontaktState *st, SOCKET *s, const ServerLoginRec &l, const Job &j)
     if (sendt && beholdt != 0) Fejl(st, afvist[0] ? afvist : j.senderFejl);
     return -1;
   }
+  if (pTid) *pTid = plain.mtime;
   if (Kmd(st, s, j.queue) != 0) {
     VisSvar(st);
     if (j.autoskema && AutoJobAfvist()) TrukketTilbage(st, j);
@@ -538,6 +545,29 @@ long JobStatus(KontaktState *st) {
 int HentImportJob(KontaktState *st) { return HentJob(st, &st->s, st->login, EksportJob()); }
 long SendEksportJob(KontaktState *st) { return SendJob(st, &st->s, st->login, EksportJob()); }
 
+namespace {
+
+// Whether an answer fetched for the record's document is that document's:
+// the weeks it names are the exported week, and it was not made before the
+// document reached the server (by the server's clock, where the record and
+// the server give the times). An answer the server kept from an earlier
+// document fails one or the other.
+bool SvarTilJobbet(const std::string &svar, const AsJob &job, int32_t tid, char *grund, size_t n) {
+  for (Uge uge : SvaretsUger(svar))
+    if (job.Uge != 0 && uge != job.Uge) {
+      snprintf(grund, n, "det gælder uge %u, eksporten uge %u", static_cast<unsigned>(uge),
+               static_cast<unsigned>(job.Uge));
+      return false;
+    }
+  if (job.Tid != 0 && tid > 0 && static_cast<uint32_t>(tid) < job.Tid) {
+    snprintf(grund, n, "det er lavet før eksporten kom til serveren");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int HentAutoJob(KontaktState *st) {
   const AsJob job = LaesAsJob();
   if (job.Venter || job.Trin != AsTrin::Sendt) return 0;
@@ -546,29 +576,24 @@ int HentAutoJob(KontaktState *st) {
   char ud[200], udGz[210];
   Navn(ud, sizeof ud, j.ud, st->autoLogin);
   snprintf(udGz, sizeof udGz, "%s.gz", ud);
+  // Only an answer this contact fetches is taken. A packed one in the
+  // folder was not fetched for the record (an older version's, or one a
+  // kill cut off before it was taken): while the server has the answer it
+  // is fetched again, and otherwise there is none.
+  SletDataFil(j.lokalIndGz);
   ServerStatFilRec gz{}, plain{};
   int gzRc = Stat(st, s, udGz, &gz);
   if (gzRc == -1 && *s == INVALID_SOCKET) return -1;
-  if (gzRc != 0 && !Findes(j.lokalIndGz) && Stat(st, s, ud, &plain) == 0) {
+  if (gzRc != 0 && Stat(st, s, ud, &plain) == 0) {
     const int rc = KmdArg(st, s, "zip", ud);
     if (rc != 0) {
       VisSvar(st);
       return rc;
     }
     gzRc = Stat(st, s, udGz, &gz);
-    if (gzRc == -1 && *s == INVALID_SOCKET) return -1;
   }
-  if (gzRc == 0 && (!Findes(j.lokalIndGz) || Stoerrelse(j.lokalIndGz) != gz.size)) {
-    Fremskridt(st, j.henter, 1);
-    if (ServerHentFil(*s, udGz, j.lokalIndGz) != 0) {
-      // A download cut short leaves no file to be taken for the whole one.
-      SletDataFil(j.lokalIndGz);
-      VisSvar(st, j.henterFejl);
-      EfterOverfoersel(st, s);
-      return -1;
-    }
-  }
-  if (!Findes(j.lokalIndGz)) return 0;
+  if (gzRc != 0) return *s == INVALID_SOCKET ? -1 : 0;
+  if (!Hent(st, s, udGz, j)) return -1;
   std::string svar;
   const int udpak = GunzipTekst(j.lokalIndGz, &svar);
   AsJob ny = job;
@@ -577,11 +602,28 @@ int HentAutoJob(KontaktState *st) {
     // contact: it goes at the server too, and the document it answered is
     // withdrawn, so that a new export can be made.
     LogPrintf("** Fejl: %s kunne ikke udpakkes (%d); eksporten er trukket tilbage\n", j.lokalIndGz, udpak);
-    if (gzRc == 0) KmdArg(st, s, "del", udGz);
+    KmdArg(st, s, "del", udGz);
     ny.Trin = AsTrin::Ingen;
     SkiftAsJob(job, ny, {}, {j.lokalIndGz, j.lokalUd, j.lokalUdGz});
     Fejl(st, j.udpakFejl);
     return udpak;
+  }
+  char grund[120];
+  if (!SvarTilJobbet(svar, job, gz.mtime, grund, sizeof grund)) {
+    // Not this document's: it goes at the server, and the document, which
+    // the server no longer works on, is sent again. One the server will not
+    // delete would be fetched again: the document waits until it can go.
+    SletDataFil(j.lokalIndGz);
+    if (KmdArg(st, s, "del", udGz) != 0) {
+      if (*s == INVALID_SOCKET) return -1;
+      LogPrintf("** Fejl: Svaret %s hører ikke til eksporten (%s) og kan ikke slettes på serveren: %s\n", udGz,
+                grund, ServerSvar);
+      Fejl(st, "Autoskemajob venter: fremmed svar kan ikke slettes på serveren");
+      return 1;
+    }
+    LogPrintf("** Fejl: Svaret %s hørte ikke til eksporten (%s); det er slettet, og eksporten sendes igen\n", udGz,
+              grund);
+    return 0;
   }
   std::vector<std::pair<std::string, std::string>> skriv = {{j.lokalInd, std::move(svar)}};
   std::vector<std::string> slet = {j.lokalIndGz};
@@ -599,7 +641,7 @@ int HentAutoJob(KontaktState *st) {
   if (hwndHoved) PostMessageA(hwndHoved, WM_AUTOSKEMA_KOMMET, 0, 0);
   // The answer is this installation's now; one the server keeps after a
   // failed "del" is cleared before the next document goes.
-  if (gzRc == 0 && KmdArg(st, s, "del", udGz) != 0) {
+  if (KmdArg(st, s, "del", udGz) != 0) {
     VisSvar(st);
     return 0;
   }
@@ -610,10 +652,13 @@ int HentAutoJob(KontaktState *st) {
 long SendAutoJob(KontaktState *st) {
   const AsJob job = LaesAsJob();
   if (job.Venter || (job.Trin != AsTrin::Eksporteret && job.Trin != AsTrin::Sendt)) return -1;
-  const long ms = SendJob(st, &st->autoS, st->autoLogin, AutoJob());
+  int32_t tid = 0;
+  const long ms = SendJob(st, &st->autoS, st->autoLogin, AutoJob(), &tid);
+  if (ms > 0) AsJobSetPaaServeren(job.Nr);
   if (ms > 0 && job.Trin == AsTrin::Eksporteret) {
     AsJob sendt = job;
     sendt.Trin = AsTrin::Sendt;
+    sendt.Tid = tid > 0 ? static_cast<uint32_t>(tid) : 0;
     // Not recorded (the export was replaced meanwhile, or the save
     // failed): the next contact clears the server and sends what waits.
     if (!SkiftAsJob(job, sendt, {}, {})) LogPrintf("** Fejl: AutoSkema-jobbet kunne ikke registreres som sendt\n");
@@ -687,9 +732,13 @@ void SuperKontaktTraad(KontaktState *st) {
 
 namespace {
 
-// Deletes the named files at the auto-schedule server where they exist;
-// false when the connection was lost.
-bool RydAutoServer(KontaktState *st, std::initializer_list<const char *> formater) {
+enum class Ryd { Ryddet, Beholdt, Tabt };
+
+// Deletes the named files at the auto-schedule server where they exist:
+// Beholdt when the server refused to delete one, Tabt when the connection
+// was lost.
+Ryd RydAutoServer(KontaktState *st, std::initializer_list<const char *> formater) {
+  Ryd ud = Ryd::Ryddet;
   for (const char *format : formater) {
     char navn[200], gz[210];
     Navn(navn, sizeof navn, format, st->autoLogin);
@@ -697,14 +746,27 @@ bool RydAutoServer(KontaktState *st, std::initializer_list<const char *> formate
     for (const char *n : {static_cast<const char *>(gz), static_cast<const char *>(navn)}) {
       ServerStatFilRec rec{};
       const int rc = Stat(st, &st->autoS, n, &rec);
-      if (rc == -1 && st->autoS == INVALID_SOCKET) return false;
+      if (rc == -1 && st->autoS == INVALID_SOCKET) return Ryd::Tabt;
       if (rc == 0 && KmdArg(st, &st->autoS, "del", n) != 0) {
-        if (st->autoS == INVALID_SOCKET) return false;
+        if (st->autoS == INVALID_SOCKET) return Ryd::Tabt;
         LogPrintf("** Fejl: %s kunne ikke slettes på serveren: %s\n", n, ServerSvar);
+        ud = Ryd::Beholdt;
       }
     }
   }
-  return true;
+  return ud;
+}
+
+// The document at the server is found in the folder, or the server holds
+// its input; false when neither (or the connection was lost).
+bool DokumentFindes(KontaktState *st) {
+  const Job j = AutoJob();
+  if (Findes(j.lokalUd) || Findes(j.lokalUdGz)) return true;
+  char ind[200], indGz[210];
+  Navn(ind, sizeof ind, j.ind, st->autoLogin);
+  snprintf(indGz, sizeof indGz, "%s.gz", ind);
+  ServerStatFilRec rec{};
+  return Stat(st, &st->autoS, ind, &rec) == 0 || Stat(st, &st->autoS, indGz, &rec) == 0;
 }
 
 // The document goes to the server; true when a poll follows.
@@ -719,13 +781,59 @@ bool SendAuto(KontaktState *st) {
   return true;
 }
 
+// The document is at the server: its job is followed while it runs, its
+// answer fetched when it has one, and the document sent again when the
+// server lost it; true when a poll follows.
+bool FoelgSendt(KontaktState *st, const AsJob &job) {
+  const int rc = Kmd(st, &st->autoS, "stat autojob");
+  if (rc == -1) {
+    Fejl(st, "Fejl: Forbindelse tabt...");
+    return false;
+  }
+  if (rc == 0) {
+    AsJobSetPaaServeren(job.Nr);
+    long tilstand = 0;
+    sscanf(ServerSvar, "+OK %*d %*d %*s %ld", &tilstand);
+    if (Kmd(st, &st->autoS, "stat sched") == 0)
+      Fremskridt(st, tilstand == 10 ? "Autoskemajob venter" : "Autoskemajob afvikles", 0);
+    else
+      Fremskridt(st, "Autoskemajob venter; afvikler kører ikke", 0);
+    SaetTimer(st, 30000);
+    return true;
+  }
+  AsJobSetPaaServeren(0);
+  if (HentAutoJob(st) != 0 || st->autoS == INVALID_SOCKET) return false;
+  if (LaesAsJob().Trin == AsTrin::Hentet) {
+    Fremskridt(st, "Autoskema modtaget", 0);
+    return false;
+  }
+  // Neither a job nor its answer: the server lost the document, which is
+  // sent again.
+  if (DokumentFindes(st)) return SendAuto(st);
+  if (st->autoS == INVALID_SOCKET) return false;
+  // Neither the folder nor the server has the document (a move of the data
+  // folder could leave the record without it): the job is given up, so
+  // that a new export can be made.
+  AsJob ingen = job;
+  ingen.Trin = AsTrin::Ingen;
+  if (SkiftAsJob(job, ingen, {}, {StiTab.szasexp, AsEksportGz(), AsSvarGz()})) {
+    LogPrintf("** Fejl: AutoSkema-jobbet for uge %u er opgivet: eksportfilen findes hverken i datamappen eller på "
+              "serveren\n",
+              static_cast<unsigned>(job.Uge));
+    Fejl(st, "Autoskemajob opgivet: eksportfilen findes ikke længere");
+  }
+  return false;
+}
+
 }  // namespace
 
 void AutoKontaktTraad(KontaktState *st) {
   st->timer = 0;
   st->fejlet = 0;
   bool beholdTravl = false;
-  if (AutoServerLogon(st) == 1 && st->autoLogget) {
+  // A locked run changes nothing in the data folder: no document goes and
+  // no answer comes.
+  if (!GlobalIndstillinger.skemalaast && AutoServerLogon(st) == 1 && st->autoLogget) {
     st->autoTravl = 1;
     const AsJob job = LaesAsJob();
     if (job.Venter || job.Trin == AsTrin::Hentet || job.Trin == AsTrin::Indlaest) {
@@ -735,32 +843,20 @@ void AutoKontaktTraad(KontaktState *st) {
     } else if (job.Trin == AsTrin::Eksporteret) {
       if (st->logget) Fremskridt(st, "Undersøger status...", 1);
       // What the server holds from an earlier document (its input, or an
-      // answer a failed "del" left) is not this document's.
-      if (RydAutoServer(st, {"job/%sautoud%d", "job/%sautoind%d"})) beholdTravl = SendAuto(st);
+      // answer a failed "del" left) is not this document's, and the new one
+      // is not sent over what the server will not delete.
+      const Ryd ryd = RydAutoServer(st, {"job/%sautoud%d", "job/%sautoind%d"});
+      if (ryd == Ryd::Ryddet)
+        beholdTravl = SendAuto(st);
+      else if (ryd == Ryd::Beholdt)
+        Fejl(st, "Autoskemafil venter: en gammel fil kan ikke slettes på serveren");
     } else if (job.Trin == AsTrin::Sendt) {
       if (st->logget) Fremskridt(st, "Undersøger status...", 1);
-      const int rc = Kmd(st, &st->autoS, "stat autojob");
-      if (rc == -1) {
-        Fejl(st, "Fejl: Forbindelse tabt...");
-      } else if (rc == 0) {
-        long tilstand = 0;
-        sscanf(ServerSvar, "+OK %*d %*d %*s %ld", &tilstand);
-        if (Kmd(st, &st->autoS, "stat sched") == 0)
-          Fremskridt(st, tilstand == 10 ? "Autoskemajob venter" : "Autoskemajob afvikles", 0);
-        else
-          Fremskridt(st, "Autoskemajob venter; afvikler kører ikke", 0);
-        SaetTimer(st, 30000);
-        beholdTravl = true;
-      } else if (HentAutoJob(st) == 0 && st->autoS != INVALID_SOCKET) {
-        if (LaesAsJob().Trin == AsTrin::Hentet)
-          Fremskridt(st, "Autoskema modtaget", 0);
-        else
-          // Neither a job nor an answer: the server lost the document.
-          beholdTravl = SendAuto(st);
-      }
+      beholdTravl = FoelgSendt(st, job);
     } else {
-      // No document waits: an answer at the server belongs to none.
-      RydAutoServer(st, {"job/%sautoud%d"});
+      // No document waits: neither an answer nor an input at the server
+      // belongs to any.
+      RydAutoServer(st, {"job/%sautoud%d", "job/%sautoind%d"});
     }
   }
   if (!beholdTravl) st->autoTravl = 0;

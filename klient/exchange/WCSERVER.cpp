@@ -74,7 +74,9 @@ void Auto(void *st) { AutoKontaktTraad(static_cast<KontaktState *>(st)); }
 void Kontakt(HWND hwnd, ServerRude *r, WPARAM id, LPARAM autoskema) {
   KontaktState &st = r->st;
   if (id) KillTimer(hwnd, id);
-  if (!st.autoMode && (autoskema >= 1 || (!r->efterAuto && AutoSkemaVenter()))) st.autoMode = 1;
+  // A locked run changes nothing in the data folder: no AutoSkema contact.
+  if (!st.autoMode && !GlobalIndstillinger.skemalaast && (autoskema >= 1 || (!r->efterAuto && AutoSkemaVenter())))
+    st.autoMode = 1;
   if (!st.login.server[0]) return SaetTekst(hwnd, r, "FEJL: servernavn kendes ikke", 0);
   if (!st.login.database[0]) return SaetTekst(hwnd, r, "FEJL: databasenavn kendes ikke", 0);
   if (st.traad || r->lukker) return;

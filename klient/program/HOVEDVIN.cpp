@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ARRANGER.h"
+#include "ASJOB.h"
 #include "BESKEDER.h"
 #include "BRIKINDVIN.h"
 #include "DATO.h"
@@ -1065,7 +1066,11 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       ImportfilKommet(hwnd);
       break;
     case WM_AUTOSKEMA_KOMMET:
-      if (HMENU menu = GetMenu(hwnd)) EnableMenuItem(menu, kImportAutoSkemaKommando, MF_BYCOMMAND | MF_ENABLED);
+      // As the record stands when the message is handled: an answer that
+      // has come and is not placed yet, also one put back by emptied data.
+      if (HMENU menu = GetMenu(hwnd))
+        EnableMenuItem(menu, kImportAutoSkemaKommando,
+                       MF_BYCOMMAND | (LaesAsJob().Trin == AsTrin::Hentet ? MF_ENABLED : MF_GRAYED));
       return 0;
     case HOVED_LUK_UDEN_GEM:
       if (SpoergsmaalAabent(hwnd)) return 0;

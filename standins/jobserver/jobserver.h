@@ -114,6 +114,11 @@ bool FilFindes(const std::string &navn);
 bool LaesFil(const std::string &navn, std::string *data);
 // Written whole through a temporary file, so a broken upload leaves nothing.
 bool SkrivFil(const std::string &navn, const std::string &data);
+// Whether a file name is such a temporary one; the temporary files an
+// earlier run left when it was killed (removed at the start, so that the
+// stand-in goes on from its spool as a restarted server would).
+bool ErTmpNavn(const std::string &navn);
+void RydTmpFiler();
 bool SletFil(const std::string &navn);
 // gzip: NAME becomes NAME.gz, and back.
 bool Pak(const std::string &navn);

@@ -192,6 +192,9 @@ int main(int argc, char **argv) {
     if (!ok) Stop(("bad option " + a + " " + v).c_str());
   }
   if (gInd.spool.empty()) Stop("--spool is required");
+  // A run killed before on this spool: its files stand whole, its queue is
+  // gone.
+  RydTmpFiler();
 
   // Loopback only: 127.0.0.0/8.
   sockaddr_in adr{};

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "jobserver.h"
 
@@ -63,11 +64,41 @@ bool LaesFil(const std::string &navn, std::string *data) {
   return !ind.bad();
 }
 
+namespace {
+
+// A file's temporary name while it is written: the name, ".tmp", the
+// process and a number of the writer's, so writers never share one.
+std::string TmpSti(const std::string &sti, const void *skriver) {
+  return sti + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(skriver));
+}
+
+}  // namespace
+
+bool ErTmpNavn(const std::string &navn) {
+  const size_t p = navn.rfind(".tmp");
+  if (p == std::string::npos || p == 0) return false;
+  const std::string hale = navn.substr(p + 4);
+  const size_t streg = hale.find('_');
+  if (streg == 0 || streg == std::string::npos || streg + 1 == hale.size()) return false;
+  for (size_t i = 0; i < hale.size(); ++i)
+    if (i != streg && (hale[i] < '0' || hale[i] > '9')) return false;
+  return true;
+}
+
+void RydTmpFiler() {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(gInd.spool, ec)) return;
+  std::vector<std::filesystem::path> tmp;
+  for (auto i = std::filesystem::recursive_directory_iterator(gInd.spool, ec);
+       !ec && i != std::filesystem::recursive_directory_iterator(); i.increment(ec))
+    if (i->is_regular_file(ec) && ErTmpNavn(i->path().filename().string())) tmp.push_back(i->path());
+  for (const auto &p : tmp) std::filesystem::remove(p, ec);
+}
+
 bool SkrivFil(const std::string &navn, const std::string &data) {
   LavMapper(navn);
   const std::string sti = SpoolSti(navn);
-  const std::string tmp = sti + ".tmp" + std::to_string(getpid()) + "_" +
-                          std::to_string(reinterpret_cast<uintptr_t>(&data));
+  const std::string tmp = TmpSti(sti, &data);
   FILE *f = fopen(tmp.c_str(), "wb");
   if (!f) return false;
   const bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
@@ -104,14 +135,16 @@ bool SletFil(const std::string &navn) { return FilFindes(navn) && unlink(SpoolSt
 bool Pak(const std::string &navn) {
   std::string data;
   if (!LaesFil(navn, &data)) return false;
-  const std::string maal = SpoolSti(navn + ".gz");
-  gzFile gz = gzopen(maal.c_str(), "wb");
+  // Packed beside and renamed into place whole, as SkrivFil writes.
+  const std::string maal = SpoolSti(navn + ".gz"), tmp = TmpSti(maal, &data);
+  gzFile gz = gzopen(tmp.c_str(), "wb");
   if (!gz) return false;
   bool ok = data.empty() || gzwrite(gz, data.data(), static_cast<unsigned>(data.size())) ==
                                 static_cast<int>(data.size());
   ok = gzclose(gz) == Z_OK && ok;
-  if (!ok) {
-    unlink(maal.c_str());
+  std::error_code ec;
+  if (!ok || (std::filesystem::rename(tmp, maal, ec), ec)) {
+    unlink(tmp.c_str());
     return false;
   }
   return SletFil(navn);

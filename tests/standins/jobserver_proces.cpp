@@ -1,5 +1,8 @@
 #include "jobserver_proces.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +16,8 @@ JobServer::JobServer() : StandinProces("jobserver") {
 
 bool JobServer::Start(const std::vector<std::string> &ekstra, const std::string &adresse,
                       int port) {
+  ekstra_ = ekstra;
+  adresse_ = adresse;
   std::vector<std::string> arg = {TAVO_JOBSERVER_PROGRAM,
                                   "--spool", Spool(),
                                   "--log", Mappe() + "/log.txt",
@@ -24,6 +29,16 @@ bool JobServer::Start(const std::vector<std::string> &ekstra, const std::string 
   if (!harBruger) arg.insert(arg.end(), {"--user", "bruger:hemmelig:skole"});
   arg.insert(arg.end(), ekstra.begin(), ekstra.end());
   return StartProgram(arg);
+}
+
+bool JobServer::Genstart() {
+  const int port = Port();
+  if (Pid() > 0) {
+    kill(Pid(), SIGKILL);
+    waitpid(Pid(), nullptr, 0);
+  }
+  const std::vector<std::string> ekstra = ekstra_;
+  return Start(ekstra, adresse_, port);
 }
 
 void SkrivFil(const std::string &sti, const std::string &data) {

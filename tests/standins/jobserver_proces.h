@@ -19,6 +19,11 @@ class JobServer : public standintest::StandinProces {
   bool Start(const std::vector<std::string> &ekstra = {}, const std::string &adresse = "127.0.0.1",
              int port = 0);
 
+  // Killed as by a crash (SIGKILL) and started again with the options of
+  // its last start, on the same address, port and spool: its files stay,
+  // its queue is lost. False when it printed no port.
+  bool Genstart();
+
   std::string Spool() const { return Mappe() + "/spool"; }
   std::string SpoolFil(const std::string &navn) const { return Spool() + "/" + navn; }
 
@@ -29,6 +34,10 @@ class JobServer : public standintest::StandinProces {
   std::vector<std::string> Log() const { return Linjer("log.txt"); }
   // Waits until a log line ends with this text.
   bool VentPaaLog(const std::string &slutning, int ms) const { return VentPaaLinje("log.txt", slutning, ms); }
+
+ private:
+  std::vector<std::string> ekstra_;
+  std::string adresse_;
 };
 
 // A file of the test's own, byte for byte (its folders made as needed).

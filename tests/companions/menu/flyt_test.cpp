@@ -475,6 +475,36 @@ TEST_F(FlytDataTilHarddisk, RoundTripBetweenTwoDataFolders) {
   }
 }
 
+// The AutoSkema job's files travel with its record: A's job is at the
+// server (its packed document beside data\as_job.dat), and B had an answer
+// of its own. Moved out of A and into B, B holds A's job and its files, and
+// B's answer is gone with the data it belonged to, in the one save.
+TEST_F(FlytDataTilHarddisk, TheAutoSkemaJobTravelsWithItsFiles) {
+  const fs::path a = data_, b = rod_ / "B";
+  LavDataMappe(a, "nej", {5000});
+  Skriv(a / "data" / "as_job.dat", "2 3 202452 1700000000\n");
+  Skriv(a / "data" / "as_exp.json.gz", Tilfaeldig(700, 3));
+  Skriv(a / "data" / "as_exp.json", "{\"parametre\":{}}");
+  const auto pakket = Indhold(a);
+  Disk(1);
+  Koer(FlytTilEnhedDlgProc, {{kSaaDisk, IDOK}});
+  std::vector<std::string> navne = EntryNavne(FlytMappe(1) / "Data.z01");
+  std::sort(navne.begin(), navne.end());
+  EXPECT_EQ(navne, (std::vector<std::string>{"data\\as_exp.json", "data\\as_exp.json.gz", "data\\as_job.dat",
+                                             "data\\tab0.dat", "ini\\skrm.ini", "ini\\tavo.ini"}));
+
+  Skriv(b / "ini" / "tavo.ini", "[global]\r\ninsnr=7\r\nversion=10600\r\nskemalåst=ja\r\nsupertavo=nej\r\n");
+  Skriv(b / "data" / "as_job.dat", "3 1 202450\n");
+  Skriv(b / "data" / "as_imp.json", "B's svar");
+  Skriv(b / "data" / "as_imp.json.gz", "B's pakkede svar");
+  Brug(b);
+  Koer(FlytTilHarddiskDlgProc, {{kSaaHarddisk, IDOK}});
+  auto efter = Indhold(b), forventet = pakket;
+  efter.erase("ini/tavo.ini");
+  forventet.erase("ini/tavo.ini");
+  EXPECT_EQ(efter, forventet);
+}
+
 // A disk that takes less than it says it has room for: what is on it
 // counts, the next disk is asked for, and the whole archive comes back.
 TEST_F(FlytDataTilHarddisk, DiskFullHalfWayStillMovesEverything) {

@@ -1,9 +1,11 @@
 // An AutoSkema answer as the import takes it: any bytes read as JSON, and
 // any tree the reader gives placed into a small school's schedule and its
-// list of unplaced lessons.
+// list of unplaced lessons; and the weeks the contact reads from the same
+// bytes to tell whose answer it is.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "DATO.h"
@@ -78,5 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   json_frigiv(rod);
   TomSkemabeg();
+  const std::vector<Uge> uger = SvaretsUger(std::string(kopi.begin(), kopi.end()));
+  for (size_t i = 0; i < uger.size(); ++i)
+    for (size_t k = 0; k < i; ++k)
+      if (uger[k] == uger[i]) abort();
   return 0;
 }

@@ -329,6 +329,43 @@ TEST_F(JobServerStandin, TheRunnerAnswersAnExportAsTheCentralSystem) {
             log.end());
 }
 
+// Killed and started again on its spool, as a server that crashed: its
+// files stand whole, what a write left half done is gone, and its queue is
+// lost.
+TEST_F(JobServerStandin, StartsAgainOnItsSpoolAfterAKill) {
+  const struct {
+    const char *navn;
+    bool bliver;
+  } filer[] = {
+      {"job/skoleautoud5.gz", true},         {"job/skoleautoud5.gz.tmp4711_140737", false},
+      {"job/skoleautoind5.tmp1_2", false},   {"job/skole.tmp", true},
+      {"job/skoleud5.tmp12_", true},         {"central/tilstand", true},
+  };
+  for (const auto &f : filer) jobtest::SkrivFil(js.SpoolFil(f.navn), f.navn);
+  ASSERT_TRUE(js.Start({"--challenge", "deadbeef"}));
+  {
+    Klient k(js.Port());
+    Login(k);
+    EXPECT_EQ(k.Kommando("stat file job/skole.tmp").substr(0, 3), "+OK");
+  }
+  for (const auto &f : filer) EXPECT_EQ(jobtest::Findes(js.SpoolFil(f.navn)), f.bliver) << f.navn;
+
+  jobtest::SkrivFil(js.SpoolFil("job/skoleautoind5"), "{}");
+  const int port = js.Port();
+  {
+    Klient k(js.Port());
+    Login(k);
+    EXPECT_EQ(k.Kommando("queue autojob"), "+OK i koe");
+  }
+  ASSERT_TRUE(js.Genstart());
+  EXPECT_EQ(js.Port(), port);
+  Klient k(js.Port());
+  Login(k);
+  EXPECT_EQ(k.Kommando("stat autojob"), "-ERR intet autojob");
+  EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("job/skoleautoind5")), "{}");
+  EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("job/skoleautoud5.gz")), "job/skoleautoud5.gz");
+}
+
 TEST_F(JobServerStandin, StaysOnLoopback) {
   EXPECT_FALSE(js.Start({}, "0.0.0.0"));
   EXPECT_EQ(js.VentPaaSlut(5000), 2);

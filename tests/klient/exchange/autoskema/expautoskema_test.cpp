@@ -314,13 +314,15 @@ TEST_F(ExpAutoSkemaTest, RefusalsLeaveEverythingAsItWas) {
   const std::vector<Tilfaelde> tabel = {
       {"no plan window", false, {},
        {"Planmodul skal være åbent for at kunne eksportere til autoskema", "Planmodul ikke åbent!"}},
+      // No contact of this run has seen the job at the server: the box says
+      // what the program knows.
       {"the export is at the server", true, {"as_exp.json", "as_exp.json.gz"},
-       {"Der er allerede oprettet en eksportfil.\nOg serveren behandler den i øjeblikket, vent til serveren har "
-        "færdigbehandlet exporten.\nDu kan ikke lave en ny eksport før den eksistende er behandlet færdig.",
+       {"Der er allerede sendt en eksportfil til AutoSkema.\nSvaret hentes ved næste kontakt med serveren; har "
+        "serveren ikke eksportfilen, sendes den igen.\nDu kan ikke lave en ny eksport, før svaret er hentet.",
         "AutoSkema Eksport!"}},
       {"only the packed export is left, at the server", true, {"as_exp.json.gz"},
-       {"Der er allerede oprettet en eksportfil.\nOg serveren behandler den i øjeblikket, vent til serveren har "
-        "færdigbehandlet exporten.\nDu kan ikke lave en ny eksport før den eksistende er behandlet færdig.",
+       {"Der er allerede sendt en eksportfil til AutoSkema.\nSvaret hentes ved næste kontakt med serveren; har "
+        "serveren ikke eksportfilen, sendes den igen.\nDu kan ikke lave en ny eksport, før svaret er hentet.",
         "AutoSkema Eksport!"}},
       {"an answer waits", true, {"as_imp.json"},
        {"Der ligger et svar fra AutoSkema, som endnu ikke er indlæst.\nIndlæs det med \"Import fra AutoSkema\", "

@@ -9,24 +9,37 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "../serverrude.h"
 #include "ASJOB.h"
+#include "FLYT.h"
 #include "GEMNING.h"
 #include "GZIP.h"
 #include "HENTGEM.h"
+#include "HOVEDVIN.h"
 #include "ImpAutoSkema.h"
 #include "NULSTIL.h"
 #include "SIDEFIL.h"
 #include "LOGFIL.h"
+#include "MENU.h"
 #include "MENUKOMMANDO.h"
 #include "WCSERVER.h"
 #include "autoskema_fixture.h"
+#include "pathmap.h"
 #include "eksportdlg.h"
+#include "FULDIMPORT.h"
+#include "ImpData.h"
+#include "KROGE.h"
 #include "ressourcer.h"
 #include "win/menu.h"
 
@@ -46,10 +59,8 @@ LRESULT CALLBACK RudeOptager(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 LRESULT CALLBACK RundTurHoved(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_AUTOSKEMA_KOMMET) {
-    if (HMENU menu = GetMenu(h)) EnableMenuItem(menu, kImportAutoSkemaKommando, MF_BYCOMMAND | MF_ENABLED);
-    return 0;
-  }
+  // The program's own main window sets the import from the job's record.
+  if (m == WM_AUTOSKEMA_KOMMET) return MainWndProc(h, m, w, l);
   if (m == HOVED_PRIKSKEMA) {
     ++gPrikSkema;
     return 0;
@@ -62,7 +73,7 @@ class AutoRundTurTest : public AutoSkole {
   jobtest::JobServer js;
   serverrudetest::HovedMedRude vindue;
   HMENU menu = 0;
-  uint32_t akti = 0, anfo = 0, fag = 0, risy = 0, loka = 0, egen = 0;
+  uint32_t akti = 0, anfo = 0, fag = 0, risy = 0, loka = 0, egen = 0, gruppe = 0;
 
   void SetUp() override {
     AutoSkole::SetUp();
@@ -93,12 +104,13 @@ class AutoRundTurTest : public AutoSkole {
     // Monday's first lesson is taken: 6 lessons to place, one a day, find
     // room for three (Christmas Day and Boxing Day are holidays).
     egen = Begivenhed(9001, 0x50, 1, 1, 800, 845, risy, fag, {{akti, anfo, loka}});
-    const uint32_t g = Gruppe(1, "Gruppe A");
-    PlanRaekke(g, akti, fag, anfo, 0, 2, 700, 70);
-    AabnPlan(g);
+    gruppe = Gruppe(1, "Gruppe A");
+    PlanRaekke(gruppe, akti, fag, anfo, 0, 2, 700, 70);
+    AabnPlan(gruppe);
   }
 
   void TearDown() override {
+    GlobalIndstillinger.skemalaast = 0;
     tavo::test::StopDialogScript();
     vindue.Luk();
     unsetenv("TAVO_SERVICES");
@@ -183,16 +195,81 @@ class AutoRundTurTest : public AutoSkole {
   }
 
   // The AutoSkema events of the week: (day, lesson).
-  std::vector<std::pair<int, int>> AutoBegivenheder() {
+  std::vector<std::pair<int, int>> AutoBegivenheder(Uge uge = kUge) {
     std::vector<std::pair<int, int>> v;
-    const TabVar *b = SkemabegBucket(kUge);
+    const TabVar *b = SkemabegBucket(uge);
     for (uint32_t n = 1; b && n < b->wRecCnt; ++n) {
-      const SkeRec s = Ske(kUge, n);
+      const SkeRec s = Ske(uge, n);
       if (s.Forste == n && s.Status && (s.Status & 448) == 128) v.push_back({s.Dag, s.Lektion});
     }
     return v;
   }
+  // The server lost everything it held: started again on an empty spool.
+  void TomServer() {
+    js.Stop();
+    fs::remove_all(js.Spool());
+    fs::create_directories(js.Spool());
+    ASSERT_TRUE(serverrudetest::StartServer(&js));
+  }
+  // The contact the pane's timer starts, logged in anew.
+  void NyKontakt() {
+    LogAf();
+    Logon();
+    Timer();
+  }
+  // A contact the user asks for (it is an AutoSkema contact first).
+  void Kontakt() {
+    SendMessageA(vindue.rude, WM_KONTAKT_NU, 0, 1);
+    ASSERT_TRUE(Faerdig());
+  }
+  // The AutoSkema files the server holds for the installation, and the
+  // files its writes left half done.
+  std::vector<std::string> ServerFiler() const {
+    std::vector<std::string> v;
+    std::error_code ec;
+    for (auto i = fs::recursive_directory_iterator(js.Spool(), ec); !ec && i != fs::recursive_directory_iterator();
+         i.increment(ec)) {
+      const std::string n = i->path().filename().string();
+      if (n.rfind("skoleauto", 0) == 0 || n.find(".tmp") != std::string::npos) v.push_back(n);
+    }
+    return v;
+  }
+  // The exchange files of the job and what a save leaves half done.
+  std::vector<std::string> UdvekslingsFiler() const {
+    std::vector<std::string> v;
+    for (const auto &e : fs::directory_iterator(rod / "data")) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind("as_exp.json", 0) == 0 || n.rfind("as_imp.json", 0) == 0 || n == "gemning.jnl" ||
+          n.find(kGemTmpEndelse) != std::string::npos || n.find(".tmp") != std::string::npos)
+        v.push_back(n);
+    }
+    return v;
+  }
+  // Every file of data\ and ini\, and the log of unplaced lessons, with its
+  // size and a hash of its bytes.
+  std::map<std::string, std::string> Mappen() const {
+    std::map<std::string, std::string> m;
+    auto tag = [&m, this](const std::string &navn, const fs::path &fil) {
+      const std::string b = LaesFil(fil);
+      m[navn] = std::to_string(b.size()) + "/" + std::to_string(std::hash<std::string>{}(b));
+    };
+    for (const char *del : {"data", "ini"})
+      for (const auto &e : fs::directory_iterator(rod / del))
+        if (e.is_regular_file() && e.path().filename() != "gemning.laas")
+          tag(std::string(del) + "/" + e.path().filename().string(), e.path());
+    const fs::path log = rod / "log" / "AutoSkemaIkkePlaceret.log";
+    if (fs::exists(log)) tag("log/AutoSkemaIkkePlaceret.log", log);
+    return m;
+  }
 };
+
+// A text packed with gzip into a file of the test's own.
+void Pak(const fs::path &til, const std::string &tekst) {
+  gzFile gz = gzopen(til.c_str(), "wb");
+  ASSERT_NE(gz, nullptr);
+  ASSERT_EQ(gzwrite(gz, tekst.data(), static_cast<unsigned>(tekst.size())), static_cast<int>(tekst.size()));
+  ASSERT_EQ(gzclose(gz), Z_OK);
+}
 
 TEST_F(AutoRundTurTest, ExportContactImportAndTheNextExport) {
   ASSERT_TRUE(serverrudetest::StartServer(&js));
@@ -500,9 +577,7 @@ TEST_F(AutoRundTurTest, ARefusedUploadLeavesTheOrdinaryExchangeRunning) {
   EXPECT_EQ(St()->tekst, std::string("-ERR ingen plads"));
 
   js.Fejl("");
-  LogAf();
-  Logon();
-  Timer();
+  NyKontakt();
   EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
   HentSvar();
   Importer();
@@ -588,6 +663,376 @@ TEST_F(AutoRundTurTest, TheBoxesSayWhereTheJobStands) {
   EXPECT_EQ(eksport.rfind("Svaret fra AutoSkema er allerede indlæst.", 0), 0u) << eksport;
   EXPECT_EQ(import.rfind("Svaret fra AutoSkema er allerede indlæst.", 0), 0u) << import;
   EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+}
+
+// What the module places of the fixture's plan in a week without holidays
+// or other lessons of the teacher: a lesson at the start of each day.
+const std::vector<std::pair<int, int>> kHeleUgen = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}};
+
+// The server keeps week 52's answer (it refuses "del") and is restarted on
+// its spool, its queue lost. The next week's document is not sent over the
+// kept answer, which is never taken for it; once the server deletes again,
+// the next week's own answer comes, and each week's lessons stand once.
+TEST_F(AutoRundTurTest, AKeptAnswerIsNeverTakenForTheNextWeeksDocument) {
+  // The school as saved is what a start of the program reads.
+  ASSERT_TRUE(GemAlleData(0, 0));
+  PlanRaekke(gruppe, akti, fag, anfo, 0, 2, 700, 70, 202502);
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  js.Fejl("answer del|-ERR ikke slettet\n");
+  Eksporter(true);
+  HentSvar();
+  ASSERT_TRUE(fs::exists(js.SpoolFil("job/skoleautoud7.gz")));
+  Importer();
+  ASSERT_EQ(AutoBegivenheder(), kPlaceret);
+
+  SaetAktuelDato(20250107);
+  Eksporter(false);
+  EXPECT_EQ(St()->tekst, std::string("Autoskemafil venter: en gammel fil kan ikke slettes på serveren"));
+  EXPECT_EQ(Antal("queue autojob"), 1);
+  ASSERT_TRUE(js.Genstart());
+  NyKontakt();
+  EXPECT_FALSE(fs::exists(Svar())) << "the kept answer was taken for week 2's";
+  EXPECT_EQ(Antal("queue autojob"), 1);
+
+  js.Fejl("");
+  NyKontakt();
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  EXPECT_NE(jobtest::LaesFil(js.SpoolFil("job/skoleautoind7")).find("\"ugenr\":202502"), std::string::npos);
+  HentSvar();
+  Importer();
+  Genstart();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_EQ(AutoBegivenheder(202502), kHeleUgen);
+  EXPECT_EQ(UdvekslingsFiler(), std::vector<std::string>{});
+  EXPECT_EQ(ServerFiler(), std::vector<std::string>{});
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// An answer the server holds for the document at the server is taken only
+// when it is that document's: one of another week, or one that names no
+// week and was made before the document came, goes at the server, and the
+// document is sent again; its own answer is then placed.
+TEST_F(AutoRundTurTest, AnAnswerThatIsNotTheDocumentsGoesAndTheDocumentIsSentAgain) {
+  const struct {
+    const char *navn;
+    std::string svar;
+    int alder;  // seconds before now of the answer's time at the server
+  } tilfaelde[] = {
+      {"another week's",
+       R"({"skema_fundet":true,"skemabegivenheder":[{"dato":20241216,"lektion":3,"start":940,"slut":1025,)"
+       R"("risy_id":401,"skfa_id":301,"akti":[101],"undervisere":[{"anfo_id":601}],"loka":[701]}]})",
+       0},
+      {"made before the upload", R"({"skema_fundet":false,"fejlmeddelelser":["Ingen plads"]})", 3600},
+  };
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    Eksporter(!St()->logget);
+    ASSERT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+    // The server restarts, its queue lost, with an answer that is not the
+    // document's.
+    const fs::path ud = js.SpoolFil("job/skoleautoud7.gz");
+    Pak(ud, t.svar);
+    fs::last_write_time(ud, fs::file_time_type::clock::now() - std::chrono::seconds(t.alder));
+    ASSERT_TRUE(js.Genstart());
+    NyKontakt();
+    EXPECT_FALSE(fs::exists(Svar()));
+    EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+    HentSvar();
+    Importer();
+    EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+    EXPECT_TRUE(AutoBegivenheder(202451).empty());
+  }
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// A folder from before the job's record (no data\as_job.dat): its document
+// at the server, an older answer packed beside it, and the job lost at the
+// server. The packed answer, which no contact fetched for the document, is
+// not taken: the document is sent again and its own answer placed.
+TEST_F(AutoRundTurTest, AnOlderFoldersPackedAnswerIsNotTakenForItsDocument) {
+  // The school as saved is what a start of the program reads.
+  ASSERT_TRUE(GemAlleData(0, 0));
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  ASSERT_TRUE(fs::exists(rod / "data" / "as_exp.json.gz"));
+  Pak(rod / "data" / "as_imp.json.gz",
+      R"({"skema_fundet":true,"skemabegivenheder":[{"dato":20241227,"lektion":3,"start":940,"slut":1025,)"
+      R"("risy_id":401,"skfa_id":301,"akti":[101],"undervisere":[{"anfo_id":601}],"loka":[701]}]})");
+  fs::remove(rod / "data" / "as_job.dat");
+  TomServer();
+  Genstart();
+  NyKontakt();
+  EXPECT_FALSE(fs::exists(Svar())) << "the packed answer was taken";
+  EXPECT_FALSE(fs::exists(rod / "data" / "as_imp.json.gz"));
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// The start menu moves the data folder with a job at the server to another
+// PC, whose data folder is replaced by it; the server meanwhile lost the
+// job. The document travelled with the job's record, so the contact there
+// sends it again and its answer is placed.
+TEST_F(AutoRundTurTest, AJobMovedWithTheDataFolderGoesOnWhereItLands) {
+  ASSERT_TRUE(GemAlleData(0, 0));
+  // The other PC's data folder: the school as saved, without the job.
+  const fs::path andenPc = rod.string() + "_b", disk = rod.string() + "_disk", prog = rod.string() + "_prog";
+  fs::remove_all(andenPc);
+  fs::copy(rod, andenPc, fs::copy_options::recursive);
+  fs::create_directories(disk);
+  fs::create_directories(prog);
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  ASSERT_EQ(LaesAsJob().Trin, AsTrin::Sendt);
+
+  const std::string cwd = fs::current_path().string();
+  g_Menu = MenuTilstand{};
+  snprintf(g_Menu.ProgramMappe, sizeof g_Menu.ProgramMappe, "%s/", prog.c_str());
+  snprintf(g_Menu.DataMappe, sizeof g_Menu.DataMappe, "%s", StiTab.szdata);
+  snprintf(g_Menu.IniFil, sizeof g_Menu.IniFil, "%s", StiTab.szini);
+  g_Menu.Insnr = GlobalIndstillinger.insnr;
+  g_Menu.Version = 10413;
+  snprintf(g_Menu.SuperTavo, sizeof g_Menu.SuperTavo, "nej");
+  snprintf(g_Menu.FlytDrev, sizeof g_Menu.FlytDrev, "a:");
+  tavo::SetDrive('A', disk.string(), DRIVE_REMOVABLE, 1457664, 1457664);
+  ASSERT_TRUE(PakFlytData(0));
+  ASSERT_TRUE(KopierFlytData(0));
+  fs::remove_all(rod);
+  fs::copy(andenPc, rod, fs::copy_options::recursive);
+  EXPECT_TRUE(FlytDataTilbage(0));
+  tavo::ResetDrives();
+  fs::current_path(cwd);
+  ASSERT_EQ(LaesFil(rod / "data" / "as_job.dat").substr(0, 2), "2 ");
+
+  TomServer();
+  Genstart();
+  NyKontakt();
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_EQ(UdvekslingsFiler(), std::vector<std::string>{});
+  for (const fs::path &m : {andenPc, disk, prog}) fs::remove_all(m);
+}
+
+// A "sent" record whose document is gone from the folder (a move of the
+// folder could leave it so) while the server knows neither the job nor its
+// document: the contact gives the job up, and a new export goes the whole
+// way.
+TEST_F(AutoRundTurTest, ASentJobWithoutItsDocumentIsGivenUp) {
+  // The school as saved is what a start of the program reads.
+  ASSERT_TRUE(GemAlleData(0, 0));
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  fs::remove(rod / "data" / "as_exp.json.gz");
+  TomServer();
+  Genstart();
+  NyKontakt();
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob opgivet: eksportfilen findes ikke længere"));
+  EXPECT_EQ(LaesAsJob().Trin, AsTrin::Ingen);
+  Eksporter(false);
+  EXPECT_EQ(Bokstekster().back().rfind("Data for uge 202452 er nu eksporteret til ", 0), 0u) << Bokstekster().back();
+  EXPECT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// A locked run changes nothing in the data folder through AutoSkema, in
+// whatever step the job stands: the export and the import refuse with a
+// box, and the pane's contact neither sends the waiting document nor
+// fetches the answer the server has.
+TEST_F(AutoRundTurTest, ALockedRunChangesNothingThroughAutoSkema) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  auto laast = [this](const char *trin, const std::function<void()> &gjort) {
+    SCOPED_TRACE(trin);
+    GlobalIndstillinger.skemalaast = 1;
+    const auto foer = Mappen();
+    const size_t bokse = Bokstekster().size();
+    const auto logFoer = js.Log().size();
+    gjort();
+    EXPECT_EQ(Mappen(), foer);
+    const auto log = js.Log();
+    for (size_t i = logFoer; i < log.size(); ++i)
+      for (const char *k : {"\trecv", "\tsend", "\tstat autojob", "\tqueue autojob", "\tdel", "\tunzip"})
+        EXPECT_EQ(log[i].find(k), std::string::npos) << log[i];
+    GlobalIndstillinger.skemalaast = 0;
+    return Bokstekster().size() > bokse ? Bokstekster().back() : std::string();
+  };
+  // Week 52's answer placed, so the next export of the week would delete
+  // its events; then a document that waits to be sent (a cut upload).
+  Eksporter(true);
+  HentSvar();
+  Importer();
+  ASSERT_EQ(AutoBegivenheder(), kPlaceret);
+  js.Fejl("cut-body 10\n");
+  LogAf();
+  Eksporter(true);
+  ASSERT_EQ(LaesAsJob().Trin, AsTrin::Eksporteret);
+  js.Fejl("");
+  LogAf();
+  EXPECT_EQ(laast("a document waits",
+                  [this] {
+                    OK();
+                    MainMenuCommand(vindue.hoved, 40282, 0);
+                    Logon();
+                    Kontakt();
+                    Timer();
+                  }),
+            "Der kan ikke eksporteres fra et låst skema.");
+  // Sent: the next poll finds the job done and fetches its answer.
+  Kontakt();
+  ASSERT_EQ(LaesAsJob().Trin, AsTrin::Sendt);
+  laast("the job is at the server", [this] { Kontakt(); });
+  HentSvar();
+  EXPECT_EQ(laast("the answer has come",
+                  [this] {
+                    OK();
+                    MainMenuCommand(vindue.hoved, 40281, 0);
+                  }),
+            "Der kan ikke importeres i et låst skema");
+  EXPECT_TRUE(AutoBegivenheder().empty());
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// The export's box for a document at the server says what the run knows:
+// that the server works on it while the last contact saw its job there;
+// after a contact that found neither its job nor its answer and could not
+// send it again, that it was sent and what the next contact does.
+TEST_F(AutoRundTurTest, TheExportBoxOfASentDocumentSaysWhatTheRunKnows) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  OK();
+  MainMenuCommand(vindue.hoved, 40282, 0);
+  EXPECT_EQ(Bokstekster().back(),
+            "Der er allerede oprettet en eksportfil.\nOg serveren behandler den i øjeblikket, vent til serveren har "
+            "færdigbehandlet exporten.\nDu kan ikke lave en ny eksport før den eksistende er behandlet færdig.");
+  // The server restarts with nothing and refuses the upload.
+  TomServer();
+  js.Fejl("refuse-body -ERR ingen plads\n");
+  NyKontakt();
+  ASSERT_EQ(St()->tekst, std::string("-ERR ingen plads"));
+  OK();
+  MainMenuCommand(vindue.hoved, 40282, 0);
+  EXPECT_EQ(Bokstekster().back(),
+            "Der er allerede sendt en eksportfil for uge 202452 til AutoSkema.\nSvaret hentes ved næste kontakt med "
+            "serveren; har serveren ikke eksportfilen, sendes den igen.\nDu kan ikke lave en ny eksport, før svaret "
+            "er hentet.");
+  js.Fejl("");
+  NyKontakt();
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// A placed answer waits for its save when an ordinary import of a whole
+// data set empties the data: the job's record stands at "answer fetched"
+// again, and the import of the answer is offered at once, as the export's
+// box says.
+TEST_F(AutoRundTurTest, AnAnswerPutBackByAWholeDataSetIsOfferedForImportAgain) {
+  // The ordinary exchange's files of the folder.
+  InitStiTab();
+  // The school whole as the central system holds it.
+  const std::string fuld = (rod / "fuld.dat").string();
+  std::string fejl;
+  ASSERT_EQ(SkrivFuldImport(fuld.c_str(), &fejl), 0) << fejl;
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  HentSvar();
+  FuldDiskIDataMappen();
+  Importer();
+  tavo::test::ClearFileFault();
+  ASSERT_EQ(LaesAsJob().Trin, AsTrin::Indlaest);
+  ASSERT_TRUE(Graa(40281));
+  // The central system answers with it, as a finished job.
+  Pak(js.SpoolFil("job/skoleud7.gz"), LaesFil(fuld));
+  Timer();
+  ASSERT_TRUE(fs::exists(rod / "data" / "imp.dat"));
+  const HentGemKroge gemt = HentGemKrog;
+  InstallerImportData();
+  ImportDataKrog.ResetAllData = ResetAllData;
+  ImportKommando(vindue.hoved);
+  ImportDataKrog.ResetAllData = nullptr;
+  HentGemKrog = gemt;
+  EXPECT_EQ(LaesAsJob().Trin, AsTrin::Hentet);
+  serverrudetest::Indtil([this] { return !Graa(40281); }, 2000);
+  EXPECT_FALSE(Graa(40281));
+  // The import closed the plan window.
+  if (!IsWindow(planVindue)) planVindue = 0;
+  if (!planVindue) AabnPlan(gruppe);
+  OK();
+  MainMenuCommand(vindue.hoved, 40282, 0);
+  EXPECT_EQ(Bokstekster().back().rfind("Der ligger et svar fra AutoSkema, som endnu ikke er indlæst.", 0), 0u)
+      << Bokstekster().back();
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// A current date outside the schedule period (a change of the period makes
+// it today) exports nothing: the box says so, and neither the folder nor
+// the server gets a document.
+TEST_F(AutoRundTurTest, AWeekOutsideThePeriodIsNotExported) {
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  const struct {
+    Dato dato;
+    const char *tekst;
+  } tilfaelde[] = {
+      {20250804, "Uge 202532 ligger uden for skemaperioden (uge 202431 til 202531)."},
+      {20240728, "Uge 202430 ligger uden for skemaperioden (uge 202431 til 202531)."},
+      {20261209, "Uge 202650 ligger uden for skemaperioden (uge 202431 til 202531)."},
+  };
+  const auto foer = Mappen();
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.dato);
+    SaetAktuelDato(t.dato);
+    OK();
+    MainMenuCommand(vindue.hoved, 40282, 0);
+    ASSERT_TRUE(Faerdig());
+    EXPECT_EQ(Bokstekster().back().rfind(t.tekst, 0), 0u) << Bokstekster().back();
+    EXPECT_EQ(Mappen(), foer);
+  }
+  EXPECT_EQ(Antal("recv"), 0);
+  // The period's last week is the export's own.
+  SaetAktuelDato(20250731);
+  Eksporter(true);
+  EXPECT_NE(jobtest::LaesFil(js.SpoolFil("job/skoleautoind7")).find("\"ugenr\":202531"), std::string::npos);
+}
+
+// A folder whose answer an older version placed and saved but left behind
+// (no record of the job; the answer beside the events that hold it): the
+// answer is not placed a second time, and it goes.
+TEST_F(AutoRundTurTest, AnAnswerTheScheduleHoldsAlreadyIsNotPlacedAgain) {
+  // The school as saved is what a start of the program reads.
+  ASSERT_TRUE(GemAlleData(0, 0));
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  Eksporter(true);
+  HentSvar();
+  const std::string svar = LaesFil(Svar());
+  Importer();
+  ASSERT_EQ(AutoBegivenheder(), kPlaceret);
+  std::ofstream(Svar(), std::ios::binary) << svar;
+  fs::remove(rod / "data" / "as_job.dat");
+  Genstart();
+  ASSERT_EQ(LaesAsJob().Trin, AsTrin::Hentet);
+  OK();
+  MainMenuCommand(vindue.hoved, 40281, 0);
+  EXPECT_EQ(Bokstekster().back(), "Svaret fra AutoSkema er allerede indlæst.");
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  Genstart();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_EQ(UdvekslingsFiler(), std::vector<std::string>{});
+  // The week's next export and its answer go as ever.
+  Eksporter(false);
+  HentSvar();
+  Importer();
+  EXPECT_EQ(AutoBegivenheder(), kPlaceret);
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
 }
 
 // The whole round trip (export, contact, import and the save of the placed
@@ -727,6 +1172,209 @@ TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
     // export's.
     EXPECT_EQ(barn(videre, &intet), 0);
   }
+  fs::remove_all(ren);
+}
+
+
+// A user at the keyboard of a program run the soak drives: every box is
+// answered OK, the login given its password (after a moment, as a server
+// being started again may still be on its way), every other dialog closed.
+INT_PTR SomBrugeren(const ShownDialog &d) {
+  if (d.messageBox) return IDOK;
+  if (d.Control(IDC_LOGON_PASSWORD)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SetDlgItemTextA(d.hwnd, IDC_LOGON_PASSWORD, "hemmelig");
+    SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+    return 0;
+  }
+  EndDialog(d.hwnd, IDOK);
+  return 0;
+}
+
+// The soak of the round trip: chains of weeks in a row, each exported,
+// answered, placed and saved by runs of the program, each run from its
+// start. In the chain's rounds the program is killed at a random file call
+// of the run, the job server is killed at a random moment and started again
+// on its spool (its queue lost), and some rounds the server refuses "del".
+// However a chain went, every week's lessons stand once, as a chain without
+// faults places them, and nothing is left in data\ or at the server.
+// TAVO_AUTOSKEMA_SOAK="<chains> [<seed>]" makes a long run of it.
+TEST_F(AutoRundTurTest, SoakOfWeeksInARowWithKillsOfTheProgramAndTheServer) {
+  const std::vector<Uge> uger = {kUge, 202501, 202502, 202503};
+  for (size_t i = 1; i < uger.size(); ++i) PlanRaekke(gruppe, akti, fag, anfo, 0, 2, 700, 70, uger[i]);
+  ASSERT_TRUE(GemAlleData(0, 0));
+  int kaeder = 4;
+  unsigned kilde = static_cast<unsigned>(time(nullptr));
+  if (const char *e = getenv("TAVO_AUTOSKEMA_SOAK")) sscanf(e, "%d %u", &kaeder, &kilde);
+  std::printf("soak: %d chains of %zu weeks, seed %u\n", kaeder, uger.size(), kilde);
+  std::mt19937 tilfaeldig(kilde);
+  const fs::path ren = rod.string() + "_soak";
+  fs::remove_all(ren);
+  fs::copy(rod, ren, fs::copy_options::recursive);
+  constexpr int kDraebt = 77;
+
+  // One step of the chain after where the job's record says it stands;
+  // false when every week is placed and saved and the server holds nothing.
+  auto skridt = [&]() -> bool {
+    const AsJob job = LaesAsJob();
+    const auto i = static_cast<size_t>(std::find(uger.begin(), uger.end(), job.Uge) - uger.begin());
+    auto eksport = [&](Uge uge) {
+      SaetAktuelDato(UgeDagTilDato(uge, 3));
+      MainMenuCommand(vindue.hoved, 40282, 0);
+    };
+    switch (job.Trin) {
+      case AsTrin::Faerdig:
+        if (i + 1 < uger.size())
+          eksport(uger[i + 1]);
+        else if (!ServerFiler().empty())
+          SendMessageA(vindue.rude, WM_KONTAKT_NU, 0, 1);
+        else
+          return false;
+        break;
+      case AsTrin::Ingen:
+        eksport(i < uger.size() ? uger[i] : uger[0]);
+        break;
+      case AsTrin::Indlaest:
+        GemAlleData(0, 0);
+        return true;
+      case AsTrin::Hentet:
+        MainMenuCommand(vindue.hoved, 40281, 0);
+        return true;
+      default:
+        SendMessageA(vindue.rude, WM_KONTAKT_NU, 0, 1);
+        break;
+    }
+    // A contact that has not ended takes no new request; the next step
+    // asks again.
+    Faerdig();
+    return true;
+  };
+  // What a run of the program did: the file calls counted and its steps.
+  struct Gjort {
+    uint64_t kald = 0, skridt = 0;
+  };
+  // A run of the program in a child process: its start (the recovery, the
+  // events and the record read from the folder), then up to the given
+  // steps of the chain, the file layer ending it at call nth (0: never).
+  // 0 when the chain is done, 1 when not, kDraebt when killed.
+  auto koersel = [&](uint64_t nth, int skridtene) {
+    return [&, nth, skridtene](Gjort *pGjort) {
+      for (int i = 0; i < 400; ++i) tavo::test::AnswerNextDialog(SomBrugeren);
+      tavo::test::FileFault f;
+      f.nth = nth;
+      f.exitCode = kDraebt;
+      f.under = rod.string();
+      tavo::test::SetFileFault(f);
+      if (!GendanAfbrudtGemning()) return 2;
+      GlemFoelgeFiler();
+      TomSkemabeg();
+      if (LoadSkemabeg() != 0) return 2;
+      bool mere = true;
+      for (int i = 0; i < skridtene && mere; ++i, ++pGjort->skridt) mere = skridt();
+      pGjort->kald = tavo::test::FileCallsCounted();
+      tavo::test::ClearFileFault();
+      return mere ? 1 : 0;
+    };
+  };
+  // fn in a child process, the job server killed draeb milliseconds after
+  // the child's start (-1: not) and started again on its spool. The killer
+  // is a thread of this process from after the fork only: a thread that
+  // holds a lock of the allocator at the fork would leave the child stuck.
+  auto barn = [&](auto fn, Gjort *pGjort, long draeb = -1) {
+    int roer[2];
+    EXPECT_EQ(pipe(roer), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(roer[0]);
+      Gjort gjort;
+      const int kode = fn(&gjort);
+      (void)!write(roer[1], &gjort, sizeof gjort);
+      _exit(kode);
+    }
+    close(roer[1]);
+    std::thread draeber;
+    if (draeb >= 0)
+      draeber = std::thread([&, draeb] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(draeb));
+        EXPECT_TRUE(js.Genstart());
+      });
+    if (read(roer[0], pGjort, sizeof *pGjort) != sizeof *pGjort) *pGjort = Gjort{};
+    close(roer[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (draeber.joinable()) draeber.join();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  auto nulstil = [&] {
+    js.Stop();
+    fs::remove_all(js.Spool());
+    fs::create_directories(js.Spool());
+    js.Fejl("");
+    fs::remove_all(rod);
+    fs::copy(ren, rod, fs::copy_options::recursive);
+    return serverrudetest::StartServer(&js);
+  };
+  // The lessons of each week as the folder holds them.
+  auto ugerne = [&] {
+    GlemFoelgeFiler();
+    TomSkemabeg();
+    EXPECT_EQ(LoadSkemabeg(), 0);
+    std::vector<std::vector<std::pair<int, int>>> v;
+    for (Uge u : uger) v.push_back(AutoBegivenheder(u));
+    return v;
+  };
+  using Ur = std::chrono::steady_clock;
+
+  // The chain without faults in one run: what every chain must come to,
+  // and the file calls and milliseconds of a step.
+  LogAf();
+  ASSERT_TRUE(nulstil());
+  Gjort ref;
+  const auto t0 = Ur::now();
+  ASSERT_EQ(barn(koersel(0, 100), &ref), 0) << "the chain without faults";
+  ASSERT_GT(ref.skridt, 8u);
+  const double msPrSkridt =
+      std::chrono::duration<double, std::milli>(Ur::now() - t0).count() / static_cast<double>(ref.skridt);
+  const uint64_t kald = std::max<uint64_t>(ref.kald / ref.skridt, 1);
+  const auto forventet = ugerne();
+  for (size_t i = 0; i < uger.size(); ++i) ASSERT_FALSE(forventet[i].empty()) << uger[i];
+  ASSERT_EQ(forventet[0], kPlaceret);
+
+  long runder = 0, programDraebt = 0, serverDraebt = 0, delAfvist = 0;
+  const auto start = Ur::now();
+  for (int k = 0; k < kaeder; ++k) {
+    SCOPED_TRACE("chain " + std::to_string(k) + ", seed " + std::to_string(kilde));
+    ASSERT_TRUE(nulstil());
+    bool faerdig = false;
+    // Each run takes a few steps, and faults come in the first rounds;
+    // the chain then runs out without them.
+    for (int r = 0; r < 120 && !faerdig; ++r) {
+      const bool fejl = r < 80;
+      const int skridtene = 1 + static_cast<int>(tilfaeldig() % 8);
+      const uint64_t nth = fejl && tilfaeldig() % 10 < 6 ? 1 + tilfaeldig() % (kald * skridtene) : 0;
+      const long draeb =
+          fejl && tilfaeldig() % 10 < 4 ? static_cast<long>(tilfaeldig() % (1 + long(msPrSkridt * skridtene))) : -1;
+      const bool afvis = fejl && tilfaeldig() % 10 < 3;
+      js.Fejl(afvis ? "answer del|-ERR ikke slettet\n" : "");
+      Gjort gjort;
+      const int rc = barn(koersel(nth, fejl ? skridtene : 100), &gjort, draeb);
+      ++runder;
+      serverDraebt += draeb >= 0;
+      delAfvist += afvis;
+      if (rc == kDraebt) ++programDraebt;
+      else ASSERT_TRUE(rc == 0 || rc == 1) << "round " << r << ": " << rc;
+      faerdig = rc == 0;
+    }
+    ASSERT_TRUE(faerdig) << "the chain did not come to its end";
+    const auto efter = ugerne();
+    for (size_t i = 0; i < uger.size(); ++i) EXPECT_EQ(efter[i], forventet[i]) << "week " << uger[i];
+    EXPECT_EQ(UdvekslingsFiler(), std::vector<std::string>{});
+    EXPECT_EQ(ServerFiler(), std::vector<std::string>{});
+    if (HasFailure()) break;
+  }
+  const double sek = std::chrono::duration<double>(Ur::now() - start).count();
+  std::printf("soak: %d chains, %ld rounds, %ld program kills, %ld server kills, %ld rounds refusing del, %.1f s\n",
+              kaeder, runder, programDraebt, serverDraebt, delAfvist, sek);
   fs::remove_all(ren);
 }
 
