@@ -377,11 +377,17 @@ TEST_F(DataKontrolTest, AMadeUpSchoolHoldsAsMadeAndAsTheStoreSavesIt) {
   HentGemKrog.GemStartKopi = GemStartKopi;
   tavo::test::StartDialogScript();
   ASSERT_EQ(HentAlleData(0), 0);
-  // As the start makes them; then a change to every event row (its time of
-  // change), so that the save writes the event file and its copy anew.
+  // As the start makes them; then a change to every event and posting row
+  // (its time of change, its conflict mark), so that the save writes both
+  // files and their copies anew, and the last employee freed, so that the
+  // save drops an empty record at the end of its table.
   ASSERT_TRUE(GemStartKopi());
   for (TabVar &b : SkemabegUgeTab)
     for (uint32_t r = 1; r < b.wRecCnt; ++r) GetRec(&tdske, &b, r)[sizeof(SkeRec) - 1] ^= 0x33;
+  for (TabVar &b : TimoakMndTab)
+    for (uint32_t r = 1; r < b.wRecCnt; ++r) GetRec(&tdtimoak, &b, r)[sizeof(TimoakRaekke) - 1] ^= 0x33;
+  memset(GetRec(&tdmeda, &tvmeda, tvmeda.wRecCnt - 1), 0, tdmeda.RecSize);
+  tvmeda.pfSave[(tvmeda.wRecCnt - 1) / tdmeda.RecPrBlok] = 1;
   DataAendret = 1;
   ASSERT_TRUE(GemAlleData(0, 0));
   tavo::test::StopDialogScript();
