@@ -36,6 +36,8 @@ const FaktaBeskrivelse kFakta[] = {
     {"postering-ref", "a live posting names live records of akti and anfo"},
     {"eksporttal", "data/CntLokaleBeg.dat holds the own events and postings the next export sends, as a recount "
                    "of the rows finds them"},
+    {"plan-ref", "a plan row, period or subject share in use belongs to a plan group in use, and a plan figure "
+                 "in use to a plan row in use"},
     {"startkopi", "the start copies equal the event and posting files"},
     {"autoskema", "the AutoSkema job record is readable and the exchange files present are those of its step"},
 };
@@ -276,6 +278,7 @@ class Kontrol {
     SideFiler();
     Begivenheder();
     Posteringer();
+    Plan();
     Eksporttal();
     Startkopier();
     AutoSkema();
@@ -572,6 +575,38 @@ class Kontrol {
     if (!DatoAf(dato) || dato / 100 != maaned || dag != dato % 100 || dato < p_.Fra || dato > p_.Til)
       Bryd("postering", "%s month %u row %u: date %u, day of month %u (period %u..%u)", fil, maaned, r, dato,
            unsigned{dag}, p_.Fra, p_.Til);
+  }
+
+  // ---- the plan ----
+
+  // A plan record's status: free (0), deleted and waiting for export (both
+  // bits 0x48), else in use; a group's delete takes its rows and figures
+  // with it.
+  static bool PlanIBrug(uint8_t s) { return s != 0 && (s & 0x48) != 0x48; }
+
+  void Plan() {
+    const Tabel &pg = T("ffpg"), &grund = T("ffgrund");
+    auto iBrug = [](const Tabel &t, uint32_t n) {
+      return t.Uvis || (t.Laest && n >= 1 && n < t.Antal && PlanIBrug(t.Status(n)));
+    };
+    // Each table's records in use, with the field naming their owner.
+    auto tjek = [&](const char *navn, size_t felt, const Tabel &ejer, const char *ejerNavn) {
+      const Tabel &t = T(navn);
+      if (!t.Laest) return;
+      for (uint32_t n = 1; n < t.Antal; ++n) {
+        const uint8_t status = t.Status(n);
+        if (!PlanIBrug(status)) continue;
+        const uint32_t id = Laes<uint32_t>(t.Rec(n) + felt);
+        if (!iBrug(ejer, id))
+          Bryd("plan-ref", "%s record %u (status %u) names %s record %u, which is not in use", navn, n,
+               unsigned{status}, ejerNavn, id);
+      }
+    };
+    tjek("ffgrund", offsetof(FfgrundRec, ffpg_id), pg, "ffpg");
+    tjek("ffpp", offsetof(FfppRec, ffpg_id), pg, "ffpg");
+    tjek("fffagfordl", offsetof(FffagfordlRec, ffpg_id), pg, "ffpg");
+    tjek("fftaltab", offsetof(FftaltabRec, ffgrund_id), grund, "ffgrund");
+    tjek("ffpertab", offsetof(FfpertabRec, ffgrund_id), grund, "ffgrund");
   }
 
   // ---- the export count ----

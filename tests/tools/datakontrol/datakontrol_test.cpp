@@ -67,6 +67,15 @@ struct MiniSkole {
   // Rows by week or month, row 0 first.
   std::map<uint32_t, std::vector<SkeRec>> uger;
   std::map<uint32_t, std::vector<TimoakRaekke>> maaneder;
+  // Plan records, record 0 first: their status and the record their
+  // owner field names (a group's rows, a row's figures). The second group
+  // is deleted, and its row and figure with it.
+  struct PlanRec {
+    uint8_t status;
+    uint32_t ejer;
+  };
+  std::vector<PlanRec> ffpg = {{0, 0}, {0x40, 0}, {0x48, 0}}, ffgrund = {{0, 0}, {0x40, 1}, {0x48, 2}},
+                       fftaltab = {{0, 0}, {0x40, 1}, {0x48, 2}}, ffpertab = {{0, 0}, {0x40, 1}};
   std::string cnt = "1, 1, 1767268800";
   std::string job = "1 3 202640\n";
   std::vector<std::string> jobFiler = {"as_exp.json"};
@@ -122,6 +131,14 @@ struct MiniSkole {
     }
     return b;
   }
+  static Bytes PlanTabel(const TabDesc &td, const std::vector<PlanRec> &recs, size_t ejerFelt) {
+    std::vector<uint8_t> status;
+    for (const PlanRec &r : recs) status.push_back(r.status);
+    Bytes b = Tabel(td, status);
+    for (size_t r = 0; r < recs.size(); ++r)
+      if (ejerFelt) memcpy(b.data() + DATHEADER_NY + r * td.RecSize + ejerFelt, &recs[r].ejer, 4);
+    return b;
+  }
   template <class R>
   static Bytes SideFil(uint32_t recSize, const std::map<uint32_t, std::vector<R>> &afsnit) {
     Bytes b = Hoved(recSize);
@@ -140,6 +157,10 @@ struct MiniSkole {
     SkrivFil(mappe / "data" / "akti.DAT", Tabel(tdakti, akti));
     SkrivFil(mappe / "data" / "anfo.DAT", Tabel(tdanfo, anfo));
     SkrivFil(mappe / "data" / "loka.DAT", Tabel(tdloka, loka));
+    SkrivFil(mappe / "data" / "ffpg.DAT", PlanTabel(tdffpg, ffpg, 0));
+    SkrivFil(mappe / "data" / "ffgrund.DAT", PlanTabel(tdffgrund, ffgrund, offsetof(FfgrundRec, ffpg_id)));
+    SkrivFil(mappe / "data" / "fftaltab.DAT", PlanTabel(tdfftaltab, fftaltab, offsetof(FftaltabRec, ffgrund_id)));
+    SkrivFil(mappe / "data" / "ffpertab.DAT", PlanTabel(tdffpertab, ffpertab, offsetof(FfpertabRec, ffgrund_id)));
     const Bytes ske = SideFil(sizeof(SkeRec), uger), tim = SideFil(sizeof(TimoakRaekke), maaneder);
     SkrivFil(mappe / "data" / "skemabeg.dat", ske);
     SkrivFil(mappe / "data" / "skemabegkopi.dat", ske);
@@ -315,6 +336,12 @@ const Tilfaelde kTilfaelde[] = {
        SkrivFil(d / "skemabegkopi.dat", b);
      }},
     {"a start time without its copy", "startkopi", Intet, [](const fs::path &d) { fs::remove(d / "timoakkopi.dat"); }},
+
+    {"a plan row of a deleted group", "plan-ref", [](MiniSkole &s) { s.ffgrund[2].status = 0x40; }, IntetPaaDisk},
+    {"a plan figure of a deleted plan row", "plan-ref", [](MiniSkole &s) { s.fftaltab[2].status = 0x40; },
+     IntetPaaDisk},
+    {"a period's figure naming a row past the table", "plan-ref", [](MiniSkole &s) { s.ffpertab[1].ejer = 3; },
+     IntetPaaDisk},
 
     {"a document waiting with no file", "autoskema", [](MiniSkole &s) { s.jobFiler = {}; }, IntetPaaDisk},
     {"a document waiting both packed and unpacked", "autoskema",
