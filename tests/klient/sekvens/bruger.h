@@ -33,6 +33,8 @@
 #include "FF_PlanIndtast.h"
 #include "KATALOG.h"
 #include "PLAN.h"
+#include "PlanGruppeVindue.h"
+#include "FF_PlanRec.h"
 #include "RECPRED.h"
 #include "PROGVINDUER.h"
 #include "SIDEFIL.h"
@@ -96,6 +98,7 @@ class Bruger {
       else if (op == "sletpost") SletPost(a[0], a[1], a[2], a[3], false, 0);
       else if (op == "flytpost") SletPost(a[0], a[1], a[2], a[3], true, a[4]);
       else if (op == "vip") Vip(a[0]);
+      else if (op == "sletgruppe") SletGruppe(a[0]);
       else if (op == "gem") Gem();
       else if (op == "luk") return Luk(a[0] != 0);
       else if (op == "draeb") return Draeb(a[0], a[1]);
@@ -157,7 +160,8 @@ class Bruger {
   }
 
   // How the user answers what the program asks in one operation: a wait
-  // dialog runs on, a box as the rule answers it, or else with its default
+  // dialog runs on, a log the program shows (its title ends in "log!") is
+  // read and closed, a box as the rule answers it, or else with its default
   // button (a rule answers 0 to leave it to its default).
   using Regel = std::function<INT_PTR(const tavo::test::ShownDialog &)>;
   void Svarer(Regel regel = nullptr) {
@@ -166,7 +170,7 @@ class Bruger {
     bokse_ = 0;
     for (int i = 0; i < 50; ++i)
       tavo::test::AnswerNextDialog([regel](const tavo::test::ShownDialog &d) -> INT_PTR {
-        if (!d.messageBox) return 0;
+        if (!d.messageBox) return d.caption.size() >= 4 && d.caption.ends_with("log!") ? INT_PTR{IDOK} : INT_PTR{0};
         if (regel)
           if (const INT_PTR svar = regel(d)) return svar;
         return Standardknap(d.type);
@@ -574,6 +578,36 @@ class Bruger {
     // made.
     if (!ventet.empty()) linjer.push_back("! saved");
     Svar("OK", Bokse(), linjer);
+  }
+
+  // Ctrl+F2: the plan groups window; Delete on the k-th group (counted
+  // round), its warning answered OK. The group goes with its periods, rows
+  // and figures; the plan tables reach the disk with the next save.
+  void SletGruppe(uint32_t k) {
+    HWND h = FindVindueType(kPlanGrupperType);
+    if (!h) {
+      SetForegroundWindow(hwndHoved);
+      SetFocus(hwndHoved);
+      tavo::test::PumpUntilIdle();
+      Tast(VK_F2, tavo::test::ModCtrl);
+      h = FindVindueType(kPlanGrupperType);
+      ske_ = nullptr;
+      bog_ = nullptr;
+    }
+    PlanGruppeWS *ws = h ? PlanGruppeVinduesWS(h) : nullptr;
+    if (!ws) return Svar("NEJ", "no plan groups window: " + Bokse());
+    const uint32_t grupper = ws->Hoved.ObjTabAntal;
+    if (!grupper) return Svar("NEJ", "no plan group");
+    const uint32_t r = k % grupper + 1;
+    SetFocus(h);
+    for (int n = 0; ws->PosY.Aktuel != r && n < 400; ++n) Tast(ws->PosY.Aktuel < r ? VK_DOWN : VK_UP);
+    const uint32_t g = PlanGruppeAktuel(ws);
+    if (!g) return Svar("NEJ", "no group on the row");
+    Svarer([](const tavo::test::ShownDialog &d) -> INT_PTR { return d.caption == "Advarsel" ? IDOK : 0; });
+    Tast(VK_DELETE);
+    const FfpgRec *rec = TabRec<FfpgRec>(tvffpg, g);
+    const bool vaek = !rec || !PlanRecIBrug(rec->Status);
+    Svar(vaek ? "OK" : "NEJ", "group " + std::to_string(g) + (vaek ? " deleted " : " kept ") + Bokse());
   }
 
   // ---- the whole program ----

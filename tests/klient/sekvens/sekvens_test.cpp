@@ -6,11 +6,14 @@
 // both as the user left them in the program and as the last save left them
 // on the disk. After every step the program's memory must hold what the
 // model holds, the folder what was last saved, and the folder must pass the
-// integrity check. A failing seed is printed; it runs alone with
+// integrity check (which holds, among its facts, that a deleted plan group
+// left no rows or figures behind). A failing seed is printed; it runs alone with
 // TAVO_SEKVENS_FROE=<seed>, and TAVO_SEKVENS_ANTAL=<n> runs n seeds (the
-// test command runs a few); TAVO_SEKVENS_VIS=1 prints every seed's steps.
+// test command runs a few), TAVO_SEKVENS_MINUTTER=<m> stops starting seeds
+// after m minutes; TAVO_SEKVENS_VIS=1 prints every seed's steps.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +57,8 @@ Barn StartBarn(const Session &s) {
   fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    // A test stopped from outside (a timeout) takes its session with it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(ned[1]);
     close(op[0]);
     FILE *ind = fdopen(ned[0], "r"), *ud = fdopen(op[1], "w");
@@ -279,9 +284,11 @@ class Sekvenser : public ::testing::Test {
           op = std::string(tal(2) ? "sletpost " : "flytpost ") + std::to_string(tal(10) < 7 ? 0 : 1) + " " +
                std::to_string(1 + tal(8)) + " " + std::to_string(1 + tal(12)) + " " + std::to_string(tal(20)) + " " +
                std::to_string(1 + tal(31));
-        } else if (valg < 83) {
+        } else if (valg < 82) {
           op = "vip " + std::to_string(tal(20));
-        } else if (valg < 86) {
+        } else if (valg < 84) {
+          op = "sletgruppe " + std::to_string(tal(20));
+        } else if (valg < 87) {
           op = "gem";
         } else if (valg < 91) {
           op = "luk 1";
@@ -368,7 +375,9 @@ class Sekvenser : public ::testing::Test {
       if (flyttet) {
         fs::rename(s.data, rod / "data");
         s.data = rod / "data";
-        if (std::string f = tjekMappe("after the folder moved back"); !f.empty()) return fejl(f);
+        // A killed session's folder is whole only after the next start.
+        if (!draebt)
+          if (std::string f = tjekMappe("after the folder moved back"); !f.empty()) return fejl(f);
       }
     }
     // A last start sees what the last session left (and recovers a kill).
@@ -410,14 +419,18 @@ TEST_F(Sekvenser, EveryStepHoldsWhatTheUserLeftAndTheFolderItsFacts) {
   const int skridt = static_cast<int>(Tal("TAVO_SEKVENS_SKRIDT", 8));
   uint64_t alleSessioner = 0, alleSkridt = 0;
   const auto t0 = std::chrono::steady_clock::now();
-  for (uint64_t froe = foerste; froe < foerste + antal; ++froe) {
+  // A long run may be bounded by minutes instead: no seed starts after.
+  const uint64_t minutter = Tal("TAVO_SEKVENS_MINUTTER", 0);
+  uint64_t koert = 0;
+  for (uint64_t froe = foerste; froe < foerste + antal; ++froe, ++koert) {
+    if (minutter && std::chrono::steady_clock::now() - t0 > std::chrono::minutes(minutter)) break;
     const Koersel k = KoerFroe(froe, sessioner, skridt);
     alleSessioner += k.sessioner;
     alleSkridt += k.skridt;
     EXPECT_EQ(k.fejl, "");
   }
   const auto sek = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t0).count();
-  std::cout << "   " << antal << " sequences, " << alleSessioner << " sessions, " << alleSkridt << " steps in " << sek
+  std::cout << "   " << koert << " sequences, " << alleSessioner << " sessions, " << alleSkridt << " steps in " << sek
             << " s\n";
 }
 
