@@ -401,7 +401,6 @@ TEST_F(DataKontrolTest, AMadeUpSchoolHoldsAsMadeAndAsTheStoreSavesIt) {
   ASSERT_TRUE(SaetSkoleMappe((rod_.string() + "/").c_str()));
   VenteDialogLukPause = 0;
   HentGemKrog = HentGemKroge{};
-  HentGemKrog.GemStartKopi = GemStartKopi;
   tavo::test::StartDialogScript();
   ASSERT_EQ(HentAlleData(0), 0);
   // As the start makes them; then a change to every event and posting row
