@@ -581,7 +581,7 @@ class Bruger {
   }
 
   // Ctrl+F2: the plan groups window; Delete on the k-th group (counted
-  // round), its warning answered OK. The group goes with its periods, rows
+  // round), its warning answered OK, and Escape. The group goes with its periods, rows
   // and figures; the plan tables reach the disk with the next save.
   void SletGruppe(uint32_t k) {
     HWND h = FindVindueType(kPlanGrupperType);
@@ -607,7 +607,13 @@ class Bruger {
     Tast(VK_DELETE);
     const FfpgRec *rec = TabRec<FfpgRec>(tvffpg, g);
     const bool vaek = !rec || !PlanRecIBrug(rec->Status);
-    Svar(vaek ? "OK" : "NEJ", "group " + std::to_string(g) + (vaek ? " deleted " : " kept ") + Bokse());
+    const std::string bokse = Bokse();
+    // Escape closes the window again: it keeps the keys while it is open.
+    if (IsWindow(h)) {
+      SetFocus(h);
+      Tast(VK_ESCAPE);
+    }
+    Svar(vaek ? "OK" : "NEJ", "group " + std::to_string(g) + (vaek ? " deleted " : " kept ") + bokse);
   }
 
   // ---- the whole program ----
