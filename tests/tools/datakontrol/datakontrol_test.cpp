@@ -18,6 +18,7 @@
 
 #include "../../klient/data/store_fixture.h"
 #include "DATAKONTROL.h"
+#include "GEMNING.h"
 #include "HENTGEM.h"
 #include "KATALOG.h"
 #include "SKOLEDATA.h"
