@@ -322,5 +322,7 @@ trap 'vej_stop "$BASH_COMMAND"' ERR
 source "$vej"
 [ -z "$pid" ] || fejl "the road left the main program running"
 vej_sanitizer
+# The facts across the data folder's files hold, whatever the road did.
+"$build/tools/datakontrol/datakontrol" "$data" >&2 || fejl "the data folder breaks the facts above"
 foto_skridt
 echo "vej: the road held"

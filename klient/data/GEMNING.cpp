@@ -19,6 +19,7 @@
 #include "tavo/rettigheder.h"
 
 const char kGemTmpEndelse[] = ".gemny";
+const char kSkrabeEndelse[] = ".gemtmp";
 bool GemningFsync = true;
 DWORD GemningVentetid = 30000;
 
@@ -356,9 +357,10 @@ void SletRester() {
   const std::string data = std::string(StiTab.szdata) + "data\\";
   const std::string ini = std::string(StiTab.szdata) + "ini\\";
   const std::string log = std::string(StiTab.szdata) + "log\\";
-  SletMoenster(data, "*.gemny");
-  SletMoenster(ini, "*.gemny");
-  SletMoenster(log, "*.gemny");
+  for (const std::string *m : {&data, &ini, &log}) {
+    SletMoenster(*m, "*.gemny");
+    SletMoenster(*m, (std::string("*") + kSkrabeEndelse).c_str());
+  }
   for (const char *n : kGamleTmpData) SletMoenster(data, n);
   for (const char *n : kGamleTmpIni) SletMoenster(ini, n);
   RydProfiler(ini);

@@ -247,6 +247,9 @@ std::string WindowsFejlTekst(DWORD fejl);
 
 // The temporary name of a file the save writes, and the commit record.
 extern const char kGemTmpEndelse[];  // ".gemny"
+// The ending of a writer's scratch file beside its file (SkrabeSti), which
+// the recovery removes from the data, ini and log folders.
+extern const char kSkrabeEndelse[];  // ".gemtmp"
 bool GemJournalSti(char *buf, size_t n);
 // The lock file of the data folder's savers. It is never removed: a
 // program waiting on it must lock the same file as the one holding it.

@@ -184,16 +184,29 @@ size_t DirekteLaesning::Laes(uint64_t pos, void *buf, size_t n) {
 
 void SletDataFil(const char *sti) { DeleteFileA(sti); }
 
-int ErstatDataFil(const char *ny, const char *fil) {
+std::string SkrabeSti(const char *fil) { return std::string(fil) + kSkrabeEndelse; }
+
+int ErstatDataFil(const char *fil) {
   // Copied rather than renamed: the copy is a file of the crash-safe save,
-  // flushed and committed with whatever else the running save writes. ny
-  // goes before the commit, so a success leaves nothing behind.
+  // flushed and committed with whatever else the running save writes. The
+  // scratch file goes before the commit, so a success leaves nothing
+  // behind, and a failure removes it too.
+  const std::string ny = SkrabeSti(fil);
   Gemning gem;
-  bool ok = GemKopi(ny, fil);
-  if (ok && !DeleteFileA(ny)) {
-    GemMislykket(ny, GetLastError());
+  bool ok = GemKopi(ny.c_str(), fil);
+  if (ok && !DeleteFileA(ny.c_str())) {
+    GemMislykket(ny.c_str(), GetLastError());
     ok = false;
   }
+  if (ok && (gem.Fuldfoer() || gem.Besluttet())) return 0;
+  DeleteFileA(ny.c_str());
+  GemFejl f{};
+  return SidsteGemFejl(&f) && f.Fejl ? static_cast<int>(f.Fejl) : EIO;
+}
+
+int FlytDataFil(const char *fra, const char *til) {
+  Gemning gem;
+  const bool ok = GemKopi(fra, til) && GemSlet(fra);
   if (ok && (gem.Fuldfoer() || gem.Besluttet())) return 0;
   GemFejl f{};
   return SidsteGemFejl(&f) && f.Fejl ? static_cast<int>(f.Fejl) : EIO;

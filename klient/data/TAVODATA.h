@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "TABREG.h"
 #include "win/types.h"
@@ -123,9 +124,19 @@ class DirekteLaesning {
 };
 // Deletes a file; missing is fine.
 void SletDataFil(const char *sti);
-// Replaces fil by ny (both Windows-style paths) through the crash-safe save
-// (GEMNING.h): as part of the save this thread runs, else as a save of its
-// own. ny is removed either way. 0 or an error number.
-int ErstatDataFil(const char *ny, const char *fil);
+// The scratch file beside fil that a writer fills for ErstatDataFil:
+// "<fil>.gemtmp". A kill before it is put in place leaves it, and the next
+// start's recovery removes it (GendanAfbrudtGemning), so that no writer's
+// scratch outlives the run that wrote it.
+std::string SkrabeSti(const char *fil);
+// Replaces fil (a Windows-style path) by its scratch file (SkrabeSti)
+// through the crash-safe save (GEMNING.h): as part of the save this thread
+// runs, else as a save of its own. The scratch file is removed either way.
+// 0 or an error number.
+int ErstatDataFil(const char *fil);
+// Moves the file fra to til through the crash-safe save: til written and
+// fra removed in one commit, so a kill leaves one of them whole. 0 or an
+// error number.
+int FlytDataFil(const char *fra, const char *til);
 // The runtime library's text for an error number.
 const char *DataFejlTekst(int fejlnr);

@@ -465,9 +465,10 @@ bool ListeSti(char *buf, size_t n, const char *endelse) {
 
 // Written beside its name and moved over it; false when it could not be.
 bool GemListe() {
-  char sti[kStiLaengde], tmp[kStiLaengde];
-  if (!ListeSti(sti, sizeof sti, "") || !ListeSti(tmp, sizeof tmp, ".tmp")) return false;
-  FILE *f = fopen(tmp, "wb");
+  char sti[kStiLaengde];
+  if (!ListeSti(sti, sizeof sti, "")) return false;
+  const std::string tmp = SkrabeSti(sti);
+  FILE *f = fopen(tmp.c_str(), "wb");
   if (!f) return false;
   Skriv(f, "%s\n", kListeHoved);
   // A mark: its kind, then the table's type letter (T) or the week or
@@ -485,8 +486,8 @@ bool GemListe() {
   }
   bool ok = !ferror(f);
   if (fclose(f) != 0) ok = false;
-  if (ok && ErstatDataFil(tmp, sti) != 0) ok = false;
-  if (!ok) SletDataFil(tmp);
+  if (ok && ErstatDataFil(sti) != 0) ok = false;
+  if (!ok) SletDataFil(tmp.c_str());
   return ok;
 }
 
@@ -976,8 +977,8 @@ void EksportFftaltab(FILE *f, bool planMode) { PlanAendrSektion(f, kFftaltab, pl
 // ---- The export ----
 
 bool EksportSkriv() {
-  char tmp[kStiLaengde];
-  if (snprintf(tmp, sizeof tmp, "%s.tmp", StiTab.szexp) >= static_cast<int>(sizeof tmp)) return false;
+  const std::string skrabe = SkrabeSti(StiTab.szexp);
+  const char *tmp = skrabe.c_str();
   // The file and its list of marks are one save: a crash between them
   // never leaves an export whose marks cannot be withdrawn, or marks of
   // an export that is not there.
@@ -999,7 +1000,7 @@ bool EksportSkriv() {
   bool ok = !ferror(f);
   if (fclose(f) != 0) ok = false;
   if (ok) ok = GemListe();
-  if (ok && ErstatDataFil(tmp, StiTab.szexp) != 0) ok = false;
+  if (ok && ErstatDataFil(StiTab.szexp) != 0) ok = false;
   // A failure after the save was decided still leaves this export in place.
   if (ok) ok = gem.Fuldfoer() || gem.Besluttet();
   if (!ok) {

@@ -21,84 +21,67 @@ namespace {
 constexpr size_t kBlok = 8192;
 constexpr int kGzipVindue = 16 + MAX_WBITS;
 
-// Puts the temporary file in place of maal and deletes fra, both in one
-// commit: a kill or a refused removal never leaves the two side by side,
-// to be unpacked (or sent) a second time. After a failure the temporary
-// file goes.
-int Afslut(int rc, const std::string &tmp, const char *maal, const char *fra, const char *hvem) {
-  if (rc == 0) {
-    Gemning g;
-    rc = ErstatDataFil(tmp.c_str(), maal);
-    if (rc == 0) GemSlet(fra);
-    const bool ok = g.Fuldfoer();
-    if (rc == 0 && (ok || g.Besluttet())) return 0;
-    if (rc == 0) rc = EIO;
+// The new file (written through the crash-safe save under its temporary
+// name) goes in place of maal and fra goes, both in one commit: a kill or a
+// refused removal never leaves the two side by side, to be unpacked (or
+// sent) a second time, and the next start removes what a killed run wrote
+// on the way. fn streams fra into a writer; a failure drops the new file.
+template <class Fn>
+int Omskriv(const char *fra, const char *maal, const char *hvem, Fn fn) {
+  FILE *ind = AabnDataFil(fra, "rb");
+  if (!ind) return -1;
+  Gemning g;
+  GemFil ud;
+  if (!ud.Aabn(maal)) {
+    fclose(ind);
+    return -1;
   }
-  SletDataFil(tmp.c_str());
+  int rc = fn(ind, [&ud](const unsigned char *data, size_t n) { return n == 0 || ud.Skriv(data, n); });
+  fclose(ind);
+  if (rc == 0 && !ud.Luk()) rc = EIO;
+  if (rc == 0) {
+    GemSlet(fra);
+    const bool ok = g.Fuldfoer();
+    if (ok || g.Besluttet()) return 0;
+    rc = EIO;
+  }
   LogPrintf("** Fejl: %s(): %s kunne ikke skrives (%d)\n", hvem, maal, rc);
   return rc;
 }
 
-bool Skriv(FILE *ud, const unsigned char *data, size_t n) { return n == 0 || fwrite(data, 1, n, ud) == n; }
-
-struct Filer {
-  FILE *ind = nullptr, *ud = nullptr;
-  std::string tmp;
-  bool Aabn(const char *fra, const char *til) {
-    ind = AabnDataFil(fra, "rb");
-    if (!ind) return false;
-    tmp = std::string(til) + ".tmp";
-    ud = AabnDataFil(tmp.c_str(), "wb");
-    return ud != nullptr;
+// Deflates ind into ud in gzip form; 0 or the error.
+template <class Ud>
+int Deflater(FILE *ind, Ud ud) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipVindue, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return Z_MEM_ERROR;
+  std::vector<unsigned char> inddata(kBlok), uddata(kBlok);
+  int rc = 0;
+  for (bool slut = false; rc == 0 && !slut;) {
+    const size_t n = fread(inddata.data(), 1, inddata.size(), ind);
+    if (ferror(ind)) {
+      rc = EIO;
+      break;
+    }
+    slut = n < inddata.size();
+    z.next_in = inddata.data();
+    z.avail_in = static_cast<uInt>(n);
+    do {
+      z.next_out = uddata.data();
+      z.avail_out = static_cast<uInt>(uddata.size());
+      const int r = deflate(&z, slut ? Z_FINISH : Z_NO_FLUSH);
+      if (r == Z_STREAM_ERROR) rc = r;
+      if (rc == 0 && !ud(uddata.data(), uddata.size() - z.avail_out)) rc = EIO;
+    } while (rc == 0 && z.avail_out == 0);
   }
-  // 0 or the first error of closing.
-  int Luk() {
-    int rc = 0;
-    if (ind) fclose(ind);
-    if (ud && fclose(ud) != 0) rc = errno ? errno : EIO;
-    ind = ud = nullptr;
-    return rc;
-  }
-  ~Filer() { Luk(); }
-};
+  deflateEnd(&z);
+  return rc;
+}
 
 }  // namespace
 
 int GzipFile(const char *kilde, const char *pakket) {
-  Filer f;
-  if (!f.Aabn(kilde, pakket)) {
-    f.Luk();
-    return -1;
-  }
-  z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipVindue, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    f.Luk();
-    SletDataFil(f.tmp.c_str());
-    return Z_MEM_ERROR;
-  }
-  std::vector<unsigned char> ind(kBlok), ud(kBlok);
-  int rc = 0;
-  for (bool slut = false; rc == 0 && !slut;) {
-    const size_t n = fread(ind.data(), 1, ind.size(), f.ind);
-    if (ferror(f.ind)) {
-      rc = EIO;
-      break;
-    }
-    slut = n < ind.size();
-    z.next_in = ind.data();
-    z.avail_in = static_cast<uInt>(n);
-    do {
-      z.next_out = ud.data();
-      z.avail_out = static_cast<uInt>(ud.size());
-      const int r = deflate(&z, slut ? Z_FINISH : Z_NO_FLUSH);
-      if (r == Z_STREAM_ERROR) rc = r;
-      if (rc == 0 && !Skriv(f.ud, ud.data(), ud.size() - z.avail_out)) rc = errno ? errno : EIO;
-    } while (rc == 0 && z.avail_out == 0);
-  }
-  deflateEnd(&z);
-  const int luk = f.Luk();
-  if (rc == 0) rc = luk;
-  return Afslut(rc, f.tmp, pakket, kilde, "GzipFile");
+  return Omskriv(kilde, pakket, "GzipFile", [](FILE *ind, auto ud) { return Deflater(ind, ud); });
 }
 
 namespace {
@@ -152,15 +135,7 @@ int Inflater(FILE *ind, Ud ud) {
 }  // namespace
 
 int GunzipFile(const char *pakket, const char *maal) {
-  Filer f;
-  if (!f.Aabn(pakket, maal)) {
-    f.Luk();
-    return -1;
-  }
-  int rc = Inflater(f.ind, [&f](const unsigned char *data, size_t n) { return Skriv(f.ud, data, n); });
-  const int luk = f.Luk();
-  if (rc == 0) rc = luk;
-  return Afslut(rc, f.tmp, maal, pakket, "GunzipFile");
+  return Omskriv(pakket, maal, "GunzipFile", [](FILE *ind, auto ud) { return Inflater(ind, ud); });
 }
 
 int GunzipTekst(const char *pakket, std::string *tekst) {

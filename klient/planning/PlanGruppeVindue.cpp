@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "ARRANGER.h"
 #include "BESKEDER.h"
@@ -274,6 +275,27 @@ PlanGruppeGemt GemPlanGruppeCelle(HWND ejer, uint32_t gruppe, uint32_t kolonne, 
   return gemt;
 }
 
+namespace {
+
+// A group's delete reaches the disk at once and in one save, as a
+// period's does. Left marked for the next save of all data, it went out
+// piecemeal with the next plan table an edit saves on its own (the
+// heading rows the plan writes when it opens): the group's rows gone on
+// the disk beside the group and the figures of those rows.
+void GemSletning(HWND ejer) {
+  Gemning gemning;
+  const std::pair<const TabDesc *, TabVar *> tabeller[] = {
+      {&tdffpg, &tvffpg},         {&tdffpp, &tvffpp},         {&tdfffagfordl, &tvfffagfordl}, {&tdffgrund, &tvffgrund},
+      {&tdfftaltab, &tvfftaltab}, {&tdffpertab, &tvffpertab}, {&tdffpgrel, &tvffpgrel}};
+  for (const auto &[td, tv] : tabeller) GemTabelNu(td, tv);
+  if (!gemning.Fuldfoer()) {
+    GemFejl fejl{};
+    if (SidsteGemFejl(&fejl)) VisGemFejl(ejer ? ejer : hwndHoved, fejl);
+  }
+}
+
+}  // namespace
+
 bool SletPlanGruppe(HWND ejer, uint32_t gruppe) {
   if (!Listes(Gruppe(gruppe))) return false;
   if (!BekraeftSletPerioder(gruppe, 0, ejer)) return false;
@@ -302,6 +324,7 @@ bool SletPlanGruppe(HWND ejer, uint32_t gruppe) {
     if (raekke[n]) SletEllerMaerkRec(&tdffgrund, &tvffgrund, n);
   FjernGruppeRelationer(gruppe);
   SletEllerMaerkRec(&tdffpg, &tvffpg, gruppe);
+  GemSletning(ejer);
   if (const HWND plan = PlanVindue()) SendMessageA(plan, PLAN_GENOPBYG_AKSER, 0, 0);
   MarkerPlanEksport();
   return true;

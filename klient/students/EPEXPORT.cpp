@@ -338,8 +338,8 @@ void GentegnEpStatus() {
 }
 
 bool SkrivEpExportFil() {
-  char tmp[kStiLaengde];
-  if (snprintf(tmp, sizeof tmp, "%s.tmp", StiTab.szepexp) >= static_cast<int>(sizeof tmp)) return false;
+  const std::string skrabe = SkrabeSti(StiTab.szepexp);
+  const char *tmp = skrabe.c_str();
   FILE *f = AabnDataFil(tmp, "wb");
   if (f == nullptr) {
     LogPrintf("** Fejl: SkrivEpExportFil(): %s kan ikke oprettes (%d)\n", tmp, errno);
@@ -349,7 +349,7 @@ bool SkrivEpExportFil() {
   SkrivIndhold(f);
   bool ok = !ferror(f);
   if (fclose(f) != 0) ok = false;
-  if (ok && ErstatDataFil(tmp, StiTab.szepexp) != 0) ok = false;
+  if (ok && ErstatDataFil(StiTab.szepexp) != 0) ok = false;
   if (!ok) {
     const int fejl = errno;
     SletDataFil(tmp);

@@ -325,7 +325,7 @@ std::string KopiNavn(const char *sti, long n) { return std::string(sti) + "_" + 
 void FlytTilKopi(const char *sti, long n) {
   if (!Findes(sti)) return;
   const std::string kopi = KopiNavn(sti, n);
-  if (ErstatDataFil(sti, kopi.c_str()) == 0) return;
+  if (FlytDataFil(sti, kopi.c_str()) == 0) return;
   LogPrintf("** Fejl: %s kan ikke flyttes til %s\n", sti, kopi.c_str());
 }
 
@@ -340,7 +340,7 @@ void Besked(const std::string &tekst) {
 std::string PakUd(const char *fra, const char *til) {
   FILE *ind = AabnDataFil(fra, "rb");
   if (ind == nullptr) return std::string("filen kan ikke åbnes (") + DataFejlTekst(errno) + ")";
-  const std::string tmp = std::string(til) + ".tmp";
+  const std::string tmp = SkrabeSti(til);
   FILE *ud = AabnDataFil(tmp.c_str(), "wb");
   if (ud == nullptr) {
     const int fejl = errno;
@@ -393,7 +393,7 @@ std::string PakUd(const char *fra, const char *til) {
   fclose(ind);
   if (fclose(ud) != 0 && fejl.empty()) fejl = tmp + " kan ikke skrives";
   if (fejl.empty()) {
-    const int rc = ErstatDataFil(tmp.c_str(), til);
+    const int rc = ErstatDataFil(til);
     if (rc != 0) fejl = std::string(til) + " kan ikke oprettes (fejl " + std::to_string(rc) + ")";
   }
   if (!fejl.empty()) SletDataFil(tmp.c_str());

@@ -1600,13 +1600,14 @@ bool SkrivSkrmLayout(const char *fil, long n) {
 
 bool RetSkrmFil(bool (*ret)(const char *fil, void *data), void *data) {
   const char *fil = StiTab.szskrm;
-  char tmp[kStiLaengde + 8];
-  if (!fil[0] || snprintf(tmp, sizeof tmp, "%s.tmp", fil) >= static_cast<int>(sizeof tmp)) return false;
+  if (!fil[0]) return false;
+  const std::string skrabe = SkrabeSti(fil);
+  const char *tmp = skrabe.c_str();
   // What a broken save left is not the file.
   DeleteFileA(tmp);
   bool ok = GetFileAttributesA(fil) == INVALID_FILE_ATTRIBUTES || CopyFileA(fil, tmp, FALSE);
   if (ok) ok = ret(tmp, data);
-  if (ok) ok = ErstatDataFil(tmp, fil) == 0;
+  if (ok) ok = ErstatDataFil(fil) == 0;
   if (!ok) {
     const DWORD fejl = GetLastError();
     DeleteFileA(tmp);

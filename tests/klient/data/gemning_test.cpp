@@ -843,11 +843,13 @@ TEST_F(NedbrudGendan, TheLastOfARemovalAndAWriteOfOneFileHolds) {
   IntetTilbage();
 }
 
-// Temporary files of this program's earlier versions go too; other files
-// stay.
+// Temporary files of this program's earlier versions go too, and the
+// scratch files a writer fills beside its file (a kill before they are put
+// in place leaves them); other files stay.
 TEST_F(NedbrudGendan, LeftoversOfEarlierVersionsAreRemoved) {
   for (const char *rel : {"data/skemabeg.tmp", "data/timoak.tmp", "data/CntLokaleBeg.tmp", "data/akti.konv",
                           "data/skemabegkopi.dat.tmp", "data/hontim.gemtmp", "data/akti.DAT.gemny",
+                          "data/exp.dat.gemtmp", "ini/skrm.ini.gemtmp",
                           "ini/ElvRelLokal.tmp", "ini/kopi.ini", "ini/group.ini.tmp", "ini/grupper.ini.gemny",
                           "ini/.grupper.ini.Ab12Cd"})
     Tekst(rel, "rest");

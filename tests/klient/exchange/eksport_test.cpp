@@ -77,8 +77,8 @@ TEST_F(EksportFil, SchoolGivesTheHandWrittenFileAndMarksWhatItSent) {
 
   EXPECT_EQ(Indstilling("global", "hentstam"), "nej");
   EXPECT_TRUE(Findes("exp.mrk"));
-  EXPECT_FALSE(Findes("exp.dat.tmp"));
-  EXPECT_FALSE(Findes("exp.mrk.tmp"));
+  EXPECT_FALSE(Findes("exp.dat.gemtmp"));
+  EXPECT_FALSE(Findes("exp.mrk.gemtmp"));
   // The counters are recounted: nothing new waits.
   EXPECT_EQ(EksportTaellere[0], 0u);
   EXPECT_EQ(EksportTaellere[5], 0u);
@@ -416,7 +416,7 @@ TEST_F(EksportFil, FailureAtAnyFileCallLeavesNothingBehind) {
       ASSERT_TRUE(GendanAfbrudtGemning());
       break;
     }
-    for (const char *navn : {"exp.dat", "exp.dat.tmp", "exp.mrk", "exp.mrk.tmp"}) EXPECT_FALSE(Findes(navn)) << navn;
+    for (const char *navn : {"exp.dat", "exp.dat.gemtmp", "exp.mrk", "exp.mrk.gemtmp"}) EXPECT_FALSE(Findes(navn)) << navn;
     const std::vector<std::string> forskel = Forskelle(foer, Billede::Nu());
     EXPECT_TRUE(forskel.empty()) << forskel.front();
     EXPECT_EQ(Indstilling("global", "hentstam"), "ja");

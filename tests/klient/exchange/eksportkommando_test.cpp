@@ -337,7 +337,7 @@ TEST_F(EksportKommandoTest, FailedWritingIsShownAndNothingMarked) {
   tavo::test::StartDialogScript();
   SvarDialog();
   // The writer's temporary file cannot be made: a folder holds its name.
-  fs::create_directories(Data("exp.dat.tmp"));
+  fs::create_directories(Data("exp.dat.gemtmp"));
   tavo::test::AnswerNextDialog([](const ShownDialog &) {
     // The question must not come; this answers the failure box.
     return INT_PTR{IDOK};

@@ -3,6 +3,7 @@
 // the source kept and no target left.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -154,6 +155,56 @@ TEST_F(Gzip, ARefusedStepNeverLeavesBothForms) {
       ASSERT_TRUE(GendanAfbrudtGemning());
       const auto filer = Filer();
       EXPECT_EQ(filer.size(), 1u) << ::testing::PrintToString(filer);
+    }
+  }
+}
+
+// A kill at any file call of a pack or an unpack of the data folder's
+// exchange files, then the next start's recovery: one form of the data is
+// left, and nothing beside it that a writer made on the way.
+TEST_F(Gzip, AKillAtAnyStepLeavesOneFormAndNothingElse) {
+  const std::string data = Data(20000);
+  auto filer = [this] {
+    std::set<std::string> s;
+    for (const auto &e : fs::directory_iterator(rod / "data"))
+      if (e.path().filename() != "gemning.laas") s.insert(e.path().filename().string());
+    return s;
+  };
+  struct Retning {
+    const char *navn, *fra, *til;
+    int (*fn)(const char *, const char *);
+  };
+  for (const Retning &r : {Retning{"unpack", "k.gz", "ud", GunzipFile}, Retning{"pack", "kilde", "k.gz", GzipFile}}) {
+    const std::string fra = W("data\\") + r.fra, til = W("data\\") + r.til;
+    bool draebt = true;
+    for (uint64_t n = 1; draebt; ++n) {
+      SCOPED_TRACE(std::string(r.navn) + ", killed at call " + std::to_string(n));
+      for (const auto &f : filer()) fs::remove(rod / "data" / f);
+      Skriv("data/kilde", data);
+      if (std::string(r.fra) == "k.gz") {
+        ASSERT_EQ(GzipFile(W("data\\kilde").c_str(), W("data\\k.gz").c_str()), 0);
+      }
+      const pid_t pid = fork();
+      if (pid == 0) {
+        tavo::test::FileFault f;
+        f.nth = n;
+        f.exitCode = 77;
+        f.under = rod.string();
+        tavo::test::SetFileFault(f);
+        _exit(r.fn(fra.c_str(), til.c_str()) == 0 ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status));
+      draebt = WEXITSTATUS(status) == 77;
+      if (!draebt) {
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+      }
+      ASSERT_TRUE(GendanAfbrudtGemning());
+      const auto tilbage = filer();
+      EXPECT_TRUE(tilbage == std::set<std::string>{r.fra} || tilbage == std::set<std::string>{r.til})
+          << ::testing::PrintToString(tilbage);
+      ASSERT_LT(n, 100u);
     }
   }
 }

@@ -134,6 +134,7 @@ TEST_F(GemningFlereProcesser, ASecondWriterWaitsAndEveryKilledRenameLeavesOldOrN
     ASSERT_TRUE(GendanAfbrudtGemning());
     Billede nu = Foto(arbejde_);
     EXPECT_TRUE(Rester(nu).empty()) << Rester(nu)[0];
+    HoldesDataMappe(arbejde_);
     EXPECT_EQ(nu[kAndenFil], Bytes(kAndenIndhold, kAndenIndhold + strlen(kAndenIndhold)));
     nu.erase(kAndenFil);
     std::string revnet;

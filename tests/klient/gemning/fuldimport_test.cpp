@@ -189,6 +189,7 @@ TEST_F(FuldImportFejl, AStartKilledDuringAWholeImportLeavesTheOldOrTheNewDataSet
     const Billede nu = UdenGrupper(Foto(arbejde_));
     const auto strejfere = Strejfere(arbejde_);
     EXPECT_TRUE(strejfere.empty()) << strejfere[0];
+    HoldesDataMappe(arbejde_);
     std::string revnet;
     const Tilstand t = Klassificer(nu, foer, efter, &revnet);
     EXPECT_NE(t, Tilstand::Blandet) << "new: " << Forskel(nu, foer) << " old: " << Forskel(nu, efter);

@@ -20,6 +20,7 @@
 
 #include "../data/store_fixture.h"
 #include "../datamappe.h"
+#include "DATAKONTROL.h"
 #include "GEMNING.h"
 #include "GRUPPER.h"
 #include "HENTGEM.h"
@@ -191,6 +192,12 @@ class NedbrudSkole : public ::testing::Test {
 
   fs::path arbejde_;
 
+  // The facts across the folder's files hold (the integrity check).
+  static void HoldesDataMappe(const fs::path &mappe) {
+    const std::vector<Brud> brud = KontrollerDataMappe(mappe);
+    EXPECT_TRUE(brud.empty()) << BrudTekst(brud);
+  }
+
   static void KopierMappe(const fs::path &fra, const fs::path &til) {
     fs::remove_all(til);
     fs::copy(fra, til, fs::copy_options::recursive);
@@ -345,6 +352,7 @@ class NedbrudSkole : public ::testing::Test {
     const Billede efter = Foto(arbejde_);
     ASSERT_NE(foer, efter);
     ASSERT_TRUE(Rester(efter).empty());
+    HoldesDataMappe(arbejde_);
 
     std::map<Tilstand, int> udfald;
     for (uint64_t n = 1; n <= hel.kald; ++n) {
@@ -359,6 +367,7 @@ class NedbrudSkole : public ::testing::Test {
       EXPECT_TRUE(Rester(nu).empty()) << Rester(nu)[0];
       const auto strejfere = Strejfere(arbejde_);
       EXPECT_TRUE(strejfere.empty()) << strejfere[0];
+      HoldesDataMappe(arbejde_);
       std::string revnet;
       const Tilstand t = Klassificer(nu, foer, efter, &revnet);
       EXPECT_NE(t, Tilstand::Blandet);

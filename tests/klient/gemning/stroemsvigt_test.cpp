@@ -232,6 +232,8 @@ TEST_F(Stroemsvigt, AfterACutAtEveryCallTheNextStartHasTheOldOrTheNewDataSet) {
         ++antal[s.tilstand];
         const bool besluttet = s.tilstand == Tilstand::Efter && t.files.count(kJournal) && !hentetBesluttet;
         if (n == 0 || n == kald || besluttet) {
+          // The other states recovered equal one of these byte for byte.
+          HoldesDataMappe(u.mappe);
           EXPECT_TRUE(Hent(u.mappe)) << "the folder loads";
           hentetBesluttet = hentetBesluttet || besluttet;
           // The load writes its own files: nothing in the folder is known.

@@ -4,9 +4,12 @@
 #include <ctime>
 
 #include "EDITBOX.h"
+#include "HENTGEM.h"
 #include "PLAN.h"
 #include "PlanPerioder.h"
 #include "PlanGruppeVindue.h"
+#include "TABOPER.h"
+#include "TABREG.h"
 #include "tavo/clock.h"
 #include "tildel_fixtur.h"
 
@@ -331,6 +334,59 @@ TEST_F(PlanGruppeVindueTest, SletGruppeUdenPlantalSpoergerIntet) {
   EXPECT_NE(FindPgRel(anden, akti, 'K'), 0u);
   EXPECT_EQ(PlanGruppeListe(), (std::vector<uint32_t>{0, anden}));
   EXPECT_EQ(gPlanFik, (std::vector<UINT>{PLAN_GENOPBYG_AKSER}));
+}
+
+// A group's delete reaches the disk at once and whole: left to the next
+// save of all data, it went out piecemeal with the next table a plan edit
+// saves on its own (the plan's heading rows, written when the plan opens),
+// and a session closed without saving left the group on the disk without
+// its rows, beside figures of rows that are gone.
+TEST_F(PlanGruppeVindueTest, EnSlettetGruppeErVaekPaaDiskenMedAltSit) {
+  const uint32_t g = Gruppe("Efterår", 20240902, 20250131);
+  const uint32_t akti = Hold("H1", 20240801, 20250731);
+  const uint32_t anfo = Ansat("AB", 20240801, 20250731);
+  const uint32_t pp = Periode(g, 202436, 202505);
+  const uint32_t raekke = Raekke(g, 2, akti, anfo, 0, 0);
+  uint32_t tal = 0;
+  for (uint32_t n = 1; n < tvfftaltab.wRecCnt; ++n)
+    if (TabRec<FftaltabRec>(tvfftaltab, n)->ffgrund_id == raekke) tal = n;
+  FfpertabRec per{};
+  per.ffgrund_id = raekke;
+  per.ffpp_id = pp;
+  per.Ejer = kEgen;
+  per.Status = 0x40;
+  const uint32_t pertab = Ny(tdffpertab, tvffpertab, per);
+  FffagfordlRec f{};
+  f.ffpg_id = g;
+  f.anfo_id = anfo;
+  f.akti_id = akti;
+  f.Status = 0x40;
+  const uint32_t fagfordl = Ny(tdfffagfordl, tvfffagfordl, f);
+  const struct {
+    const char *navn;
+    const TabDesc *td;
+    TabVar *tv;
+    uint32_t nr;
+  } tabeller[] = {{"ffpg", &tdffpg, &tvffpg, g},
+                  {"ffpp", &tdffpp, &tvffpp, pp},
+                  {"ffgrund", &tdffgrund, &tvffgrund, raekke},
+                  {"fftaltab", &tdfftaltab, &tvfftaltab, tal},
+                  {"ffpertab", &tdffpertab, &tvffpertab, pertab},
+                  {"fffagfordl", &tdfffagfordl, &tvfffagfordl, fagfordl}};
+  for (const auto &t : tabeller) ASSERT_EQ(GemTabelNu(t.td, t.tv), 0) << t.navn;
+  ASSERT_NE(tal, 0u);
+
+  bool ok = false;
+  MedSvar({}, [&] { ok = SletPlanGruppe(0, g); });
+  ASSERT_TRUE(ok);
+  for (const auto &t : tabeller) {
+    SCOPED_TRACE(t.navn);
+    ResetTab(t.td, t.tv, 1);
+    ASSERT_EQ(LoadTab(t.td, t.tv), 0);
+    if (t.nr < t.tv->wRecCnt) {
+      EXPECT_FALSE(PlanRecIBrug(RecStatus(t.td, GetRec(t.td, t.tv, t.nr))));
+    }
+  }
 }
 
 // ---- choosing a group (Enter)

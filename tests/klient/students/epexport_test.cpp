@@ -554,7 +554,7 @@ TEST_F(EpEksportMaerker, UnwritableRequestLeavesNoFileNoMarkNoContact) {
     EXPECT_FALSE(SkrivEpExportFil());
     const auto log = tavo::test::StopMessageLog();
     EXPECT_TRUE(fs::is_directory(Fil("ep_exp.dat")));
-    EXPECT_FALSE(Findes("ep_exp.dat.tmp"));
+    EXPECT_FALSE(Findes("ep_exp.dat.gemtmp"));
     EXPECT_EQ(Forskelle(foer, Nu()), std::vector<std::string>{});
     EXPECT_TRUE(tavo::test::MessagesOf(log, kontakt, {WM_EP_KONTAKT}).empty());
     EXPECT_TRUE(tavo::test::MessagesOf(log, status, {WM_PAINT}).empty());
@@ -580,7 +580,7 @@ TEST_F(EpEksportMaerker, EveryFailingFileCallLeavesNothing) {
       break;
     }
     EXPECT_FALSE(Findes("ep_exp.dat"));
-    EXPECT_FALSE(Findes("ep_exp.dat.tmp"));
+    EXPECT_FALSE(Findes("ep_exp.dat.gemtmp"));
     EXPECT_EQ(Forskelle(foer, Nu()), std::vector<std::string>{});
     if (HasFailure()) break;
   }

@@ -120,7 +120,7 @@ TEST_F(EpImportFiler, APackedAnswerIsUnpackedFirst) {
   EXPECT_TRUE(HarGruppe(502));
   EXPECT_FALSE(fs::exists(Fil("ep_imp.dat.gz")));
   EXPECT_FALSE(fs::exists(Fil("ep_imp.dat")));
-  EXPECT_FALSE(fs::exists(Fil("ep_imp.dat.tmp")));
+  EXPECT_FALSE(fs::exists(Fil("ep_imp.dat.gemtmp")));
   EXPECT_EQ(LaesFil(Fil("ep_imp.dat_1.txt")), kSvar);
   EXPECT_EQ(efterImport, 1);
   EXPECT_TRUE(Bokse().empty());
@@ -158,7 +158,7 @@ TEST_F(EpImportFiler, APackedAnswerThatDoesNotUnpackIsKept) {
     ImportElevplan();
     EXPECT_EQ(LaesFil(Fil("ep_imp.dat.gz")), t.bytes);
     EXPECT_FALSE(fs::exists(Fil("ep_imp.dat")));
-    EXPECT_FALSE(fs::exists(Fil("ep_imp.dat.tmp")));
+    EXPECT_FALSE(fs::exists(Fil("ep_imp.dat.gemtmp")));
     ForventBevaret("Elevplan import|Svarfilen fra Elevplan kan ikke pakkes ud:");
   }
 }

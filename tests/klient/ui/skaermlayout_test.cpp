@@ -982,7 +982,7 @@ TEST_F(SkaermLayoutFil, SavingReplacesTheFileWholeWithTheCallersKeys) {
   const std::string gemt = SkrmIni();
   EXPECT_NE(gemt.find("[skrm1]\r\nnavn=Andet"), std::string::npos) << gemt;
   EXPECT_NE(gemt.find("[skrm5]\r\nnavn=Skema\r\narray="), std::string::npos) << gemt;
-  EXPECT_FALSE(std::filesystem::exists(rod / "ini" / "skrm.ini.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(rod / "ini" / "skrm.ini.gemtmp"));
 
   // Every file-changing step failing in turn: the file is the old one or
   // the new one, never a mixture, and no copy is left beside it.
@@ -1008,7 +1008,7 @@ TEST_F(SkaermLayoutFil, SavingReplacesTheFileWholeWithTheCallersKeys) {
     const std::string nu = SkrmIni();
     EXPECT_TRUE(nu == foer || nu == efter) << "call " << n;
     EXPECT_EQ(ok, nu == efter) << "call " << n << (fejlede ? " failed" : "");
-    EXPECT_FALSE(std::filesystem::exists(rod / "ini" / "skrm.ini.tmp")) << "call " << n;
+    EXPECT_FALSE(std::filesystem::exists(rod / "ini" / "skrm.ini.gemtmp")) << "call " << n;
   }
 }
 

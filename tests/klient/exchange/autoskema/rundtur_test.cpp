@@ -22,6 +22,7 @@
 
 #include "../serverrude.h"
 #include "ASJOB.h"
+#include "DATAKONTROL.h"
 #include "FLYT.h"
 #include "GEMNING.h"
 #include "GZIP.h"
@@ -1047,7 +1048,11 @@ TEST_F(AutoRundTurTest, AnAnswerTheScheduleHoldsAlreadyIsNotPlacedAgain) {
 TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
   // The school as saved is where every run starts from. A kill is no power
   // cut: the flushes count as calls, but what reaches the disk is not the
-  // question here.
+  // question here. Its settings name its installation and period, as a
+  // folder the program saved does, so the integrity check reads it so.
+  for (const auto &[noegle, vaerdi] : {std::pair<const char *, uint32_t>{"insnr", GlobalIndstillinger.insnr},
+                                       {"fradato", SkemaPeriode.FraDato}, {"tildato", SkemaPeriode.TilDato}})
+    ASSERT_TRUE(WritePrivateProfileStringA("global", noegle, std::to_string(vaerdi).c_str(), StiTab.szini));
   ASSERT_TRUE(GemAlleData(0, 0));
   const fs::path ren = rod.string() + "_ren";
   fs::remove_all(ren);
@@ -1116,8 +1121,16 @@ TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
   };
   // The next start, and the way on: each fault found is a bit of the exit
   // code.
+  // The facts across the folder's files (the integrity check); the
+  // breaks go to the test's output.
+  auto holder = [&] {
+    const std::vector<Brud> brud = KontrollerDataMappe(rod);
+    if (!brud.empty()) std::fprintf(stderr, "%s", BrudTekst(brud).c_str());
+    return brud.empty();
+  };
   auto videre = [&](uint64_t *) {
     if (!GendanAfbrudtGemning()) return 1;
+    const int holdt = holder() ? 0 : 128;
     GlemFoelgeFiler();
     TomSkemabeg();
     if (LoadSkemabeg() != 0) return 2;
@@ -1128,7 +1141,7 @@ TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
     GlemFoelgeFiler();
     TomSkemabeg();
     if (LoadSkemabeg() != 0) return 2;
-    int fejl = AutoBegivenheder() == kPlaceret ? 0 : 8;
+    int fejl = (AutoBegivenheder() == kPlaceret ? 0 : 8) | holdt | (holder() ? 0 : 128);
     for (const char *navn : {"as_exp.json", "as_exp.json.gz", "as_imp.json", "as_imp.json.gz", "gemning.jnl"})
       if (fs::exists(rod / "data" / navn)) fejl |= 16;
     for (const auto &e : fs::directory_iterator(rod / "data")) {
@@ -1169,7 +1182,8 @@ TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
     // 1 not recovered, 2 not loaded, 4 no round trip completed, 8 the
     // lessons not placed once each, 16 an exchange file left, 32 a
     // temporary file left, 64 an answer the server kept taken for the next
-    // export's.
+    // export's, 128 a fact across the folder broken after the kill or at
+    // the end.
     EXPECT_EQ(barn(videre, &intet), 0);
   }
   fs::remove_all(ren);
