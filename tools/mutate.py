@@ -1297,31 +1297,33 @@ def Indgange(build, node):
     return ud
 
 
-def KunGui(build):
-    """The programs of the build whose tests are all labelled gui, built
-    or not: those GoogleTest's discovery runs with the gui label (Tavo's
-    gui tests and roads, see cmake/Tavo.cmake) and no other test runs."""
-    import json
-    gui, andre = set(), set()
+def TestProgrammer(build):
+    """The programs of the build that a test not labelled gui runs, built
+    or not: those of plain ctest tests, and those whose suites Tavo's own
+    test files list (cmake/Tavo.cmake) or GoogleTest's discovery runs
+    without the gui label. A program no such test runs (the main program,
+    a program of gui tests and roads only) is not worth building."""
+    programmer = set()
+    for f in Path(build).rglob("CTestTestfile.cmake"):
+        tekst = f.read_text(encoding="utf-8", errors="replace")
+        gui = set()
+        for m in re.finditer(r"(?m)^set_tests_properties\((\S+) PROPERTIES (.*)\)$", tekst):
+            labels = re.search(r'\bLABELS "([^"]*)"', m.group(2))
+            if labels and "gui" in labels.group(1).split(";"):
+                gui.add(m.group(1))
+        for m in re.finditer(r'(?m)^add_test\((\S+) "([^"]+)"', tekst):
+            if m.group(1) not in gui:
+                programmer.add(os.path.realpath(m.group(2)))
     for f in Path(build).rglob("*_include.cmake"):
         tekst = f.read_text(encoding="utf-8", errors="replace")
         if m := re.search(r"set\(PROGRAM \[==\[(.*?)\]==\]\)", tekst):
-            andre.add(os.path.realpath(m.group(1)))
+            programmer.add(os.path.realpath(m.group(1)))
         elif m := re.search(r"TEST_EXECUTABLE \[==\[(.*?)\]==\]", tekst):
             egenskaber = re.search(r"TEST_PROPERTIES \[==\[(.*?)\]==\]", tekst)
-            labels = re.search(r"(?:^|;)LABELS;([^;]*(?:;[^;]*)*)", egenskaber.group(1)) if egenskaber else None
-            if labels and "gui" in labels.group(1).split(";"):
-                gui.add(os.path.realpath(m.group(1)))
-            else:
-                andre.add(os.path.realpath(m.group(1)))
-    ud = subprocess.run(["ctest", "--test-dir", str(build), "--show-only=json-v1"], capture_output=True,
-                        text=True, check=True).stdout
-    for t in json.loads(ud).get("tests", []):
-        kmd = t.get("command") or []
-        labels = next((e.get("value") or [] for e in t.get("properties", []) if e.get("name") == "LABELS"), [])
-        if kmd and "gui" not in labels:
-            andre.add(os.path.realpath(kmd[0]))
-    return gui - andre
+            labels = re.search(r"(?:^|;)LABELS;(.*)$", egenskaber.group(1)) if egenskaber else None
+            if not (labels and "gui" in labels.group(1).split(";")):
+                programmer.add(os.path.realpath(m.group(1)))
+    return programmer
 
 
 def ModulTests(build, rel, kilde, byg, bred=False):
@@ -1336,9 +1338,9 @@ def ModulTests(build, rel, kilde, byg, bred=False):
     obj = ObjektFil(build, rel, kilde)
     if obj is None:
         return None
-    # A program whose tests are all gui ones is not built at all.
-    kunGui = KunGui(build)
-    kandidater = sorted(k for k in Forbrugere(build, obj) if os.path.realpath(build / k) not in kunGui)
+    # A program no test but gui ones runs is not built at all.
+    medTests = TestProgrammer(build)
+    kandidater = sorted(k for k in Forbrugere(build, obj) if os.path.realpath(build / k) in medTests)
     egneObj = {k: [i for i in Indgange(build, k) if i.endswith(".o")] for k in kandidater}
     byg(" ".join([obj] + sorted({o for liste in egneObj.values() for o in liste})))
     egne = Symboler(build / obj, svage=False)
