@@ -1407,8 +1407,11 @@ class Lytter : public testing::EmptyTestEventListener {
   explicit Lytter(std::string mappe) : mappe_(std::move(mappe)) {}
   void OnTestStart(const testing::TestInfo &) override {
     ++nr_;
+    // A program the test starts inherits the folder: its counters at its
+    // end count for this test.
     const std::string m = mappe_ + "/" + std::to_string(nr_);
     setenv("GCOV_PREFIX", m.c_str(), 1);
+    setenv("TAVO_DAEKNING_TEST", m.c_str(), 1);
     __gcov_dump();
     __gcov_reset();
   }
@@ -1429,9 +1432,12 @@ class Lytter : public testing::EmptyTestEventListener {
   int nr_ = 0;
 };
 
+// Not in a program that a test of another started (the test program run
+// again with a filter): its tests are part of that test.
 const int tilmeldt = [] {
   const char *m = std::getenv("TAVO_DAEKNING");
-  if (m && *m) testing::UnitTest::GetInstance()->listeners().Append(new Lytter(m));
+  if (m && *m && !std::getenv("TAVO_DAEKNING_TEST"))
+    testing::UnitTest::GetInstance()->listeners().Append(new Lytter(m));
   return 0;
 }();
 }  // namespace
@@ -1587,13 +1593,18 @@ def GcovLinjer(gcda, rel):
     return koert, data, funktioner
 
 
-def ProgramDoemt(ud, rc):
-    """The test a GoogleTest program's output blames: the first that
-    failed, or the one it was in when it died."""
-    m = re.search(r"(?m)^\[  FAILED  \] (\S+) \(", ud)
-    if m:
-        return m.group(1)
-    koert = re.findall(r"(?m)^\[ RUN      \] (\S+)", ud)
+def ProgramDoemt(ud, rc, navne=()):
+    """The test a GoogleTest program's output blames: the first of `navne`
+    (those it was asked to run; a program a test started writes its own)
+    that failed, else the first that failed, or the one it was in when it
+    died."""
+    fejlede = re.findall(r"(?m)^\[  FAILED  \] (\S+) \(", ud)
+    for n in fejlede:
+        if n in navne:
+            return n
+    if fejlede:
+        return fejlede[0]
+    koert = [n for n in re.findall(r"(?m)^\[ RUN      \] (\S+)", ud) if not navne or n in navne]
     return koert[-1] if koert and rc != 0 else ""
 
 
@@ -1926,7 +1937,8 @@ class Arbejder:
             if not gcda.exists():
                 svar[t] = (set(), set(), [])
                 return
-            (mapper[t] / gcno.name).symlink_to(gcno)
+            if not (mapper[t] / gcno.name).exists():
+                (mapper[t] / gcno.name).symlink_to(gcno)
             svar[t] = GcovLinjer(gcda, rel)
 
         self.Parallelt(gcov, range(len(tests)), jobs)
@@ -2013,26 +2025,27 @@ class Arbejder:
                     p = subprocess.Popen(kmd, cwd=hos.Sti(ind.mappe), env=self.Miljoe(env), start_new_session=True,
                                          stdout=ud, stderr=subprocess.STDOUT)
                     self.aktive.add(p)
-                    koerende.append((p, ud, ind))
+                    koerende.append((p, ud, ind, g["navne"]))
                 time.sleep(0.02)
-                for p, ud, ind in list(koerende):
+                for k in list(koerende):
+                    p, ud, ind, navne = k
                     rc = p.poll()
                     if rc is None:
                         continue
-                    koerende.remove((p, ud, ind))
+                    koerende.remove(k)
                     self.aktive.discard(p)
                     if rc != 0:
                         ud.seek(0)
                         tekst = ud.read().decode("utf-8", "replace")
                         ud.close()
-                        doemt = ProgramDoemt(tekst, rc) if ind.gtest else ind.navn
+                        doemt = ProgramDoemt(tekst, rc, set(navne)) if ind.gtest else ind.navn
                         return True, False, doemt or ind.navn
                     ud.close()
                 if time.monotonic() > slut:
                     return True, True, f"time-out after {timeout:.0f} s"
             return svar
         finally:
-            for p, ud, _ in koerende:
+            for p, ud, _, _ in koerende:
                 Draeb(p)
                 p.wait()
                 self.aktive.discard(p)
