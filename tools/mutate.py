@@ -15,10 +15,11 @@ whose tests are all gui ones is not built. The mirrored test folder is used
 only for a file the graph does not know.
 
 Each mutant runs only the tests that execute its line: a coverage map,
-made once per build of the unmutated tree in <build root>/daekning (the
-module compiled for coverage, the programs linked with a listener that
-writes each GoogleTest test's counters apart, gcov) and made again when the
-module, a test program or the tests' commands change. The tests that killed
+made once per build of the unmutated tree from worker 0's build (the module
+compiled for coverage, the programs linked again beside the build with a
+listener that writes each GoogleTest test's counters apart, gcov), kept in
+<build root>/kort and made again when the module, a test program or the
+tests' commands change. The tests that killed
 mutants on nearby lines run first, the others only when those pass. A
 mutant on a line that no test executes survives without a run. The
 survivors that tests reached are then run once with the whole suites of
@@ -1810,7 +1811,7 @@ class Arbejder:
         noegle = Hash(KORT_UDGAVE, LYTTER, rel, tekst, *(f"{i.navn} {i.kommando} {i.mappe} {sorted(i.miljoe.items())}"
                                                          for i in indgange),
                       *(FilHash(p) for p in sorted(programmer)))
-        sti = self.mappe / "kort" / (rel.replace("/", "_") + ".json")
+        sti = self.ops.rod / "kort" / (rel.replace("/", "_") + ".json")
         kort = Kort.Hent(sti, noegle)
         if kort:
             return kort, False
@@ -2240,8 +2241,8 @@ class FilKoersel:
       3. the mutants built one at a time in each worker's own copy, each
          survivor with the whole suites at once."""
 
-    def __init__(self, ops, arbejdere, daekker, billede, projekt, a, resultater, egne, plan):
-        self.ops, self.arbejdere, self.daekker = ops, arbejdere, daekker
+    def __init__(self, ops, arbejdere, billede, projekt, a, resultater, egne, plan):
+        self.ops, self.arbejdere = ops, arbejdere
         self.billede, self.projekt, self.a, self.egne = billede, projekt, a, egne
         self.rel, self.linjer, self.tekst, self.mutanter, testmappe, maal = plan
         self.resultater = resultater
@@ -2345,18 +2346,20 @@ class FilKoersel:
         return len(rigtige)
 
     def Forbered(self, koeres):
-        """The coverage map and the schemata build, side by side: the map
-        in its own folder, the schemata in worker 0's."""
+        """The coverage map, made from worker 0's unmutated build (its own
+        copies of the module's object, libraries and programs beside it),
+        then the schemata build in the same copy."""
         ops = self.ops
-
-        def kort():
-            if ops.perlinje and self.valg["stier"]:
-                t0 = time.monotonic()
-                self.kort, ny = self.daekker.LavKort(self.billede, self.rel, self.tekst, self.valg)
-                Skriv(f"  coverage map: {len(self.kort.tests)} tests in {len(self.kort.indgange)} ctest tests, "
-                      + (f"made in {time.monotonic() - t0:.0f} s" if ny else "kept from the run before"))
-
-        Samtidigt(ops, [kort, lambda: self.Skemabyg(koeres)])
+        if ops.perlinje and self.valg["stier"]:
+            t0 = time.monotonic()
+            self.kort, ny = self.arbejdere[0].LavKort(self.billede, self.rel, self.tekst, self.valg)
+            Skriv(f"  coverage map: {len(self.kort.tests)} tests in {len(self.kort.indgange)} ctest tests, "
+                  + (f"made in {time.monotonic() - t0:.0f} s" if ny else "kept from the run before"))
+        if ops.stop.is_set():
+            raise Afbrudt(0)
+        self.Skemabyg(koeres)
+        if ops.stop.is_set():
+            raise Afbrudt(0)
         for mu in koeres:
             if self.kort is None:
                 self.tests[mu.nr] = (None, "hele")
@@ -2714,8 +2717,7 @@ def main(argv=None):
 
     aktive = set()
     arbejdere = [Arbejder(f"w{n}", ops, aktive) for n in range(jobs)]
-    daekker = Arbejder("daekning", ops, aktive)
-    for w in arbejdere + ([daekker] if ops.perlinje else []):
+    for w in arbejdere:
         w.Laas()
 
     def afbryd(signum, frame):
@@ -2749,7 +2751,7 @@ def main(argv=None):
                 w.klar = False
                 w.grundlinje = None
             Skriv(f"{plan[0]}: {len(plan[3])} mutants")
-            overlevende += FilKoersel(ops, arbejdere, daekker, billede, projekt, a, resultater, egne, plan).Koer()
+            overlevende += FilKoersel(ops, arbejdere, billede, projekt, a, resultater, egne, plan).Koer()
     except Afbrudt:
         ryd()
         Skriv("interrupted; the scratch copies are as the project is")
