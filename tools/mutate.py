@@ -1766,14 +1766,6 @@ class Arbejder:
             raise SystemExit(f"the unmutated build in {self.build} failed:\n{ud[-4000:]}")
         self.klar = True
 
-    def Grundlinje(self, maal, testmappe, miljoe=None):
-        """The whole suites pass unmutated; the seconds they took."""
-        t0 = time.monotonic()
-        rc, ud, _ = self.Koer(self.Kommando(self.ops.test, maal, testmappe, self.ops.jobs_test), miljoe=miljoe)
-        if rc != 0:
-            raise SystemExit(f"the tests fail without a mutant ({self.mappe}):\n{ud[-4000:]}")
-        return time.monotonic() - t0
-
     def SkrivModul(self, rel, tekst, ny):
         """Writes `ny` over the module in the copy (which must hold
         `tekst`), to be put back by TilbageFoer on every way out."""
@@ -1986,21 +1978,17 @@ class Arbejder:
 
     def KoerValgte(self, kort, tests, hos=None, miljoe=None, timeout=None):
         """Runs the chosen tests of the map in the build of `hos` (default
-        its own), the ctest tests that share a program, folder and
-        surroundings as one process each, at most the worker's test jobs
-        at a time; the first failure stops the rest. (killed, timed out,
-        the test that failed)."""
+        its own), each ctest test's chosen tests as one process, at most the
+        worker's test jobs at a time; the first failure stops the rest.
+        (killed, timed out, the test that failed)."""
         hos = hos or self
         grupper = {}
         for t in sorted(tests):
+            # One process per ctest test, as ctest runs them: suites of one
+            # program share state that one process would carry across.
             i, navn = kort.tests[t]
             ind = kort.indgange[i]
-            if ind.gtest:
-                uden = tuple(a for a in ind.kommando if not a.startswith("--gtest_filter="))
-                noegle = (uden, ind.mappe, tuple(sorted(ind.miljoe.items())))
-            else:
-                noegle = (tuple(ind.kommando), ind.mappe, tuple(sorted(ind.miljoe.items())), i)
-            g = grupper.setdefault(noegle, {"ind": ind, "navne": [], "tid": 0.0, "ekstra": 0.0})
+            g = grupper.setdefault(i, {"ind": ind, "navne": [], "tid": 0.0, "ekstra": 0.0})
             if navn is not None:
                 g["navne"].append(navn)
             g["tid"] += kort.sekunder[t]
