@@ -15,10 +15,11 @@ whose tests are all gui ones is not built. The mirrored test folder is used
 only for a file the graph does not know.
 
 Each mutant runs only the tests that execute its line: a coverage map,
-made once per build of the unmutated tree in <build root>/daekning (the
-module compiled for coverage, the programs linked with a listener that
-writes each GoogleTest test's counters apart, gcov) and made again when the
-module, a test program or the tests' commands change. The tests that killed
+made once per build of the unmutated tree from worker 0's build (the module
+compiled for coverage, the programs linked again beside the build with a
+listener that writes each GoogleTest test's counters apart, gcov), kept in
+<build root>/kort and made again when the module, a test program or the
+tests' commands change. The tests that killed
 mutants on nearby lines run first, the others only when those pass. A
 mutant on a line that no test executes survives without a run. The
 survivors that tests reached are then run once with the whole suites of
@@ -1297,31 +1298,33 @@ def Indgange(build, node):
     return ud
 
 
-def KunGui(build):
-    """The programs of the build whose tests are all labelled gui, built
-    or not: those GoogleTest's discovery runs with the gui label (Tavo's
-    gui tests and roads, see cmake/Tavo.cmake) and no other test runs."""
-    import json
-    gui, andre = set(), set()
+def TestProgrammer(build):
+    """The programs of the build that a test not labelled gui runs, built
+    or not: those of plain ctest tests, and those whose suites Tavo's own
+    test files list (cmake/Tavo.cmake) or GoogleTest's discovery runs
+    without the gui label. A program no such test runs (the main program,
+    a program of gui tests and roads only) is not worth building."""
+    programmer = set()
+    for f in Path(build).rglob("CTestTestfile.cmake"):
+        tekst = f.read_text(encoding="utf-8", errors="replace")
+        gui = set()
+        for m in re.finditer(r"(?m)^set_tests_properties\((\S+) PROPERTIES (.*)\)$", tekst):
+            labels = re.search(r'\bLABELS "([^"]*)"', m.group(2))
+            if labels and "gui" in labels.group(1).split(";"):
+                gui.add(m.group(1))
+        for m in re.finditer(r'(?m)^add_test\((\S+) "([^"]+)"', tekst):
+            if m.group(1) not in gui:
+                programmer.add(os.path.realpath(m.group(2)))
     for f in Path(build).rglob("*_include.cmake"):
         tekst = f.read_text(encoding="utf-8", errors="replace")
         if m := re.search(r"set\(PROGRAM \[==\[(.*?)\]==\]\)", tekst):
-            andre.add(os.path.realpath(m.group(1)))
+            programmer.add(os.path.realpath(m.group(1)))
         elif m := re.search(r"TEST_EXECUTABLE \[==\[(.*?)\]==\]", tekst):
             egenskaber = re.search(r"TEST_PROPERTIES \[==\[(.*?)\]==\]", tekst)
-            labels = re.search(r"(?:^|;)LABELS;([^;]*(?:;[^;]*)*)", egenskaber.group(1)) if egenskaber else None
-            if labels and "gui" in labels.group(1).split(";"):
-                gui.add(os.path.realpath(m.group(1)))
-            else:
-                andre.add(os.path.realpath(m.group(1)))
-    ud = subprocess.run(["ctest", "--test-dir", str(build), "--show-only=json-v1"], capture_output=True,
-                        text=True, check=True).stdout
-    for t in json.loads(ud).get("tests", []):
-        kmd = t.get("command") or []
-        labels = next((e.get("value") or [] for e in t.get("properties", []) if e.get("name") == "LABELS"), [])
-        if kmd and "gui" not in labels:
-            andre.add(os.path.realpath(kmd[0]))
-    return gui - andre
+            labels = re.search(r"(?:^|;)LABELS;(.*)$", egenskaber.group(1)) if egenskaber else None
+            if not (labels and "gui" in labels.group(1).split(";")):
+                programmer.add(os.path.realpath(m.group(1)))
+    return programmer
 
 
 def ModulTests(build, rel, kilde, byg, bred=False):
@@ -1336,9 +1339,9 @@ def ModulTests(build, rel, kilde, byg, bred=False):
     obj = ObjektFil(build, rel, kilde)
     if obj is None:
         return None
-    # A program whose tests are all gui ones is not built at all.
-    kunGui = KunGui(build)
-    kandidater = sorted(k for k in Forbrugere(build, obj) if os.path.realpath(build / k) not in kunGui)
+    # A program no test but gui ones runs is not built at all.
+    medTests = TestProgrammer(build)
+    kandidater = sorted(k for k in Forbrugere(build, obj) if os.path.realpath(build / k) in medTests)
     egneObj = {k: [i for i in Indgange(build, k) if i.endswith(".o")] for k in kandidater}
     byg(" ".join([obj] + sorted({o for liste in egneObj.values() for o in liste})))
     egne = Symboler(build / obj, svage=False)
@@ -1405,8 +1408,11 @@ class Lytter : public testing::EmptyTestEventListener {
   explicit Lytter(std::string mappe) : mappe_(std::move(mappe)) {}
   void OnTestStart(const testing::TestInfo &) override {
     ++nr_;
+    // A program the test starts inherits the folder: its counters at its
+    // end count for this test.
     const std::string m = mappe_ + "/" + std::to_string(nr_);
     setenv("GCOV_PREFIX", m.c_str(), 1);
+    setenv("TAVO_DAEKNING_TEST", m.c_str(), 1);
     __gcov_dump();
     __gcov_reset();
   }
@@ -1427,9 +1433,12 @@ class Lytter : public testing::EmptyTestEventListener {
   int nr_ = 0;
 };
 
+// Not in a program that a test of another started (the test program run
+// again with a filter): its tests are part of that test.
 const int tilmeldt = [] {
   const char *m = std::getenv("TAVO_DAEKNING");
-  if (m && *m) testing::UnitTest::GetInstance()->listeners().Append(new Lytter(m));
+  if (m && *m && !std::getenv("TAVO_DAEKNING_TEST"))
+    testing::UnitTest::GetInstance()->listeners().Append(new Lytter(m));
   return 0;
 }();
 }  // namespace
@@ -1585,13 +1594,18 @@ def GcovLinjer(gcda, rel):
     return koert, data, funktioner
 
 
-def ProgramDoemt(ud, rc):
-    """The test a GoogleTest program's output blames: the first that
-    failed, or the one it was in when it died."""
-    m = re.search(r"(?m)^\[  FAILED  \] (\S+) \(", ud)
-    if m:
-        return m.group(1)
-    koert = re.findall(r"(?m)^\[ RUN      \] (\S+)", ud)
+def ProgramDoemt(ud, rc, navne=()):
+    """The test a GoogleTest program's output blames: the first of `navne`
+    (those it was asked to run; a program a test started writes its own)
+    that failed, else the first that failed, or the one it was in when it
+    died."""
+    fejlede = re.findall(r"(?m)^\[  FAILED  \] (\S+) \(", ud)
+    for n in fejlede:
+        if n in navne:
+            return n
+    if fejlede:
+        return fejlede[0]
+    koert = [n for n in re.findall(r"(?m)^\[ RUN      \] (\S+)", ud) if not navne or n in navne]
     return koert[-1] if koert and rc != 0 else ""
 
 
@@ -1752,14 +1766,6 @@ class Arbejder:
             raise SystemExit(f"the unmutated build in {self.build} failed:\n{ud[-4000:]}")
         self.klar = True
 
-    def Grundlinje(self, maal, testmappe, miljoe=None):
-        """The whole suites pass unmutated; the seconds they took."""
-        t0 = time.monotonic()
-        rc, ud, _ = self.Koer(self.Kommando(self.ops.test, maal, testmappe, self.ops.jobs_test), miljoe=miljoe)
-        if rc != 0:
-            raise SystemExit(f"the tests fail without a mutant ({self.mappe}):\n{ud[-4000:]}")
-        return time.monotonic() - t0
-
     def SkrivModul(self, rel, tekst, ny):
         """Writes `ny` over the module in the copy (which must hold
         `tekst`), to be put back by TilbageFoer on every way out."""
@@ -1797,7 +1803,7 @@ class Arbejder:
         noegle = Hash(KORT_UDGAVE, LYTTER, rel, tekst, *(f"{i.navn} {i.kommando} {i.mappe} {sorted(i.miljoe.items())}"
                                                          for i in indgange),
                       *(FilHash(p) for p in sorted(programmer)))
-        sti = self.mappe / "kort" / (rel.replace("/", "_") + ".json")
+        sti = self.ops.rod / "kort" / (rel.replace("/", "_") + ".json")
         kort = Kort.Hent(sti, noegle)
         if kort:
             return kort, False
@@ -1924,7 +1930,8 @@ class Arbejder:
             if not gcda.exists():
                 svar[t] = (set(), set(), [])
                 return
-            (mapper[t] / gcno.name).symlink_to(gcno)
+            if not (mapper[t] / gcno.name).exists():
+                (mapper[t] / gcno.name).symlink_to(gcno)
             svar[t] = GcovLinjer(gcda, rel)
 
         self.Parallelt(gcov, range(len(tests)), jobs)
@@ -1971,21 +1978,17 @@ class Arbejder:
 
     def KoerValgte(self, kort, tests, hos=None, miljoe=None, timeout=None):
         """Runs the chosen tests of the map in the build of `hos` (default
-        its own), the ctest tests that share a program, folder and
-        surroundings as one process each, at most the worker's test jobs
-        at a time; the first failure stops the rest. (killed, timed out,
-        the test that failed)."""
+        its own), each ctest test's chosen tests as one process, at most the
+        worker's test jobs at a time; the first failure stops the rest.
+        (killed, timed out, the test that failed)."""
         hos = hos or self
         grupper = {}
         for t in sorted(tests):
+            # One process per ctest test, as ctest runs them: suites of one
+            # program share state that one process would carry across.
             i, navn = kort.tests[t]
             ind = kort.indgange[i]
-            if ind.gtest:
-                uden = tuple(a for a in ind.kommando if not a.startswith("--gtest_filter="))
-                noegle = (uden, ind.mappe, tuple(sorted(ind.miljoe.items())))
-            else:
-                noegle = (tuple(ind.kommando), ind.mappe, tuple(sorted(ind.miljoe.items())), i)
-            g = grupper.setdefault(noegle, {"ind": ind, "navne": [], "tid": 0.0, "ekstra": 0.0})
+            g = grupper.setdefault(i, {"ind": ind, "navne": [], "tid": 0.0, "ekstra": 0.0})
             if navn is not None:
                 g["navne"].append(navn)
             g["tid"] += kort.sekunder[t]
@@ -2011,26 +2014,27 @@ class Arbejder:
                     p = subprocess.Popen(kmd, cwd=hos.Sti(ind.mappe), env=self.Miljoe(env), start_new_session=True,
                                          stdout=ud, stderr=subprocess.STDOUT)
                     self.aktive.add(p)
-                    koerende.append((p, ud, ind))
+                    koerende.append((p, ud, ind, g["navne"]))
                 time.sleep(0.02)
-                for p, ud, ind in list(koerende):
+                for k in list(koerende):
+                    p, ud, ind, navne = k
                     rc = p.poll()
                     if rc is None:
                         continue
-                    koerende.remove((p, ud, ind))
+                    koerende.remove(k)
                     self.aktive.discard(p)
                     if rc != 0:
                         ud.seek(0)
                         tekst = ud.read().decode("utf-8", "replace")
                         ud.close()
-                        doemt = ProgramDoemt(tekst, rc) if ind.gtest else ind.navn
+                        doemt = ProgramDoemt(tekst, rc, set(navne)) if ind.gtest else ind.navn
                         return True, False, doemt or ind.navn
                     ud.close()
                 if time.monotonic() > slut:
                     return True, True, f"time-out after {timeout:.0f} s"
             return svar
         finally:
-            for p, ud, _ in koerende:
+            for p, ud, _, _ in koerende:
                 Draeb(p)
                 p.wait()
                 self.aktive.discard(p)
@@ -2225,8 +2229,8 @@ class FilKoersel:
       3. the mutants built one at a time in each worker's own copy, each
          survivor with the whole suites at once."""
 
-    def __init__(self, ops, arbejdere, daekker, billede, projekt, a, resultater, egne, plan):
-        self.ops, self.arbejdere, self.daekker = ops, arbejdere, daekker
+    def __init__(self, ops, arbejdere, billede, projekt, a, resultater, egne, plan):
+        self.ops, self.arbejdere = ops, arbejdere
         self.billede, self.projekt, self.a, self.egne = billede, projekt, a, egne
         self.rel, self.linjer, self.tekst, self.mutanter, testmappe, maal = plan
         self.resultater = resultater
@@ -2330,18 +2334,20 @@ class FilKoersel:
         return len(rigtige)
 
     def Forbered(self, koeres):
-        """The coverage map and the schemata build, side by side: the map
-        in its own folder, the schemata in worker 0's."""
+        """The coverage map, made from worker 0's unmutated build (its own
+        copies of the module's object, libraries and programs beside it),
+        then the schemata build in the same copy."""
         ops = self.ops
-
-        def kort():
-            if ops.perlinje and self.valg["stier"]:
-                t0 = time.monotonic()
-                self.kort, ny = self.daekker.LavKort(self.billede, self.rel, self.tekst, self.valg)
-                Skriv(f"  coverage map: {len(self.kort.tests)} tests in {len(self.kort.indgange)} ctest tests, "
-                      + (f"made in {time.monotonic() - t0:.0f} s" if ny else "kept from the run before"))
-
-        Samtidigt(ops, [kort, lambda: self.Skemabyg(koeres)])
+        if ops.perlinje and self.valg["stier"]:
+            t0 = time.monotonic()
+            self.kort, ny = self.arbejdere[0].LavKort(self.billede, self.rel, self.tekst, self.valg)
+            Skriv(f"  coverage map: {len(self.kort.tests)} tests in {len(self.kort.indgange)} ctest tests, "
+                  + (f"made in {time.monotonic() - t0:.0f} s" if ny else "kept from the run before"))
+        if ops.stop.is_set():
+            raise Afbrudt(0)
+        self.Skemabyg(koeres)
+        if ops.stop.is_set():
+            raise Afbrudt(0)
         for mu in koeres:
             if self.kort is None:
                 self.tests[mu.nr] = (None, "hele")
@@ -2699,8 +2705,7 @@ def main(argv=None):
 
     aktive = set()
     arbejdere = [Arbejder(f"w{n}", ops, aktive) for n in range(jobs)]
-    daekker = Arbejder("daekning", ops, aktive)
-    for w in arbejdere + ([daekker] if ops.perlinje else []):
+    for w in arbejdere:
         w.Laas()
 
     def afbryd(signum, frame):
@@ -2734,7 +2739,7 @@ def main(argv=None):
                 w.klar = False
                 w.grundlinje = None
             Skriv(f"{plan[0]}: {len(plan[3])} mutants")
-            overlevende += FilKoersel(ops, arbejdere, daekker, billede, projekt, a, resultater, egne, plan).Koer()
+            overlevende += FilKoersel(ops, arbejdere, billede, projekt, a, resultater, egne, plan).Koer()
     except Afbrudt:
         ryd()
         Skriv("interrupted; the scratch copies are as the project is")

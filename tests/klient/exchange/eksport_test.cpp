@@ -156,6 +156,22 @@ TEST_F(EksportFil, EdgeCasesOfTheSections) {
        },
        "T;N;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"
        "@grupper\nM1,A,2001\nM3,C,2001,2003\nK6,D,1001,1002\nK7,E,1001\nL1,F,3001\n"},
+      {"groups: the members are the records of status 10 to 29, both included",
+       [](EksportFil &t) {
+         t.Stamdata();
+         t.SaetFlag("exportergrupper", "1");
+         GruppeNavn(GRP_ANFO, 1, "A");
+         GruppeNavn(GRP_ANFO, 3, "C");
+         GruppeNavn(GRP_AKTI, 6, "D");
+         GruppeNavn(GRP_AKTI, 7, "E");
+         GruppeNavn(GRP_LOKA, 1, "F");
+         Rec<AnfoRec>(tdanfo, tvanfo, t.s.a1).Status = 30;
+         Rec<AnfoRec>(tdanfo, tvanfo, t.s.a3).Status = 29;
+         Rec<AktiRec>(tdakti, tvakti, t.s.k2).Status = 29;
+         EksportValg = {0, 0, 0, 0, 1, 0};
+       },
+       "T;N;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"
+       "@grupper\nM3,C,2003\nK6,D,1001,1002\nK7,E,1001\nL1,F,3001\n"},
   };
   for (const Tilfaelde &c : tilfaelde) {
     SCOPED_TRACE(c.navn);

@@ -337,6 +337,50 @@ TEST_F(ImportDriverTest, WhatIsKeptAndWhatIsDeleted) {
   }
 }
 
+// Another installation's events and postings go with an import only when
+// the announced version ([global] nyversion) has a higher main version (the
+// number / 100) than the running one ([global] version); the own rows stay.
+TEST_F(ImportDriverTest, OnlyAHigherMainVersionTakesTheOtherInstallationsRows) {
+  struct Tilfaelde {
+    const char *navn;
+    const char *ny;
+    bool slettet;
+  } tilfaelde[] = {
+      {"no announced version", nullptr, false},
+      {"the same version", "40500", false},
+      {"a higher version of the same main version", "40599", false},
+      {"a lower main version", "40499", false},
+      {"the next main version", "40600", true},
+  };
+  const Uge uge = SkemaPeriode.FoersteUge;
+  auto levende = [&](uint8_t ejer) {
+    int n = 0;
+    for (uint32_t r = 1; r < SkemabegBucket(uge)->wRecCnt; ++r)
+      n += Ske(uge, r).Status != 0 && Ske(uge, r).Ejer == ejer;
+    for (uint32_t r = 1; r < TimoakBucket(202408)->wRecCnt; ++r)
+      n += Tim(202408, r).Status != 0 && Tim(202408, r).Ejer == ejer;
+    return n;
+  };
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    TomSkemabeg();
+    TomTimoak();
+    Faelles egen, fremmed;
+    fremmed.ejer = kFremmed;
+    Begivenhed(uge, egen, {Deltager{}});
+    Begivenhed(uge, fremmed, {Deltager{}});
+    Postering(202408, 1, 0x40, 0, 0, 5, 100);
+    Postering(202408, 2, 0x40, 0, 0, 6, 200, kFremmed);
+    WritePrivateProfileStringA("global", "version", "40500", StiTab.szini);
+    WritePrivateProfileStringA("global", "nyversion", t.ny, StiTab.szini);
+    Imp(Fixture("kun_status.dat"));
+    Koer();
+    EXPECT_FALSE(Findes("imp.dat"));
+    EXPECT_EQ(levende(kIns), 2);
+    EXPECT_EQ(levende(kFremmed), t.slettet ? 0 : 2);
+  }
+}
+
 TEST_F(ImportDriverTest, AnExportNotQueuedSurvives) {
   Imp(Fixture("kun_status.dat"));
   Skriv(Data("exp.dat"), "eksport");

@@ -277,7 +277,16 @@ TEST_F(SletWndTal, TheCountsOfEventsAndPostingsPerObjectGiveTheMarks) {
   const uint32_t tom = Akti(1006, "TOM");
   const uint32_t levende = Akti(1007, "LEVENDE", 20);
   const uint32_t fri = Akti(1008, "FRI", 0);
+  // Rows at the period's ends, and a posting deleted but not yet sent.
+  const uint32_t sidsteUge = Akti(1009, "SIDSTEUGE");
+  const uint32_t sidsteMaaned = Akti(1010, "SIDSTEMND");
+  const uint32_t kunSlettet = Akti(1011, "KUNSLETTET");
+  const uint32_t foersteUge = Akti(1012, "FOERSTEUGE");
   const uint32_t f = Anfo(3001, "AB");
+  Beg(SkemaPeriode.SidsteUge, kLever, kEgen, sidsteUge);
+  Beg(SkemaPeriode.FoersteUge, kLever, kEgen, foersteUge);
+  Post(SkemaPeriode.TilDato, kLever, kEgen, sidsteMaaned, 0);
+  Post(20241013, kLever | kSlettet, kEgen, kunSlettet, 0);
   Beg(202441, kLever, kAnden, frem);
   Beg(202502, kLever | kSlettet, kAnden, frem);
   Beg(202441, kLever, kEgen, egen);
@@ -298,7 +307,9 @@ TEST_F(SletWndTal, TheCountsOfEventsAndPostingsPerObjectGiveTheMarks) {
       {frem, {0, 0, 2, 0, 0, 0}, SLET_MULIG, 0},     {egen, {2, 0, 0, 0, 0, 0}, SLET_LAAST, 0},
       {egenSlet, {0, 1, 0, 0, 0, 0}, SLET_LAAST, 0}, {post, {0, 0, 0, 1, 1, 0}, SLET_LAAST, 0},
       {sendt, {0, 0, 0, 0, 0, 1}, SLET_SENDT, 1},    {tom, {0, 0, 0, 0, 0, 0}, SLET_MULIG, 0},
-      {levende, {0, 0, 0, 0, 0, 0}, SLET_MULIG, 0},
+      {levende, {0, 0, 0, 0, 0, 0}, SLET_MULIG, 0},  {sidsteUge, {1, 0, 0, 0, 0, 0}, SLET_LAAST, 0},
+      {foersteUge, {1, 0, 0, 0, 0, 0}, SLET_LAAST, 0}, {sidsteMaaned, {0, 0, 0, 1, 0, 0}, SLET_LAAST, 0},
+      {kunSlettet, {0, 0, 0, 0, 1, 0}, SLET_LAAST, 0},
   };
   for (const Raekke &r : raekker) {
     for (int t = 0; t < SLET_ANTAL_TAL; ++t) EXPECT_EQ(ws->Tal[t][r.rec], r.tal[t]) << "record " << r.rec << " count " << t;
@@ -306,7 +317,7 @@ TEST_F(SletWndTal, TheCountsOfEventsAndPostingsPerObjectGiveTheMarks) {
     EXPECT_EQ(ws->Maerke[r.rec][1], r.sendt) << "record " << r.rec;
   }
   // The rows: every live, marked and sent object, the free one not.
-  EXPECT_EQ(Liste(ws->Hoved).size(), 7u);
+  EXPECT_EQ(Liste(ws->Hoved).size(), 11u);
   EXPECT_EQ(FindObjIdx(ws->Hoved.ObjTab, ws->Hoved.ObjTabAntal, fri), 0u);
   DestroyWindow(h);
   // The employment counts by its own key.

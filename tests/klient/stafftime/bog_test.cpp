@@ -3,6 +3,8 @@
 // and Ctrl+F, and the window driven by keys and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BOGMND.h"
 #include "SWITCHTEGN.h"
 #include "bog_fixture.h"
@@ -26,6 +28,34 @@ TEST_F(Bog, MainObjectsAreLiveOvakActivitiesOfTheGroupsShown) {
   w->GruppeMaske = 2147483647u;  // group 31: every group
   GenopbygBog(w);
   EXPECT_EQ(Hoved(w), (std::vector<uint32_t>{andet, g2, syg}));
+}
+
+// The shown month is October 2024: an object is listed from the month of its
+// Fradato to the month of its Tildato, both included, in either mode.
+TEST_F(Bog, MainObjectsAreListedFromTheirFirstToTheirLastMonth) {
+  struct Tilfaelde {
+    const char *navn;
+    Dato fra, til;
+    bool vist;
+  } tilfaelde[] = {
+      {"ends on the month's last day", 20240801, 20241031, true},
+      {"ends on the month's first day", 20240801, 20241001, true},
+      {"ended the month before", 20240801, 20240930, false},
+      {"begins on the month's last day", 20241031, 20250731, true},
+      {"begins on the month's first day", 20241001, 20250731, true},
+      {"begins the month after", 20241101, 20250731, false},
+      {"only this month", 20241010, 20241020, true},
+  };
+  uint32_t id = 1;
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    const uint32_t akti = Ovak(id, "SYG", kGruppe5, "OVAK", 10, t.fra, t.til);
+    const uint32_t anfo = Ansat(100 + id, 1, t.fra, t.til);
+    ++id;
+    const std::vector<uint32_t> aktivitet = Hoved(Ny('K')), ansat = Hoved(Ny('M'));
+    EXPECT_EQ(std::count(aktivitet.begin(), aktivitet.end(), akti), t.vist ? 1 : 0);
+    EXPECT_EQ(std::count(ansat.begin(), ansat.end(), anfo), t.vist ? 1 : 0);
+  }
 }
 
 TEST_F(Bog, PostingListFiltersAndSignedSums) {

@@ -250,6 +250,67 @@ TEST_F(BogRet, RefusalsInTheirOrderLeaveThePostingsAlone) {
   }
 }
 
+// A day takes a posting when it lies in both records' dates: from the start
+// week and day (its Monday without a day) to the end week and day (its
+// Sunday without one), and inside Fradato..Tildato; the first and last day
+// of each are included.
+TEST_F(BogRet, APostingDayLiesInBothRecordsDatesTheirFirstAndLastIncluded) {
+  const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10);
+  AddAakrel(syg, a, 10);
+  struct Tilfaelde {
+    const char *navn;
+    bool aktivitet;  // the dates are the activity's, else the employment's
+    Dato fra, til;   // 0: the period's
+    Uge startUge;
+    uint8_t startDag;
+    Uge slutUge;
+    uint8_t slutDag;
+    Dato dag;
+    bool tilladt;
+  } tilfaelde[] = {
+      {"the activity's last day", true, 0, 20241016, 0, 0, 0, 0, 20241016, true},
+      {"the day after the activity's last", true, 0, 20241016, 0, 0, 0, 0, 20241017, false},
+      {"the employment's last day", false, 0, 20241016, 0, 0, 0, 0, 20241016, true},
+      {"the day after the employment's last", false, 0, 20241016, 0, 0, 0, 0, 20241017, false},
+      {"the activity's first day", true, 20241014, 0, 0, 0, 0, 0, 20241014, true},
+      {"the day before the activity's first", true, 20241014, 0, 0, 0, 0, 0, 20241013, false},
+      {"the employment's first day", false, 20241014, 0, 0, 0, 0, 0, 20241014, true},
+      {"the day before the employment's first", false, 20241014, 0, 0, 0, 0, 0, 20241013, false},
+      {"end week without a day: its Saturday", false, 0, 0, 0, 0, 202442, 0, 20241019, true},
+      {"end week without a day: its Sunday", false, 0, 0, 0, 0, 202442, 0, 20241020, true},
+      {"end week without a day: the Monday after", false, 0, 0, 0, 0, 202442, 0, 20241021, false},
+      {"end week and day: that day", true, 0, 0, 0, 0, 202442, 3, 20241016, true},
+      {"end week and day: the day after", true, 0, 0, 0, 0, 202442, 3, 20241017, false},
+      {"start week without a day: its Monday", false, 0, 0, 202442, 0, 0, 0, 20241014, true},
+      {"start week without a day: the Sunday before", false, 0, 0, 202442, 0, 0, 0, 20241013, false},
+      {"start week and day: that day", true, 0, 0, 202442, 4, 0, 0, 20241017, true},
+      {"start week and day: the day before", true, 0, 0, 202442, 4, 0, 0, 20241016, false},
+      {"an end week after Tildato: Tildato holds", false, 0, 20241016, 0, 0, 202443, 0, 20241017, false},
+      {"a start week before Fradato: Fradato holds", true, 20241016, 0, 202442, 0, 0, 0, 20241015, false},
+  };
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    auto saet = [&](auto *r, bool egne) {
+      r->Fradato = egne && t.fra ? t.fra : 20240801;
+      r->Tildato = egne && t.til ? t.til : 20250731;
+      r->StartUge = egne ? t.startUge : 0;
+      r->StartDag = egne ? t.startDag : 0;
+      r->SlutUge = egne ? t.slutUge : 0;
+      r->SlutDag = egne ? t.slutDag : 0;
+    };
+    saet(reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, syg)), t.aktivitet);
+    saet(reinterpret_cast<AnfoRec *>(GetRec(&tdanfo, &tvanfo, a)), !t.aktivitet);
+    ASSERT_NO_FATAL_FAILURE(Aabn('M', a, syg, t.dag));
+    Nulstil();
+    EXPECT_EQ(Tryk(EnterRude, 1), t.tilladt);
+    const int bip = tt::BeepCount();
+    Tryk(EnterRude, 2);
+    EXPECT_EQ(w->hwndRet != 0, t.tilladt);
+    EXPECT_EQ(tt::BeepCount() - bip, t.tilladt ? 0 : 1);
+    DestroyWindow(hwnd);
+  }
+}
+
 TEST_F(BogRet, ForeignPostingIsRemovedByDeleteAndASentOwnOneIsNot) {
   const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10);
   AddAakrel(syg, a, 10);

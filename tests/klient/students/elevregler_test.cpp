@@ -943,6 +943,47 @@ TEST_F(ElevReglerGruppeTest, LessonModeLaysTheChosenGrid) {
   BlokkeneErVaek();
 }
 
+// The day's last lesson (48) and the set-up's last day are slots like the
+// others: the dialog shows them marked, and OK without a change keeps them.
+TEST_F(ElevReglerGruppeTest, TheLastLessonAndTheLastDayKeepTheirMarks) {
+  LavGruppe();
+  // The display runs to the day's last lesson.
+  struct Visning {
+    uint32_t gammel = VisningsTilstand[VISNING_LEKTION].SidsteSlot;
+    ~Visning() { VisningsTilstand[VISNING_LEKTION].SidsteSlot = gammel; }
+  } visning;
+  VisningsTilstand[VISNING_LEKTION].SidsteSlot = SETUP_LEKTIONER;
+  const uint32_t dage = SetupAntalDage();
+  ASSERT_GE(dage, 2u);
+  NyPp(tg, 501901, 0, 0, SETUP_LEKTIONER);
+  NyPp(tg, 501902, 0, static_cast<uint8_t>(dage - 1), 1);
+  NyPp(tg, 501903, 0, static_cast<uint8_t>(dage - 1), SETUP_LEKTIONER);
+  Genbyg(a);
+  std::vector<std::pair<uint32_t, uint32_t>> markeret;
+  tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) {
+    for (uint32_t dag = 0; dag < dage; ++dag)
+      for (uint32_t l = 1; l <= SETUP_LEKTIONER; ++l)
+        if (Markeret(d.hwnd, IDC_SETUP_LEKTION_BASIS + static_cast<int>(dag * SETUP_LEKTIONER + l)) == BST_CHECKED)
+          markeret.push_back({dag, l});
+    // Blocks of one lesson: the odd counts of the days are allowed.
+    SetDlgItemTextA(d.hwnd, IDC_SETUP_BLOK, "1");
+    SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+    return INT_PTR{0};
+  });
+  ASSERT_EQ(Tryk('R', true, true), 1);
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+  std::vector<std::pair<uint32_t, uint32_t>> forventet;
+  for (uint32_t l = 1; l <= 8; ++l) forventet.push_back({0, l});
+  forventet.push_back({0, SETUP_LEKTIONER});
+  forventet.push_back({dage - 1, 1});
+  forventet.push_back({dage - 1, SETUP_LEKTIONER});
+  EXPECT_EQ(markeret, forventet);
+  using S = std::tuple<uint32_t, uint32_t, uint32_t>;
+  std::vector<S> slots;
+  for (const auto &[dag, l] : forventet) slots.push_back({0, dag, l});
+  EXPECT_EQ(Slots(tg), slots);
+}
+
 TEST_F(ElevReglerGruppeTest, WeekModeLaysTheChosenWeeks) {
   LavMedBlokke();
   TgRec *g = TgRecNr(tg);

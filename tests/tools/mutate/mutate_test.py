@@ -336,9 +336,10 @@ class Linjevalg(unittest.TestCase):
     """The tests of each mutant's line (valg/, a GoogleTest program with
     two ctest tests): a mutant in one function runs only the test that
     calls it, one on a line no test executes survives with no test run,
-    and one that the test of its line lets through but a later test
-    catches is killed by the whole suites over the survivors. The coverage
-    map is kept while nothing changes and made again when a test does."""
+    one that the test of its line lets through but a later test catches is
+    killed by the whole suites over the survivors, and one that only a
+    program a test starts executes counts for that test. The coverage map
+    is kept while nothing changes and made again when a test does."""
 
     def test_each_mutant_runs_the_tests_of_its_line(self):
         tmp = Path(tempfile.mkdtemp(prefix="mutate_valg_"))
@@ -355,10 +356,10 @@ class Linjevalg(unittest.TestCase):
 
         r = koer()
         self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
-        self.assertIn("coverage map: 5 tests in 2 ctest tests, made in", r.stdout)
+        self.assertIn("coverage map: 7 tests in 2 ctest tests, made in", r.stdout)
         # Each test noted the mutant it ran with (numbered in the order of
-        # the text: Under, Over, Lig, Gem); the map's run and the unmutated
-        # ones ran with none.
+        # the text: Under, Over, Lig, Gem, Tredje); the map's run and the
+        # unmutated ones ran with none.
         koert = [tuple(l.split()) for l in spor.read_text().splitlines()]
         med = {}
         for test, mutant in koert:
@@ -371,10 +372,13 @@ class Linjevalg(unittest.TestCase):
         # through; the whole suites then run To.Gemt, which catches it.
         self.assertEqual(med["4"][0], "To.Gemmer")
         self.assertIn("To.Gemt", med["4"][1:])
+        # Tredje runs in the program Andet.Barn starts, which therefore
+        # runs for its mutant.
+        self.assertEqual(med["5"], ["Andet.Barn", "Andet.BarnSelv"])
 
         resultat = (tmp / "r" / "to.txt").read_text()
-        self.assertEqual(resultat.splitlines()[0], "mutants 4 killed 3 equivalent 0")
-        for stykke in ("  line 11 boundary: bool Lig(int v, int g) { return v == g; }\n"
+        self.assertEqual(resultat.splitlines()[0], "mutants 5 killed 4 equivalent 0")
+        for stykke in ("  line 12 boundary: bool Lig(int v, int g) { return v == g; }\n"
                        "      -> bool Lig(int v, int g) { return v != g; }\n"
                        "      no test executes its line\n",
                        "      -> bool Under(int v, int g) { return v <= g; }\n"
@@ -382,7 +386,9 @@ class Linjevalg(unittest.TestCase):
                        "      -> bool Over(int v, int g) { return v >= g; }\n"
                        "      by the tests of its line: To.Over\n",
                        "      -> void Gem(int v) { gemt = v - 1; }\n"
-                       "      by the whole suites: To\n"):
+                       "      by the whole suites: To\n",
+                       "      -> bool Tredje(int v) { return v > 3; }\n"
+                       "      by the tests of its line: Andet.Barn\n"):
             self.assertIn(stykke, resultat)
         self.assertEqual(Filer(projekt), foer)
         self.assertEqual((tmp / "b" / "w0" / "src" / "lib" / "to.cpp").read_bytes(), foer["lib/to.cpp"])
@@ -392,7 +398,7 @@ class Linjevalg(unittest.TestCase):
         spor.unlink()
         r = koer("--again")
         self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
-        self.assertIn("coverage map: 5 tests in 2 ctest tests, kept from the run before", r.stdout)
+        self.assertIn("coverage map: 7 tests in 2 ctest tests, kept from the run before", r.stdout)
         self.assertNotIn(" 3\n", spor.read_text() if spor.exists() else "")
 
         # A test added that calls the third function: the map is made anew
@@ -402,8 +408,8 @@ class Linjevalg(unittest.TestCase):
                         "  EXPECT_FALSE(Lig(1, 2));\n}\n")
         r = koer("--again")
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
-        self.assertIn("coverage map: 6 tests in 2 ctest tests, made in", r.stdout)
-        self.assertIn("lib/to.cpp:11 boundary `==` -> `!=`: killed by the tests of its line (Andet.Lig)", r.stdout)
+        self.assertIn("coverage map: 8 tests in 2 ctest tests, made in", r.stdout)
+        self.assertIn("lib/to.cpp:12 boundary `==` -> `!=`: killed by the tests of its line (Andet.Lig)", r.stdout)
         self.assertEqual([l for l in spor.read_text().splitlines() if not l.endswith(" -")], ["Andet.Lig 3"])
 
 

@@ -1,5 +1,6 @@
-// Two functions with a test each, one with none, and a value kept between
-// calls that only a later test looks at.
+// Two functions with a test each, one with none, a value kept between calls
+// that only a later test looks at, and one that only a program a test starts
+// calls.
 #include "to.h"
 
 int gemt = 0;
@@ -11,3 +12,5 @@ bool Over(int v, int g) { return v > g; }
 bool Lig(int v, int g) { return v == g; }
 
 void Gem(int v) { gemt = v + 1; }
+
+bool Tredje(int v) { return v >= 3; }

@@ -4,3 +4,4 @@ bool Under(int v, int g);
 bool Over(int v, int g);
 bool Lig(int v, int g);
 void Gem(int v);
+bool Tredje(int v);
