@@ -538,7 +538,8 @@ bool PickListeAaben() {
 // told to be inactive: the window it took the place of waits instead.
 void InputAabner(HWND input, bool blink) {
   HWND f = HovedFokus.Element ? HovedFokus.Element : HovedFokus.Aktiv;
-  if (f == input) f = HovedFokus.Forrige != input ? HovedFokus.Forrige : 0;
+  const bool selvAktiv = f == input;
+  if (selvAktiv) f = HovedFokus.Forrige != input ? HovedFokus.Forrige : 0;
   else if (f) Send(f, VINDUE_DEAKTIVER);
   if (HovedFokus.Element && HovedFokus.Element != f && HovedFokus.Element != input)
     Send(HovedFokus.Element, VINDUE_DEAKTIVER);
@@ -552,6 +553,10 @@ void InputAabner(HWND input, bool blink) {
     Send(HovedFokus.Input, VINDUE_DEAKTIVER);
   }
   HovedFokus.Input = input;
+  // A window that asked to become active while another input window held
+  // the keys was refused then: it shows its caption active now that it
+  // has them.
+  if (!selvAktiv) Send(input, VINDUE_AKTIVER_STILLE);
   if (blink) FlashWindow(input, TRUE);
 }
 

@@ -370,11 +370,13 @@ TEST_F(HovedVindue, FocusFollowsTheWindowsAndTheInputStack) {
   SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(input1));
   EXPECT_EQ(tilstand(), (std::vector<HWND>{0, 0, input1, b}));
   EXPECT_EQ(Beskeder(b), std::vector<UINT>{VINDUE_DEAKTIVER});
+  // The input window, not active before, shows its caption active.
+  EXPECT_EQ(Beskeder(input1), std::vector<UINT>{VINDUE_AKTIVER_STILLE});
   HWND pick = Aabn(40267);  // a pick list of the plans
   SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(input2));
   DestroyWindow(pick);
   EXPECT_EQ(HovedFokus.Stak, std::vector<HWND>{input1});
-  EXPECT_EQ(Beskeder(input1), std::vector<UINT>{VINDUE_DEAKTIVER});
+  EXPECT_EQ(Beskeder(input1), (std::vector<UINT>{VINDUE_AKTIVER_STILLE, VINDUE_DEAKTIVER}));
   // A window that becomes active while input windows are open waits for
   // them, inactive.
   Log8().clear();
