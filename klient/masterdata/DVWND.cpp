@@ -126,6 +126,10 @@ void FyldRect(HDC dc, COLORREF farve, int x0, int y0, int x1, int y1) {
 
 void Luk(DVWS *ws) { DestroyWindow(ws->hwnd); }
 
+int Kolonne(const DVWS *ws, uint32_t k) {
+  return (ws->FeltPixler[k] + 6) * static_cast<int>(Gentagelser(ws->pTd->FeltTab[k]));
+}
+
 }  // namespace
 
 int DVFeltBredde(const TabDesc *pTd, uint32_t felt) {
@@ -141,6 +145,21 @@ int DVKolonneBredde(const TabDesc *pTd, uint32_t felt) {
 int DVRaekkeBredde(const TabDesc *pTd) {
   int b = kDVRecNrBredde;
   for (uint32_t k = 0; pTd && k < pTd->AntalFelter; ++k) b += DVKolonneBredde(pTd, k);
+  return b;
+}
+
+std::vector<int> DVFeltPixler(const TabDesc *pTd, const TabVar *pTv) {
+  std::vector<int> b;
+  for (uint32_t k = 0; pTd && k < pTd->AntalFelter; ++k) {
+    size_t tegn = 0;
+    for (uint32_t n = 1; pTv && n < pTv->wRecCnt; ++n)
+      for (uint32_t r = 0; r < Gentagelser(pTd->FeltTab[k]); ++r) {
+        const std::string t = DVCelleTekst(pTd, pTv, n, k, r);
+        const size_t fra = t.find_first_not_of(' ');
+        if (fra != std::string::npos) tegn = std::max(tegn, t.find_last_not_of(' ') + 1 - fra);
+      }
+    b.push_back(std::max(DVFeltBredde(pTd, k), static_cast<int>(std::min<size_t>(tegn, FELTTEKST_LEN)) * 8));
+  }
   return b;
 }
 
@@ -251,7 +270,7 @@ void OpretKnapper(DVWS *ws) {
   int x = kDVRecNrBredde;
   for (uint32_t k = 0; k < ws->pTd->AntalFelter; ++k) {
     const FeltDef &f = ws->pTd->FeltTab[k];
-    const int b = DVKolonneBredde(ws->pTd, k);
+    const int b = Kolonne(ws, k);
     std::string tip = std::string("Sorter efter ") + VistNavn(f);
     ws->Knapper[1 + k] = CreateNyButtonWnd(e.hInstance, rude, ws->hwnd, kDVFoersteFeltKnap + k, 0, 0, x, 0, b,
                                            kDVKnapHoejde, tip.c_str(), f.Navn);
@@ -266,7 +285,7 @@ void PlacerKnapper(DVWS *ws) {
   if (ws->Knapper[0]) MoveWindow(ws->Knapper[0], x, 0, kDVRecNrBredde, kDVKnapHoejde, TRUE);
   x += kDVRecNrBredde;
   for (uint32_t k = 0; k < ws->pTd->AntalFelter; ++k) {
-    const int b = DVKolonneBredde(ws->pTd, k);
+    const int b = Kolonne(ws, k);
     if (ws->Knapper[1 + k]) MoveWindow(ws->Knapper[1 + k], x, 0, b, kDVKnapHoejde, TRUE);
     x += b;
   }
@@ -319,7 +338,7 @@ void TegnRaekker(DVWS *ws) {
     int x = x0 + kDVRecNrBredde;
     for (uint32_t k = 0; k < ws->pTd->AntalFelter; ++k) {
       const uint32_t gange = Gentagelser(ws->pTd->FeltTab[k]);
-      const int w = DVFeltBredde(ws->pTd, k) + 6;
+      const int w = ws->FeltPixler[k] + 6;
       for (uint32_t r = 0; r < gange; ++r, x += w) {
         if (x + w < 0 || x > bredde) continue;
         TegnCelle(dc, x, y, w, DVCelleTekst(ws->pTd, ws->pTv, n, k, r));
@@ -658,7 +677,9 @@ HWND CreateDVWnd(uint8_t bogstav, int venstre, int top, int hoejre, int bund, in
   ws->pTv = pTv;
   std::snprintf(ws->Caption, sizeof ws->Caption, "%s", pTd->KortNavn);
   ws->RecAntal = pTv->wRecCnt > 0 ? pTv->wRecCnt - 1 : 0;
-  ws->RaekkeBredde = DVRaekkeBredde(pTd);
+  ws->FeltPixler = DVFeltPixler(pTd, pTv);
+  ws->RaekkeBredde = kDVRecNrBredde;
+  for (uint32_t k = 0; k < pTd->AntalFelter; ++k) ws->RaekkeBredde += Kolonne(ws, k);
   const int h = DVHoejde(ws, bund - top), b = DVBredde(ws, hoejre - venstre);
   const HWND parent = hwndDesktop ? hwndDesktop : GetDesktopWindow();
   HWND hwnd = CreateWindowExA(0, kKlasse, ws->Caption,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ENS.h"
 #include "GRIDAKSE.h"
@@ -39,6 +40,10 @@ struct DVWS {
   HWND Knapper[1 + MAXFELT];
   bool Fokus;           // the window has the focus or is the active grid window
   int RaekkeBredde;
+  // Pixel width of one element of each field: its display width, or the
+  // widest value the records hold when that is wider, so that no value is
+  // shown cut.
+  std::vector<int> FeltPixler;
 };
 
 // The size rules, also the answers to the frame's size queries.
@@ -51,6 +56,9 @@ int DVFeltBredde(const TabDesc *pTd, uint32_t felt);
 // A field's column: (width + 6) per repetition.
 int DVKolonneBredde(const TabDesc *pTd, uint32_t felt);
 int DVRaekkeBredde(const TabDesc *pTd);
+// The element widths of the viewer's fields: each field's DVFeltBredde, or
+// 8 pixels a character of its widest value in the records when wider.
+std::vector<int> DVFeltPixler(const TabDesc *pTd, const TabVar *pTv);
 // The text of one element of a field of record n by its data type; a
 // foreign key shows field 1 of the record it names; blanks beyond the
 // records or for a type without a text.

@@ -84,6 +84,11 @@ const FfpgRec *Gruppe(uint32_t gruppe) {
 
 bool Overlapper(Dato fra, Dato til, const FfpgRec *g) { return fra <= g->Tildato && til >= g->Fradato; }
 
+// A row's record and figures are written only for a group in use: a plan
+// window may still hold the rows of a group deleted meanwhile, and a row
+// written then would bring the deleted group back.
+bool GruppeIBrug(uint32_t gruppe) { return gruppe < tvffpg.wRecCnt && Gruppe(gruppe); }
+
 uint32_t FeltNr(const TabDesc &td, const char *navn) {
   for (uint32_t i = 0; i < td.AntalFelter && i < MAXFELT; ++i)
     if (strcmp(td.FeltTab[i].Navn, navn) == 0) return i;
@@ -623,7 +628,7 @@ uint32_t GemRaekke(Plan *plan, uint32_t raekke, bool medTal) {
   if (raekke == 0 || raekke > plan->GrundTabAntal) return 0;
   GrundRaekke &r = plan->GrundTab[raekke];
   const uint32_t art = plan->ObjTypeTab[raekke];
-  if (!PlanRaekkeGemmes(art, r.Ejer, r.KopiAf)) return 0;
+  if (!PlanRaekkeGemmes(art, r.Ejer, r.KopiAf) || !GruppeIBrug(r.ffpg_id)) return 0;
   FfgrundRec *p = PlanRecTilSkrivning<FfgrundRec>(tdffgrund, tvffgrund, r.GrundRec, plan, false, true, PLANREC_LEVER,
                                                   "** Fejl: GemRaekke(): ingen plads til en plan r\xE6kke\n");
   if (!p) return 0;
@@ -669,7 +674,7 @@ void GemRaekkeTal(Plan *plan, uint32_t raekke) {
 void GemUge(Plan *plan, uint32_t uge, uint32_t raekke, bool gem) {
   if (raekke == 0 || raekke > plan->GrundTabAntal || uge > plan->UgeAntal + 1) return;
   GrundRaekke &r = plan->GrundTab[raekke];
-  if (!r.TalTab) return;
+  if (!r.TalTab || !GruppeIBrug(r.ffpg_id)) return;
   TalPost &t = r.TalTab[uge];
   if (t.PlanStatus == 0 && t.RetStatus == 0 && t.EksStatus == 0) {
     if (t.TalRec) t.TalRec = SletEllerMaerkRec(&tdfftaltab, &tvfftaltab, t.TalRec);
@@ -702,7 +707,7 @@ void GemUge(Plan *plan, uint32_t uge, uint32_t raekke, bool gem) {
 void GemPeriode(Plan *plan, uint32_t pos, uint32_t ffpp, uint32_t raekke, bool gem) {
   if (raekke == 0 || raekke > plan->GrundTabAntal || pos > plan->UgeAntal + 1) return;
   GrundRaekke &r = plan->GrundTab[raekke];
-  if (!r.PerTab) return;
+  if (!r.PerTab || !GruppeIBrug(r.ffpg_id)) return;
   PerPost &e = r.PerTab[pos];
   if (e.PlanStatus == 0 || e.PlanStatus == PS_NULSTIL) {
     if (e.PerRec) e.PerRec = SletEllerMaerkRec(&tdffpertab, &tvffpertab, e.PerRec);

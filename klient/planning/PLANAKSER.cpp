@@ -13,6 +13,7 @@
 #include "FF_PlanUtil.h"
 #include "KATALOG.h"
 #include "PLANCSV.h"
+#include "PlanTraad.h"
 #include "RECPRED.h"
 #include "SWITCH.h"
 #include "VISFELT.h"
@@ -93,6 +94,32 @@ void BygGruppeListe(Plan *plan) {
   plan->FoersteAar = fra / 10000;
   plan->SidsteAar = til / 10000;
   plan->UgeAntal = SkemaPeriode.AntalUger;
+}
+
+bool BygGruppeListeEfterSletning(Plan *plan) {
+  const uint32_t foer = plan->AktPlanGruppe, plads = plan->StyrZ.Pos.Aktuel;
+  BygGruppeListe(plan);
+  const auto slettet = [](uint32_t g) {
+    const FfpgRec *r = Gruppe(g);
+    return g && (g >= tvffpg.wRecCnt || !r || !PlanRecIBrug(r->Status));
+  };
+  bool ryddet = false;
+  {
+    PlanLaas laas;
+    for (uint32_t r = 1; plan->GrundTab && r <= plan->GrundTabAntal; ++r)
+      if (plan->ObjTypeTab[r] && slettet(plan->GrundTab[r].ffpg_id)) {
+        RydRaekke(plan, r);
+        ryddet = true;
+      }
+  }
+  if (!slettet(foer)) return ryddet;
+  const uint32_t antal = plan->StyrZ.Pos.Antal;
+  const uint32_t pos = antal ? std::clamp<uint32_t>(plads, 1, antal) : 0;
+  plan->StyrZ.Pos.Aktuel = pos;
+  plan->StyrZ.Forrige = pos;
+  plan->AktPlanGruppe = pos ? plan->StyrZ.ObjTab[pos] : 0;
+  tvffpg.AktuelRec = plan->AktPlanGruppe;
+  return true;
 }
 
 void BygPeriodeListe(Plan *plan, uint32_t gruppe) { LavPeriodeTab(plan, gruppe); }

@@ -19,6 +19,13 @@ void SorterPlanGrupper(uint32_t *liste, uint32_t antal);
 // calendar year without a group, cut to the schedule period) as first and
 // last week, month and year, and UgeAntal.
 void BygGruppeListe(Plan *plan);
+// BygGruppeListe after a plan group was deleted: the rows of a deleted
+// group leave the plan, and when the current group was deleted the group
+// now at its place in the list (the last when it was the last) becomes
+// current, or none, as after a start without groups. True when rows left
+// or the current group changed: the caller takes the group and builds the
+// rows again.
+bool BygGruppeListeEfterSletning(Plan *plan);
 // The plan periods of the group into PeriodeTab and PeriodeSort.
 void BygPeriodeListe(Plan *plan, uint32_t gruppe);
 // The number columns of the current group: the total (31) while

@@ -590,7 +590,13 @@ void AabnPerioder(PlanGruppeWS *ws) {
   POINT p{rc.right, rc.top};
   const HWND foraelder = GetParent(ws->hwnd);
   if (foraelder) ScreenToClient(foraelder, &p);
-  CreatePlanPerioderWnd(foraelder, ws->hwnd, p.x, p.y, p.x + kPerioderBredde, p.y + kPerioderHoejde, gruppe);
+  // The window is as wide as its caption with the group's name needs; it
+  // gives way to the left only at the desktop's edge, never over this
+  // window's columns.
+  RECT rude{0, 0, p.x + kPerioderBredde, 0};
+  if (foraelder) GetClientRect(foraelder, &rude);
+  CreatePlanPerioderWnd(foraelder, ws->hwnd, p.x, p.y, std::max<int>(rude.right, p.x + kPerioderBredde),
+                        p.y + kPerioderHoejde, gruppe);
 }
 
 enum Handling { H_INGEN, H_VAELG, H_LUK, H_KOLONNE, H_RAEKKE, H_SLET, H_PERIODER, H_TILDEL, H_REDIGER };

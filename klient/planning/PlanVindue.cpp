@@ -1101,7 +1101,13 @@ LRESULT CALLBACK PlanWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     case PLAN_GENOPBYG_AKSER:
       HuskPlanCursor(plan);
-      BygGruppeListe(plan);
+      // A deleted group's rows go; the plan of a deleted group goes on
+      // with the next group.
+      if (BygGruppeListeEfterSletning(plan)) {
+        TagGruppe(plan);
+        GenopbygGruppe(plan, hwnd, false);
+        return 0;
+      }
       GenbygKolonner(plan);
       BevarKolonneCursor(plan);
       TilpasVindueFuld(hwnd);

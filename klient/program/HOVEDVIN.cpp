@@ -106,6 +106,7 @@ void AktiverForrestEllerDesk() {
 bool TypeAaben(int type) { return FindVindueType(type) != 0; }
 
 void LukInput(HWND hoved, HWND vindue);
+void InputLukket(HWND hoved, HWND lukket);
 
 // ---- Ctrl+Tab ----
 
@@ -457,6 +458,29 @@ bool VentPaaInput(HWND vindue) {
   return true;
 }
 
+// A window can go without telling the record: closed among all windows
+// by a function-key screen or a menu that reopens another window, or
+// destroyed while its own question was up. So before the record routes a
+// key or parks a window it drops every handle that is no longer a window:
+// an input window that went hands the keys on as its own telling would
+// have; a free window or cell that went, when a key is to be routed (giv),
+// gives them to the front window or the desk.
+void GlemLukkede(HWND hoved, bool giv) {
+  const auto doed = [](HWND h) { return h && !IsWindow(h); };
+  if (doed(HovedFokus.Cyklus)) HovedFokus.Cyklus = 0;
+  if (doed(HovedFokus.Forrige)) HovedFokus.Forrige = 0;
+  if (doed(HovedFokus.SidstFokus)) HovedFokus.SidstFokus = 0;
+  std::erase_if(HovedFokus.Stak, doed);
+  const bool uden = doed(HovedFokus.Element) || doed(HovedFokus.Aktiv);
+  if (doed(HovedFokus.Element)) HovedFokus.Element = 0;
+  if (doed(HovedFokus.Aktiv)) HovedFokus.Aktiv = 0;
+  if (doed(HovedFokus.Input)) {
+    InputLukket(hoved, HovedFokus.Input);
+    return;
+  }
+  if (giv && uden && !HovedFokus.Input && !HovedFokus.Element && !HovedFokus.Aktiv) AktiverForrestEllerDesk();
+}
+
 void ElementFokus(WPARAM desk, HWND element) {
   if (VentPaaInput(element)) return;
   if (HovedFokus.Aktiv != element) Send(HovedFokus.Aktiv, VINDUE_DEAKTIVER);
@@ -515,7 +539,8 @@ bool PickListeAaben() {
 // told to be inactive: the window it took the place of waits instead.
 void InputAabner(HWND input, bool blink) {
   HWND f = HovedFokus.Element ? HovedFokus.Element : HovedFokus.Aktiv;
-  if (f == input) f = HovedFokus.Forrige != input ? HovedFokus.Forrige : 0;
+  const bool selvAktiv = f == input;
+  if (selvAktiv) f = HovedFokus.Forrige != input ? HovedFokus.Forrige : 0;
   else if (f) Send(f, VINDUE_DEAKTIVER);
   if (HovedFokus.Element && HovedFokus.Element != f && HovedFokus.Element != input)
     Send(HovedFokus.Element, VINDUE_DEAKTIVER);
@@ -529,6 +554,10 @@ void InputAabner(HWND input, bool blink) {
     Send(HovedFokus.Input, VINDUE_DEAKTIVER);
   }
   HovedFokus.Input = input;
+  // A window that asked to become active while another input window held
+  // the keys was refused then: it shows its caption active now that it
+  // has them.
+  if (!selvAktiv) Send(input, VINDUE_AKTIVER_STILLE);
   if (blink) FlashWindow(input, TRUE);
 }
 
@@ -885,6 +914,18 @@ void HovedOpdatering(HWND hoved, UINT, LPARAM) {
 }
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    // What routes a key, and what parks a window or asks for the input
+    // window, reads the record only once the windows that went are out.
+    case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_SYSCHAR:
+    case WM_SYSCOMMAND: case WM_MOUSEWHEEL: case WM_HELP: case WM_SETFOCUS:
+      GlemLukkede(hwnd, true);
+      break;
+    case HOVED_VINDUE_AKTIV: case ELEMENT_DOKKET_AKTIV: case HOVED_INPUT_AABEN: case HOVED_INTET_INPUT:
+    case ELEMENT_MAA_AKTIVERES: case ENS_HJUL: case HOVED_IMPORTFIL: case HOVED_EP_IMPORT:
+      GlemLukkede(hwnd, false);
+      break;
+  }
   switch (msg) {
     case WM_CREATE:
       lukker = false;

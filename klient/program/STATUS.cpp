@@ -433,7 +433,10 @@ int64_t OensketBredde(char art) {
 int64_t OensketHoejde(char art) {
   uint32_t antal = 0;
   StatusGrupper(art, &antal);
-  const int ramme = 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+  // The frame's metrics: its edges, the caption and the scroll bar under
+  // the rows.
+  const int ramme =
+      2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYHSCROLL);
   return int64_t{HovedHoejde(art)} + ramme + (int64_t{TekstHoejde()} + 2) * antal - 1;
 }
 
@@ -656,7 +659,8 @@ void Opret(HWND h, STATUSWS *ws) {
   GetClientRect(h, &rc);
   const int cxf = GetSystemMetrics(SM_CXFRAME), cyf = GetSystemMetrics(SM_CYFRAME);
   e.Areal[0] = cxf;
-  e.Areal[1] = cyf + GetSystemMetrics(SM_CYCAPTION);
+  // The panes start under the button strip: the week heading first.
+  e.Areal[1] = cyf + GetSystemMetrics(SM_CYCAPTION) + kToolbarHoejde;
   e.Areal[2] = rc.right - 1 - cxf;
   e.Areal[3] = rc.bottom - 1 - cyf;
   e.StyrX = &ws->PosX;

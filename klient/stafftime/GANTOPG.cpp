@@ -129,11 +129,12 @@ void GantOpgTekst(const GANTWS *ws, Dato d, char *tekst, size_t n) {
                 GlobalIndstillinger.anfosumperaar ? "Sum per kalender år!" : "Sum for opgørelsesperiode!");
 }
 
+// The program's current weekday in the column's week: the weekday of the
+// views, which a start on a weekend moves to the first day of the next
+// week while the current date stays on the weekend.
 Dato GantKolonneDato(uint32_t w) {
-  Uge u = 0;
-  uint8_t dag = 0;
-  DatoTilUge(SkemaPeriode.AktuelDato, &u, &dag);
-  return UgeDagTilDato(IndeksTilUge(w), dag ? dag : 1);
+  const uint8_t dag = VisningsTilstand[VISNING_LEKTION].Ugedag;
+  return UgeDagTilDato(IndeksTilUge(w), dag >= 1 && dag <= 7 ? dag : 1);
 }
 
 uint32_t GantKolonneTegnFlag(const GANTWS *ws) {

@@ -319,10 +319,7 @@ uint32_t GantEfterTast(GANTWS *ws, uint32_t forrigeRec) {
   if (ny != forrige && ny >= 1 && ny <= SkemaPeriode.AntalUger) {
     if (!ws->Opgoerelse) {
       // The active window drives the program's week and date.
-      Uge u = 0;
-      uint8_t dag = 0;
-      DatoTilUge(SkemaPeriode.AktuelDato, &u, &dag);
-      SaetAktuelDato(UgeDagTilDato(IndeksTilUge(ny), dag ? dag : 1));
+      SaetAktuelDato(GantKolonneDato(ny));
       SkemaPeriode.AktuelUgeIndeks = ny;
     }
     if (StatusFelter.Dato && IsWindow(StatusFelter.Dato))

@@ -239,6 +239,7 @@ UINT VirtualKey(KeySym k) {
     case XK_Caps_Lock: return VK_CAPITAL;
     case XK_Num_Lock: return VK_NUMLOCK;
     case XK_Pause: return VK_PAUSE;
+    case XK_Menu: return VK_APPS;
     case XK_Print: return VK_SNAPSHOT;
     case XK_KP_Multiply: return VK_MULTIPLY;
     case XK_KP_Add: return VK_ADD;
@@ -404,7 +405,7 @@ void Loop() {
           break;
         case ClientMessage:
           if ((Atom)e.xclient.data.l[0] == XInternAtom(x.dpy, "WM_DELETE_WINDOW", False))
-            PostMessageA(owner->second, WM_CLOSE, 0, 0);
+            U::InjectClose(owner->second);
           break;
         case MotionNotify: U::InjectMouseMove(e.xmotion.x_root, e.xmotion.y_root); break;
         case ButtonPress:

@@ -389,6 +389,15 @@ void InjectMouseMove(int x, int y) { InjectMouse(RawKind::Move, 0, false, 0, x, 
 void InjectMouseButton(int button, bool down, int x, int y) { InjectMouse(RawKind::Button, button, down, 0, x, y); }
 void InjectMouseWheel(int delta, int x, int y) { InjectMouse(RawKind::Wheel, 0, false, delta, x, y); }
 
+void InjectClose(HWND h) {
+  Lock l(S().mx);
+  RawInput ev{RawKind::Close};
+  ev.hwnd = h;
+  ev.time = NowMs();
+  ev.pt = S().cursor;
+  PushRaw(h, ev);
+}
+
 // ---------------------------------------------------------------- cooking
 
 void CookInput(Queue *q, RawInput &ev, Lock &l) {
@@ -425,6 +434,13 @@ void CookInput(Queue *q, RawInput &ev, Lock &l) {
     case RawKind::Char: {
       HWND target = W(q->focus) ? q->focus : W(q->active) ? q->active : 0;
       if (target) push(target, WM_CHAR, ev.vk, 1);
+      break;
+    }
+    case RawKind::Close: {
+      // Looked at now, not when the window manager asked: a box may have
+      // come up in between.
+      const Wnd *w = W(ev.hwnd);
+      if (w && !(w->style & WS_DISABLED)) push(ev.hwnd, WM_CLOSE, 0, 0);
       break;
     }
     case RawKind::Leave:

@@ -624,6 +624,7 @@ DWORD GetQueueStatus(UINT flags) {
   auto classify = [&](RawKind k) {
     if (k == RawKind::Key || k == RawKind::Char) st |= QS_KEY;
     else if (k == RawKind::Button) st |= QS_MOUSEBUTTON;
+    else if (k == RawKind::Close) st |= QS_POSTMESSAGE;
     else st |= QS_MOUSEMOVE;
   };
   for (auto &r : q->raw) classify(r.kind);

@@ -79,7 +79,7 @@ struct Sent {
   std::shared_ptr<struct Queue> from;  // the waiting sender; empty for notifications
 };
 
-enum class RawKind { Key, Char, Move, Button, Wheel, Leave, Hover };
+enum class RawKind { Key, Char, Move, Button, Wheel, Leave, Hover, Close };
 
 struct RawInput {
   RawKind kind;

@@ -67,6 +67,11 @@ void InjectChar(BYTE ch);  // a Windows-1252 character without a key: WM_CHAR to
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(int button, bool down, int x, int y);  // button 0 left, 1 right, 2 middle
 void InjectMouseWheel(int delta, int x, int y);
+// A window manager's close of a top-level window: WM_CLOSE when the window's
+// thread takes it, unless the window is disabled by then (a modal box of its
+// own is up), as a click on a disabled window's own close button does
+// nothing.
+void InjectClose(HWND hwnd);
 UINT ScanCodeOf(UINT vk);  // the Danish keyboard's scan code of a virtual key
 bool IsExtendedKey(UINT vk);
 

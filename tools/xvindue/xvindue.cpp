@@ -22,6 +22,8 @@
 // take longer than the pause, and a wait must not spend its budget on its
 // own looks.
 //   xvindue titler                 the titles of the shown windows, bottom up
+//   xvindue bjaelker RRGGBB        the caption bars of that colour on the
+//                                   screen: "x y bredde hoejde" a line
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -43,7 +45,7 @@ namespace {
 int Brug() {
   std::fprintf(stderr,
                "brug: xvindue vent TITEL [SEKUNDER] | foto FIL.png | luk TITEL | findes TITEL | sted TITEL | ved X Y | sum [X Y B H] | "
-               "rolig [SEKUNDER] [SUM] | titler\n");
+               "rolig [SEKUNDER] [SUM] | titler | bjaelker RRGGBB\n");
   return 2;
 }
 
@@ -267,6 +269,32 @@ int Luk(Display *d, const std::string &titel) {
   return 0;
 }
 
+// A caption bar: a plain rectangle of the colour, its left edge that colour
+// for as many rows as a caption is high (16 to 22) and its top row at least
+// 60 pixels wide. A marked row or cell of a list (shorter) and a docked
+// cell's band (14 rows) are not captions.
+int Bjaelker(Display *d, const char *farve) {
+  const unsigned long c = std::strtoul(farve, nullptr, 16) & 0xFFFFFF;
+  Window rod = DefaultRootWindow(d);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, rod, &a)) return 1;
+  XImage *img = XGetImage(d, rod, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!img) return 1;
+  auto er = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < a.width && y < a.height && (XGetPixel(img, x, y) & 0xFFFFFF) == c;
+  };
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      if (!er(x, y) || er(x - 1, y) || er(x, y - 1)) continue;
+      int h = 0, b = 0;
+      while (er(x, y + h)) ++h;
+      while (er(x + b, y)) ++b;
+      if (h >= 16 && h <= 22 && b >= 60) std::printf("%d %d %d %d\n", x, y, b, h);
+    }
+  XDestroyImage(img);
+  return 0;
+}
+
 }  // namespace
 
 // A window that goes away while it is looked at is no reason to stop.
@@ -296,6 +324,7 @@ int main(int argc, char **argv) {
   else if (kommando == "luk") r = Luk(d, argv[2]);
   else if (kommando == "findes") r = Find(d, argv[2]) ? 0 : 1;
   else if (kommando == "sted") r = VisSted(d, argv[2]);
+  else if (kommando == "bjaelker") r = Bjaelker(d, argv[2]);
   else if (kommando == "ved" && argc > 3) r = Ved(d, std::atoi(argv[2]), std::atoi(argv[3]));
   else r = Brug();
   XCloseDisplay(d);

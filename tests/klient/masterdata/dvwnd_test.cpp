@@ -209,19 +209,40 @@ TEST_F(DVWndTest, DVWndFremmedNoegleViserMaaletsFeltEt) {
   EXPECT_EQ(Raekker(h), (std::vector<uint32_t>{3, 1, 2}));
 }
 
-// Every value stays inside its column: no text pixel of a row lies on a
-// column's dividing gap (the 6 pixels after each field's width), where only
-// a value run over from its left neighbour could draw. The made-up records
-// hold ids of nine digits in a field of eight; -1 in an unsigned count shows
-// ten digits.
+// Every value stays inside its column and is drawn whole: no text pixel of
+// a row lies on a column's dividing gap (the 6 pixels after each field's
+// width), where only a value run over from its left neighbour could draw,
+// and every value drawn starts and ends inside its column, so that none is
+// cut. The made-up records hold ids of nine digits (the reserved
+// 999999999) in a field of eight; -1 in an unsigned count shows ten digits.
 TEST_F(DVWndTest, DVWndVaerdierHolderSigIDeresKolonne) {
   const uint32_t n = Akti(1001, "H01");
   TabRec<AktiRec>(tvakti, n)->AntalLererTimer = -1;
+  TabRec<AktiRec>(tvakti, Akti(1002, "H02"))->id = 999999999;
   HWND h = Aabn('K');
   ASSERT_NE(h, HWND(0));
   const DVWS *ws = DVVinduesWS(h);
   const HWND celler = ws->Hoved.hwndCeller;
   Tegnet(h);
+  std::vector<std::pair<int, int>> kolonner;  // each column's left edge and width
+  for (uint32_t k = 0, x = kDVRecNrBredde; k < tdakti.AntalFelter; ++k)
+    for (uint32_t r = 0; r < std::max<uint32_t>(1, tdakti.FeltTab[k].Antal); ++r, x += ws->FeltPixler[k] + 6)
+      kolonner.emplace_back(static_cast<int>(x), ws->FeltPixler[k] + 6);
+  const HDC dc = ws->Hoved.dc[ENSDC_CELLER].hdc;
+  std::vector<std::string> skaaret;
+  bool reserveret = false;
+  for (const auto &t : tavo::test::DrawnTexts()) {
+    if (t.hwnd != celler || t.x < kDVRecNrBredde) continue;
+    reserveret = reserveret || t.text == "999999999";
+    SIZE sz{};
+    GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
+    bool inde = false;
+    for (const auto &[x, w] : kolonner)
+      if (t.x >= x && t.x < x + w) inde = t.x + sz.cx <= x + w - 2;
+    if (!inde) skaaret.push_back(t.text + " at " + std::to_string(t.x));
+  }
+  EXPECT_TRUE(reserveret) << "the reserved id was not drawn";
+  EXPECT_TRUE(skaaret.empty()) << ::testing::PrintToString(skaaret);
   tavo::test::SaveWindowPng(celler, TAVO_BINARY_DIR "/tests/klient/masterdata/dataview.png");
   RECT rude{};
   GetClientRect(celler, &rude);
@@ -229,7 +250,7 @@ TEST_F(DVWndTest, DVWndVaerdierHolderSigIDeresKolonne) {
   std::vector<std::string> over;
   int x = kDVRecNrBredde;
   for (uint32_t k = 0; k < tdakti.AntalFelter && x < rude.right; ++k) {
-    const int w = DVFeltBredde(&tdakti, k) + 6;
+    const int w = ws->FeltPixler[k] + 6;
     for (uint32_t r = 0; r < std::max<uint32_t>(1, tdakti.FeltTab[k].Antal) && x < rude.right; ++r, x += w) {
       // The last two pixels of the column and the first two of the next.
       for (int px = x + w - 2; px < x + w + 2 && px < rude.right; ++px)

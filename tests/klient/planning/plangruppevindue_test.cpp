@@ -538,7 +538,10 @@ TEST_F(PlanGruppeVindueTaster, CtrlPAabnerPerioderneVedHoejreKant) {
     GetWindowRect(h, &v);
     GetWindowRect(p, &r);
     EXPECT_EQ(r.top, v.top);
-    EXPECT_TRUE(r.left == v.right || r.right == v.right + 200) << r.left << " " << r.right << " " << v.right;
+    // The caption with the group's name makes it wider than 200 pixels: it
+    // still stands at the edge, over none of this window's columns.
+    EXPECT_EQ(r.left, v.right);
+    EXPECT_GE(r.right - r.left, 200);
     EXPECT_LE(r.bottom - r.top, 400);
     DestroyWindow(p);
   }

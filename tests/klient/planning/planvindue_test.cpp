@@ -17,9 +17,11 @@
 #include "HENTGEM.h"
 #include "KATALOG.h"
 #include "LOGFIL.h"
+#include "FF_PlanUtil.h"
 #include "PLANIDX.h"
 #include "PROGVINDUER.h"
 #include "PlanFold.h"
+#include "PlanGruppeVindue.h"
 #include "PLANCSV.h"
 #include "PlanTast.h"
 #include "PlanTraad.h"
@@ -348,6 +350,76 @@ TEST_F(PlanVindue, IndtastedeLektionerGemmesOgLaesesIgen) {
   }
   Tjek();
   EXPECT_GE(hoveder, 1u);
+}
+
+// A plan group deleted while the plan window shows it: told (as the plan
+// groups window tells it), the plan goes on with the next group and the
+// deleted group's rows leave it; not told, a figure typed on a row of the
+// deleted group is still written for no deleted group. Either way the
+// tables hold no live row or figure of the deleted group afterwards.
+class SlettetGruppe : public PlanVindue {
+ protected:
+  uint32_t anden = 0;
+  void SetUp() override {
+    PlanVindue::SetUp();
+    anden = NyGruppe("Fag 25/26", kEgen, 20240901, 20250731);
+    NyPeriode(anden, 202436, 202526, 0);
+    AddPgRel(anden, akti, 'K');
+  }
+  // The live rows of the deleted group.
+  std::vector<uint32_t> Raekker() const {
+    std::vector<uint32_t> v;
+    for (uint32_t n = 1; n < tvffgrund.wRecCnt; ++n) {
+      const FfgrundRec *r = TabRec<FfgrundRec>(tvffgrund, n);
+      if (PlanRecIBrug(r->Status) && r->ffpg_id == gruppe) v.push_back(n);
+    }
+    return v;
+  }
+  // The live figures of the week typed into.
+  static uint32_t Tal() {
+    uint32_t tal = 0;
+    for (uint32_t n = 1; n < tvfftaltab.wRecCnt; ++n) {
+      const FftaltabRec *t = TabRec<FftaltabRec>(tvfftaltab, n);
+      tal += PlanRecIBrug(t->Status) && t->Uge == 202447 && t->Lektioner == 70;
+    }
+    return tal;
+  }
+  // 7 lessons typed on the activity's subject row in week 47, when the plan
+  // shows it.
+  void Skriv7() {
+    const uint32_t raekke = RaekkePos(PLAN_FAG, akti), kolonne = KolonnePos(33, 202447);
+    if (!raekke || !kolonne) return;
+    Cursor(raekke, kolonne);
+    Skriv("7");
+  }
+};
+
+TEST_F(SlettetGruppe, FortaltGaarPlanenVidereMedDenNaesteGruppe) {
+  Aabn();
+  ASSERT_EQ(P()->AktPlanGruppe, gruppe);
+  Udfold(akti);
+  tavo::test::StartDialogScript(30000);
+  Svar(2, IDOK);
+  EXPECT_TRUE(SletPlanGruppe(0, gruppe));
+  tavo::test::StopDialogScript();
+  EXPECT_EQ(P()->AktPlanGruppe, anden) << "the plan did not go on with the next group";
+  for (uint32_t r = 1; r <= P()->GrundTabAntal; ++r)
+    EXPECT_FALSE(P()->ObjTypeTab[r] && P()->GrundTab[r].ffpg_id == gruppe) << "a row of the deleted group, " << r;
+  Skriv7();
+  Luk();
+  EXPECT_EQ(Raekker(), std::vector<uint32_t>{});
+  EXPECT_EQ(Tal(), 0u) << "a figure stored for the deleted group";
+}
+
+TEST_F(SlettetGruppe, UfortaltGemmesIntetTalForDen) {
+  Aabn();
+  Udfold(akti);
+  const std::vector<uint32_t> foer = Raekker();
+  SletEllerMaerkRec(&tdffpg, &tvffpg, gruppe);
+  Skriv7();
+  EXPECT_EQ(Raekker(), foer) << "a new row of the deleted group";
+  Luk();
+  EXPECT_EQ(Tal(), 0u) << "a figure stored for the deleted group";
 }
 
 TEST_F(PlanVindue, MedarbejderMedPlanUdenforSinPeriodeAfvises) {

@@ -3,6 +3,7 @@
 // windows of the types a key looks for, each recording the keys and the
 // private messages it gets and answering a function key offered to it as
 // it is told.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -29,6 +30,12 @@ std::vector<Fik8> &Log8() {
   static std::vector<Fik8> l;
   return l;
 }
+// Set: a window told to take the focus tells the main window it is active,
+// as the program's own windows do.
+bool &SigerAktiv() {
+  static bool s = false;
+  return s;
+}
 // What a window answers when a function key is offered (1363); 1 unless set.
 std::map<HWND, LRESULT> &Svar() {
   static std::map<HWND, LRESULT> s;
@@ -50,6 +57,10 @@ LRESULT CALLBACK VindueProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case TAST_SPOERG:
       Log8().push_back({h, m, w});
       return Svar().count(h) ? Svar()[h] : 1;
+    case VINDUE_AKTIVER:
+      Log8().push_back({h, m, w});
+      if (SigerAktiv()) SendMessageA(hwndHoved, HOVED_VINDUE_AKTIV, 0, static_cast<LPARAM>(h));
+      return 0;
   }
   if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || (m >= 1024 && m < 10000)) Log8().push_back({h, m, w});
   return DefWindowProcA(h, m, w, l);
@@ -96,6 +107,7 @@ class Taster : public ObjektvindueTest {
     Tom();
     Log8().clear();
     Svar().clear();
+    SigerAktiv() = false;
     T() = Tilstand{};
     HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0, 0};
     ImportVenter = false;
@@ -358,11 +370,13 @@ TEST_F(HovedVindue, FocusFollowsTheWindowsAndTheInputStack) {
   SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(input1));
   EXPECT_EQ(tilstand(), (std::vector<HWND>{0, 0, input1, b}));
   EXPECT_EQ(Beskeder(b), std::vector<UINT>{VINDUE_DEAKTIVER});
+  // The input window, not active before, shows its caption active.
+  EXPECT_EQ(Beskeder(input1), std::vector<UINT>{VINDUE_AKTIVER_STILLE});
   HWND pick = Aabn(40267);  // a pick list of the plans
   SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(input2));
   DestroyWindow(pick);
   EXPECT_EQ(HovedFokus.Stak, std::vector<HWND>{input1});
-  EXPECT_EQ(Beskeder(input1), std::vector<UINT>{VINDUE_DEAKTIVER});
+  EXPECT_EQ(Beskeder(input1), (std::vector<UINT>{VINDUE_AKTIVER_STILLE, VINDUE_DEAKTIVER}));
   // A window that becomes active while input windows are open waits for
   // them, inactive.
   Log8().clear();
@@ -455,6 +469,64 @@ TEST_F(HovedVindue, EveryWayAnInputWindowClosesGivesTheKeysBack) {
   SendMessageA(hovedvindue, HOVED_INPUT_LUKKET, 0, static_cast<LPARAM>(oeverst));
   EXPECT_EQ(Fik(VINDUE_AKTIVER, 1), std::vector<HWND>{b});
   EXPECT_EQ(HovedFokus.Input, HWND{0});
+}
+
+// A window can go without telling the main window: closed among all windows
+// by a function-key screen, or destroyed under its own question. The next
+// key, or the next window that becomes active, still finds the window that
+// should have the keys: the record drops what is no longer a window.
+TEST_F(HovedVindue, AWindowThatWentWithoutTellingKeepsNoKeys) {
+  enum { A, B, In1, In2, C, Ingen = -1 };
+  const struct {
+    const char *navn;
+    bool input, stak;        // an input window open; a second one over it
+    std::vector<int> vaek;   // the windows destroyed untold
+    bool nytVindue;          // then a new free window becomes active
+    int input_efter, tast;   // the input window afterwards; the window Down reaches
+  } fald[] = {
+      {"an input window gone, a key: the window before it takes it", true, false, {In1}, false, Ingen, B},
+      {"an input window and the window before it gone, a key: the front window takes it", true, false, {In1, B}, false,
+       Ingen, A},
+      {"an input window gone, a new window: it is active, not parked", true, false, {In1, B}, true, Ingen, C},
+      {"the input window over another gone: the one under it has the keys", true, true, {In2}, false, In1, In1},
+      {"the active free window gone, no input window: the front window takes the key", false, false, {B}, false, Ingen,
+       A},
+  };
+  for (const auto &f : fald) {
+    SCOPED_TRACE(f.navn);
+    Nulstil();
+    SigerAktiv() = true;
+    std::vector<HWND> v(5, 0);
+    v[A] = Aabn(40001);
+    v[B] = Aabn(40002);
+    SendMessageA(hovedvindue, HOVED_VINDUE_AKTIV, 0, static_cast<LPARAM>(v[B]));
+    if (f.input) {
+      v[In1] = Egen();
+      SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(v[In1]));
+    }
+    if (f.stak) {
+      HWND pick = Aabn(40267);
+      v[In2] = Egen();
+      SendMessageA(hovedvindue, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(v[In2]));
+      DestroyWindow(pick);
+    }
+    for (int i : f.vaek) DestroyWindow(v[i]);
+    if (f.nytVindue) {
+      v[C] = Aabn(40003);
+      Log8().clear();
+      SendMessageA(hovedvindue, HOVED_VINDUE_AKTIV, 0, static_cast<LPARAM>(v[C]));
+      EXPECT_EQ(HovedFokus.Aktiv, v[C]);
+      const auto b = Beskeder(v[C]);
+      EXPECT_EQ(std::count(b.begin(), b.end(), VINDUE_DEAKTIVER), 0) << "the new window was parked";
+    }
+    Log8().clear();
+    SendMessageA(hovedvindue, WM_KEYDOWN, VK_DOWN, 0);
+    std::vector<HWND> fik;
+    for (const Fik8 &k : Log8())
+      if (k.m == WM_KEYDOWN && k.w == VK_DOWN) fik.push_back(k.h);
+    EXPECT_EQ(fik, std::vector<HWND>{v[f.tast]});
+    EXPECT_EQ(HovedFokus.Input, f.input_efter == Ingen ? HWND{0} : v[f.input_efter]);
+  }
 }
 
 // Ctrl+Tab over three free windows: forwards and back with wrap-around, the

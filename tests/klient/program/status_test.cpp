@@ -25,6 +25,7 @@
 #include "TASTINFO.h"
 #include "VINDUER.h"
 #include "tavo/test_dialog.h"
+#include "tavo/test_gdi.h"
 #include "tavo/test_user.h"
 #include "windows.h"
 
@@ -628,6 +629,38 @@ class StatusOversigtTegning : public Status {
     Status::TearDown();
   }
 };
+
+// At the size the window asks for, the heading of weeks (months for
+// postings, on two lines) lies under the window's button strip with its own
+// height, the group rows start under it, and every group row is shown
+// whole.
+TEST_F(StatusOversigtTegning, UgeoverskriftenLiggerUnderKnapstrimlenOgHverGruppeSes) {
+  for (char art : {'S', 'B'}) {
+    SCOPED_TRACE(std::string(1, art));
+    tavo::test::ClearDrawnTexts();
+    HWND h = Vindue(art);
+    ASSERT_NE(h, (HWND)0);
+    ShowWindow(h, SW_SHOWNORMAL);
+    UpdateWindow(h);
+    const STATUSWS *w = StatusWS(h);
+    const Ens &e = w->Hoved;
+    RECT vindue{}, hoved{}, celler{};
+    GetWindowRect(h, &vindue);
+    GetWindowRect(e.hwndKolHoved, &hoved);
+    GetWindowRect(e.hwndCeller, &celler);
+    const int strimmel = vindue.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + 22;
+    EXPECT_GE(hoved.top, strimmel) << "the heading lies under the button strip";
+    EXPECT_EQ(hoved.bottom - hoved.top, art == 'B' ? 24 : 13);
+    EXPECT_GE(celler.top, hoved.bottom);
+    EXPECT_GE(celler.bottom - celler.top, static_cast<LONG>(GridCelleSlut(&e.AkseY, w->AntalGrupper)))
+        << "the last group row is cut";
+    bool uge = false;
+    for (const auto &t : tavo::test::DrawnTexts())
+      uge = uge || (t.hwnd == e.hwndKolHoved && t.text.find_first_of("0123456789") != std::string::npos);
+    EXPECT_TRUE(uge) << "no heading drawn";
+    DestroyWindow(h);
+  }
+}
 
 TEST_F(StatusOversigtTegning, DenTaendteGruppeFaarMaerkefarvenOgTalleneTegnes) {
   ASSERT_NE(TxtFont, (HFONT)0);

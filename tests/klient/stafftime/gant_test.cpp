@@ -38,6 +38,7 @@
 #include "STITAB.h"
 #include "SWITCH.h"
 #include "TAVOTB.h"
+#include "tavo/clock.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_gdi.h"
 #include "tavo/test_user.h"
@@ -835,6 +836,29 @@ TEST_F(GantVindueTest, KeysMoveTheWeekAndTellTheOtherWindows) {
   EXPECT_EQ(kop[0].l, 7);
   VinduesListeFjern(anden);
   StatusFelter.Dato = 0;
+}
+
+// Started on a Sunday, the program's date stays on the Sunday while the
+// views go on to Monday of the next week. The chart's week columns then
+// give the views' weekday, Monday, in the week moved to, not the Sunday
+// after it.
+TEST_F(GantVindueTest, OnAWeekendTheDateOfAWeekIsTheViewsWeekday) {
+  Akti("Dansk A", {U(2), U(6), U(2), U(6)});
+  SaetVisningstider(800, 10, 5);  // a school week of five days
+  tavo::SetFakeClock(1725796800);  // Sunday 8 September 2024, noon
+  SaetDagsDato();
+  tavo::ClearFakeClock();
+  ASSERT_EQ(uint32_t{SkemaPeriode.AktuelDato}, 20240908u);
+  ASSERT_EQ(uint32_t{SkemaPeriode.AktuelUgeIndeks}, 6u);
+  Aabn();
+  const struct {
+    UINT tast;
+    uint32_t dato;
+  } trin[] = {{VK_RIGHT, 20240916}, {VK_LEFT, 20240909}, {VK_LEFT, 20240902}};
+  for (const auto &t : trin) {
+    SendMessageA(h, WM_KEYDOWN, t.tast, 0);
+    EXPECT_EQ(uint32_t{SkemaPeriode.AktuelDato}, t.dato) << (t.tast == VK_RIGHT ? "Right" : "Left");
+  }
 }
 
 TEST_F(GantVindueTest, AClickMakesRowAndWeekCurrentAndTellsTheOtherWindows) {

@@ -374,6 +374,110 @@ TEST(X11Display, AClickTakesTheKeysBackFromAnotherProgram) {
 
 namespace {
 
+int g_lukket = 0;
+std::string g_tastLog;
+
+LRESULT CALLBACK LukProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CLOSE) {
+    ++g_lukket;
+    return 0;
+  }
+  if (m == WM_KEYDOWN || m == WM_KEYUP) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%s %X;", m == WM_KEYDOWN ? "ned" : "op", (unsigned)w);
+    g_tastLog += b;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+// The window manager's close: WM_DELETE_WINDOW sent to the X window of the
+// title given.
+bool SendLuk(Display *d, const char *titel) {
+  Window root, parent, *kids = nullptr, w = 0;
+  unsigned n = 0;
+  XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n);
+  for (unsigned i = 0; i < n && !w; ++i) {
+    char *navn = nullptr;
+    if (XFetchName(d, kids[i], &navn) && navn) {
+      if (std::string(navn) == titel) w = kids[i];
+      XFree(navn);
+    }
+  }
+  if (kids) XFree(kids);
+  if (!w) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XSync(d, False);
+  return true;
+}
+
+}  // namespace
+
+// A window manager's close reaches a window as WM_CLOSE only while the
+// window is enabled when its thread takes it: a window disabled by a modal
+// box of its own (also one that came up after the close was asked for)
+// takes none, as its own close button takes no click then.
+TEST(X11Display, AWindowManagersCloseReachesNoDisabledWindow) {
+  const char *server = std::getenv("TAVO_XVFB_DISPLAY");
+  if (!server || !*server) GTEST_SKIP() << "no private X server";
+  if (!Shell("command -v xdotool >/dev/null 2>&1")) GTEST_SKIP() << "no xdotool";
+  setenv("DISPLAY", server, 1);
+  setenv("TAVO_DISPLAY", "x11", 1);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = LukProc;
+  wc.lpszClassName = "X11LukTest";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND w = CreateWindowExA(0, "X11LukTest", "Lukvindue", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 150, 150, 300, 200, 0, 0,
+                           0, nullptr);
+  ASSERT_NE(w, 0u);
+  for (int i = 0; i < 200 && !Shell("xdotool search --name '^Lukvindue$' >/dev/null 2>&1"); ++i) Pump(25);
+  Display *d = XOpenDisplay(server);
+  ASSERT_NE(d, nullptr);
+
+  const struct {
+    const char *navn;
+    bool foer, efter;  // disabled when the close is asked for; when the thread takes it
+    int lukket;
+  } fald[] = {
+      {"enabled", false, false, 1},
+      {"disabled", true, true, 0},
+      {"disabled after the close was asked for", false, true, 0},
+      {"enabled again before the thread took it", true, false, 1},
+  };
+  for (const auto &f : fald) {
+    SCOPED_TRACE(f.navn);
+    EnableWindow(w, f.foer ? FALSE : TRUE);
+    g_lukket = 0;
+    ASSERT_TRUE(SendLuk(d, "Lukvindue"));
+    // The display thread queues the close; the window's thread has not
+    // taken it yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EnableWindow(w, f.efter ? FALSE : TRUE);
+    Pump(200);
+    EXPECT_EQ(g_lukket, f.lukket);
+  }
+  EnableWindow(w, TRUE);
+
+  // The context-menu key is the Apps key.
+  SetForegroundWindow(w);
+  SetFocus(w);
+  Pump(200);
+  g_tastLog.clear();
+  ASSERT_TRUE(Shell("xdotool key --delay 50 Menu >/dev/null 2>&1"));
+  for (int i = 0; i < 100 && g_tastLog.find("op") == std::string::npos; ++i) Pump(20);
+  EXPECT_EQ(g_tastLog, "ned 5D;op 5D;");
+  XCloseDisplay(d);
+  DestroyWindow(w);
+}
+
+namespace {
+
 // On an X server whose screen is not the layer's classic 1280 x 1024, the
 // screen is the server's from the first question on, and a maximised
 // window fills it.
