@@ -301,6 +301,28 @@ bool MapperBrugbare() {
   return false;
 }
 
+// Step 12's further checks, before anything reads the settings or writes:
+// a name the program reads or replaces that is no plain file (a pipe there
+// would keep the start waiting for good), and a settings file that is there
+// but cannot be read (a run on its defaults would take another installation
+// and period, and its closing save would write the school's data as that
+// run saw them). Each stops the start with the data-error box.
+bool DatamappenLaeselig() {
+  const std::string ikkeFil = FoersteIkkeFil();
+  DWORD fejl = ERROR_CANT_ACCESS_FILE;
+  if (ikkeFil.empty()) {
+    char sektioner[2];
+    GetPrivateProfileStringA(nullptr, nullptr, "", sektioner, sizeof sektioner, StiTab.szini);
+    fejl = GetLastError();
+    if (fejl == ERROR_SUCCESS) return true;
+  }
+  const char *sti = ikkeFil.empty() ? StiTab.szini : ikkeFil.c_str();
+  LogPrintf("** Fejl: %s kan ikke læses: %s (%lu)\n", sti, WindowsFejlTekst(fejl).c_str(),
+            static_cast<unsigned long>(fejl));
+  OpstartBoks(UlaeseligTekst(sti, fejl).c_str(), "OBS! Data fejl", MB_OK | MB_ICONSTOP);
+  return false;
+}
+
 // A start that ends before the message loop leaves the log closed.
 int AfbrydOpstart(int kode) {
   LukTastLog();
@@ -379,6 +401,7 @@ int Opstart(HINSTANCE inst, int visning) {
     OpstartBoks(tekst, "Fejl", MB_OK | MB_ICONSTOP);
     return AfbrydOpstart(0);
   }
+  if (!DatamappenLaeselig()) return AfbrydOpstart(kDataFejlExitKode);
   // 7
   InitPeriode(GetPrivateProfileIntA("global", "fradato", 20170801, StiTab.szini),
               GetPrivateProfileIntA("global", "tildato", 20191231, StiTab.szini),
