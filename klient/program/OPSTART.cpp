@@ -341,6 +341,24 @@ int AfbrydEfterHovedvindue(int kode) {
   return Nedluk(kode);
 }
 
+// The session ended during the start (a shutdown, a logout, the display
+// gone: its windows agreed, a box of the start ended with it): the start
+// stops after the step it was in, each step whole. The main window, when
+// there is one, has saved what the session's end saves; the lock file goes
+// and the START.LOG line is closed, as at every end of a run.
+bool SessionSlut() { return tavo_session_sluttet() != FALSE; }
+
+int StopVedSessionSlut(bool startLinje) {
+  LogPrintf("** Info: Sessionen sluttede under opstarten; programmet stopper\n");
+  if (hwndHoved) return AfbrydEfterHovedvindue(0);
+  if (LaasenHoldes) {
+    DeleteLockFile(StiTab.szdata);
+    if (startLinje) EndStartLogEntry(GlobalIndstillinger.insnr, version, StiTab.szprog);
+    LaasenHoldes = false;
+  }
+  return AfbrydOpstart(0);
+}
+
 }  // namespace
 
 bool HentDataVedStart() {
@@ -378,12 +396,17 @@ int Opstart(HINSTANCE inst, int visning) {
   // date, the update check of step 13 reports to the status row, and a
   // fatal stop before step 24 must reach the lock rule of this run.
   InstallerKroge();
+  // A shutdown, a logout or the display's loss is the session's end from
+  // the first step on, before anything can take time or ask: never a crash
+  // that leaves the lock file behind.
+  tavo_sessionslut_til_traad();
 
   // 1-2
   MainCommandLine();
   if (!MapperBrugbare()) return AfbrydOpstart(kMappeFejlKode);
   DeleteStdErrLog();
   InstallerErrSignalHandler();
+  if (SessionSlut()) return StopVedSessionSlut(false);
   // 3
   BrowserTjek();
   // 4
@@ -408,6 +431,7 @@ int Opstart(HINSTANCE inst, int visning) {
               GetPrivateProfileIntA("global", "lasdato", 20180101, StiTab.szini));
   // 8: read only; the file is tidied once the lock is settled.
   LaesIndstillinger(false);
+  if (SessionSlut()) return StopVedSessionSlut(false);
   // 9
   if (GlobalIndstillinger.tastlog) StartTastLog();
   // 10
@@ -419,15 +443,18 @@ int Opstart(HINSTANCE inst, int visning) {
   // could not be started has been reported, and the start goes on.
   const int opdat = CheckOpdatering();
   if (opdat == OPDAT_KOERER || opdat == OPDAT_PAKKE_STARTET) return AfbrydOpstart(0);
+  if (SessionSlut()) return StopVedSessionSlut(false);
   // 14
   ErstatProgramFil("ZintelNy.exe", "Zintel.exe");
   // 15
   if (!TagLaasen()) return AfbrydOpstart(0);
+  if (SessionSlut()) return StopVedSessionSlut(false);
   // 16
   if (!GlobalIndstillinger.skemalaast) {
     SkrivStartLinje(GlobalIndstillinger.insnr, version, StiTab.szprog);
     RydOpIndstillinger();
   }
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 17
   hInst = inst;
   InitPalette();
@@ -474,6 +501,7 @@ int Opstart(HINSTANCE inst, int visning) {
   OpretTalMutex();
   // 26
   LaesSwitchIni();
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 27. A data folder that cannot be loaded stops the program as a data
   // error does: the lock file goes, the START.LOG line stays open.
   if (!HentDataVedStart()) {
@@ -481,6 +509,7 @@ int Opstart(HINSTANCE inst, int visning) {
     LaasenHoldes = false;
     return AfbrydEfterHovedvindue(kDataFejlExitKode);
   }
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 28-29: a read-only run writes nothing into the data folder.
   if (!GlobalIndstillinger.skemalaast) {
     GemStartKopi();
@@ -491,21 +520,22 @@ int Opstart(HINSTANCE inst, int visning) {
   StartStartTraad();
   // 32
   TraceSpoergsmaal();
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 33
   SaetPlanlaegningsLaas();
   // 34
   CheckGammelEksport();
   NyeDataCheck(true);
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 35
   LaesSystemMetrik();
   // 36
   if (GlobalIndstillinger.insnr == 0) SendMessageA(hwndHoved, WM_COMMAND, kMenuInstallation, 0);
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 37
   VisNyhederVedStart();
+  if (SessionSlut()) return StopVedSessionSlut(true);
   (void)visning;  // the main window always comes up maximised
-  // From here on a shutdown, a logout or the display's loss is the
-  // session's end, with its save, not a crash.
-  tavo_sessionslut_til_traad();
   return kOpstartFortsaet;
 }
 

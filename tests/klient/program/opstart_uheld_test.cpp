@@ -1,6 +1,7 @@
-// The start-up against what a run may meet in a data folder: a settings
-// file that is there but cannot be read, and a name the program reads or
-// replaces that is no plain file.
+// The start-up against what a run may meet in a data folder or a session:
+// a settings file that is there but cannot be read, a name the program
+// reads or replaces that is no plain file, and the session ending while the
+// start still runs or asks.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -113,6 +114,70 @@ TEST_F(OpstartUheld, WhatCannotBeReadStopsTheStartBeforeItWrites) {
     EXPECT_FALSE(fs::exists(Laasefil()));
     EXPECT_FALSE(fs::exists(StartLog()));
     EXPECT_EQ(Foto({Data() / "data", Data() / "ini", Ude()}), foer);
+  }
+}
+
+// The session's end while the start waits at its own question ("OBS!
+// Trace"): a shutdown (SIGTERM), a logout (SIGHUP), and a SIGPIPE first,
+// as a write to a display that has gone raises it, which must not end the
+// program on its own. The program ends of itself, with exit code 0: its
+// lock file gone, its START.LOG line closed, no crash in its log.
+TEST_F(OpstartUheld, TheSessionsEndDuringTheStartEndsItCleanly) {
+  const struct {
+    const char *hvad;
+    std::vector<int> signaler;
+  } tabel[] = {{"SIGTERM", {SIGTERM}}, {"SIGHUP", {SIGHUP}}, {"SIGPIPE, then SIGTERM", {SIGPIPE, SIGTERM}}};
+  SaetIndstilling("global", "trace", "ja");
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.hvad);
+    fs::remove(StartLog());
+    int roer[2];
+    ASSERT_EQ(pipe(roer), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(roer[0]);
+      tavo::test::StopDialogScript();
+      tavo::test::StartDialogScript(60000);
+      // The question stays open; the parent is told it is there. The boxes
+      // before it are answered as the script answers them.
+      for (int i = 0; i < 10; ++i)
+        tavo::test::AnswerNextDialog([fd = roer[1]](const tavo::test::ShownDialog &d) -> INT_PTR {
+          if (d.caption != "OBS! Trace") return d.messageBox ? IDOK : IDCANCEL;
+          (void)!write(fd, "b", 1);
+          return 0;
+        });
+      const int kode = Start();
+      _exit(kode == kOpstartFortsaet ? 50 + Nedluk(KoerBeskedLoekke()) : kode);
+    }
+    close(roer[1]);
+    pollfd p{roer[0], POLLIN, 0};
+    char c = 0;
+    const bool kom = poll(&p, 1, 120000) == 1 && read(roer[0], &c, 1) == 1;
+    close(roer[0]);
+    if (!kom) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      FAIL() << "the question did not come";
+    }
+    ASSERT_TRUE(fs::exists(Laasefil()));
+    for (int s : t.signaler) {
+      kill(pid, s);
+      usleep(100000);
+    }
+    int status = 0;
+    for (int i = 0; i < 6000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the program did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(Laasefil()));
+    const std::string startLog = Laes(StartLog());
+    ASSERT_GE(startLog.size(), 3u);
+    EXPECT_EQ(startLog.substr(startLog.size() - 3), ";\r\n") << startLog;
+    EXPECT_EQ(Laes(Log()).find("ERR-signal"), std::string::npos);
   }
 }
 
