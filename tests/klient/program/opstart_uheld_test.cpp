@@ -1,7 +1,8 @@
 // The start-up against what a run may meet in a data folder or a session:
 // a settings file that is there but cannot be read, a name the program
-// reads or replaces that is no plain file, and the session ending while the
-// start still runs or asks.
+// reads or replaces that is no plain file, the session ending while the
+// start still runs or asks, and the folders named relative to the current
+// folder.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -178,6 +179,38 @@ TEST_F(OpstartUheld, TheSessionsEndDuringTheStartEndsItCleanly) {
     ASSERT_GE(startLog.size(), 3u);
     EXPECT_EQ(startLog.substr(startLog.size() - 3), ";\r\n") << startLog;
     EXPECT_EQ(Laes(Log()).find("ERR-signal"), std::string::npos);
+  }
+}
+
+// Folders named relative to the folder the program is started in name the
+// same folders once the program folder has become the current one: the
+// START.LOG line is written and closed without a word, and the data are
+// those of the data folder.
+TEST_F(OpstartUheld, RelativeFoldersNameTheFoldersOfTheStart) {
+  fs::create_directories(rod_ / "a" / "b");
+  const std::vector<std::string> tabel[] = {{"-p../../prog"}, {"-p../../prog", "-d../../data"}};
+  for (const auto &args : tabel) {
+    SCOPED_TRACE(args.back());
+    fs::current_path(rod_ / "a" / "b");
+    fs::remove(StartLog());
+    tavo::test::StopDialogScript();
+    tavo::test::StartDialogScript(30000);
+    // A box about START.LOG would come back at every OK: Cancel ends it.
+    for (int i = 0; i < 4; ++i)
+      tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &d) -> INT_PTR {
+        return d.caption == " Start.log " ? IDCANCEL : IDOK;
+      });
+    ASSERT_EQ(Start(args), kOpstartFortsaet);
+    EXPECT_EQ(fs::current_path(), Prog());
+    EXPECT_TRUE(fs::exists(Laasefil()));
+    const std::string aaben = Laes(StartLog());
+    EXPECT_EQ(Luk(), 0);
+    for (const std::string &b : Bokse()) EXPECT_EQ(b.find(" Start.log "), std::string::npos) << b;
+    EXPECT_FALSE(aaben.empty());
+    const std::string lukket = Laes(StartLog());
+    ASSERT_GE(lukket.size(), 3u);
+    EXPECT_EQ(lukket.substr(lukket.size() - 3), ";\r\n") << lukket;
+    EXPECT_FALSE(fs::exists(Laasefil()));
   }
 }
 
