@@ -111,6 +111,15 @@ void NoterAfvist(GemTilstand *t, const char *jnl, const std::string &linje) {
 
 bool Findes(const std::string &sti) { return GetFileAttributesA(sti.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// What is no plain file: a folder, a link, a pipe, a socket or a device.
+constexpr DWORD kIkkeFil = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+
+// Whether a name is there and no plain file.
+bool IkkeFil(const std::string &sti) {
+  const DWORD a = GetFileAttributesA(sti.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & kIkkeFil);
+}
+
 std::string Mappe(const std::string &sti) {
   const size_t k = sti.find_last_of("\\/");
   return k == std::string::npos ? std::string(".") : sti.substr(0, k);
@@ -244,13 +253,16 @@ std::string JournalTekst(const std::vector<GemTilstand::Fil> &filer) {
   return t + slut;
 }
 
-enum class Journal { Hel, Afkortet, Ulaeselig, Afvist };
+enum class Journal { Hel, Afkortet, Ulaeselig, Afvist, IkkeFil };
 
 // The files of a whole record. A record cut short or damaged means that no
 // rename was done. One that cannot be opened (held by a writer that this
 // process does not know of) is neither: it must be left alone. A whole one
 // that names what no save writes is refused (*pAfvist: the line).
 Journal LaesJournal(const char *sti, std::vector<GemTilstand::Fil> *pFiler, DWORD *pFejl, std::string *pAfvist) {
+  // No save writes its record as anything but a plain file: a folder or a
+  // link there is no record, and nothing was decided by it.
+  if (IkkeFil(sti)) return Journal::IkkeFil;
   HANDLE h = CreateFileA(sti, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
   if (h == INVALID_HANDLE_VALUE) {
     *pFejl = GetLastError();
@@ -427,6 +439,7 @@ bool Gendan(GemTilstand *t, bool ryd) {
         break;
       case Journal::Afkortet: ok = SletJournal(t, jnl); break;
       case Journal::Ulaeselig: NoterFejl(t, jnl, fejl, true); break;
+      case Journal::IkkeFil: NoterFejl(t, jnl, ERROR_CANT_ACCESS_FILE, false); break;
       case Journal::Afvist: NoterAfvist(t, jnl, afvist); break;
     }
     if (!ok) return false;
@@ -480,7 +493,6 @@ bool Beslut(GemTilstand *t) {
   for (const auto &f : t->Filer) {
     const DWORD a = GetFileAttributesA(f.Endelig.c_str());
     const DWORD ny = f.Fjernes() ? 0 : GetFileAttributesA(f.Tmp.c_str());
-    constexpr DWORD kIkkeFil = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
     if ((a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_READONLY | kIkkeFil))) ||
         (ny != INVALID_FILE_ATTRIBUTES && (ny & kIkkeFil)) || (Relativ(f.Endelig, &rel) && !UdenLink(f.Endelig))) {
       NoterFejl(t, f.Endelig, ERROR_ACCESS_DENIED, false);
@@ -1221,12 +1233,15 @@ bool GendanStartKopi() {
 namespace {
 
 // Whether a commit record may have had renames done: one cut short never
-// had, any other (whole, refused, unreadable) cannot be shown not to.
+// had, nor a folder or link at its name (no save writes that); any other
+// (whole, refused, unreadable) cannot be shown not to.
 bool JournalBesluttet(const char *jnl) {
   std::vector<GemTilstand::Fil> filer;
   DWORD fejl = 0;
   std::string afvist;
-  return Findes(jnl) && LaesJournal(jnl, &filer, &fejl, &afvist) != Journal::Afkortet;
+  if (!Findes(jnl)) return false;
+  const Journal j = LaesJournal(jnl, &filer, &fejl, &afvist);
+  return j != Journal::Afkortet && j != Journal::IkkeFil;
 }
 
 // A decided record that the load finds under its share is a save whose
@@ -1331,6 +1346,31 @@ DataLaesning::~DataLaesning() {
 
 std::string WindowsFejlTekst(DWORD fejl) { return FejlTekst(fejl); }
 
+std::string IkkeFilTekst(const char *sti) {
+  return std::string("Filen\n") + sti +
+         "\ner ikke en almindelig fil (men en mappe, et link, en kanal eller en enhed), så programmet hverken "
+         "læser eller skriver den.\n\nFlyt den ud af datamappen, eller slet den, og prøv så igen.";
+}
+
+std::string FoersteIkkeFil() {
+  char sti[kStiLaengde];
+  if (GemLaasSti(sti, sizeof sti) && IkkeFil(sti)) return sti;
+  if (GemJournalSti(sti, sizeof sti) && IkkeFil(sti)) return sti;
+  for (const char *under : {"data\\", "ini\\"}) {
+    const std::string mappe = std::string(StiTab.szdata) + under;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((mappe + "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) continue;
+    std::string fundet;
+    do {
+      if (fd.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) fundet = mappe + fd.cFileName;
+    } while (fundet.empty() && FindNextFileA(h, &fd));
+    FindClose(h);
+    if (!fundet.empty()) return fundet;
+  }
+  return "";
+}
+
 bool GendanAfbrudtGemning() {
   GemTilstand t;
   // Only under the folder's lock: another program's save in progress is
@@ -1350,7 +1390,10 @@ bool SidsteGemFejl(GemFejl *pFejl) {
 void VisGemFejl(HWND hEjer, const GemFejl &fejl) {
   char tekst[2 * kStiLaengde + 512];
   const std::string fejlTekst = FejlTekst(fejl.Fejl);
-  if (fejl.Afvist) {
+  if (fejl.Fejl == ERROR_CANT_ACCESS_FILE) {
+    snprintf(tekst, sizeof tekst, "%s\n\n%s", fejl.Besluttet ? "Gemningen kunne ikke gøres helt færdig." :
+             "Data blev ikke gemt; de sidst gemte data er uændrede.", IkkeFilTekst(fejl.Fil).c_str());
+  } else if (fejl.Afvist) {
     snprintf(tekst, sizeof tekst,
              "Datamappen har en journal over en afbrudt gemning, som programmet ikke kan have skrevet: "
              "den nævner en fil uden for datamappen eller en omdøbning fra et fremmed navn.\n\n"

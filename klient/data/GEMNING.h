@@ -244,6 +244,15 @@ bool SidsteGemFejl(GemFejl *pFejl);
 void VisGemFejl(HWND hEjer, const GemFejl &fejl);
 // The system's text of a Windows error, without its line break.
 std::string WindowsFejlTekst(DWORD fejl);
+// The text of a box about a file that is no plain file (a folder, a link,
+// a pipe, a socket or a device at its name; ERROR_CANT_ACCESS_FILE): which
+// file, and what to do about it.
+std::string IkkeFilTekst(const char *sti);
+// The first name below the data folder that the program reads or replaces
+// and that is no plain file: an entry of its data or ini folder that is a
+// link, a pipe, a socket or a device, or anything but a plain file at the
+// save's lock file or commit record. Empty when there is none.
+std::string FoersteIkkeFil();
 
 // The temporary name of a file the save writes, and the commit record.
 extern const char kGemTmpEndelse[];  // ".gemny"

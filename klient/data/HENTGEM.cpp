@@ -357,6 +357,14 @@ void SletLaaseFil() {
 
 // ---- Load all ----
 
+std::string UlaeseligTekst(const char *sti, DWORD fejl) {
+  if (fejl == ERROR_CANT_ACCESS_FILE) return "Fejl i data filerne.\n\n" + IkkeFilTekst(sti);
+  char tekst[kStiLaengde + 512];
+  snprintf(tekst, sizeof tekst, "Fejl i data filerne. Filen kan ikke læses.\n\nFil: %s\nFejl: %s (%lu)\n\n"
+           "Kontakt TAVO-support!", sti, WindowsFejlTekst(fejl).c_str(), static_cast<unsigned long>(fejl));
+  return tekst;
+}
+
 bool AlleDataHentet() {
   for (uint8_t b : IkkeHentet)
     if (b) return false;
@@ -377,11 +385,8 @@ namespace {
 // A file that is there and cannot be read: the tables that would follow it
 // would stay empty, and a save would write them so.
 [[noreturn]] void StopUlaeselig(HWND hDlg, const char *sti, int fejl) {
-  const DWORD win = tavo::WinErrorFromErrno(fejl);
-  char tekst[kStiLaengde + 512];
-  snprintf(tekst, sizeof tekst, "Fejl i data filerne. Filen kan ikke læses.\n\nFil: %s\nFejl: %s (%lu)\n\n"
-           "Kontakt TAVO-support!", sti, WindowsFejlTekst(win).c_str(), static_cast<unsigned long>(win));
-  StopHent(hDlg, tekst, "OBS! Data fejl");
+  const std::string tekst = UlaeseligTekst(sti, tavo::WinErrorFromErrno(fejl));
+  StopHent(hDlg, tekst.c_str(), "OBS! Data fejl");
 }
 
 // The data folder's commit lock, shared, or the load stops: a save of
@@ -389,6 +394,7 @@ namespace {
 void StopHvisOptaget(HWND hDlg, const DataLaesning &laesning) {
   if (!laesning.Fejl()) return;
   char tekst[kStiLaengde + 512];
+  if (laesning.Fejl() == ERROR_CANT_ACCESS_FILE) StopHent(hDlg, IkkeFilTekst(laesning.Fil()).c_str(), "Hent");
   if (laesning.Afbrudt()) {
     snprintf(tekst, sizeof tekst, "Data kunne ikke hentes: en gemning i datamappen blev afbrudt og kan ikke gøres "
              "færdig herfra.\n\nFil: %s\nFejl: %s (%lu)\n\nIntet er ændret. Start programmet, så det kan skrive i "

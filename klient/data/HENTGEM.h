@@ -63,6 +63,10 @@ void StartHentAlleData();
 // written, and the program ends with exit code kDataFejlExitKode.
 int HentAlleData(HWND hDlg);
 constexpr int kDataFejlExitKode = 2;
+// The text of the data-error box ("OBS! Data fejl") of a file that is
+// there and cannot be read (fejl: the Windows error), or that is no plain
+// file (ERROR_CANT_ACCESS_FILE: what to do about it).
+std::string UlaeseligTekst(const char *sti, DWORD fejl);
 
 // With a dialog it saves in it; without one it opens its own around the
 // save. The result of GemAlleData.

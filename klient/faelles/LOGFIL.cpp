@@ -339,7 +339,13 @@ void InstallerErrSignalHandler() {
   if (SignalFdStdErr.load() < 0) SignalFdStdErr.store(AabnFd(StdErrSti().c_str()));
   HandlerInstalleret = true;
   const int signaler[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGINT, SIGTERM};
-  for (int s : signaler) std::signal(s, ErrSignalHandler);
+  for (int s : signaler) {
+    // SIGTERM taken over as the session's end (the main program does it
+    // first of all) ends the session with its save, not as a crash.
+    struct sigaction nu {};
+    if (s == SIGTERM && sigaction(s, nullptr, &nu) == 0 && nu.sa_handler != SIG_DFL) continue;
+    std::signal(s, ErrSignalHandler);
+  }
 }
 
 int AabnLog(const char *filVersion) {

@@ -36,7 +36,8 @@ void DeleteStdErrLog();
 // the signal take its default course (the process ends).
 void ErrSignalHandler(int signal);
 // Installs ErrSignalHandler for SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGINT and
-// SIGTERM (SIGBREAK exists only on Windows).
+// SIGTERM (SIGBREAK exists only on Windows); SIGTERM only while nothing has
+// taken it over (the main program's session end).
 void InstallerErrSignalHandler();
 // The name of a signal as the error line gives it; "" for any other.
 const char *SignalNavn(int signal);

@@ -45,6 +45,20 @@ void AfslutMappe(char (&mappe)[kMappeLaengde]) {
   }
 }
 
+// A folder given relative to the current folder, named from the root, so
+// that it still names the same folder once the program folder has become
+// the current one. A name that would not fit stays as it was.
+void GoerAbsolut(char (&mappe)[kMappeLaengde]) {
+  const size_t n = std::strlen(mappe);
+  const bool relativ = n > 1 && !ErSeparator(mappe[0]) && mappe[1] != ':';
+  if (!relativ) return;
+  char fuld[kMappeLaengde];
+  const DWORD m = GetFullPathNameA(mappe, sizeof fuld, fuld, nullptr);
+  if (m == 0 || m >= sizeof fuld) return;
+  KopierMappe(mappe, fuld);
+  AfslutMappe(mappe);
+}
+
 void DanSti(char (&sti)[kStiLaengde], const char *mappe, const char *navn) {
   std::snprintf(sti, sizeof sti, "%s%s", mappe, navn);
 }
@@ -164,6 +178,8 @@ void MainCommandLine() {
   }
   LaesArgumenter(args);
 
+  GoerAbsolut(StiTab.szprog);
+  GoerAbsolut(StiTab.szdata);
   if (StiTab.szprog[0] && !SetCurrentDirectoryA(StiTab.szprog)) {
     // Not fatal: every path of the table is formed from the folders anyway.
   }

@@ -301,6 +301,28 @@ bool MapperBrugbare() {
   return false;
 }
 
+// Step 12's further checks, before anything reads the settings or writes:
+// a name the program reads or replaces that is no plain file (a pipe there
+// would keep the start waiting for good), and a settings file that is there
+// but cannot be read (a run on its defaults would take another installation
+// and period, and its closing save would write the school's data as that
+// run saw them). Each stops the start with the data-error box.
+bool DatamappenLaeselig() {
+  const std::string ikkeFil = FoersteIkkeFil();
+  DWORD fejl = ERROR_CANT_ACCESS_FILE;
+  if (ikkeFil.empty()) {
+    char sektioner[2];
+    GetPrivateProfileStringA(nullptr, nullptr, "", sektioner, sizeof sektioner, StiTab.szini);
+    fejl = GetLastError();
+    if (fejl == ERROR_SUCCESS) return true;
+  }
+  const char *sti = ikkeFil.empty() ? StiTab.szini : ikkeFil.c_str();
+  LogPrintf("** Fejl: %s kan ikke læses: %s (%lu)\n", sti, WindowsFejlTekst(fejl).c_str(),
+            static_cast<unsigned long>(fejl));
+  OpstartBoks(UlaeseligTekst(sti, fejl).c_str(), "OBS! Data fejl", MB_OK | MB_ICONSTOP);
+  return false;
+}
+
 // A start that ends before the message loop leaves the log closed.
 int AfbrydOpstart(int kode) {
   LukTastLog();
@@ -317,6 +339,24 @@ int AfbrydEfterHovedvindue(int kode) {
   while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
   }
   return Nedluk(kode);
+}
+
+// The session ended during the start (a shutdown, a logout, the display
+// gone: its windows agreed, a box of the start ended with it): the start
+// stops after the step it was in, each step whole. The main window, when
+// there is one, has saved what the session's end saves; the lock file goes
+// and the START.LOG line is closed, as at every end of a run.
+bool SessionSlut() { return tavo_session_sluttet() != FALSE; }
+
+int StopVedSessionSlut(bool startLinje) {
+  LogPrintf("** Info: Sessionen sluttede under opstarten; programmet stopper\n");
+  if (hwndHoved) return AfbrydEfterHovedvindue(0);
+  if (LaasenHoldes) {
+    DeleteLockFile(StiTab.szdata);
+    if (startLinje) EndStartLogEntry(GlobalIndstillinger.insnr, version, StiTab.szprog);
+    LaasenHoldes = false;
+  }
+  return AfbrydOpstart(0);
 }
 
 }  // namespace
@@ -356,12 +396,17 @@ int Opstart(HINSTANCE inst, int visning) {
   // date, the update check of step 13 reports to the status row, and a
   // fatal stop before step 24 must reach the lock rule of this run.
   InstallerKroge();
+  // A shutdown, a logout or the display's loss is the session's end from
+  // the first step on, before anything can take time or ask: never a crash
+  // that leaves the lock file behind.
+  tavo_sessionslut_til_traad();
 
   // 1-2
   MainCommandLine();
   if (!MapperBrugbare()) return AfbrydOpstart(kMappeFejlKode);
   DeleteStdErrLog();
   InstallerErrSignalHandler();
+  if (SessionSlut()) return StopVedSessionSlut(false);
   // 3
   BrowserTjek();
   // 4
@@ -379,12 +424,14 @@ int Opstart(HINSTANCE inst, int visning) {
     OpstartBoks(tekst, "Fejl", MB_OK | MB_ICONSTOP);
     return AfbrydOpstart(0);
   }
+  if (!DatamappenLaeselig()) return AfbrydOpstart(kDataFejlExitKode);
   // 7
   InitPeriode(GetPrivateProfileIntA("global", "fradato", 20170801, StiTab.szini),
               GetPrivateProfileIntA("global", "tildato", 20191231, StiTab.szini),
               GetPrivateProfileIntA("global", "lasdato", 20180101, StiTab.szini));
   // 8: read only; the file is tidied once the lock is settled.
   LaesIndstillinger(false);
+  if (SessionSlut()) return StopVedSessionSlut(false);
   // 9
   if (GlobalIndstillinger.tastlog) StartTastLog();
   // 10
@@ -396,15 +443,18 @@ int Opstart(HINSTANCE inst, int visning) {
   // could not be started has been reported, and the start goes on.
   const int opdat = CheckOpdatering();
   if (opdat == OPDAT_KOERER || opdat == OPDAT_PAKKE_STARTET) return AfbrydOpstart(0);
+  if (SessionSlut()) return StopVedSessionSlut(false);
   // 14
   ErstatProgramFil("ZintelNy.exe", "Zintel.exe");
   // 15
   if (!TagLaasen()) return AfbrydOpstart(0);
+  if (SessionSlut()) return StopVedSessionSlut(false);
   // 16
   if (!GlobalIndstillinger.skemalaast) {
     SkrivStartLinje(GlobalIndstillinger.insnr, version, StiTab.szprog);
     RydOpIndstillinger();
   }
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 17
   hInst = inst;
   InitPalette();
@@ -451,6 +501,7 @@ int Opstart(HINSTANCE inst, int visning) {
   OpretTalMutex();
   // 26
   LaesSwitchIni();
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 27. A data folder that cannot be loaded stops the program as a data
   // error does: the lock file goes, the START.LOG line stays open.
   if (!HentDataVedStart()) {
@@ -458,6 +509,7 @@ int Opstart(HINSTANCE inst, int visning) {
     LaasenHoldes = false;
     return AfbrydEfterHovedvindue(kDataFejlExitKode);
   }
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 28-29: a read-only run writes nothing into the data folder.
   if (!GlobalIndstillinger.skemalaast) {
     GemStartKopi();
@@ -468,21 +520,22 @@ int Opstart(HINSTANCE inst, int visning) {
   StartStartTraad();
   // 32
   TraceSpoergsmaal();
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 33
   SaetPlanlaegningsLaas();
   // 34
   CheckGammelEksport();
   NyeDataCheck(true);
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 35
   LaesSystemMetrik();
   // 36
   if (GlobalIndstillinger.insnr == 0) SendMessageA(hwndHoved, WM_COMMAND, kMenuInstallation, 0);
+  if (SessionSlut()) return StopVedSessionSlut(true);
   // 37
   VisNyhederVedStart();
+  if (SessionSlut()) return StopVedSessionSlut(true);
   (void)visning;  // the main window always comes up maximised
-  // From here on a shutdown, a logout or the display's loss is the
-  // session's end, with its save, not a crash.
-  tavo_sessionslut_til_traad();
   return kOpstartFortsaet;
 }
 

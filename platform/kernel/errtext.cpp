@@ -71,6 +71,7 @@ const ErrorText kTexts[] = {
     {ERROR_TIMEOUT, "Tidsfristen for handlingen udløb."},
     {ERROR_OPERATION_ABORTED, "Handlingen blev afbrudt."},
     {ERROR_NOT_CONNECTED, "Netværksforbindelsen findes ikke."},
+    {ERROR_CANT_ACCESS_FILE, "Filen er ikke en almindelig fil (men en kanal, en enhed eller et link)."},
     {WSAEINTR, "En blokerende handling blev afbrudt."},
     {WSAEBADF, "Filreferencen er ugyldig."},
     {WSAEACCES, "Adgang til socket blev nægtet."},

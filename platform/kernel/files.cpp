@@ -52,6 +52,8 @@ DWORD WinErrorFromErrno(int e) {
     case ENXIO:
     case ENODEV:
     case ENOMEDIUM: return ERROR_NOT_READY;
+    // A link where a file was opened without following links.
+    case ELOOP: return ERROR_CANT_ACCESS_FILE;
   }
   return ERROR_GEN_FAILURE;
 }
@@ -83,6 +85,7 @@ int ErrnoFromWinError(DWORD err) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY: return ENOMEM;
     case ERROR_BROKEN_PIPE: return EPIPE;
+    case ERROR_CANT_ACCESS_FILE: return ELOOP;
   }
   return EINVAL;
 }
@@ -106,6 +109,8 @@ DWORD AttributesOf(const struct stat &st, const char *name) {
   DWORD a = 0;
   if (S_ISDIR(st.st_mode)) {
     a |= FILE_ATTRIBUTE_DIRECTORY;
+  } else if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    a |= FILE_ATTRIBUTE_DEVICE;
   } else {
     a |= FILE_ATTRIBUTE_ARCHIVE;
     if (!(st.st_mode & S_IWUSR)) a |= FILE_ATTRIBUTE_READONLY;
@@ -272,12 +277,22 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIB
     } else if (disposition == CREATE_NEW) {
       SetLastError(ERROR_FILE_EXISTS);
       return INVALID_HANDLE_VALUE;
+    } else if (!S_ISREG(st.st_mode)) {
+      // A pipe, a socket or a device is no file: opening a pipe would wait
+      // for a writer for good.
+      SetLastError(ERROR_CANT_ACCESS_FILE);
+      return INVALID_HANDLE_VALUE;
     } else if (wantWrite && !Writable(st)) {
       // Also when running as root: the read-only attribute holds.
       SetLastError(ERROR_ACCESS_DENIED);
       return INVALID_HANDLE_VALUE;
     }
   }
+  // A file is opened only as itself: not through a link at its name (a
+  // link to nothing would make the file wherever it points), and never
+  // waiting, should a pipe have come in its place since.
+  const bool mappe = oflags & O_DIRECTORY;
+  if (!mappe) oflags |= O_NOFOLLOW | O_NONBLOCK;
 
   mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
   int fd;
@@ -299,7 +314,14 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIB
   // holds is never emptied. A folder takes no part in sharing.
   std::unique_ptr<Deling> deling;
   struct stat fst;
-  if (!(oflags & O_DIRECTORY) && fstat(fd, &fst) == 0) {
+  if (!mappe && (fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode))) {
+    ::close(fd);
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    return INVALID_HANDLE_VALUE;
+  }
+  if (!mappe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if ((oflags & O_CREAT) && !existed) TakeFolderGroup(fd, path);
     DWORD rc = TagDeling(fst.st_dev, fst.st_ino, DelingsAdgang(access), shareMode, &deling);
     if (rc != ERROR_SUCCESS) {
       ::close(fd);
@@ -544,6 +566,40 @@ BOOL tavo_saet_koerbar(const char *name) {
   return TRUE;
 }
 
+namespace tavo {
+
+namespace {
+
+std::string FolderOfPath(const std::string &linuxPath) {
+  const size_t slash = linuxPath.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : linuxPath.substr(0, slash);
+}
+
+}  // namespace
+
+void TakeFolderGroup(int fd, const std::string &linuxPath) {
+  struct stat mappe, fil;
+  if (stat(FolderOfPath(linuxPath).c_str(), &mappe) != 0 || fstat(fd, &fil) != 0 || fil.st_gid == mappe.st_gid)
+    return;
+  // A group the user is no member of is refused (EPERM): the file keeps
+  // the maker's. The bits a change of group clears come back.
+  if (fchown(fd, (uid_t)-1, mappe.st_gid) == 0 && (fil.st_mode & 06000)) fchmod(fd, fil.st_mode & 07777);
+}
+
+bool FolderFileMode(const std::string &linuxPath, mode_t *pMode, gid_t *pGid, bool *pAcl) {
+  const std::string folder = FolderOfPath(linuxPath);
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0) return false;
+  *pAcl = getxattr(folder.c_str(), "system.posix_acl_default", nullptr, 0) > 0;
+  // The maker keeps reading and writing its own file: it is still being
+  // written, and a file it cannot write it cannot remove either.
+  *pMode = (st.st_mode & 0666) | S_IRUSR | S_IWUSR;
+  *pGid = st.st_gid;
+  return true;
+}
+
+}  // namespace tavo
+
 BOOL tavo_arv_rettigheder(HANDLE h, const char *forbillede) {
   auto f = LookupHandleAs<FileObject>(h, KType::File);
   if (!f || f->fd() < 0) {
@@ -552,27 +608,25 @@ BOOL tavo_arv_rettigheder(HANDLE h, const char *forbillede) {
   }
   struct stat st;
   std::string path;
+  mode_t mode;
+  gid_t gruppe;
+  bool acl = false;
   if (forbillede && MapPath(forbillede, path) && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    // The group first: a change of group may clear bits that the mode
-    // then sets. A group the process is no member of stays as it was.
-    if (fchown(f->fd(), (uid_t)-1, st.st_gid) != 0 && errno != EPERM) {
-      SetLastErrorFromErrno(errno);
-      return FALSE;
-    }
-  } else {
-    const std::string &own = f->path();
-    const size_t slash = own.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : own.substr(0, slash);
-    if (getxattr(folder.c_str(), "system.posix_acl_default", nullptr, 0) > 0) return TRUE;
-    if (stat(folder.c_str(), &st) != 0) {
-      SetLastErrorFromErrno(errno);
-      return FALSE;
-    }
-    st.st_mode &= 0666;
+    // The maker keeps reading and writing the new version (see below).
+    mode = (st.st_mode & 0777) | S_IRUSR | S_IWUSR;
+    gruppe = st.st_gid;
+  } else if (!FolderFileMode(f->path(), &mode, &gruppe, &acl)) {
+    SetLastErrorFromErrno(errno);
+    return FALSE;
   }
-  // The maker keeps reading and writing its own file: it is still being
-  // written, and a file it cannot write it cannot remove either.
-  if (fchmod(f->fd(), (st.st_mode & 0777) | S_IRUSR | S_IWUSR) != 0) {
+  // The group first: a change of group may clear bits that the mode then
+  // sets. A group the process is no member of stays as it was.
+  if (fchown(f->fd(), (uid_t)-1, gruppe) != 0 && errno != EPERM) {
+    SetLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  if (acl) return TRUE;
+  if (fchmod(f->fd(), mode) != 0) {
     SetLastErrorFromErrno(errno);
     return FALSE;
   }
@@ -790,6 +844,11 @@ BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES sa) {
     int e = errno;
     SetLastError(e == ENOENT ? ERROR_PATH_NOT_FOUND : WinErrorFromErrno(e));
     return FALSE;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    TakeFolderGroup(fd, path);
+    ::close(fd);
   }
   return TRUE;
 }

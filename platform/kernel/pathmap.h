@@ -83,6 +83,19 @@ void SetLastErrorFromErrno(int e);
 // ERROR_FILE_NOT_FOUND: the two answers Windows gives for a missing name.
 DWORD MissingError(const std::string &linuxPath);
 
+// A file or folder just made (fd open on it) takes its folder's group, as
+// a folder with the setgid bit gives it, where this user is a member of that
+// group: Linux gives it the maker's own group, which the others who share
+// the folder through its group cannot use. Where the user is no member the
+// file keeps the maker's group.
+void TakeFolderGroup(int fd, const std::string &linuxPath);
+// The read and write bits the folder of linuxPath gives its files (its
+// maker keeps reading and writing them), and the folder's group, for a file
+// just made whatever the maker's umask; false with errno set when the
+// folder cannot be read. *pAcl: the folder has a default ACL, which gave
+// the file its bits already (mode then untouched).
+bool FolderFileMode(const std::string &linuxPath, mode_t *pMode, gid_t *pGid, bool *pAcl);
+
 // Copies s and its terminating zero into buf when it fits in size bytes and
 // returns s's length; otherwise returns the size needed (with the zero) and
 // leaves buf alone. The Windows convention of the path getters.

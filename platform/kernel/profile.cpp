@@ -157,8 +157,28 @@ class FileLock {
   // creates files.
   FileLock(const std::string &path, bool exclusive) : path_(path), exclusive_(exclusive) {
     for (;;) {
-      fd_ = open(path.c_str(), exclusive ? O_RDWR | O_CREAT | O_CLOEXEC : O_RDONLY | O_CLOEXEC, 0666);
+      // Only a plain file at the name is locked: a link is not followed
+      // (a link to nothing would make the file wherever it points), and a
+      // pipe is neither waited on nor locked.
+      fd_ = open(path.c_str(),
+                 (exclusive ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
       if (fd_ < 0) return;
+      struct stat egen;
+      if (fstat(fd_, &egen) != 0 || !S_ISREG(egen.st_mode)) {
+        close(fd_);
+        fd_ = -1;
+        errno = ELOOP;
+        return;
+      }
+      // Every user who may write the file must be able to lock it, whatever
+      // the umask of the one who made the lock file.
+      mode_t mode;
+      gid_t gruppe;
+      bool acl = false;
+      if (exclusive && egen.st_uid == geteuid() && FolderFileMode(path, &mode, &gruppe, &acl)) {
+        TakeFolderGroup(fd_, path);
+        if (!acl) fchmod(fd_, mode);
+      }
       int r;
       do r = flock(fd_, exclusive ? LOCK_EX : LOCK_SH);
       while (r != 0 && errno == EINTR);
@@ -183,31 +203,56 @@ class FileLock {
   int fd_ = -1;
 };
 
-// The file's bytes; a missing file reads as empty.
-bool ReadAll(const std::string &path, std::string &out, struct stat *st = nullptr) {
+// A read of the file: its bytes, no file at the name (it reads as empty),
+// or a failure that must not pass for either, since a caller would take the
+// defaults for the file's values and could write them back.
+enum class Read { Done, Missing, Failed };
+
+// The Windows error of a failed read, set as the last error.
+Read ReadFailed(int e) {
+  SetLastError(WinErrorFromErrno(e));
+  return Read::Failed;
+}
+
+// Only a plain file is read: not a folder, not through a link, and a pipe
+// is not waited on.
+Read ReadAll(const std::string &path, std::string &out, struct stat *st = nullptr) {
   out.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
-  if (st) fstat(fd, st);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? Read::Missing : ReadFailed(errno);
+  struct stat egen;
+  if (fstat(fd, &egen) != 0 || !S_ISREG(egen.st_mode)) {
+    close(fd);
+    return ReadFailed(ELOOP);
+  }
+  if (st) *st = egen;
   char buf[65536];
   ssize_t n;
   while ((n = read(fd, buf, sizeof buf)) != 0) {
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int e = errno;
       close(fd);
-      return false;
+      out.clear();
+      return ReadFailed(e);
     }
     out.append(buf, (size_t)n);
   }
   close(fd);
-  return true;
+  return Read::Done;
 }
 
+// The file parsed; false with the last error set when it is there and
+// cannot be read (or its lock file is no plain file), or the name is bad.
 bool Load(LPCSTR fileName, IniFile &f) {
   Location loc;
   if (!Locate(fileName, loc)) return false;
   FileLock lock(loc.lock, false);
-  if (!ReadAll(loc.path, f.text)) return false;
+  if (!lock.Held() && errno == ELOOP) {
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    return false;
+  }
+  if (ReadAll(loc.path, f.text) == Read::Failed) return false;
   Parse(f);
   return true;
 }
@@ -227,7 +272,10 @@ bool FlushFolder(const std::string &path) {
 
 // A new file beside the old one, on the disk before it is renamed over it:
 // after a crash or a power cut the file is the old one or the new one.
-bool WriteWhole(const std::string &path, const std::string &text, mode_t mode) {
+// The new version keeps the old file's mode and group (old null: a file
+// made new gets the folder's read and write bits and group, as every file
+// the save makes new does).
+bool WriteWhole(const std::string &path, const std::string &text, const struct stat *old) {
   std::string tmp = path + ".XXXXXX";
   size_t slash = path.rfind('/');
   if (slash != std::string::npos) tmp.insert(slash + 1, ".");
@@ -252,7 +300,15 @@ bool WriteWhole(const std::string &path, const std::string &text, mode_t mode) {
     }
     done += (size_t)n;
   }
-  fchmod(fd, mode);
+  mode_t mode = old ? old->st_mode & 07777 : 0644;
+  gid_t gruppe = old ? old->st_gid : (gid_t)-1;
+  bool acl = false;
+  if (!old && !FolderFileMode(path, &mode, &gruppe, &acl)) mode = 0644;
+  // The group first: a change of group may clear bits the mode sets. A
+  // group the user is no member of is refused and the file keeps the
+  // maker's.
+  if (gruppe != (gid_t)-1) (void)!fchown(fd, (uid_t)-1, gruppe);
+  if (!acl) fchmod(fd, mode);
   if (ok && !FileCallAllowed(test::kFileFlush, path, true)) {
     ok = false;
     err = GetLastError();
@@ -308,7 +364,9 @@ BOOL Rewrite(LPCSTR fileName, Edit edit) {
   if (!Locate(fileName, loc)) return FALSE;
   FileLock lock(loc.lock, true);
   if (!lock.Held()) {
-    SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+    SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                 : errno == ELOOP                    ? ERROR_CANT_ACCESS_FILE
+                                                     : ERROR_ACCESS_DENIED);
     return FALSE;
   }
   // Mapped again under the lock: another writer may have created the file
@@ -317,16 +375,15 @@ BOOL Rewrite(LPCSTR fileName, Edit edit) {
   RemoveLeftovers(loc.path);
   IniFile f;
   struct stat st = {};
-  st.st_mode = 0644;
-  if (!ReadAll(loc.path, f.text, &st)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
+  // A file that cannot be read is never written over: its other values
+  // would be lost.
+  const Read r = ReadAll(loc.path, f.text, &st);
+  if (r == Read::Failed) return FALSE;
   Parse(f);
   if (!edit(f)) return TRUE;
   std::string text;
   for (const Line &l : f.lines) text += l.raw;
-  return WriteWhole(loc.path, text, st.st_mode & 07777) ? TRUE : FALSE;
+  return WriteWhole(loc.path, text, r == Read::Done ? &st : nullptr) ? TRUE : FALSE;
 }
 
 bool HasLineBreak(const char *s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
@@ -370,10 +427,16 @@ DWORD CopyList(const std::vector<std::string> &names, LPSTR buffer, DWORD size) 
 
 using namespace tavo;
 
+// A file that is there and cannot be read answers as a missing one does
+// (the default, or an empty list), but its last error is the read's
+// failure; a value or list read sets ERROR_SUCCESS, a missing value (in a
+// file that is missing, empty or without it) ERROR_FILE_NOT_FOUND.
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size,
                                LPCSTR fileName) {
   IniFile f;
-  bool loaded = Load(fileName, f);
+  const bool loaded = Load(fileName, f);
+  const DWORD readError = loaded ? ERROR_SUCCESS : GetLastError();
+  SetLastError(readError);
   if (!section) {
     std::vector<std::string> names;
     if (loaded)
@@ -399,7 +462,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf
   if (e >= 0) return CopyValue(Unquote(f.lines[(size_t)e].value), buffer, size);
   std::string d = def ? def : "";
   while (!d.empty() && d.back() == ' ') d.pop_back();
-  SetLastError(ERROR_FILE_NOT_FOUND);
+  SetLastError(loaded ? ERROR_FILE_NOT_FOUND : readError);
   return CopyValue(d, buffer, size);
 }
 

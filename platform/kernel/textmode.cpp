@@ -254,7 +254,8 @@ FILE *tavo_fopen(const char *path, const char *mode) {
   bool writes = kind != 'r' || plus;
   if (writes && !FileCallAllowed(test::kFileOpenForWrite, linux)) return nullptr;
   struct stat st;
-  if (stat(linux.c_str(), &st) == 0) {
+  const bool fandtes = stat(linux.c_str(), &st) == 0;
+  if (fandtes) {
     if (exclusive) {
       errno = EEXIST;
       return nullptr;
@@ -265,9 +266,18 @@ FILE *tavo_fopen(const char *path, const char *mode) {
       errno = EACCES;
       return nullptr;
     }
+    // Nor does a pipe, a socket or a device: a pipe would keep the open
+    // waiting for a writer for good.
+    if (!S_ISREG(st.st_mode)) {
+      SetLastError(ERROR_CANT_ACCESS_FILE);
+      errno = ELOOP;
+      return nullptr;
+    }
   }
 
-  int oflags = O_CLOEXEC | (plus ? O_RDWR : (kind == 'r' ? O_RDONLY : O_WRONLY));
+  // Only the file itself: not through a link at its name, and never
+  // waiting on a pipe put there since.
+  int oflags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (plus ? O_RDWR : (kind == 'r' ? O_RDONLY : O_WRONLY));
   if (kind != 'r') oflags |= O_CREAT;
   if (exclusive) oflags |= O_EXCL;
   if (kind == 'a') oflags |= O_APPEND;
@@ -288,8 +298,15 @@ FILE *tavo_fopen(const char *path, const char *mode) {
   // not emptied by "w".
   std::unique_ptr<Deling> deling;
   struct stat fst;
-  if (fstat(fd, &fst) == 0 &&
-      TagDeling(fst.st_dev, fst.st_ino, (kind == 'r' || plus ? 0u + kDelLaes : 0u) | (writes ? 0u + kDelSkriv : 0u),
+  if (fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
+    ::close(fd);
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    errno = ELOOP;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (kind != 'r' && !fandtes) TakeFolderGroup(fd, linux);
+  if (TagDeling(fst.st_dev, fst.st_ino, (kind == 'r' || plus ? 0u + kDelLaes : 0u) | (writes ? 0u + kDelSkriv : 0u),
                 kDelLaes | kDelSkriv, &deling) != ERROR_SUCCESS) {
     ::close(fd);
     errno = EACCES;

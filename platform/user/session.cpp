@@ -20,6 +20,7 @@ namespace {
 int Roer[2] = {-1, -1};
 std::atomic<DWORD> Traad{0};
 std::atomic<bool> Tabt{false};
+std::atomic<bool> Sluttet{false};
 
 constexpr char kTerm = 't', kHup = 'h', kSkaerm = 'x';
 
@@ -42,6 +43,9 @@ void Vagt() {
     const ssize_t n = read(Roer[0], &c, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
+    // Once ended, the session stays ended until a thread takes the end over
+    // anew: a second signal must not start a second end during the first.
+    if (Sluttet.load()) continue;
     const bool kritisk = c == kSkaerm;
     const LPARAM lp = kritisk ? static_cast<LPARAM>(ENDSESSION_CRITICAL | ENDSESSION_LOGOFF)
                       : c == kHup ? static_cast<LPARAM>(ENDSESSION_LOGOFF)
@@ -55,8 +59,8 @@ void Vagt() {
     for (HWND h : vinduer)
       if (IsWindow(h)) SendMessageA(h, WM_ENDSESSION, ja ? TRUE : FALSE, lp);
     if (ja) {
+      Sluttet.store(true);
       PostThreadMessageA(traad, WM_QUIT, 0, 0);
-      return;
     }
   }
 }
@@ -76,19 +80,24 @@ bool SkaermTabtNu() {
 
 void tavo_sessionslut_til_traad(void) {
   Traad.store(GetCurrentThreadId());
+  // A write to the socket of a display that has gone raises SIGPIPE, which
+  // would end the program before the loss is seen as the session's end.
+  signal(SIGPIPE, SIG_IGN);
   // A child made by fork has the pipe but not the thread that reads it.
   static pid_t ejer = 0;
-  if (Roer[0] >= 0 && ejer == getpid()) return;
-  if (Roer[0] >= 0) {
-    close(Roer[0]);
-    close(Roer[1]);
+  if (Roer[0] < 0 || ejer != getpid()) {
+    if (Roer[0] >= 0) {
+      close(Roer[0]);
+      close(Roer[1]);
+    }
+    ejer = getpid();
+    if (pipe2(Roer, O_CLOEXEC) != 0) {
+      Roer[0] = Roer[1] = -1;
+      return;
+    }
+    std::thread(Vagt).detach();
   }
-  ejer = getpid();
-  if (pipe2(Roer, O_CLOEXEC) != 0) {
-    Roer[0] = Roer[1] = -1;
-    return;
-  }
-  std::thread(Vagt).detach();
+  Sluttet.store(false);
   struct sigaction sa {};
   sa.sa_handler = VedSignal;
   sigemptyset(&sa.sa_mask);
@@ -98,3 +107,5 @@ void tavo_sessionslut_til_traad(void) {
 }
 
 BOOL tavo_skaerm_tabt(void) { return Tabt.load() ? TRUE : FALSE; }
+
+BOOL tavo_session_sluttet(void) { return Sluttet.load() ? TRUE : FALSE; }

@@ -62,6 +62,8 @@ void SetLastError(DWORD err);
 #define ERROR_MR_MID_NOT_FOUND 317L
 #define ERROR_BAD_DEVICE 1200L
 #define ERROR_NOT_CONNECTED 2250L
+// A name that is no plain file: a pipe, a device, a socket or a link.
+#define ERROR_CANT_ACCESS_FILE 1920L
 
 // Processes, pipes and version blocks.
 #define ERROR_BAD_EXE_FORMAT 193L

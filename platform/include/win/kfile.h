@@ -46,6 +46,8 @@ typedef struct _SECURITY_ATTRIBUTES {
 #define FILE_ATTRIBUTE_SYSTEM 0x00000004u
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020u
+// A pipe, a socket or a device: no file the programs can read or replace.
+#define FILE_ATTRIBUTE_DEVICE 0x00000040u
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
 #define FILE_ATTRIBUTE_TEMPORARY 0x00000100u
 // A symbolic link. Its other attributes are its target's (DIRECTORY for a
@@ -123,8 +125,9 @@ BOOL UnlockFileEx(HANDLE h, DWORD reserved, DWORD bytesLow, DWORD bytesHigh, LPO
 // ---- Names in folders ----------------------------------------------------
 
 // Regular files report FILE_ATTRIBUTE_ARCHIVE (as a new file on Windows)
-// plus READONLY when the owner may not write; folders DIRECTORY; names
-// starting with '.' add HIDDEN; a symbolic link adds REPARSE_POINT.
+// plus READONLY when the owner may not write; folders DIRECTORY; a pipe, a
+// socket or a device DEVICE; names starting with '.' add HIDDEN; a symbolic
+// link adds REPARSE_POINT.
 DWORD GetFileAttributesA(LPCSTR name);
 #define GetFileAttributes GetFileAttributesA
 // Only READONLY changes anything: it clears the write permission bits of a

@@ -17,7 +17,12 @@
 // ENDSESSION_LOGOFF; the display's loss: ENDSESSION_CRITICAL, and no
 // window can refuse); when all agree, each gets WM_ENDSESSION with TRUE and
 // the thread WM_QUIT, else WM_ENDSESSION with FALSE and the program goes on.
+// SIGPIPE is ignored from now on: the display's loss is seen as such. A
+// thread that takes the end over again takes SIGTERM and SIGHUP back.
 void tavo_sessionslut_til_traad(void);
+// Whether the session has ended: every window agreed and the thread was
+// sent WM_QUIT (a start still running stops at its next step).
+BOOL tavo_session_sluttet(void);
 // Whether the display has gone: a message box then answers its default
 // button at once, there being nobody to show it to.
 BOOL tavo_skaerm_tabt(void);

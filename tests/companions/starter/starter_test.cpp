@@ -160,4 +160,31 @@ TEST_F(StarterTest, MissingTavoMenuShowsTheErrorBox) {
   EXPECT_EQ(fs::current_path(), rod_ / "tom");
 }
 
+// A folder argument too long to be taken (over 259 characters) is not left
+// out quietly, which would make the program folder the data folder: the
+// start stops with a box naming it, and TavoMenu is not started.
+TEST_F(StarterTest, AFolderArgumentTooLongStopsTheStartWithABox) {
+  fs::create_directories(rod_ / "prog");
+  ASSERT_TRUE(optagertest::Placer((rod_ / "prog").string(), "TavoMenu.exe"));
+  const std::string lang = "-d" + WinForm(rod_ / std::string(270, 'd'));
+  setenv("TAVO_OPTAGER_LOG", (rod_ / "log").c_str(), 1);
+  for (const std::string &arg : {lang, "-P" + lang.substr(2)}) {
+    SCOPED_TRACE(arg.substr(0, 2));
+    std::string navn = (rod_ / "prog/Tavo.exe").string(), p = "-p" + WinForm(rod_ / "prog"), a = arg;
+    char *argv[] = {navn.data(), p.data(), a.data(), nullptr};
+    tavo::SetCommandLine(3, argv);
+    tavo::test::StartDialogScript();
+    EXPECT_EQ(StarterWinMain(0, 0, GetCommandLineA(), SW_SHOWDEFAULT), 1);
+    const auto bokse = tavo::test::MessageBoxesShown();
+    tavo::test::StopDialogScript();
+    ASSERT_EQ(bokse.size(), 1u);
+    EXPECT_EQ(bokse[0].caption, "Fejl");
+    EXPECT_EQ(bokse[0].text, "Mappen i argumentet\n" + arg + "\nkan ikke bruges: navnet er for langt.\n\nProgrammet stopper.");
+  }
+  // Nothing was started.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  unsetenv("TAVO_OPTAGER_LOG");
+  EXPECT_TRUE(optagertest::LaesLog((rod_ / "log").string()).empty());
+}
+
 }  // namespace

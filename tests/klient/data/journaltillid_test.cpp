@@ -4,6 +4,8 @@
 // writer can compute it) changes nothing, inside the folder or out.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -66,7 +68,12 @@ class GemningJournalTillid : public storetest::DataMappe {
   Billede Foto() const {
     Billede b;
     for (const fs::path &m : {rod / "data", rod / "ini", ude_})
-      for (auto &e : fs::directory_iterator(m)) b[e.path().string()] = e.is_directory() ? "<mappe>" : LaesAlt(e.path());
+      for (auto &e : fs::directory_iterator(m)) {
+        const auto art = e.symlink_status().type();
+        b[e.path().string()] = art == fs::file_type::regular     ? LaesAlt(e.path())
+                               : art == fs::file_type::directory ? "<mappe>"
+                                                                 : "<andet>";
+      }
     return b;
   }
 
@@ -282,6 +289,68 @@ TEST_F(GemningJournalTillid, TheSaveWritesThroughNoLink) {
     GemFejl fejl{};
     ASSERT_TRUE(SidsteGemFejl(&fejl));
     EXPECT_EQ(fejl.Fejl, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  }
+}
+
+// No save makes its record or its lock file as anything but a plain file:
+// a folder, a link or a FIFO at the record's name is no decided save (so no
+// start is told that a save will be finished), and one at the lock file's
+// name makes no file outside the folder and no save waits on it. Each is a
+// bad file, named in the box with what to do, for the start, a save and a
+// load alike.
+TEST_F(GemningJournalTillid, ANameThatIsNoPlainFileIsABadFileNotASave) {
+  const fs::path jnl = rod / "data" / "gemning.jnl", laas = rod / "gemning.laas";
+  const struct {
+    const char *hvad;
+    fs::path sti;
+    std::function<void()> plant;
+    bool laesning;  // a load still reads
+  } tabel[] = {
+      {"the record a link to nothing", jnl, [&] { fs::create_symlink(ude_ / "jnl", jnl); }, true},
+      {"the record a folder", jnl, [&] { fs::create_directory(jnl); }, true},
+      {"the record a FIFO", jnl, [&] { ASSERT_EQ(mkfifo(jnl.c_str(), 0644), 0); }, true},
+      {"the lock file a link to nothing", laas, [&] { fs::create_symlink(ude_ / "laas", laas); }, false},
+      {"the lock file a FIFO", laas, [&] { ASSERT_EQ(mkfifo(laas.c_str(), 0644), 0); }, false},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.hvad);
+    for (const fs::path &p : {jnl, laas}) fs::remove_all(p);
+    Tekst(rod / "data" / "loka.DAT", "loka");
+    t.plant();
+    const Billede foer = Foto();
+    const std::string navn = DataMappeNavn(rod) + (t.sti == jnl ? "data/gemning.jnl" : "gemning.laas");
+    EXPECT_EQ(FoersteIkkeFil(), navn);
+
+    EXPECT_FALSE(GendanAfbrudtGemning());
+    GemFejl fejl{};
+    ASSERT_TRUE(SidsteGemFejl(&fejl));
+    EXPECT_EQ(fejl.Fejl, static_cast<DWORD>(ERROR_CANT_ACCESS_FILE));
+    EXPECT_FALSE(fejl.Besluttet);
+    EXPECT_EQ(std::string(fejl.Fil), navn);
+    tavo::test::StartDialogScript();
+    VisGemFejl(0, fejl);
+    const auto bokse = tavo::test::MessageBoxesShown();
+    tavo::test::StopDialogScript();
+    ASSERT_EQ(bokse.size(), 1u);
+    EXPECT_EQ(bokse[0].text, "Data blev ikke gemt; de sidst gemte data er uændrede.\n\n" + IkkeFilTekst(navn.c_str()));
+    EXPECT_NE(bokse[0].text.find("Flyt den ud af datamappen, eller slet den"), std::string::npos);
+
+    {
+      Gemning g;
+      GemFil f;
+      const std::string loka = std::string(StiTab.szdata) + "data\\loka.DAT";
+      if (f.Aabn(loka.c_str()) && f.Printf("ny")) f.Luk();
+      EXPECT_FALSE(g.Fuldfoer());
+      EXPECT_FALSE(g.Besluttet());
+    }
+    {
+      DataLaesning l;
+      EXPECT_EQ(l.Fejl(), t.laesning ? 0u : static_cast<DWORD>(ERROR_CANT_ACCESS_FILE));
+      EXPECT_FALSE(l.Afbrudt());
+    }
+    EXPECT_EQ(Foto(), foer);
+    EXPECT_FALSE(fs::exists(ude_ / "jnl"));
+    EXPECT_FALSE(fs::exists(ude_ / "laas"));
   }
 }
 

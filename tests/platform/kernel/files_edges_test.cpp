@@ -1,13 +1,15 @@
 // The file calls on their error paths and at their edges: a handle that is
 // no handle, a handle used against its access, a descriptor that fails
-// under its handle, a FIFO that cannot seek, the positions and sizes where
-// the 32-bit answers end, a file on descriptor 0, and the name calls
-// refusing what the system refuses (the entries of /proc stand for files
+// under its handle, the positions and sizes where the 32-bit answers end, a
+// file on descriptor 0, names that are no plain file (a FIFO, a link), the
+// group of what is made new, and the name calls refusing what the system
+// refuses (the entries of /proc stand for files
 // that cannot be changed, since the tests may run as root).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -155,24 +157,109 @@ TEST_F(FileEdges, ADescriptorThatFailsUnderItsHandle) {
   CloseHandle(h);
 }
 
-// A FIFO opens as a file but has no position: the seeks and the
-// truncation fail, a flush has nothing to do, and bytes go through.
-TEST_F(FileEdges, AFifoHasNoPosition) {
+// What a call answered in a child process, which an alarm ends should the
+// call wait for good: {0, 0} then.
+Answer InAChild(const std::function<Answer()> &call) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {0, 0};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    alarm(5);
+    const Answer a = call();
+    (void)!write(pipeFds[1], &a, sizeof a);
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  Answer a{0, 0};
+  if (read(pipeFds[0], &a, sizeof a) != sizeof a) a = {0, 0};
+  close(pipeFds[0]);
+  waitpid(pid, nullptr, 0);
+  return a;
+}
+
+// Only a plain file is opened: a FIFO (which would keep an open for
+// reading waiting for a writer for good), a link to a file and a link to
+// nothing (through which a file would be made wherever it points) are
+// refused at once, by CreateFile and by the streams alike, and nothing is
+// made at the link's target.
+TEST_F(FileEdges, OnlyPlainFilesAreOpened) {
   ASSERT_EQ(mkfifo((dir_ + "/roer").c_str(), 0644), 0);
-  HANDLE h = Open("roer", GENERIC_READ | GENERIC_WRITE);
+  Put("maal.dat", "maal");
+  ASSERT_EQ(symlink("maal.dat", (dir_ + "/link").c_str()), 0);
+  ASSERT_EQ(symlink((dir_ + "/ude.dat").c_str(), (dir_ + "/doed").c_str()), 0);
+  const auto open = [](const char *name, DWORD access, DWORD disposition) {
+    return InAChild([=] {
+      SetLastError(kUntouched);
+      HANDLE h = CreateFile(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, disposition, 0, NULL);
+      const Answer a{h == INVALID_HANDLE_VALUE ? 0u : 1u, GetLastError()};
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+      return a;
+    });
+  };
+  const auto stream = [](const char *name, const char *mode) {
+    return InAChild([=] {
+      SetLastError(kUntouched);
+      FILE *f = fopen(name, mode);
+      const Answer a{f ? 1u : 0u, GetLastError()};
+      if (f) fclose(f);
+      return a;
+    });
+  };
+  const Answer refused{0, ERROR_CANT_ACCESS_FILE};
+  const struct {
+    const char *name;
+    std::function<Answer()> call;
+  } cases[] = {
+      {"CreateFile reading a FIFO", [&] { return open("roer", GENERIC_READ, OPEN_EXISTING); }},
+      {"CreateFile writing a FIFO", [&] { return open("roer", GENERIC_WRITE, OPEN_ALWAYS); }},
+      {"fopen reading a FIFO", [&] { return stream("roer", "rb"); }},
+      {"fopen appending to a FIFO", [&] { return stream("roer", "a"); }},
+      {"CreateFile reading through a link", [&] { return open("link", GENERIC_READ, OPEN_EXISTING); }},
+      {"fopen reading through a link", [&] { return stream("link", "r"); }},
+      {"CreateFile making a file through a link to nothing",
+       [&] { return open("doed", GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS); }},
+      {"CreateFile replacing through a link to nothing", [&] { return open("doed", GENERIC_WRITE, CREATE_ALWAYS); }},
+      {"fopen making a file through a link to nothing", [&] { return stream("doed", "w"); }},
+  };
+  for (const auto &c : cases) EXPECT_EQ(c.call(), refused) << c.name;
+  EXPECT_FALSE(Exists("ude.dat"));
+  EXPECT_EQ(Get("maal.dat"), "maal");
+  // The names report what they are.
+  EXPECT_EQ(GetFileAttributes("roer") & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_ARCHIVE), FILE_ATTRIBUTE_DEVICE);
+  EXPECT_NE(GetFileAttributes("doed") & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+}
+
+// A file or folder made new takes its folder's group, as a folder with the
+// setgid bit gives it (the folder here has none), so that those who share
+// the folder through its group can use it; a file replaced keeps its own.
+TEST_F(FileEdges, NewFilesTakeTheFoldersGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "a group of its own needs root";
+  Mkdir("delt");
+  ASSERT_EQ(chown((dir_ + "/delt").c_str(), (uid_t)-1, 4242), 0);
+  ASSERT_EQ(chmod((dir_ + "/delt").c_str(), 0770), 0);
+  Put("delt/gammel.dat", "x");
+  ASSERT_EQ(chown((dir_ + "/delt/gammel.dat").c_str(), (uid_t)-1, 4343), 0);
+  const auto gid = [this](const std::string &rel) {
+    struct stat st {};
+    EXPECT_EQ(lstat((dir_ + "/" + rel).c_str(), &st), 0) << rel;
+    return st.st_gid;
+  };
+  HANDLE h = CreateFile("delt\\ny.dat", GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(Call([&] { return SetFilePointer(h, 0, NULL, FILE_CURRENT); }),
-            (Answer{INVALID_SET_FILE_POINTER, ERROR_GEN_FAILURE}));
-  EXPECT_EQ(Call([&] { return SetFilePointer(h, 0, NULL, FILE_BEGIN); }),
-            (Answer{INVALID_SET_FILE_POINTER, ERROR_GEN_FAILURE}));
-  EXPECT_EQ(Call([&] { return (DWORD)SetEndOfFile(h); }), (Answer{FALSE, ERROR_GEN_FAILURE}));
-  EXPECT_EQ(Call([&] { return (DWORD)FlushFileBuffers(h); }), (Answer{TRUE, kUntouched}));
-  DWORD n = 0;
-  char buf[4] = {};
-  ASSERT_TRUE(WriteFile(h, "ab", 2, &n, NULL));
-  ASSERT_TRUE(ReadFile(h, buf, 2, &n, NULL));
-  EXPECT_EQ(std::string(buf, n), "ab");
   CloseHandle(h);
+  FILE *f = fopen("delt\\strøm.txt", "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  ASSERT_TRUE(CreateDirectory("delt\\under", NULL));
+  h = CreateFile("delt\\gammel.dat", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  const struct {
+    const char *name;
+    gid_t group;
+  } cases[] = {{"delt/ny.dat", 4242}, {"delt/str\xC3\xB8m.txt", 4242}, {"delt/under", 4242}, {"delt/gammel.dat", 4343}};
+  for (const auto &c : cases) EXPECT_EQ(gid(c.name), c.group) << c.name;
 }
 
 // Seeks to the first byte from either end succeed, one further fails; and
@@ -300,7 +387,7 @@ TEST_F(FileEdges, NameCallsRefuseWhatTheyCannotDo) {
          HANDLE h = CreateFile("loekke", GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, 0, NULL);
          return h == INVALID_HANDLE_VALUE ? 0u : (CloseHandle(h), 1u);
        },
-       {0, ERROR_GEN_FAILURE}},
+       {0, ERROR_CANT_ACCESS_FILE}},
       {"SetFileAttributes, no drive", [] { return (DWORD)SetFileAttributes("Q:\\a.dat", 0); },
        {FALSE, ERROR_INVALID_DRIVE}},
       {"SetFileAttributes, missing", [] { return (DWORD)SetFileAttributes("ingen.dat", 0); },
@@ -323,9 +410,9 @@ TEST_F(FileEdges, NameCallsRefuseWhatTheyCannotDo) {
       {"CopyFile, into a missing folder", [] { return (DWORD)CopyFile("a.dat", "ingen\\b.dat", FALSE); },
        {FALSE, ERROR_PATH_NOT_FOUND}},
       {"CopyFile, from a link to itself", [] { return (DWORD)CopyFile("loekke", "b.dat", FALSE); },
-       {FALSE, ERROR_GEN_FAILURE}},
+       {FALSE, ERROR_CANT_ACCESS_FILE}},
       {"CopyFile, onto a link to itself", [] { return (DWORD)CopyFile("a.dat", "loekke", FALSE); },
-       {FALSE, ERROR_GEN_FAILURE}},
+       {FALSE, ERROR_CANT_ACCESS_FILE}},
       {"MoveFileEx, no drive", [] { return (DWORD)MoveFileEx("Q:\\a.dat", "b.dat", 0); },
        {FALSE, ERROR_INVALID_DRIVE}},
       {"MoveFileEx, missing", [] { return (DWORD)MoveFileEx("ingen.dat", "b.dat", 0); },

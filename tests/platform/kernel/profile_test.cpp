@@ -7,9 +7,14 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
+#include "tavo/test_file.h"
 #include "win/kernel.h"
 
 namespace {
@@ -213,6 +218,150 @@ TEST_F(Profile, EveryListedNameReadsItsOwnEntry) {
   const DWORD m = GetPrivateProfileString(nullptr, nullptr, "", buf, sizeof buf, ini_.c_str());
   EXPECT_EQ(std::string(buf, m), std::string("s\0t\0", 4));
   EXPECT_EQ(Get("t", "k"), "4");
+}
+
+// A file that is there and cannot be read answers the default, as a missing
+// or an empty one does, but its last error tells it apart from both; it is
+// never written over, and its other values are not lost. Unreadable: no
+// read permission for the user (root reads every file, so the test lends
+// its rights to another user for the call), a folder at its name, a FIFO.
+TEST_F(Profile, AFileThatCannotBeReadIsToldApartFromAMissingOrEmptyOne) {
+  chmod(dir_.c_str(), 0777);
+  const struct {
+    const char *name;
+    std::function<void()> make;
+    DWORD error;  // of a value not read, and of the list of sections
+    bool written;
+  } cases[] = {
+      {"missing", [] {}, ERROR_FILE_NOT_FOUND, true},
+      {"empty", [this] { Put(""); }, ERROR_FILE_NOT_FOUND, true},
+      {"no read permission",
+       [this] {
+         Put("[g]\r\na=1\r\n");
+         chmod(ini_.c_str(), 0222);
+       },
+       ERROR_ACCESS_DENIED, false},
+      {"a folder", [this] { mkdir(ini_.c_str(), 0777); }, ERROR_CANT_ACCESS_FILE, false},
+      {"a FIFO", [this] { mkfifo(ini_.c_str(), 0666); }, ERROR_CANT_ACCESS_FILE, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::system(("rm -rf '" + ini_ + "'").c_str());
+    c.make();
+    struct stat foer {};
+    lstat(ini_.c_str(), &foer);
+    // As a user without root's rights to every file.
+    const uid_t gammel = geteuid();
+    if (gammel == 0) {
+      ASSERT_EQ(seteuid(65534), 0);
+    }
+    char buf[16] = "x";
+    SetLastError(0);
+    const DWORD n = GetPrivateProfileString("g", "a", "std", buf, sizeof buf, ini_.c_str());
+    const DWORD vaerdiFejl = GetLastError();
+    const UINT tal = GetPrivateProfileInt("g", "a", 7, ini_.c_str());
+    const DWORD talFejl = GetLastError();
+    SetLastError(0);
+    GetPrivateProfileString(nullptr, nullptr, "", buf + 8, 8, ini_.c_str());
+    const DWORD listeFejl = GetLastError();
+    SetLastError(0);
+    const BOOL skrevet = WritePrivateProfileString("g", "b", "2", ini_.c_str());
+    const DWORD skrivFejl = GetLastError();
+    if (gammel == 0) {
+      ASSERT_EQ(seteuid(0), 0);
+    }
+    EXPECT_EQ(std::string(buf, n), "std");
+    EXPECT_EQ(vaerdiFejl, c.error);
+    EXPECT_EQ(tal, 7u);
+    EXPECT_EQ(talFejl, c.error);
+    EXPECT_EQ(listeFejl, c.error == ERROR_FILE_NOT_FOUND ? (DWORD)ERROR_SUCCESS : c.error);
+    EXPECT_EQ(skrevet, c.written ? TRUE : FALSE);
+    if (!c.written) {
+      EXPECT_EQ(skrivFejl, c.error);
+      struct stat efter {};
+      lstat(ini_.c_str(), &efter);
+      EXPECT_EQ(efter.st_ino, foer.st_ino);
+      EXPECT_EQ(efter.st_mode, foer.st_mode);
+    }
+  }
+  chmod(ini_.c_str(), 0644);
+  std::system(("rm -rf '" + ini_ + "'").c_str());
+  // A value read leaves no error behind.
+  Put("[g]\r\na=1\r\n");
+  SetLastError(ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Get("g", "a"), "1");
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_SUCCESS);
+}
+
+// The lock file beside the file is used only as a plain file: a link there
+// (to nothing, or to a file elsewhere) makes no file outside the folder and
+// locks nothing outside it; the file is then neither written nor read, with
+// the error of a name that is no plain file.
+TEST_F(Profile, ALinkAtTheLockFileIsNoLock) {
+  Put("[g]\r\na=1\r\n");
+  const std::string ude = dir_ + "/ude", laas = dir_ + "/.tavo.ini.lock";
+  mkdir(ude.c_str(), 0755);
+  for (const bool doed : {true, false}) {
+    SCOPED_TRACE(doed ? "a link to nothing" : "a link to a file");
+    unlink(laas.c_str());
+    std::system(("rm -f '" + ude + "/offer'").c_str());
+    if (!doed) std::ofstream(ude + "/offer") << "offer";
+    ASSERT_EQ(symlink((ude + "/offer").c_str(), laas.c_str()), 0);
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileString("g", "a", "2", ini_.c_str()));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_CANT_ACCESS_FILE);
+    char buf[16];
+    GetPrivateProfileString("g", "a", "std", buf, sizeof buf, ini_.c_str());
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_CANT_ACCESS_FILE);
+    EXPECT_EQ(Contents(), "[g]\r\na=1\r\n");
+    struct stat st {};
+    EXPECT_EQ(lstat((ude + "/offer").c_str(), &st) == 0, !doed);
+    if (!doed) {
+      EXPECT_EQ(st.st_size, 5);
+    }
+  }
+}
+
+// A rewrite keeps the file's mode and group; a file made new gets the
+// read and write bits and the group of its folder, whatever the umask, and
+// so does the lock file a writer makes: those who share the folder through
+// its group read and write it after any of them.
+TEST_F(Profile, ARewriteKeepsTheGroupAndANewFileTakesTheFolders) {
+  if (geteuid() != 0) GTEST_SKIP() << "a group of its own needs root";
+  ASSERT_EQ(chown(dir_.c_str(), (uid_t)-1, 4242), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0770), 0);
+  const mode_t maske = umask(077);
+  Put("[g]\r\na=1\r\n");
+  ASSERT_EQ(chown(ini_.c_str(), (uid_t)-1, 4343), 0);
+  ASSERT_EQ(chmod(ini_.c_str(), 0660), 0);
+  const std::string ny = dir_ + "/ny.ini";
+  EXPECT_TRUE(WritePrivateProfileString("g", "a", "2", ini_.c_str()));
+  EXPECT_TRUE(WritePrivateProfileString("g", "a", "3", ny.c_str()));
+  // A writer ended before its rename leaves its lock file.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    tavo::test::FileFault f;
+    f.kinds = tavo::test::kFileRename;
+    f.nth = 1;
+    tavo::test::SetFileFault(f);
+    WritePrivateProfileString("g", "b", "4", ny.c_str());
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  umask(maske);
+  const struct {
+    std::string name;
+    mode_t mode;
+    gid_t group;
+  } cases[] = {{ini_, 0660, 4343}, {ny, 0660, 4242}, {dir_ + "/.ny.ini.lock", 0660, 4242}};
+  for (const auto &c : cases) {
+    struct stat st {};
+    ASSERT_EQ(stat(c.name.c_str(), &st), 0) << c.name;
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
+    EXPECT_EQ(st.st_gid, c.group) << c.name;
+  }
+  EXPECT_EQ(Get("g", "a"), "2");
 }
 
 DWORD WINAPI WriteOwnKeys(LPVOID p) {
