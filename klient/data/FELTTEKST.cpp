@@ -122,7 +122,7 @@ void FeltElementTekst(const FeltDef *f, const uint8_t *el, char *ud, size_t udSt
 uint32_t FeltBredde(const TabDesc *pTd, uint32_t felt, int fFoelg) { return Bredde(pTd, felt, fFoelg, 0); }
 
 const char *BeregnetFeltNavn(uint32_t felt) {
-  if (felt == 319) return GlobalIndstillinger.normsystem ? "Ind/Udb." : "Udbetalt";
+  if (felt == OF_UDBETALT) return GlobalIndstillinger.normsystem ? "Ind/Udb." : "Udbetalt";
   const KolonneRec *k = FindKolonne(felt);
   return k ? k->navn : "";
 }
