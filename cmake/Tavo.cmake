@@ -82,6 +82,9 @@ add_library(tavo_platform_intern INTERFACE)
 # tavo_platform_intern only.
 function(tavo_library name)
   cmake_parse_arguments(ARG "INTERN" "" "LIBS;EXCLUDE" ${ARGN})
+  # The library test (tests/klient/lag) checks every library's links and
+  # symbols against the layer of its folder.
+  set_property(GLOBAL APPEND PROPERTY TAVO_BIBLIOTEKER ${name})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(fil ${ARG_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${fil})
@@ -89,11 +92,13 @@ function(tavo_library name)
   if(NOT srcs)
     # A folder whose first module has not landed yet: nothing to build.
     add_library(${name} INTERFACE)
+    set_target_properties(${name} PROPERTIES TAVO_MAPPE ${CMAKE_CURRENT_SOURCE_DIR})
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE tavo_options ${ARG_LIBS})
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  set_target_properties(${name} PROPERTIES TAVO_MAPPE ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_INTERN)
     target_include_directories(tavo_platform_intern INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE tavo_platform_intern)

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BEREGNFELT.h"
+#include "INDSTIL.h"
 #include "TABOPER.h"
 
 namespace {
@@ -118,6 +120,17 @@ void FeltElementTekst(const FeltDef *f, const uint8_t *el, char *ud, size_t udSt
 }
 
 uint32_t FeltBredde(const TabDesc *pTd, uint32_t felt, int fFoelg) { return Bredde(pTd, felt, fFoelg, 0); }
+
+const char *BeregnetFeltNavn(uint32_t felt) {
+  if (felt == OF_UDBETALT) return GlobalIndstillinger.normsystem ? "Ind/Udb." : "Udbetalt";
+  const KolonneRec *k = FindKolonne(felt);
+  return k ? k->navn : "";
+}
+
+uint32_t BeregnetFeltBredde(uint32_t felt) {
+  const KolonneRec *k = FindKolonne(felt);
+  return k ? k->bredde : 0;
+}
 
 const char *FeltTilTekst(const TabDesc *pTd, const TabVar *pTv, uint32_t n, uint8_t felt) {
   static char tekst[FELTTEKST_LEN];

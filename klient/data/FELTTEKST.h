@@ -20,7 +20,11 @@ constexpr int FELT_MAX_FOELG = 8;
 // table when fFoelg is set; 0 when that table does not exist.
 uint32_t FeltBredde(const TabDesc *pTd, uint32_t felt, int fFoelg);
 
-// Width of a computed field (200 and up), from the computed-field module.
+// Caption of a computed column (BEREGNFELT.h); empty for numbers without
+// one.
+const char *BeregnetFeltNavn(uint32_t felt);
+// Width in characters of a computed column (field numbers 200 and up); 0
+// for numbers without one.
 uint32_t BeregnetFeltBredde(uint32_t felt);
 
 // The text of field felt of record n in one static 256-byte text that the

@@ -677,7 +677,7 @@ void TilfoejManglendeRaekker(Plan *plan) {
   }
   BeregnBudget(plan);
   BygAktiSkph(plan);
-  StartPlanTraad(plan, 2);
+  StartPlanTraad(plan, PLAN_JOB_FAGFORDELING);
 }
 
 void TilfoejKopiRaekker(Plan *plan) {
@@ -831,7 +831,7 @@ bool HentPlan(HWND hDlg, Plan *plan) {
     const PosteringerForud posteringer(plan);
     const uint32_t plads = PlanKolonnePlads(plan);
     Trin(hDlg);  // 5
-    if (LaesPlanRaekker(plan)) StartPlanTraad(plan, 3);
+    if (LaesPlanRaekker(plan)) StartPlanTraad(plan, PLAN_JOB_OPTAEL);
     Trin(hDlg);  // 6
     const IndlaesningensPar par(parForud);
     TilfoejManglendeRaekker(plan);
@@ -856,7 +856,7 @@ bool HentPlan(HWND hDlg, Plan *plan) {
     // reads them (a display copy takes its source's lessons, not its
     // hours).
     LaesSkemaLektioner(plan);
-    StartPlanTraad(plan, 4);
+    StartPlanTraad(plan, PLAN_JOB_MEDARBEJDERE);
     Trin(hDlg);  // 13
     TilfoejKopiRaekker(plan);
     // No step before adds into a heading row: the first layout took only
@@ -874,7 +874,7 @@ bool HentPlan(HWND hDlg, Plan *plan) {
     GemFejl fejl{};
     if (SidsteGemFejl(&fejl)) VisGemFejl(hDlg, fejl);
   }
-  StartPlanTraad(plan, 5);
+  StartPlanTraad(plan, PLAN_JOB_ALT);
   Trin(hDlg);  // 16
   return true;
 }

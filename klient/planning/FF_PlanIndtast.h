@@ -11,9 +11,6 @@
 
 #include "PLAN.h"
 
-// Column kinds of the number area.
-enum : uint32_t { PLAN_KOL_TOTAL = 31, PLAN_KOL_PERIODE = 32, PLAN_KOL_UGE = 33 };
-
 // Lessons (whole lessons) typed into a subject row's cell of the column
 // (an index into ObjTypeTabX, PPeriode and UgeTab). A negative value in a
 // period or the total is a maximum for the weeks that are not fixed. True

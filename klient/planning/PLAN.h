@@ -26,6 +26,38 @@ enum : uint32_t {
   PLAN_SKEMA = 200,        // scheduled lessons of an employee; never stored
 };
 
+// Column kinds of the left panel (ObjTypeTabLX) and of the number area
+// (ObjTypeTabX).
+enum : uint32_t {
+  PLAN_KOL_OBJEKT = 22,        // the row's activity, subject or employee
+  PLAN_KOL_MEDARBEJDER1 = 23,  // a subject row's first employee
+  PLAN_KOL_MEDARBEJDER2 = 24,  // its second employee
+  PLAN_KOL_BUDGET = 25,        // the lesson budget
+  PLAN_KOL_BLOK = 26,          // the lesson block
+  PLAN_KOL_TOTAL = 31,         // the group's total
+  PLAN_KOL_PERIODE = 32,       // a plan period's total
+  PLAN_KOL_UGE = 33,           // one week
+};
+
+// The plan jobs StartPlanTraad runs on a worker thread (PlanTraad.h).
+enum : int {
+  PLAN_JOB_OVERSKRIFTER = 1,  // the headings and sums
+  PLAN_JOB_FAGFORDELING = 2,  // the subject distribution
+  PLAN_JOB_OPTAEL = 3,        // the recount of the plan figures
+  PLAN_JOB_MEDARBEJDERE = 4,  // the employments' figures
+  PLAN_JOB_ALT = 5,           // the row figures, then the summary pane repainted
+  PLAN_JOB_FAGLISTER = 6,     // the subject distribution, the derived budgets and the subject lists
+};
+
+// What a repaint of the plan window draws (TegnPlan), by bits.
+enum : uint32_t {
+  PLAN_TEGN_ALT = 1,       // everything
+  PLAN_TEGN_KOLONNE = 2,   // the column cursor moved
+  PLAN_TEGN_RAEKKE = 4,    // the row cursor moved
+  PLAN_TEGN_HOVEDER = 8,   // the headers (horizontal scroll)
+  PLAN_TEGN_RAEKKER = 16,  // the rows (vertical scroll)
+};
+
 // `PlanStatus` bits of a week or period entry.
 enum : uint32_t {
   PS_FREMMED = 1,       // numbers of another installation, read-only

@@ -346,11 +346,11 @@ void Enter(Plan *plan, uint8_t *res) {
   const uint32_t lx = VenstreArt(plan);
   char tekst[32] = "";
   if (!r) return;
-  if ((art == 0 || art == PLAN_MEDA || art == PLAN_OPG_AKTI) && lx == 22) {
+  if ((art == 0 || art == PLAN_MEDA || art == PLAN_OPG_AKTI) && lx == PLAN_KOL_OBJEKT) {
     AabnValg(plan, false);
     return;
   }
-  if (art == PLAN_AKTI && lx == 25) {
+  if (art == PLAN_AKTI && lx == PLAN_KOL_BUDGET) {
     if (plan->GrundTab[r].Budget) snprintf(tekst, sizeof tekst, "%u", plan->GrundTab[r].Budget & ~(1u << 30));
     PlanRedigerCelle(plan, tekst);
     return;
@@ -362,19 +362,19 @@ void Enter(Plan *plan, uint8_t *res) {
   switch (lx) {
     case 0:
       break;
-    case 22:
+    case PLAN_KOL_OBJEKT:
       AabnValg(plan, true);
       return;
-    case 23:
-    case 24:
+    case PLAN_KOL_MEDARBEJDER1:
+    case PLAN_KOL_MEDARBEJDER2:
       CleanupAVS(&AktuelAVS);
       if (g.Aktivitet) AddAVSEgenskab(&AktuelAVS, 'K', g.Aktivitet, 0, -1.0f);
       if (g.Skolefag) AddAVSEgenskab(&AktuelAVS, 'U', g.Skolefag, 0, -1.0f);
       AabnValg(plan, true);
       return;
-    case 25:
-    case 26: {
-      const uint32_t v = lx == 25 ? g.Budget & ~(1u << 30) : g.LektionsBlok;
+    case PLAN_KOL_BUDGET:
+    case PLAN_KOL_BLOK: {
+      const uint32_t v = lx == PLAN_KOL_BUDGET ? g.Budget & ~(1u << 30) : g.LektionsBlok;
       if (v) snprintf(tekst, sizeof tekst, "%u", v);
       PlanRedigerCelle(plan, tekst);
       return;
@@ -388,7 +388,7 @@ void Enter(Plan *plan, uint8_t *res) {
   const uint32_t kart = KolonneArt(plan, c);
   if (plan->UnderVisning == 1 && kart >= PLAN_KOL_TOTAL && kart <= PLAN_KOL_UGE) {
     RedigerRettearbejde(plan);
-    *res = 1;
+    *res = PLAN_TEGN_ALT;
     return;
   }
   PlanRedigerCelle(plan, tekst);
@@ -401,12 +401,12 @@ void Indsaet(Plan *plan, uint8_t *res) {
   if (!r || !PlanCelleRedigerbar(plan)) return;
   bool aendret = false;
   if (lx) {
-    if ((art == PLAN_AKTI || art == PLAN_FAG) && (lx == 25 || lx == 26)) {
+    if ((art == PLAN_AKTI || art == PLAN_FAG) && (lx == PLAN_KOL_BUDGET || lx == PLAN_KOL_BLOK)) {
       GrundRaekke &g = plan->GrundTab[r];
-      (lx == 25 ? g.Budget : g.LektionsBlok) = plan->KopiLektioner;
+      (lx == PLAN_KOL_BUDGET ? g.Budget : g.LektionsBlok) = plan->KopiLektioner;
       GemRaekke(plan, r, false);
       MarkerPlanEksport();
-      *res = 1;
+      *res = PLAN_TEGN_ALT;
     }
   } else if (const uint32_t c = Kolonne(plan)) {
     const uint32_t kart = KolonneArt(plan, c);
@@ -423,8 +423,8 @@ void Indsaet(Plan *plan, uint8_t *res) {
   }
   if (aendret) {
     MarkerPlanEksport();
-    StartPlanTraad(plan, 3);
-    *res = 1;
+    StartPlanTraad(plan, PLAN_JOB_OPTAEL);
+    *res = PLAN_TEGN_ALT;
   }
   SendGentag(plan);
 }
@@ -437,24 +437,24 @@ void Slet(Plan *plan, const TastInfo *t, uint8_t *res) {
   if (!r) return;
   GrundRaekke &g = plan->GrundTab[r];
   bool fjernAnmodet = false;
-  if ((art == PLAN_AKTI || art == PLAN_OPG_AKTI) && lx == 22) {
+  if ((art == PLAN_AKTI || art == PLAN_OPG_AKTI) && lx == PLAN_KOL_OBJEKT) {
     // The row goes away with its activity: the cursor stays where it is.
     if (g.Aktivitet && h) SendMessageA(h, VALG_AFMARKERET, 'K', 0);
     HentPosteringer(plan);
-    StartPlanTraad(plan, 1);
-    *res = 1;
+    StartPlanTraad(plan, PLAN_JOB_OVERSKRIFTER);
+    *res = PLAN_TEGN_ALT;
     return;
   }
-  if ((art == PLAN_AKTI || art == PLAN_FAG) && (lx == 25 || lx == 26)) {
-    if (lx == 25)
+  if ((art == PLAN_AKTI || art == PLAN_FAG) && (lx == PLAN_KOL_BUDGET || lx == PLAN_KOL_BLOK)) {
+    if (lx == PLAN_KOL_BUDGET)
       g.Budget = 0;
     else
       g.LektionsBlok = 0;
-    if (lx == 25) BeregnBudget(plan);
+    if (lx == PLAN_KOL_BUDGET) BeregnBudget(plan);
     MarkerPlanEksport();
     GemRaekke(plan, r, false);
-    *res = 1;
-  } else if (art == PLAN_FAG && lx == 22) {
+    *res = PLAN_TEGN_ALT;
+  } else if (art == PLAN_FAG && lx == PLAN_KOL_OBJEKT) {
     if (plan->Visning == 'M') return;
     const bool fjernet = (t->ctrl || g.Dublet) ? FjernDublet(plan, r) : SkjulRaekke(plan, r);
     if (!fjernet) return;
@@ -463,21 +463,21 @@ void Slet(Plan *plan, const TastInfo *t, uint8_t *res) {
     plan->StyrY.Pos.Aktuel = std::min(pos, plan->StyrY.Pos.Antal);
     PlanLayoutSkiftet(plan);
     MarkerPlanEksport();
-    *res = 1;
-  } else if (art == PLAN_FAG && (lx == 23 || lx == 24)) {
-    const uint32_t anfo = lx == 23 ? g.Medarbejder1 : g.Medarbejder2;
+    *res = PLAN_TEGN_ALT;
+  } else if (art == PLAN_FAG && (lx == PLAN_KOL_MEDARBEJDER1 || lx == PLAN_KOL_MEDARBEJDER2)) {
+    const uint32_t anfo = lx == PLAN_KOL_MEDARBEJDER1 ? g.Medarbejder1 : g.Medarbejder2;
     if (anfo && FjernMedarbejderFraRaekke(plan, anfo, r)) {
       GenopbygRaekker(plan);
       MarkerPlanEksport();
-      StartPlanTraad(plan, 3);
-      *res = 1;
+      StartPlanTraad(plan, PLAN_JOB_OPTAEL);
+      *res = PLAN_TEGN_ALT;
     }
     fjernAnmodet = true;
-  } else if ((art == PLAN_MEDA || art == PLAN_OPG_TIMER) && lx == 22 && ErOverskriftVisning(plan->Visning)) {
+  } else if ((art == PLAN_MEDA || art == PLAN_OPG_TIMER) && lx == PLAN_KOL_OBJEKT && ErOverskriftVisning(plan->Visning)) {
     const char bogstav = plan->Visning == 'M' && art == PLAN_OPG_TIMER ? 'K' : 'M';
     if (h) SendMessageA(h, VALG_AFMARKERET, static_cast<WPARAM>(bogstav), 0);
     fjernAnmodet = true;
-    *res = 1;
+    *res = PLAN_TEGN_ALT;
   } else if (lx == 0) {
     const uint32_t c = Kolonne(plan);
     const uint32_t kart = KolonneArt(plan, c);
@@ -492,13 +492,13 @@ void Slet(Plan *plan, const TastInfo *t, uint8_t *res) {
     }
     if (aendret) {
       MarkerPlanEksport();
-      StartPlanTraad(plan, 3);
-      *res = 1;
+      StartPlanTraad(plan, PLAN_JOB_OPTAEL);
+      *res = PLAN_TEGN_ALT;
     }
   }
   if (fjernAnmodet && Raekke(plan)) {
     HentPosteringer(plan);
-    StartPlanTraad(plan, 1);
+    StartPlanTraad(plan, PLAN_JOB_OVERSKRIFTER);
   }
   SendGentag(plan);
 }
@@ -517,7 +517,7 @@ void VipKey(Plan *plan, const TastInfo *t) {
   const uint32_t valg[3] = {t->shift ? 1u : 0u, t->ctrl ? 1u : 0u, t->alt ? 1u : 0u};
   if (Vip(plan, valg)) MarkerPlanEksport();
   GenopbygRaekker(plan);
-  StartPlanTraad(plan, 2);
+  StartPlanTraad(plan, PLAN_JOB_FAGFORDELING);
 }
 
 void Detalje(Plan *plan) {
@@ -534,46 +534,245 @@ bool KolonneAendret(const Plan *plan) {
          plan->StyrRX.Forrige != plan->StyrRX.Pos.Aktuel;
 }
 
-// ---- The first step ----
+// ---- The commands by key ----
 
-bool ErCiffer(UINT k) { return (k >= '0' && k <= '9') || k == VK_OEM_MINUS || k == VK_SUBTRACT; }
+// Over rows and columns: the keys of the grid's cells act only there.
+bool OverGitter(const Plan *plan) { return plan->StyrY.Pos.Antal != 0 && plan->StyrX.Pos.Antal != 0; }
+
+bool Ingen(const TastInfo &t) { return !t.shift && !t.ctrl && !t.alt; }
+
+void F4Tast(Plan *plan, const TastInfo &t, uint8_t *) {
+  if (t.ctrl) LukVindue(plan);  // the plan may be freed now
+}
+
+void EscTast(Plan *plan, const TastInfo &, uint8_t *res) {
+  if (!plan->UnderVisning) return;
+  NormalVisning(plan);
+  *res = PLAN_TEGN_ALT;
+}
+
+void TTast(Plan *plan, const TastInfo &t, uint8_t *) {
+  if (!Ingen(t)) return;
+  if (plan->Visning == 'A')
+    SkiftTildelVindue();
+  else
+    AabnValg(plan, false);
+}
+
+// Left, Right, Home and End have moved the cursor in the first step.
+void VandretTast(Plan *plan, const TastInfo &t, uint8_t *res) {
+  const UINT k = t.wParam;
+  if (k == VK_LEFT || k == VK_RIGHT) plan->GentagTast = k;
+  if (KolonneAendret(plan)) {
+    PlanHScrollInfo(plan);
+    *res = PLAN_TEGN_KOLONNE;
+  }
+}
+
+void LodretTast(Plan *plan, const TastInfo &t, uint8_t *res) {
+  plan->GentagTast = t.wParam;
+  if (plan->StyrY.Forrige != plan->StyrY.Pos.Aktuel) {
+    PlanVScrollInfo(plan);
+    *res = PLAN_TEGN_RAEKKE;
+  }
+}
+
+// With Ctrl the plan group the first step moved to; without, the view.
+void SideTast(Plan *plan, const TastInfo &t, uint8_t *res) {
+  if (t.ctrl) {
+    if (plan->StyrZ.Pos.Aktuel != plan->StyrZ.Forrige) {
+      const uint32_t forrige = plan->StyrZ.Forrige;
+      if (SkiftGruppe(plan, forrige)) {
+        plan->GruppeSkiftet = 1;
+        *res = PLAN_TEGN_ALT;
+      }
+      plan->StyrZ.Forrige = plan->StyrZ.Pos.Aktuel;
+    }
+    return;
+  }
+  // A view without rows (view 'O' of a group without hours rows) must
+  // still be left by the keys that led into it.
+  if (plan->StyrX.Pos.Antal == 0 && plan->StyrY.Pos.Antal == 0) return;
+  SkiftVisning(plan, t.wParam == VK_NEXT);
+  *res = PLAN_TEGN_ALT;
+}
+
+void DTast(Plan *plan, const TastInfo &t, uint8_t *res) {
+  const uint32_t r = Raekke(plan);
+  if (t.ctrl && plan->Visning == 'A' && RaekkeArt(plan, r) == PLAN_FAG) {
+    NyDublet(plan, r);
+    *res = PLAN_TEGN_ALT;
+  } else if (!t.ctrl && ErOverskriftVisning(plan->Visning) && plan->MedaVisning) {
+    Detalje(plan);
+    *res = PLAN_TEGN_ALT;
+  }
+}
+
+void ETast(Plan *plan, const TastInfo &t, uint8_t *res) {
+  if (t.shift && t.ctrl) {
+    if (hwndHoved && IsWindow(hwndHoved)) SendMessageA(hwndHoved, WM_COMMAND, kEksportAutoSkemaKommando, 0);
+    return;
+  }
+  if (plan->Visning == 'O') return;
+  if (plan->UnderVisning == 2)
+    NormalVisning(plan);
+  else
+    SaetEksametidLayout(plan);
+  *res = PLAN_TEGN_ALT;
+}
+
+void RTast(Plan *plan, const TastInfo &, uint8_t *res) {
+  if (plan->Visning == 'O') return;
+  if (plan->UnderVisning == 1)
+    NormalVisning(plan);
+  else
+    SaetRettearbejdLayout(plan);
+  *res = PLAN_TEGN_ALT;
+}
+
+void FTast(Plan *plan, const TastInfo &, uint8_t *res) {
+  if (plan->Visning != 'A') return;
+  plan->FagVisning = static_cast<uint8_t>((plan->FagVisning + 1) % 3);
+  GenopbygRaekker(plan);
+  PlanLayoutSkiftet(plan);
+  *res = PLAN_TEGN_ALT;
+}
+
+void ITast(Plan *, const TastInfo &t, uint8_t *) {
+  if (t.shift && t.ctrl && hwndHoved && IsWindow(hwndHoved))
+    SendMessageA(hwndHoved, WM_COMMAND, kImportAutoSkemaKommando, 0);
+}
+
+void LTast(Plan *plan, const TastInfo &, uint8_t *res) {
+  if (!ErOverskriftVisning(plan->Visning)) return;
+  plan->MedaVisning = plan->MedaVisning ? 0 : 1;
+  BygHoejreKolonner(plan);
+  PlanLayoutSkiftet(plan);
+  *res = PLAN_TEGN_ALT;
+}
+
+void MTast(Plan *plan, const TastInfo &t, uint8_t *) {
+  if (t.ctrl) PlanRedigerCelle(plan, "");
+}
+
+void PTast(Plan *plan, const TastInfo &t, uint8_t *res) {
+  if (!ErOverskriftVisning(plan->Visning)) return;
+  const uint32_t valg[3] = {t.shift ? 1u : 0u, t.ctrl ? 1u : 0u, t.alt ? 1u : 0u};
+  VipPlanposter(plan, valg);
+  HentPosteringer(plan);
+  GenopbygRaekker(plan);
+  PlanLayoutSkiftet(plan);
+  *res = PLAN_TEGN_ALT;
+}
+
+void STast(Plan *plan, const TastInfo &t, uint8_t *res) {
+  if (t.ctrl && t.shift && !t.alt) {
+    GemAltPaany(plan);
+  } else if (t.ctrl && !t.shift && !t.alt) {
+    if (plan->Visning != 'A') return;
+    const uint32_t h = AktiOverskrift(plan);
+    if (!h) return;
+    GrundRaekke &o = plan->GrundTab[h];
+    o.Arbejd[0] = o.Arbejd[0] ? 0 : 1;
+    bool sorter = false;
+    for (uint32_t n = 1; n <= plan->GrundTabAntal && !sorter; ++n)
+      sorter = plan->ObjTypeTab[n] && plan->GrundTab[n].Skjult == o.Arbejd[0];
+    if (sorter) {
+      GenopbygRaekker(plan);
+      *res = PLAN_TEGN_ALT;
+    }
+  } else if (Ingen(t) && plan->hwndPlan) {
+    SendMessageA(plan->hwndPlan, kGemVentende, 0, 1);
+  }
+}
+
+void VTast(Plan *plan, const TastInfo &t, uint8_t *res) {
+  if (plan->UnderVisning) return;
+  if (plan->Visning == 'A') {
+    VipKey(plan, &t);
+    *res = PLAN_TEGN_ALT;
+  } else if (plan->Visning == 'M') {
+    const uint32_t r = Raekke(plan);
+    const uint32_t anfo = r ? plan->GrundTab[r].Medarbejder1 : 0;
+    plan->VisSkeLekt = plan->VisSkeLekt ? 0 : 1;
+    BygRaekker(plan, true);
+    if (anfo) FindPlanRaekke(plan, anfo, 0, PLAN_MEDA);
+    PlanLayoutSkiftet(plan);
+    *res = PLAN_TEGN_ALT;
+  }
+}
+
+void XTast(Plan *plan, const TastInfo &t, uint8_t *res) {
+  if (plan->UnderVisning) return;
+  const uint32_t kart = KolonneArt(plan, Kolonne(plan));
+  const bool gruppe = t.shift && t.ctrl && kart == PLAN_KOL_PERIODE;
+  if (FoldKolonne(plan, gruppe, gruppe)) {
+    PlanLayoutSkiftet(plan);
+    *res = PLAN_TEGN_ALT;
+  }
+}
+
+void YTast(Plan *plan, const TastInfo &, uint8_t *res) {
+  if (FoldRaekke(plan, false)) {
+    PlanLayoutSkiftet(plan);
+    *res = PLAN_TEGN_ALT;
+  }
+}
+
+void EnterTast(Plan *plan, const TastInfo &, uint8_t *res) { Enter(plan, res); }
+void IndsaetTast(Plan *plan, const TastInfo &, uint8_t *res) { Indsaet(plan, res); }
+void SletTast(Plan *plan, const TastInfo &t, uint8_t *res) { Slet(plan, &t, res); }
+
+// A digit or minus typed into a cell opens its edit box with the key.
+void CifferTast(Plan *plan, const TastInfo &t, uint8_t *) {
+  const UINT k = t.wParam;
+  if (t.shift || Kolonne(plan) == 0 || !PlanCelleRedigerbar(plan)) return;
+  const bool minus = k == VK_OEM_MINUS || k == VK_SUBTRACT;
+  if (minus && plan->UnderVisning == 2) return;
+  const uint32_t kart = KolonneArt(plan, Kolonne(plan));
+  if (plan->UnderVisning == 1 && kart != PLAN_KOL_PERIODE && kart != PLAN_KOL_UGE) return;
+  char tekst[2] = {minus ? '-' : static_cast<char>(k), 0};
+  plan->Ens.SoegTekst[0] = 0;
+  PlanRedigerCelle(plan, tekst);
+}
+
+// The keys the plan window takes, each with its command; anything else
+// stays with the main window. overGitter: the key acts only over rows and
+// columns.
+struct PlanTastRaekke {
+  UINT tast;
+  bool overGitter;
+  void (*udfoer)(Plan *plan, const TastInfo &t, uint8_t *res);
+};
+constexpr PlanTastRaekke kPlanTaster[] = {
+    {VK_F4, false, F4Tast},          {VK_ESCAPE, false, EscTast},   {'T', false, TTast},
+    {VK_LEFT, false, VandretTast},   {VK_RIGHT, false, VandretTast}, {VK_HOME, false, VandretTast},
+    {VK_END, false, VandretTast},    {VK_UP, false, LodretTast},    {VK_DOWN, false, LodretTast},
+    {VK_PRIOR, false, SideTast},     {VK_NEXT, false, SideTast},    {'D', true, DTast},
+    {'E', true, ETast},              {'R', true, RTast},            {'F', true, FTast},
+    {'I', true, ITast},              {'L', true, LTast},            {'M', true, MTast},
+    {'P', true, PTast},              {'S', true, STast},            {'V', true, VTast},
+    {'X', true, XTast},              {'Y', true, YTast},            {VK_RETURN, true, EnterTast},
+    {VK_INSERT, true, IndsaetTast},  {VK_DELETE, true, SletTast},   {VK_OEM_MINUS, true, CifferTast},
+    {VK_SUBTRACT, true, CifferTast}, {'0', true, CifferTast},       {'1', true, CifferTast},
+    {'2', true, CifferTast},         {'3', true, CifferTast},       {'4', true, CifferTast},
+    {'5', true, CifferTast},         {'6', true, CifferTast},       {'7', true, CifferTast},
+    {'8', true, CifferTast},         {'9', true, CifferTast},
+};
+
+const PlanTastRaekke *FindPlanTast(UINT tast) {
+  for (const PlanTastRaekke &r : kPlanTaster)
+    if (r.tast == tast) return &r;
+  return nullptr;
+}
 
 // The keys the plan window takes; anything else stays with the main window.
 bool PlanensTast(const TastInfo *t) {
-  const UINT k = t->wParam;
-  switch (k) {
-    case VK_F4:
-      return t->ctrl != 0;
-    case VK_ESCAPE:
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_HOME:
-    case VK_END:
-    case VK_RETURN:
-    case VK_INSERT:
-    case VK_DELETE:
-    case 'T':
-    case 'D':
-    case 'E':
-    case 'R':
-    case 'F':
-    case 'I':
-    case 'L':
-    case 'M':
-    case 'P':
-    case 'S':
-    case 'V':
-    case 'X':
-    case 'Y':
-      return true;
-    default:
-      return ErCiffer(k);
-  }
+  if (t->wParam == VK_F4) return t->ctrl != 0;
+  return FindPlanTast(t->wParam) != nullptr;
 }
+
+// ---- The first step ----
 
 // One step on an axis; an axis whose visible count is not known yet moves
 // a cell at a time.
@@ -646,10 +845,10 @@ bool PlanCelleRedigerbar(const Plan *plan) {
   const uint32_t kart = KolonneArt(plan, c);
   switch (art) {
     case PLAN_AKTI:
-      return lx == 25;
+      return lx == PLAN_KOL_BUDGET;
     case PLAN_FAG:
       if (plan->UnderVisning) return !lx && plan->Visning == 'A' && (kart == PLAN_KOL_PERIODE || kart == PLAN_KOL_UGE);
-      if (lx) return mo || (lx >= 23 && lx <= 26);
+      if (lx) return mo || (lx >= PLAN_KOL_MEDARBEJDER1 && lx <= PLAN_KOL_BLOK);
       if (!c) return false;
       if (mo && plan->MedaVisning) return false;
       return UgeFlagTillader(plan, r, c);
@@ -657,7 +856,7 @@ bool PlanCelleRedigerbar(const Plan *plan) {
     case PLAN_POST:
     case PLAN_FREMMED_FAG:
     case PLAN_FREMMED_OPG_TIMER:
-      if (lx) return lx == 25 || lx == 26 || (lx == 22 && mo);
+      if (lx) return lx == PLAN_KOL_BUDGET || lx == PLAN_KOL_BLOK || (lx == PLAN_KOL_OBJEKT && mo);
       return c && UgeFlagTillader(plan, r, c);
     default:
       return false;
@@ -724,205 +923,7 @@ void PlanTast(Plan *plan, TastInfo *tast, uint8_t *resultat) {
   uint8_t *res = resultat ? resultat : &dummy;
   *res = 0;
   if (!plan || !tast) return;
-  const UINT k = tast->wParam;
-  const bool shift = tast->shift != 0, ctrl = tast->ctrl != 0, alt = tast->alt != 0;
-  const bool ingen = !shift && !ctrl && !alt;
-
-  // ---- First level ----
-  switch (k) {
-    case VK_F4:
-      if (ctrl) LukVindue(plan);  // the plan may be freed now
-      return;
-    case VK_ESCAPE:
-      if (plan->UnderVisning) {
-        NormalVisning(plan);
-        *res = 1;
-      }
-      return;
-    case 'T':
-      if (!ingen) break;
-      if (plan->Visning == 'A')
-        SkiftTildelVindue();
-      else
-        AabnValg(plan, false);
-      return;
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_HOME:
-    case VK_END:
-      plan->GentagTast = (k == VK_LEFT || k == VK_RIGHT) ? k : plan->GentagTast;
-      if (KolonneAendret(plan)) {
-        PlanHScrollInfo(plan);
-        *res = 2;
-      }
-      return;
-    case VK_UP:
-    case VK_DOWN:
-      plan->GentagTast = k;
-      if (plan->StyrY.Forrige != plan->StyrY.Pos.Aktuel) {
-        PlanVScrollInfo(plan);
-        *res = 4;
-      }
-      return;
-    case VK_PRIOR:
-    case VK_NEXT:
-      if (!ctrl) break;
-      if (plan->StyrZ.Pos.Aktuel != plan->StyrZ.Forrige) {
-        const uint32_t forrige = plan->StyrZ.Forrige;
-        if (SkiftGruppe(plan, forrige)) {
-          plan->GruppeSkiftet = 1;
-          *res = 1;
-        }
-        plan->StyrZ.Forrige = plan->StyrZ.Pos.Aktuel;
-      }
-      return;
-    default:
-      break;
-  }
-
-  // A view without rows (view 'O' of a group without hours rows) must
-  // still be left by the keys that led into it.
-  if (k == VK_PRIOR || k == VK_NEXT) {
-    if (plan->StyrX.Pos.Antal == 0 && plan->StyrY.Pos.Antal == 0) return;
-    SkiftVisning(plan, k == VK_NEXT);
-    *res = 1;
-    return;
-  }
-
-  // ---- Second level: only over rows and columns ----
-  if (plan->StyrY.Pos.Antal == 0 || plan->StyrX.Pos.Antal == 0) return;
-  const uint32_t r = Raekke(plan);
-  const uint32_t art = RaekkeArt(plan, r);
-  const bool mo = ErOverskriftVisning(plan->Visning);
-  switch (k) {
-    case 'D':
-      if (ctrl && plan->Visning == 'A' && art == PLAN_FAG) {
-        NyDublet(plan, r);
-        *res = 1;
-      } else if (!ctrl && mo && plan->MedaVisning) {
-        Detalje(plan);
-        *res = 1;
-      }
-      return;
-    case 'E':
-      if (shift && ctrl) {
-        if (hwndHoved && IsWindow(hwndHoved)) SendMessageA(hwndHoved, WM_COMMAND, kEksportAutoSkemaKommando, 0);
-        return;
-      }
-      if (plan->Visning == 'O') return;
-      if (plan->UnderVisning == 2)
-        NormalVisning(plan);
-      else
-        SaetEksametidLayout(plan);
-      *res = 1;
-      return;
-    case 'R':
-      if (plan->Visning == 'O') return;
-      if (plan->UnderVisning == 1)
-        NormalVisning(plan);
-      else
-        SaetRettearbejdLayout(plan);
-      *res = 1;
-      return;
-    case 'F':
-      if (plan->Visning != 'A') return;
-      plan->FagVisning = static_cast<uint8_t>((plan->FagVisning + 1) % 3);
-      GenopbygRaekker(plan);
-      PlanLayoutSkiftet(plan);
-      *res = 1;
-      return;
-    case 'I':
-      if (shift && ctrl && hwndHoved && IsWindow(hwndHoved))
-        SendMessageA(hwndHoved, WM_COMMAND, kImportAutoSkemaKommando, 0);
-      return;
-    case 'L':
-      if (!mo) return;
-      plan->MedaVisning = plan->MedaVisning ? 0 : 1;
-      BygHoejreKolonner(plan);
-      PlanLayoutSkiftet(plan);
-      *res = 1;
-      return;
-    case 'M':
-      if (ctrl) PlanRedigerCelle(plan, "");
-      return;
-    case 'P': {
-      if (!mo) return;
-      const uint32_t valg[3] = {shift ? 1u : 0u, ctrl ? 1u : 0u, alt ? 1u : 0u};
-      VipPlanposter(plan, valg);
-      HentPosteringer(plan);
-      GenopbygRaekker(plan);
-      PlanLayoutSkiftet(plan);
-      *res = 1;
-      return;
-    }
-    case 'S':
-      if (ctrl && shift && !alt) {
-        GemAltPaany(plan);
-      } else if (ctrl && !shift && !alt) {
-        if (plan->Visning != 'A') return;
-        const uint32_t h = AktiOverskrift(plan);
-        if (!h) return;
-        GrundRaekke &o = plan->GrundTab[h];
-        o.Arbejd[0] = o.Arbejd[0] ? 0 : 1;
-        bool sorter = false;
-        for (uint32_t n = 1; n <= plan->GrundTabAntal && !sorter; ++n)
-          sorter = plan->ObjTypeTab[n] && plan->GrundTab[n].Skjult == o.Arbejd[0];
-        if (sorter) {
-          GenopbygRaekker(plan);
-          *res = 1;
-        }
-      } else if (ingen && plan->hwndPlan) {
-        SendMessageA(plan->hwndPlan, kGemVentende, 0, 1);
-      }
-      return;
-    case 'V':
-      if (plan->UnderVisning) return;
-      if (plan->Visning == 'A') {
-        VipKey(plan, tast);
-        *res = 1;
-      } else if (plan->Visning == 'M') {
-        const uint32_t anfo = r ? plan->GrundTab[r].Medarbejder1 : 0;
-        plan->VisSkeLekt = plan->VisSkeLekt ? 0 : 1;
-        BygRaekker(plan, true);
-        if (anfo) FindPlanRaekke(plan, anfo, 0, PLAN_MEDA);
-        PlanLayoutSkiftet(plan);
-        *res = 1;
-      }
-      return;
-    case 'X': {
-      if (plan->UnderVisning) return;
-      const uint32_t kart = KolonneArt(plan, Kolonne(plan));
-      const bool gruppe = shift && ctrl && kart == PLAN_KOL_PERIODE;
-      if (FoldKolonne(plan, gruppe, gruppe)) {
-        PlanLayoutSkiftet(plan);
-        *res = 1;
-      }
-      return;
-    }
-    case 'Y':
-      if (FoldRaekke(plan, false)) {
-        PlanLayoutSkiftet(plan);
-        *res = 1;
-      }
-      return;
-    case VK_RETURN:
-      Enter(plan, res);
-      return;
-    case VK_INSERT:
-      Indsaet(plan, res);
-      return;
-    case VK_DELETE:
-      Slet(plan, tast, res);
-      return;
-    default:
-      break;
-  }
-  if (!ErCiffer(k) || shift || Kolonne(plan) == 0 || !PlanCelleRedigerbar(plan)) return;
-  const bool minus = k == VK_OEM_MINUS || k == VK_SUBTRACT;
-  if (minus && plan->UnderVisning == 2) return;
-  const uint32_t kart = KolonneArt(plan, Kolonne(plan));
-  if (plan->UnderVisning == 1 && kart != PLAN_KOL_PERIODE && kart != PLAN_KOL_UGE) return;
-  char tekst[2] = {minus ? '-' : static_cast<char>(k), 0};
-  plan->Ens.SoegTekst[0] = 0;
-  PlanRedigerCelle(plan, tekst);
+  const PlanTastRaekke *r = FindPlanTast(tast->wParam);
+  if (!r || (r->overGitter && !OverGitter(plan))) return;
+  r->udfoer(plan, *tast, res);
 }

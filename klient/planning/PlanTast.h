@@ -12,8 +12,8 @@
 // moves the cursor (plan groups with Ctrl+PgUp/PgDn) and collects a typed
 // digit. 1 when the key is to go on to PlanTast.
 int PlanTastTrin(Plan *plan, TastInfo *tast, int mode);
-// The command of the key; *resultat gets what is to be repainted (1 all,
-// 2 the column changed, 4 the row changed; 0 nothing).
+// The command of the key, from the plan window's key table; *resultat
+// gets what is to be repainted (PLAN_TEGN_ flags; 0 nothing).
 void PlanTast(Plan *plan, TastInfo *tast, uint8_t *resultat);
 
 // Whether the current cell may be edited, by the row's kind, the column's

@@ -12,15 +12,6 @@
 #include "PLAN.h"
 #include "windows.h"
 
-// What TegnPlan repaints.
-enum : uint32_t {
-  PLAN_TEGN_ALT = 1,       // everything
-  PLAN_TEGN_KOLONNE = 2,   // the column cursor moved
-  PLAN_TEGN_RAEKKE = 4,    // the row cursor moved
-  PLAN_TEGN_HOVEDER = 8,   // the headers (horizontal scroll)
-  PLAN_TEGN_RAEKKER = 16,  // the rows (vertical scroll)
-};
-
 // What the painter reaches of the plan window itself.
 struct PlanVindueKroge {
   // Makes the program's current date follow the plan's column cursor and

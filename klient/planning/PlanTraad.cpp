@@ -112,24 +112,24 @@ DWORD WINAPI PlanTraadRutine(LPVOID p) {
   delete static_cast<TraadStart *>(p);
   Plan *plan = start.plan;
   switch (start.job) {
-    case 1:
+    case PLAN_JOB_OVERSKRIFTER:
       OpretOverskrifter(plan);
       break;
-    case 2:
+    case PLAN_JOB_FAGFORDELING:
       ByggFagfordl(plan);
       break;
-    case 3:
+    case PLAN_JOB_OPTAEL:
       return Optael(plan);
-    case 4:
+    case PLAN_JOB_MEDARBEJDERE:
       OpdaterMedarbejdere(plan);
       OpdaterOverUnder(plan);
       break;
-    case 5:
+    case PLAN_JOB_ALT:
       OpdaterAlt(plan);
       // No worker draws: the plan window repaints on its own thread.
       if (plan->hwndPlan && IsWindow(plan->hwndPlan)) PostMessageA(plan->hwndPlan, WM_PLAN_TEGN_SUM, 1, 0);
       break;
-    case 6:
+    case PLAN_JOB_FAGLISTER:
       ByggFagfordl(plan);
       BeregnBudget(plan);
       BygAktiSkph(plan);
@@ -325,8 +325,8 @@ PlanLaas::~PlanLaas() {
 // ---- The jobs ----
 
 HANDLE StartPlanTraad(Plan *plan, int job) {
-  if (!plan || job < 1 || job > 6) return 0;
-  if (job == 3) gOptaelPlan.store(plan);
+  if (!plan || job < PLAN_JOB_OVERSKRIFTER || job > PLAN_JOB_FAGLISTER) return 0;
+  if (job == PLAN_JOB_OPTAEL) gOptaelPlan.store(plan);
   auto *start = new TraadStart{plan, job};
   std::lock_guard<std::mutex> laas(gTraadLaas);
   DWORD id = 0;

@@ -1,3 +1,5 @@
+// The plan's kept worker threads: parts of a pass handed to a free kept
+// thread or done by the caller while it waits.
 #include "PlanTraadPulje.h"
 
 #include <algorithm>

@@ -216,9 +216,9 @@ void GenopbygGruppe(Plan *plan, HWND hwnd, bool manglende, const uint32_t *bevar
     BevarKolonneCursor(plan);
   }
   SaetHoveder(plan);
-  StartPlanTraad(plan, 4);
+  StartPlanTraad(plan, PLAN_JOB_MEDARBEJDERE);
   TilpasVindue(hwnd);
-  Opdater(plan, 1);
+  Opdater(plan, PLAN_TEGN_ALT);
 }
 
 void Aktiver(HWND hwnd, Plan *plan, UINT msg, WPARAM wParam) {
@@ -237,7 +237,7 @@ void Aktiver(HWND hwnd, Plan *plan, UINT msg, WPARAM wParam) {
     }
   }
   EnsPaintFrame(&e);
-  TegnAlt(plan, 1);
+  TegnAlt(plan, PLAN_TEGN_ALT);
 }
 
 // A click into a pane: a fold mark folds, anything else moves the cursor;
@@ -264,7 +264,7 @@ void SkiftLayout(HWND hwnd, Plan *plan, uint32_t nr) {
   GenopbygFeltKnapper(plan, hwnd);
   TilpasVindueFuld(hwnd);
   PlacerFeltKnapper(plan);
-  TegnAlt(plan, 1);
+  TegnAlt(plan, PLAN_TEGN_ALT);
 }
 
 void Knap(HWND hwnd, Plan *plan, WPARAM id) {
@@ -298,12 +298,97 @@ LRESULT Tast(HWND hwnd, Plan *plan, UINT msg, WPARAM wParam, LPARAM lParam) {
     // The command may have closed the window and freed the plan.
     if (r && Ws(hwnd) == plan) {
       uint32_t flag = r;
-      if (plan->Ens.ScrollX != scrollX) flag |= 8;
-      if (plan->Ens.ScrollY != scrollY) flag |= 16;
+      if (plan->Ens.ScrollX != scrollX) flag |= PLAN_TEGN_HOVEDER;
+      if (plan->Ens.ScrollY != scrollY) flag |= PLAN_TEGN_RAEKKER;
       TegnAlt(plan, flag);
     }
   }
   return trin;
+}
+
+// A key let go: Ctrl after the plan group changed under it refigures the
+// employments; Left or Right in view 'M' the employee the cursor came to.
+void TastOp(Plan *plan, WPARAM tast) {
+  if (tast == VK_CONTROL && plan->GruppeSkiftet) {
+    plan->GruppeSkiftet = 0;
+    StartPlanTraad(plan, PLAN_JOB_MEDARBEJDERE);
+    TegnPlanSumOmraade(plan, PLAN_TEGN_ALT);
+  } else if ((tast == VK_LEFT || tast == VK_RIGHT) && plan->Visning == 'M') {
+    if (const uint32_t anfo = PlanCelleObjekt(plan)) {
+      PlanLaas laas;
+      BeregnMedarbejderTal(plan, anfo);
+    }
+    TegnPlanSumOmraade(plan, PLAN_TEGN_ALT);
+  }
+}
+
+// The messages of the pick list opened from the plan.
+LRESULT Valg(HWND hwnd, Plan *plan, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case VALG_MAERKER:
+      plan->PlanTraadId = 0;
+      return 0;
+    case VALG_MARKERET: {
+      const uint32_t hoved = HuskValgCursor(plan);
+      if (PlanValgt(plan, static_cast<char>(wParam), static_cast<uint32_t>(lParam)))
+        GenopbygGruppe(plan, hwnd, false, &hoved);
+      else
+        GlemValgCursor(plan);
+      return 0;
+    }
+    case VALG_AFMARKERET: {
+      const uint32_t hoved = HuskValgCursor(plan);
+      const bool fjernet = PlanFjern(plan, static_cast<char>(wParam), static_cast<uint32_t>(lParam));
+      if (!fjernet) GlemValgCursor(plan);
+      if (fjernet) {
+        GenopbygGruppe(plan, hwnd, false, &hoved);
+        MarkerPlanEksport();
+      }
+      return fjernet ? 1 : 0;
+    }
+    case VALG_GENOPBYG_HVIS:
+      if (lParam) PlanGruppensUger(plan, reinterpret_cast<PlanGruppeUger *>(lParam));
+      return 0;
+    case VALG_AFSLUTTET:
+      StartPlanTraad(plan, PLAN_JOB_FAGFORDELING);
+      TegnPlanSumOmraade(plan, PLAN_TEGN_ALT);
+      return 0;
+    case VALG_KAN_SKIFTE:
+      return PlanAnfoRaekke(plan, static_cast<uint32_t>(lParam));
+    default:
+      return 0;
+  }
+}
+
+// One pane of the window painted whole, on the frame's request.
+void TegnRude(Plan *plan, UINT msg) {
+  switch (msg) {
+    case TB_RUDE_TEGN:
+      TegnPlanStatusLinie(plan);
+      break;
+    case ENS_KOLHOVED_TEGN:
+      TegnPlanOverskrifter(plan, PLAN_TEGN_ALT);
+      break;
+    case ENS_RAEKKEHOVED_TEGN:
+      TegnPlanRaekker(plan, PLAN_TEGN_ALT);
+      break;
+    case ENS_CELLER_TEGN:
+      TegnPlanCelleOmraade(plan, PLAN_TEGN_ALT);
+      break;
+    default:  // the summary pane
+      TegnPlanSumOmraade(plan, PLAN_TEGN_ALT);
+      break;
+  }
+}
+
+// The employment's and subject's counter of the cross table, 0 outside it.
+LRESULT Kryds(const Plan *plan, uint32_t anfo, uint32_t skfa) {
+  // The table is KrydsAnfoAntal rows of KrydsFagAntal counters, as it was
+  // built.
+  if (!plan->AnfoSkfaKrydsTab || anfo == 0 || skfa == 0 || anfo >= plan->KrydsAnfoAntal ||
+      skfa >= plan->KrydsFagAntal)
+    return 0;
+  return static_cast<int8_t>(plan->AnfoSkfaKrydsTab[size_t(anfo) * plan->KrydsFagAntal + skfa]);
 }
 
 void Nedlaeg(HWND hwnd, Plan *plan);
@@ -881,7 +966,7 @@ bool PlanGemIndtastning(Plan *plan, const char *tekst) {
       return false;
     GemRaekke(plan, r, false);
     MarkerPlanEksport();
-    StartPlanTraad(plan, 3);
+    StartPlanTraad(plan, PLAN_JOB_OPTAEL);
     return true;
   }
   const uint32_t pos = plan->StyrX.Pos.Aktuel;
@@ -896,7 +981,7 @@ bool PlanGemIndtastning(Plan *plan, const char *tekst) {
     ok = SaetLektioner(plan, c, r, atoi(buf));
   if (ok) {
     MarkerPlanEksport();
-    StartPlanTraad(plan, 3);
+    StartPlanTraad(plan, PLAN_JOB_OPTAEL);
   }
   return ok;
 }
@@ -924,7 +1009,7 @@ LRESULT CALLBACK PlanWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         PlanVScrollInfo(plan);
         PlacerFeltKnapper(plan);
         EnsPaintFrame(&e);
-        TegnAlt(plan, 1);
+        TegnAlt(plan, PLAN_TEGN_ALT);
       }
       return 0;
     case WM_SETFOCUS:
@@ -950,17 +1035,7 @@ LRESULT CALLBACK PlanWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      if (wParam == VK_CONTROL && plan->GruppeSkiftet) {
-        plan->GruppeSkiftet = 0;
-        StartPlanTraad(plan, 4);
-        TegnPlanSumOmraade(plan, PLAN_TEGN_ALT);
-      } else if ((wParam == VK_LEFT || wParam == VK_RIGHT) && plan->Visning == 'M') {
-        if (const uint32_t anfo = PlanCelleObjekt(plan)) {
-          PlanLaas laas;
-          BeregnMedarbejderTal(plan, anfo);
-        }
-        TegnPlanSumOmraade(plan, PLAN_TEGN_ALT);
-      }
+      TastOp(plan, wParam);
       return 0;
     case WM_SYSCHAR:
       if (wParam == '-') return DefWindowProcA(hwnd, WM_SYSCOMMAND, SC_KEYMENU, ' ');
@@ -995,22 +1070,12 @@ LRESULT CALLBACK PlanWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       SendTilAlleVinduer(DATA_AENDRET, 0, 0, hwnd);
       return 0;
     case TB_RUDE_TEGN:
-      TegnPlanStatusLinie(plan);
-      return 0;
     case ENS_KOLHOVED_TEGN:
-      TegnPlanOverskrifter(plan, PLAN_TEGN_ALT);
-      return 0;
     case ENS_RAEKKEHOVED_TEGN:
-      TegnPlanRaekker(plan, PLAN_TEGN_ALT);
-      return 0;
     case ENS_CELLER_TEGN:
-      TegnPlanCelleOmraade(plan, PLAN_TEGN_ALT);
-      return 0;
     case ENS_HOEJRE_TEGN:
-      TegnPlanSumOmraade(plan, PLAN_TEGN_ALT);
-      return 0;
     case WM_PLAN_TEGN_SUM:
-      TegnPlanSumOmraade(plan, PLAN_TEGN_ALT);
+      TegnRude(plan, msg);
       return 0;
     case ENS_MUS_FLYT: {
       TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, static_cast<HWND>(lParam), 0};
@@ -1026,7 +1091,7 @@ LRESULT CALLBACK PlanWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case AKTUEL_AENDRET:
       if (e.Aktiv || wParam) {
         PlanFoelgAktuel(plan);
-        Opdater(plan, 1);
+        Opdater(plan, PLAN_TEGN_ALT);
       }
       return 0;
     case ENS_HJOERNE_VENSTRE_NED:
@@ -1039,7 +1104,7 @@ LRESULT CALLBACK PlanWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case ENS_CELLER_DBL:
     case ENS_HOEJRE_DBL:
       PlanKlik(plan, msg, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
-      Opdater(plan, 2 | 4);
+      Opdater(plan, PLAN_TEGN_KOLONNE | PLAN_TEGN_RAEKKE);
       return 0;
     case VINDUE_AKTIVER:
     case VINDUE_AKTIVER_STILLE:
@@ -1049,7 +1114,7 @@ LRESULT CALLBACK PlanWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     case VINDUE_TEGN_MED:
       EnsPaintFrame(&e);
-      TegnAlt(plan, 1);
+      TegnAlt(plan, PLAN_TEGN_ALT);
       return 0;
     case GANT_AKTUEL_REC:
       return PlanAktuelPost(plan);
@@ -1058,44 +1123,16 @@ LRESULT CALLBACK PlanWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case VINDUE_ART:
       return kPlanVindueType;
     case VALG_MAERKER:
-      plan->PlanTraadId = 0;
-      return 0;
-    case VALG_MARKERET: {
-      const uint32_t hoved = HuskValgCursor(plan);
-      if (PlanValgt(plan, static_cast<char>(wParam), static_cast<uint32_t>(lParam)))
-        GenopbygGruppe(plan, hwnd, false, &hoved);
-      else
-        GlemValgCursor(plan);
-      return 0;
-    }
-    case VALG_AFMARKERET: {
-      const uint32_t hoved = HuskValgCursor(plan);
-      const bool fjernet = PlanFjern(plan, static_cast<char>(wParam), static_cast<uint32_t>(lParam));
-      if (!fjernet) GlemValgCursor(plan);
-      if (fjernet) {
-        GenopbygGruppe(plan, hwnd, false, &hoved);
-        MarkerPlanEksport();
-      }
-      return fjernet ? 1 : 0;
-    }
+    case VALG_MARKERET:
+    case VALG_AFMARKERET:
     case VALG_GENOPBYG_HVIS:
-      if (lParam) PlanGruppensUger(plan, reinterpret_cast<PlanGruppeUger *>(lParam));
-      return 0;
     case VALG_AFSLUTTET:
-      StartPlanTraad(plan, 2);
-      TegnPlanSumOmraade(plan, PLAN_TEGN_ALT);
-      return 0;
+    case VALG_KAN_SKIFTE:
+      return Valg(hwnd, plan, msg, wParam, lParam);
     case REL_PLAN_TILSTAND:
       return reinterpret_cast<LRESULT>(plan);
-    case PLAN_KRYDS: {
-      const uint32_t anfo = static_cast<uint32_t>(wParam), skfa = static_cast<uint32_t>(lParam);
-      // The table is KrydsAnfoAntal rows of KrydsFagAntal counters, as it
-      // was built.
-      if (!plan->AnfoSkfaKrydsTab || anfo == 0 || skfa == 0 || anfo >= plan->KrydsAnfoAntal ||
-          skfa >= plan->KrydsFagAntal)
-        return 0;
-      return static_cast<int8_t>(plan->AnfoSkfaKrydsTab[size_t(anfo) * plan->KrydsFagAntal + skfa]);
-    }
+    case PLAN_KRYDS:
+      return Kryds(plan, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
     case PLAN_GENOPBYG_GRUPPE:
       GenopbygGruppe(plan, hwnd, true);
       return 0;
@@ -1111,15 +1148,13 @@ LRESULT CALLBACK PlanWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       GenbygKolonner(plan);
       BevarKolonneCursor(plan);
       TilpasVindueFuld(hwnd);
-      Opdater(plan, 1);
+      Opdater(plan, PLAN_TEGN_ALT);
       return 0;
     case SKE_FLYT_EFTER_INDSAET:
       VaelgStartPlanGruppe(plan);
       TagGruppe(plan);
       GenopbygGruppe(plan, hwnd, false);
       return 0;
-    case VALG_KAN_SKIFTE:
-      return PlanAnfoRaekke(plan, static_cast<uint32_t>(lParam));
     case PLAN_POPUP_LUK:
       if (wParam == 1) LukPopup(plan);
       return 0;
@@ -1130,7 +1165,7 @@ LRESULT CALLBACK PlanWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (PlanGemIndtastning(plan, reinterpret_cast<const char *>(lParam)))
         PlanHuskKopi(plan, reinterpret_cast<const char *>(lParam));
       LukPopup(plan);
-      Opdater(plan, 1);
+      Opdater(plan, PLAN_TEGN_ALT);
       return 0;
     case EDITBOX_FORTRYD:
       LukPopup(plan);

@@ -403,7 +403,7 @@ int RedigerRettearbejde(Plan *plan) {
     return 0;
   if (GemRettearbejde(plan, d)) {
     MarkerPlanEksport();
-    StartPlanTraad(plan, 3);
+    StartPlanTraad(plan, PLAN_JOB_OPTAEL);
   }
   return 0;
 }

@@ -28,7 +28,6 @@
 #include "ImpData.h"
 #include "ImpTimoak.h"
 #include "INDSTIL.h"
-#include "INSTARK.h"
 #include "LISTETAL.h"
 #include "LOGVISNING.h"
 #include "FF_Felles.h"
@@ -41,7 +40,6 @@
 #include "OPDAT.h"
 #include "OPSTART.h"
 #include "OPTAEL.h"
-#include "PLANCSV.h"
 #include "OBJVINDUE.h"
 #include "PlanMedOpg.h"
 #include "PlanTegn.h"
@@ -227,8 +225,6 @@ void InstallerKroge() {
 
   ImportDataKrog.ResetAllData = ResetAllData;
   ImportDataKrog.CountFaellesElever = CountFaellesElever;
-  SaetKommandoHandling(kMenuInstallation, [](HWND hoved, UINT, LPARAM) { IndstillingerKommando(hoved); });
-  SaetKommandoHandling(kPlanCsvKommando, [](HWND hoved, UINT, LPARAM) { ExportPlanCsv(hoved); });
   // The schedule windows' placing keys open the entry window through the
   // main window, which shows and registers it.
   HovedKrog.AabnIndtastning = [](HWND skema, char mode) { return CreateBrikIndWnd(mode, skema); };

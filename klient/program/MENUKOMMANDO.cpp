@@ -20,10 +20,13 @@
 #include "HOVEDVIN.h"
 #include "IKKETILG.h"
 #include "INDSTIL.h"
+#include "INSTARK.h"
+#include "LOGFIL.h"
 #include "LOGVISNING.h"
 #include "MedaPlan.h"
 #include "PlanNorm.h"
 #include "PlanOpf.h"
+#include "PLANCSV.h"
 #include "OBJVINDUE.h"
 #include "OPTAEL.h"
 #include "PROGVINDUER.h"
@@ -155,6 +158,10 @@ void ImportLog(HWND hoved, UINT id, LPARAM) {
 
 void VisLog(HWND hoved, UINT id, LPARAM) { LogKommando(hoved, id); }
 
+void Installation(HWND hoved, UINT, LPARAM) { IndstillingerKommando(hoved); }
+
+void PlanCsv(HWND hoved, UINT, LPARAM) { ExportPlanCsv(hoved); }
+
 void FortrydEksport(HWND hoved, UINT, LPARAM) { FortrydEksportKommando(hoved); }
 void UntisImport(HWND hoved, UINT, LPARAM) { UntisImportKommando(hoved); }
 void TabulexImport(HWND hoved, UINT, LPARAM) { TabulexImportKommando(hoved); }
@@ -266,7 +273,7 @@ KommandoRaekke KommandoTab[] = {
     H(kMenuAutoSkemaLog, VisLog),
     H(kMenuBytFlytLog, VisLog),
     // Parts that fill their row when they land.
-    H(kMenuInstallation, nullptr, 122),  // the installation settings sheet
+    H(kMenuInstallation, Installation, 122),  // the installation settings sheet
     H(kMenuFortrydElevplanEksport, nullptr),  // undo the Elevplan export
     H(kMenuUntisImport, UntisImport),
     H(kMenuTabulexImport, TabulexImport),
@@ -276,7 +283,7 @@ KommandoRaekke KommandoTab[] = {
     H(kMenuPlanOpf, PlanOpfKommando),
     H(kMenuPlanOpfPeriode, PlanOpfKommando),
     H(kMenuPlanNorm, PlanNormKommando),
-    H(kPlanCsvKommando, nullptr),  // plan to CSV
+    H(kPlanCsvKommando, PlanCsv),  // plan to CSV
     H(kImportAutoSkemaKommando, ImportFraAutoSkema),
     H(kEksportAutoSkemaKommando, EksportTilAutoSkema),
 };
@@ -360,7 +367,10 @@ UINT KommandoForTast(UINT tast, uint8_t mod) {
 
 void MainMenuCommand(HWND hoved, UINT id, LPARAM lParam) {
   const KommandoRaekke *r = Find(id);
-  if (!r) return;
+  if (!r) {
+    LogPrintf("** Info: Ukendt kommando %u\n", id);
+    return;
+  }
   switch (r->Art) {
     case A::Vindue:
       if (!ObjektVindueTilgaengeligt(Type(*r, id)))

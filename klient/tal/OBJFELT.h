@@ -1,24 +1,20 @@
 #pragma once
-// The computed columns of the list windows (field numbers 203-386): their
-// captions, widths and the text of one cell, worked out from several tables
-// and from the figures layer on every repaint, and the display class of a
-// record's row. Nothing is cached here.
+// The computed columns of the list windows (field numbers 203-386): the
+// text of one cell, worked out from several tables and from the figures
+// layer on every repaint, and the display class of a record's row. Their
+// captions and widths are the data store's (BEREGNFELT.h). Nothing is
+// cached here.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "BEREGNFELT.h"
+#include "FELTTEKST.h"
 #include "TABREG.h"
 #include "win/types.h"
 
-constexpr uint32_t FOERSTE_OBJFELT = 203;
-constexpr uint32_t SIDSTE_OBJFELT = 386;
 // The caller's cell text: 254 characters and the terminator.
 constexpr size_t OBJFELT_TEKST_LEN = 255;
-
-// Caption of a computed column; empty for numbers without one.
-const char *BeregnetFeltNavn(uint32_t felt);
-// Width in characters; 0 for numbers without one.
-uint32_t BeregnetFeltBredde(uint32_t felt);
 
 // The text of one cell of column felt for record recnr of the list's table
 // (type letter: 'K' activity, 'M' employment, 'L' room; some columns serve

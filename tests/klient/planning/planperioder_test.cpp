@@ -42,7 +42,8 @@ Uge IsoUge(Dato d) {
   using namespace std::chrono;
   const sys_days dag{year_month_day{year(static_cast<int>(d / 10000)), month(d / 100 % 100), day(d % 100)}};
   const weekday wd{dag};
-  const sys_days torsdag = dag + days{3 - ((wd.c_encoding() + 6) % 7)};
+  // Signed: Friday to Sunday step back to their week's Thursday.
+  const sys_days torsdag = dag + days{3 - static_cast<int>((wd.c_encoding() + 6) % 7)};
   const year_month_day t{torsdag};
   const sys_days aarStart{year_month_day{t.year(), January, day(1)}};
   return static_cast<Uge>(static_cast<int>(t.year()) * 100 + (torsdag - aarStart).count() / 7 + 1);

@@ -6,12 +6,13 @@
 
 #include "GRUPPER.h"
 #include "KROGE.h"
+#include "kroge_test.h"
 #include "SKEBEG.h"
 
 namespace {
 
 TEST(GrupperBegivenhedsArt, NoActivityGroupWhileTheEventIsOfKindPOrF) {
-  InstallerKroge();
+  ProgrammetsKroge kroge;
   const struct {
     char art;      // the kind letter of the event being entered
     char bogstav;  // the group button's kind

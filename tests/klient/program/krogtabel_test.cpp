@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <cctype>
 #include <regex>
@@ -17,6 +18,7 @@
 
 #include "AKTICHK.h"
 #include "AVSHJAELP.h"
+#include "BESKEDER.h"
 #include "BEGKROGE.h"
 #include "BRIKINDVIN.h"
 #include "BRIKVALG.h"
@@ -44,6 +46,7 @@
 #include "LOGVISNING.h"
 #include "NULSTIL.h"
 #include "NYVALG.h"
+#include "OBJVINDUE.h"
 #include "OBJFELT.h"
 #include "OPDAT.h"
 #include "OPTAEL.h"
@@ -64,6 +67,7 @@
 #include "VEDLIGE.h"
 #include "VINDUER.h"
 #include "WEBKALD.h"
+#include "kroge_test.h"
 
 namespace {
 
@@ -74,12 +78,18 @@ struct Slot {
   const char *fylder;  // what fills it in the running program
   bool (*fyldt)();
   bool (*rigtig)();    // null where the filler is a lambda of the wiring
+  std::function<void()> (*gem)();  // what puts the slot's present filler back
 };
 
-#define NAVNGIVET(krog, medlem, fylder) \
-  Slot { #krog "." #medlem, #fylder, [] { return krog.medlem != nullptr; }, [] { return krog.medlem == &fylder; } }
+#define GEM(krog, medlem) \
+  [] { return std::function<void()>([v = krog.medlem] { krog.medlem = v; }); }
+#define NAVNGIVET(krog, medlem, fylder)                                                                         \
+  Slot {                                                                                                        \
+    #krog "." #medlem, #fylder, [] { return krog.medlem != nullptr; }, [] { return krog.medlem == &fylder; }, \
+        GEM(krog, medlem)                                                                                       \
+  }
 #define UDFYLDT(krog, medlem, beskrivelse) \
-  Slot { #krog "." #medlem, beskrivelse, [] { return krog.medlem != nullptr; }, nullptr }
+  Slot { #krog "." #medlem, beskrivelse, [] { return krog.medlem != nullptr; }, nullptr, GEM(krog, medlem) }
 
 const std::vector<Slot> &Tabel() {
   static const std::vector<Slot> t = {
@@ -357,7 +367,7 @@ Skanning Skan(const std::map<std::string, std::string> &kilder) {
 }
 
 TEST(KrogTabel, TheWiringFillsEverySlot) {
-  InstallerKroge();
+  ProgrammetsKroge kroge;
   for (const Slot &s : Tabel()) {
     SCOPED_TRACE(std::string(s.navn) + " <- " + s.fylder);
     EXPECT_TRUE(s.fyldt());
@@ -439,3 +449,16 @@ TEST(KrogTabel, SlotsAreAssignedOnlyInTheWiringEachOnce) {
 }
 
 }  // namespace
+
+GemteKroge::GemteKroge() {
+  for (const Slot &s : Tabel()) gendan_.push_back(s.gem());
+  // The one cell the wiring gives a creator.
+  if (const ElementRaekke *r = FindElementRaekke(kPlanOpgType))
+    gendan_.push_back([r = *r] { SaetElementOpretter(r.Type, r.Opret, r.Hoejde, r.Bredde); });
+}
+
+GemteKroge::~GemteKroge() {
+  for (auto i = gendan_.rbegin(); i != gendan_.rend(); ++i) (*i)();
+}
+
+ProgrammetsKroge::ProgrammetsKroge() { InstallerKroge(); }

@@ -210,7 +210,7 @@ TEST_F(Kommandotabel, WindowAndElementRowsReachTheFactoryWithTheirType) {
 }
 
 // A row whose handler is not built shows the one box, once, with its log
-// line, and makes nothing; a command in no row does nothing at all.
+// line, and makes nothing; a command in no row does nothing but a log line.
 TEST_F(Kommandotabel, EmptyRowsSayNotAvailableAndUnknownIdsDoNothing) {
   int tomme = 0;
   for (auto [id, art] : Forventet()) {
@@ -245,6 +245,7 @@ TEST_F(Kommandotabel, EmptyRowsSayNotAvailableAndUnknownIdsDoNothing) {
     EXPECT_TRUE(T().hoved.empty());
     EXPECT_TRUE(Taster().empty());
     EXPECT_EQ(VinduesListeAntal(), 0);
+    EXPECT_NE(Loggen().find("** Info: Ukendt kommando " + std::to_string(id)), std::string::npos) << Loggen();
   }
 }
 

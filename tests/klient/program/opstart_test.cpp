@@ -192,7 +192,7 @@ TEST_F(OpstartTest, KommandoerErIkkeTilgaengelige) {
   ASSERT_EQ(Start(), kOpstartFortsaet);
   SendMessageA(hwndHoved, WM_COMMAND, 40007, 0);  // the tile entry window is not built
   SendMessageA(hwndHoved, WM_COMMAND, 40195, 0);  // undoing the Elevplan export is not built
-  SendMessageA(hwndHoved, WM_COMMAND, 39999, 0);  // no entry at all: nothing
+  SendMessageA(hwndHoved, WM_COMMAND, 39999, 0);  // no entry at all: a log line, no box
   const auto bokse = tavo::test::MessageBoxesShown();
   ASSERT_EQ(bokse.size(), 2u);
   for (const auto &b : bokse) {
@@ -203,7 +203,7 @@ TEST_F(OpstartTest, KommandoerErIkkeTilgaengelige) {
   const std::string log = Laes(Log());
   EXPECT_TRUE(Indeholder(log, "40007"));
   EXPECT_TRUE(Indeholder(log, "** Info: Ikke tilgængelig: ") && Indeholder(log, "40195"));
-  EXPECT_FALSE(Indeholder(log, "39999"));
+  EXPECT_TRUE(Indeholder(log, "** Info: Ukendt kommando 39999"));
 }
 
 TEST_F(OpstartTest, OmAabnerVersionsboksen) {
