@@ -52,6 +52,11 @@ if(TAVO_SANITIZE)
   target_link_options(tavo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Debug sections are kept compressed in what is linked: a build folder of
+# every test program, fuzz harness and bench would otherwise take most of a
+# small disk, while the sanitizers' reports still read file and line.
+target_link_options(tavo_options INTERFACE -Wl,--compress-debug-sections=zlib)
+
 find_package(Threads REQUIRED)
 target_link_libraries(tavo_options INTERFACE Threads::Threads)
 

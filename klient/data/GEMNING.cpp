@@ -3,7 +3,10 @@
 #include "GEMNING.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <chrono>
+#include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include <semaphore>
 #include <thread>
 
+#include "INDSTIL.h"
 #include "LOGFIL.h"
 #include "tavo/rettigheder.h"
 
@@ -31,6 +35,9 @@ struct GemTilstand {
   // the save holds its commit's lock too.
   HANDLE Laas = INVALID_HANDLE_VALUE;
   bool Commit = false;
+  // The commit makes both start copies and the time file (the start's
+  // copy), not only the copies of the files it writes.
+  bool StartKopierAlle = false;
 };
 
 namespace {
@@ -150,6 +157,10 @@ bool FlushMapper(GemTilstand *t, const std::vector<GemTilstand::Fil> &filer, boo
 // The commit's lock of the data folder (below).
 bool TagCommit(GemTilstand *t, bool besluttet);
 void SlipCommit(GemTilstand *t);
+
+// The start copies a commit makes (below).
+void StartKopierIGemning(GemTilstand *t, bool alle);
+extern std::atomic<bool> KopiUsikker;
 
 // ---- The commit record ----
 //
@@ -765,7 +776,17 @@ bool Gemning::Fuldfoer() {
     if (Aktuel == t_) Aktuel = nullptr;
     return !t_->Fejlet;
   }
+  // The start copies of what the save writes are part of its commit; a
+  // save made on the thread of another (its own Aktuel) writes them on t_.
+  const bool alle = t_->StartKopierAlle || KopiUsikker;
+  if (!t_->Fejlet) {
+    GemTilstand *foer = Aktuel;
+    Aktuel = t_;
+    StartKopierIGemning(t_, alle);
+    Aktuel = foer;
+  }
   const bool ok = Beslut(t_);
+  if (alle && ok) KopiUsikker = false;
   afsluttet_ = true;
   if (Aktuel == t_) Aktuel = nullptr;
   SlipLaase(t_);
@@ -1098,6 +1119,99 @@ bool GemKopi(const char *fra, const char *til, bool *pSkrevet) {
   if (pSkrevet) *pSkrevet = ok && !f.Uaendret();
   CloseHandle(h);
   return g.Fuldfoer() && ok;
+}
+
+// ---- The start copies ----
+
+namespace {
+
+// The two files and their copies, below the data folder.
+constexpr struct {
+  const char *Fil, *Kopi;
+} kStartKopier[] = {{"data/skemabeg.dat", "data/skemabegkopi.dat"}, {"data/timoak.dat", "data/timoakkopi.dat"}};
+constexpr char kStartTid[] = "data/StartTid.dat";
+
+const GemNavn kStartKopiNavne{"data\\skemabegkopi.dat", "data\\timoakkopi.dat", "data\\StartTid.dat"};
+
+std::string IDataMappen(const char *rel) { return std::string(StiTab.szdata) + rel; }
+
+// Whether two names are one file: the file layer matches a name without
+// regard to case and takes either slash.
+bool EnsNavn(const std::string &a, const std::string &b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const char x = a[i] == '\\' ? '/' : a[i], y = b[i] == '\\' ? '/' : b[i];
+    if (tolower(static_cast<unsigned char>(x)) != tolower(static_cast<unsigned char>(y))) return false;
+  }
+  return true;
+}
+
+// Makes the start copy til equal to the file fra as the running save leaves
+// it: copied when the two differ, removed when the file is gone. Every
+// start copy is made here. Whether the copy changed.
+bool LavStartKopi(const std::string &fra, const std::string &til) {
+  if (!GemFindes(fra.c_str())) {
+    if (!GemFindes(til.c_str())) return false;
+    GemSlet(til.c_str());
+    return true;
+  }
+  bool skrevet = false;
+  GemKopi(fra.c_str(), til.c_str(), &skrevet);
+  return skrevet;
+}
+
+// Whether a start copy may differ from its file: a copy or restore of its
+// own that failed leaves the pair unknown until a commit copies both. The
+// background save reads it on its own thread.
+std::atomic<bool> KopiUsikker{false};
+
+// Run on the save's thread as its commit begins. The file as the save
+// names it is copied (it may spell the name otherwise); with alle, each
+// file whatever the save does. The time file comes with a copy that
+// changed, and always with the start's copy.
+void StartKopierIGemning(GemTilstand *t, bool alle) {
+  bool skrevet = false;
+  for (const auto &p : kStartKopier) {
+    std::string fil = IDataMappen(p.Fil);
+    bool skrives = false;
+    for (const auto &f : t->Filer)
+      if (EnsNavn(f.Endelig, fil)) {
+        fil = f.Endelig;
+        skrives = true;
+        break;
+      }
+    if (skrives || alle) skrevet = LavStartKopi(fil, IDataMappen(p.Kopi)) || skrevet;
+  }
+  if (!skrevet && !t->StartKopierAlle) return;
+  GemFil tid;
+  if (tid.Aabn(IDataMappen(kStartTid).c_str(), true))
+    tid.Printf("%lu, %lu, %" PRIu64, static_cast<unsigned long>(AendringerFoersteFire()),
+               static_cast<unsigned long>(AendringerSidsteFire()), static_cast<uint64_t>(time(nullptr)));
+  tid.Luk();
+}
+
+}  // namespace
+
+bool GemStartKopi() {
+  // A running save's commit copies what it writes.
+  if (Aktuel) return !Aktuel->Fejlet;
+  Gemning g;
+  if (Aktuel) Aktuel->StartKopierAlle = true;
+  const bool ok = g.Fuldfoer();
+  KopiUsikker = !ok;
+  return ok;
+}
+
+bool GendanStartKopi() {
+  const bool egen = !Aktuel;
+  Gemning g;
+  for (const auto &p : kStartKopier) {
+    const std::string kopi = IDataMappen(p.Kopi);
+    if (GemFindes(kopi.c_str())) GemKopi(kopi.c_str(), IDataMappen(p.Fil).c_str());
+  }
+  const bool ok = g.Fuldfoer();
+  if (egen) KopiUsikker = !ok;
+  return ok;
 }
 
 // ---- Loads ----

@@ -179,6 +179,25 @@ bool GemFindes(const char *sti);
 // file already gone is no failure.
 bool GemSlet(const char *sti);
 
+// ---- The start copies ----
+//
+// data\skemabegkopi.dat and data\timoakkopi.dat hold the event and posting
+// files (data\skemabeg.dat, data\timoak.dat) as the last commit that wrote
+// them left them, so that a run can be left without saving. Every commit
+// that writes or removes one of the two files makes its copy equal to it in
+// that same commit, whoever the writer (copied, or removed with it), and
+// then writes data\StartTid.dat: the event and posting change sums and the
+// time of the copy.
+
+// At start-up, after the load: both copies and the time file, in a commit
+// of their own. Inside a running save it adds nothing: that save's commit
+// copies what it writes. False when it failed; the old copies stay, and the
+// next commit copies both files.
+bool GemStartKopi();
+// Copies the start copies back over the two files in one commit. A copy
+// that is missing leaves its file as it is. False when it failed.
+bool GendanStartKopi();
+
 // A load of the data set: while it lives, no save renames a file of the
 // folder and none of its files is renamed under an open of the load. A save
 // decided and not finished (its renames failed or were cut off) is finished

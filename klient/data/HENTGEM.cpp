@@ -195,8 +195,7 @@ int SkrivKopi(const TabDesc *pTd, std::vector<TabVar> &v) {
 // The tables and side files of save all from the live tables (snap null)
 // or from a snapshot, into the running save; they stop at the first
 // failure, which fails the save. True when every table and side file was
-// loaded and so is part of the save (the start copies follow only such a
-// save).
+// loaded and so is part of the save.
 bool GemTabellerOgSidefiler(GemSnapshot *snap) {
   bool ok = true;
   if (snap) {
@@ -506,7 +505,6 @@ bool GemAlleData(HWND hDlg, uint8_t fGemGrupper) {
     GemFoerTabeller();
     const bool komplet = GemTabellerOgSidefiler(nullptr);
     GemEfterTabeller(fGemGrupper);
-    if (komplet && HentGemKrog.GemStartKopi) HentGemKrog.GemStartKopi();
     const bool fjerner = komplet && FjernForbrugte(forbrugt);
     if (komplet) FoelgeFilerIGemning(foelge);
     ok = g.Fuldfoer();
@@ -599,7 +597,6 @@ DWORD WINAPI AutoGemAlleData(LPVOID arg) {
     blok->Snapshot = nullptr;
     snap->Gem->Tag();
     const bool komplet = GemTabellerOgSidefiler(snap);
-    if (komplet && HentGemKrog.GemStartKopi) HentGemKrog.GemStartKopi();
     const bool fjerner = komplet && FjernForbrugte(snap->Forbrugt);
     if (komplet) FoelgeFilerIGemning(snap->Foelge);
     ok = snap->Gem->Fuldfoer();

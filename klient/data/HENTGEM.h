@@ -70,14 +70,13 @@ bool StartGemAlleData(HWND hDlg, uint8_t fGemGrupper);
 // hDlg may be 0. Waits for a running background save first, so the two
 // never write at once. Every file of the save (tables, side files, the
 // local overlap file, the group files with fGemGrupper, the change count,
-// the activity priorities, and the start copies through
-// HentGemKrog.GemStartKopi when every table was loaded) is replaced in one
-// crash-safe commit. True when it was. False when it failed: the message
-// box "Gem" has told the user (owner hDlg) which file and why, the log has
-// its line, the dirty word is set again so the next save tries again, and
-// the folder holds the last saved data unchanged (or, when only the renames
-// of a committed save failed, GendanAfbrudtGemning finishes them at the
-// next start). The caller need do nothing more. A save of every table and
+// the activity priorities, and the start copies of the event files it
+// writes) is replaced in one crash-safe commit. True when it was. False
+// when it failed: the message box "Gem" has told the user (owner hDlg)
+// which file and why, the log has its line, the dirty word is set again so
+// the next save tries again, and the folder holds the last saved data
+// unchanged (or, when only the renames of a committed save failed,
+// GendanAfbrudtGemning finishes them at the next start). The caller need do nothing more. A save of every table and
 // side file also writes and removes the files that go with the data
 // (FOELGEFIL.h).
 bool GemAlleData(HWND hDlg, uint8_t fGemGrupper);
@@ -142,11 +141,6 @@ struct HentGemKroge {
   void (*ImportElevplan)();
   // Deletes the lock file when this run owns it (a fatal stop).
   void (*DeleteLockFile)();
-  // Refreshes the start copies with a complete save (GemStartKopi): called
-  // inside the save's commit, after the event files are written, so the
-  // copies are part of it. A background save calls it on its own thread,
-  // so it may work on the saved files only, not on the tables in memory.
-  bool (*GemStartKopi)();
   // When a save takes the data it writes (on the main thread; for the
   // background save when its snapshot is taken): the files that data has
   // consumed (the exchange files of an import read into it). A save of

@@ -94,7 +94,6 @@ void InstallerDataKroge() {
   HentGemKrog.HentGruppeValgStjerne = HentGruppeValgStjerne;
   HentGemKrog.GemGruppeValg = [] { GemGruppeValg(0); };
   HentGemKrog.DeleteLockFile = SletEgenLaasefil;
-  HentGemKrog.GemStartKopi = GemStartKopi;
 
   GensendKrog.SendTilAlleVinduer = TilAlleVinduer;
   GensendKrog.AllokerTalTab = AllokerTalTab;

@@ -9,6 +9,33 @@
 // ring system's 48 are left out by every counter, as are events and
 // postings outside the period's weeks and months: the tables have no cell
 // for them and the recount never visits them.
+//
+// Which thread writes which table:
+// - The count tables (TALTAB.h), the activities' and subject placements'
+//   stored counters and the computed norms of the event rows: the thread
+//   that counts, which in the program is the main thread, for the single
+//   counts of an edit and for the recount (AllokerTalTab). The recount
+//   holds TalMutex from start to end. The planning worker's pass over the
+//   events (CountSkemaTal) writes none of them, only the role number of a
+//   row whose role is past the roles table, which every counter mends.
+// - The plan list (PlanTal) and its index: the planning worker rebuilds it
+//   (CountPlanTal, CountSkemaTal, CountTimoakTal) under TalMutex; the main
+//   thread's counters add to it under TalMutex too. Within a recount two
+//   threads of its own share the work under the recount's hold: the
+//   weeks' additions thread (BegyndPlanUd) adds the weeks' actual figures
+//   to entries the list held before the months are walked, and writes
+//   nothing else; the months' questions thread (BegyndPlanMaaneder) asks
+//   and adds the months' postings and makes their new entries, keeps the
+//   answers for the next recount (gPlanSvar) and counts them
+//   (SidstePlanSvar). Meanwhile the recount's own thread counts the months
+//   into the count tables and touches no plan state until it has joined
+//   both (AfslutPlan).
+// - The plan sums per month (PlanTalMndTab): the planning worker and the
+//   import's rebuild (CountPlanTalMnd); per week (PlanTalUgeTab): the main
+//   thread (SumPlanTalUge); both under TalMutex.
+// - A recount's working copies and kept answers (gSamler, gHuske) are the
+//   counting thread's own; only the months' questions thread is handed the
+//   recount's.
 
 #include <cstdint>
 

@@ -1,19 +1,15 @@
-// Single time postings, start copies of the two event files and the resend of the schedule.
+// Single time postings and the resend of the schedule.
 #include "TIMOAK.h"
 
 #include <windows.h>
 
-#include <atomic>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "BESKEDER.h"
 #include "DATO.h"
-#include "GEMNING.h"
 #include "HENTGEM.h"
 #include "KATALOG.h"
 #include "SIDEFIL.h"
@@ -24,67 +20,6 @@
 #include "INDSTIL.h"
 #include "PROGVINDUER.h"
 #include "TAVODATA.h"
-
-namespace {
-
-// The files this module writes in the save.
-const GemNavn kGemNavne{"data\\skemabegkopi.dat", "data\\timoakkopi.dat", "data\\StartTid.dat"};
-
-// Whether a start copy may differ from its file: a copy or restore of its
-// own that failed leaves the pair unknown until the next one succeeds.
-// The background save reads it on its own thread.
-std::atomic<bool> KopiUsikker{false};
-
-// A copy that is missing its source leaves its target as it is. Inside a
-// save (alle false) only a file that the save writes is copied: the other
-// still equals its copy from the last start, save or restore. Whether the
-// target changed.
-bool KopierDataFil(const char *fra, const char *til, bool alle) {
-  char kilde[kStiLaengde], maal[kStiLaengde];
-  if (!DataFilSti(kilde, sizeof kilde, fra, ".dat") || !DataFilSti(maal, sizeof maal, til, ".dat"))
-    return false;
-  if (!alle && !GemSkriver(kilde)) return false;
-  bool skrevet = false;
-  if (GemFindes(kilde)) GemKopi(kilde, maal, &skrevet);
-  return skrevet;
-}
-
-}  // namespace
-
-// The copies and the time file always belong together: one commit of their
-// own, or part of the save that wrote the event files (save all calls this
-// before its commit, so the copies are of what it wrote). A copy equal to
-// its file is kept as it is. The time file is the time of the start copy:
-// written by every copy of its own, and inside a save only with a copy
-// that changed.
-bool GemStartKopi() {
-  const bool egen = !GemningKoerer();
-  Gemning g;
-  const bool alle = egen || KopiUsikker;
-  bool skrevet = KopierDataFil("skemabeg", "skemabegkopi", alle);
-  skrevet = KopierDataFil("timoak", "timoakkopi", alle) || skrevet;
-  char sti[kStiLaengde];
-  if ((egen || skrevet) && DataFilSti(sti, sizeof sti, "StartTid", ".dat")) {
-    GemFil f;
-    if (f.Aabn(sti, true))
-      f.Printf("%lu, %lu, %" PRIu64, static_cast<unsigned long>(AendringerFoersteFire()),
-               static_cast<unsigned long>(AendringerSidsteFire()), static_cast<uint64_t>(time(nullptr)));
-    f.Luk();
-  }
-  const bool ok = g.Fuldfoer();
-  if (egen) KopiUsikker = !ok;
-  return ok;
-}
-
-bool GendanStartKopi() {
-  const bool egen = !GemningKoerer();
-  Gemning g;
-  KopierDataFil("skemabegkopi", "skemabeg", true);
-  KopierDataFil("timoakkopi", "timoak", true);
-  const bool ok = g.Fuldfoer();
-  if (egen) KopiUsikker = !ok;
-  return ok;
-}
 
 // ---- Resend of the schedule ----
 

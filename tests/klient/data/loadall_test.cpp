@@ -200,11 +200,9 @@ TEST_F(HentGemMappe, FailedTableSaveChangesNoFileAndIsReported) {
   fs::create_directory(Fil("loka.DAT"));
   for (const TabRegEntry *e = TabRegister; e->Navn; ++e)
     if (std::string(e->Navn) != "loka") fs::remove(Fil(std::string(e->Navn) + ".DAT"));
+  // The start copies go too: the failed save must not make them.
+  for (const char *s : {"skemabegkopi.dat", "timoakkopi.dat", "StartTid.dat"}) fs::remove(Fil(s));
 
-  bool kopi = false;
-  static bool *pKopi;
-  pKopi = &kopi;
-  HentGemKrog.GemStartKopi = [] { return *pKopi = true; };
   tavo::test::StartDialogScript();
   DataAendret = 1;
   EXPECT_FALSE(GemAlleData(0, 0));
@@ -218,7 +216,6 @@ TEST_F(HentGemMappe, FailedTableSaveChangesNoFileAndIsReported) {
   EXPECT_EQ(DataFiler(rod / "data"), (std::set<std::string>{"loka.DAT", "skemabeg.dat", "timoak.dat",
                                                             "udplatim.dat", "hontim.dat", "CntLokaleBeg.dat"}));
   for (const char *s : kSideFiler) EXPECT_EQ(Laes(s), (storetest::Bytes{'g', 'a', 'm', 'm', 'e', 'l'})) << s;
-  EXPECT_FALSE(kopi);
 
   fs::remove(Fil("loka.DAT"));
   EXPECT_TRUE(GemAlleData(0, 0));
@@ -227,7 +224,12 @@ TEST_F(HentGemMappe, FailedTableSaveChangesNoFileAndIsReported) {
     if (std::string(e->Navn) != "sphp") {
       EXPECT_TRUE(fs::is_regular_file(Fil(std::string(e->Navn) + ".DAT"))) << e->Navn;
     }
-  EXPECT_TRUE(kopi);
+  // The good save made the start copies of the event files it wrote.
+  for (const char *s : {"skemabeg", "timoak"}) {
+    EXPECT_FALSE(Laes(std::string(s) + ".dat").empty()) << s;
+    EXPECT_EQ(Laes(std::string(s) + "kopi.dat"), Laes(std::string(s) + ".dat")) << s;
+  }
+  EXPECT_TRUE(Findes("StartTid.dat"));
 }
 
 std::vector<std::string> *pKald;
@@ -244,19 +246,15 @@ TEST_F(HentGemMappe, StartersRunTheDialogAndTheNeighbourServicesInOrder) {
   HentGemKrog.ImportElevplan = [] {
     pKald->push_back(tvakti.wRecCnt > 1 ? "elevplan efter hent" : "elevplan");
   };
-  HentGemKrog.GemStartKopi = [] {
-    pKald->push_back("startkopi");
-    return true;
-  };
   StartHentAlleData();
   EXPECT_EQ(kald, (std::vector<std::string>{"grupper", "import i dialog", "elevplan efter hent"}));
   kald.clear();
   StartGemAlleData(0, 1);
-  // The group files are part of the save's commit; the start copies follow it.
-  EXPECT_EQ(kald, (std::vector<std::string>{"send 1027", "gem grupper", "startkopi"}));
+  // The group files are part of the save's commit.
+  EXPECT_EQ(kald, (std::vector<std::string>{"send 1027", "gem grupper"}));
   kald.clear();
   GemAlleData(0, 0);
-  EXPECT_EQ(kald, (std::vector<std::string>{"send 1027", "startkopi"}));
+  EXPECT_EQ(kald, (std::vector<std::string>{"send 1027"}));
 }
 
 TEST_F(HentGemMappe, VersionShiftIsRaisedToTheProgramVersion) {

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
 #include <sstream>
 
 #include "GEMNING.h"
@@ -172,6 +175,68 @@ TEST_F(StartKopi, RestoreWithoutCopiesKeepsTheEventFiles) {
     EXPECT_TRUE(g.Fuldfoer());
   }
   EXPECT_FALSE(Findes("timoakkopi.dat"));
+}
+
+// Every commit that writes or removes an event file keeps its copy equal to
+// it, whoever the writer and however it spells the name (the file layer
+// takes either case and either slash): a file written on its own, one
+// removed, and a commit that touches neither leaves the copies and their
+// time alone. A restore then puts back exactly what the last commit left.
+TEST_F(StartKopi, EveryCommitOfAnEventFileKeepsItsCopy) {
+  struct Ur {
+    ~Ur() { tavo::ClearFakeClock(); }
+  } ur;
+  tavo::SetFakeClock(1767268800);
+  Tekst("skemabeg.dat", "s1");
+  Tekst("timoak.dat", "t1");
+  ASSERT_TRUE(GemStartKopi());
+  const auto skriv = [](const char *navn, const char *tekst) {
+    GemFil f;
+    const std::string sti = std::string(StiTab.szdata) + navn;
+    return f.Aabn(sti.c_str()) && f.Printf("%s", tekst) && f.Luk();
+  };
+  const struct {
+    const char *hvad;
+    std::function<bool()> gem;
+    const char *skemabegKopi, *timoakKopi;  // null: no copy
+    bool tid;                               // the time file written anew
+  } tabel[] = {
+      {"the events file written on its own", [&] { return skriv("data/skemabeg.dat", "s2"); }, "s2", "t1", true},
+      {"the postings file spelled otherwise", [&] { return skriv("DATA\\TimOak.DAT", "t2"); }, "s2", "t2", true},
+      {"another file", [&] { return skriv("data/akti.DAT", "a"); }, "s2", "t2", false},
+      {"the postings file removed",
+       [&] {
+         const std::string sti = std::string(StiTab.szdata) + "data\\timoak.dat";
+         return GemSlet(sti.c_str());
+       },
+       "s2", nullptr, true},
+      {"both in one commit",
+       [&] {
+         Gemning g;
+         return skriv("data/timoak.dat", "t3") && skriv("data/skemabeg.dat", "s3") && g.Fuldfoer();
+       },
+       "s3", "t3", true},
+  };
+  int64_t ur2 = 1767268800;
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.hvad);
+    tavo::SetFakeClock(++ur2);
+    const std::string tidFoer = Tekst("StartTid.dat");
+    ASSERT_TRUE(t.gem());
+    for (const auto &[fil, kopi] : {std::pair{"skemabeg.dat", t.skemabegKopi}, std::pair{"timoak.dat", t.timoakKopi}}) {
+      const std::string k = std::string(fil).replace(std::string(fil).find(".dat"), 4, "kopi.dat");
+      EXPECT_EQ(Findes(k), kopi != nullptr) << k;
+      if (kopi) {
+        EXPECT_EQ(Tekst(k), kopi) << k;
+      }
+      EXPECT_EQ(Findes(fil), kopi != nullptr) << fil;
+    }
+    EXPECT_EQ(Tekst("StartTid.dat") != tidFoer, t.tid);
+  }
+  Tekst("skemabeg.dat", "senere");
+  EXPECT_TRUE(GendanStartKopi());
+  EXPECT_EQ(Tekst("skemabeg.dat"), "s3");
+  EXPECT_EQ(Tekst("timoak.dat"), "t3");
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ class ImportTest : public EksportSkole {
     VenteDialogLukPause = 0;
     HentGemKrog = HentGemKroge{};
     HentGemKrog.DeleteLockFile = SletLaaseFil;
-    HentGemKrog.GemStartKopi = GemStartKopi;
     InstallerImportData();
     BehandlDataKrog = {};
     BehandlDataKrog.LaesRolleForslag = [] { ++gBehandlet; };

@@ -61,7 +61,6 @@ class FuldImportFejl : public NedbrudSkole {
           return IDOK;
         });
       PegPaa(arbejde_);
-      HentGemKrog.GemStartKopi = GemStartKopi;
       InstallerImportData();
       ImportDataKrog = ImportDataKroge{};
       ImportDataKrog.ResetAllData = ResetAllData;

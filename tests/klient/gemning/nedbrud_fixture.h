@@ -262,7 +262,6 @@ class NedbrudSkole : public ::testing::Test {
   // The save of art into the prepared tables; true when it reported success.
   static bool Gem(Art art) {
     HentGemKrog.GemGruppeValg = [] { GemGruppeValg(0); };
-    HentGemKrog.GemStartKopi = GemStartKopi;
     switch (art) {
       case Art::Forgrund:
         return GemAlleData(0, 1);

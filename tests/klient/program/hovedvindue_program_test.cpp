@@ -21,32 +21,29 @@
 namespace opstarttest {
 namespace {
 
-// The background save waits here before it refreshes the start copies:
-// until let go, or for the time set.
+// A load of the data folder on a thread of its own: a save's commit waits
+// for it while it holds on, until let go and then for the pause set.
 std::atomic<bool> slip{true};
-std::atomic<int> pauseMs{0};
-bool (*gemStartKopi)() = nullptr;
-
-bool LangsomStartKopi() {
-  for (int i = 0; !slip.load() && i < 2000; ++i) Sleep(5);
-  if (pauseMs.load()) Sleep(static_cast<DWORD>(pauseMs.load()));
-  return gemStartKopi();
-}
+std::thread laeser;
 
 class Lukning : public OpstartTest {
  protected:
   void TearDown() override {
     slip = true;
-    if (gemStartKopi) HentGemKrog.GemStartKopi = gemStartKopi;
-    gemStartKopi = nullptr;
-    pauseMs = 0;
+    if (laeser.joinable()) laeser.join();
     OpstartTest::TearDown();
   }
-  // After the start: the background save made slow.
-  void Langsom() {
-    gemStartKopi = HentGemKrog.GemStartKopi;
-    ASSERT_NE(gemStartKopi, nullptr);
-    HentGemKrog.GemStartKopi = LangsomStartKopi;
+  // After the start: the background save made slow by a load that holds
+  // the folder, until slip and then pauseMs longer.
+  void Langsom(int pauseMs = 0) {
+    std::atomic<bool> holder{false};
+    laeser = std::thread([&holder, pauseMs] {
+      DataLaesning l;
+      holder = true;
+      for (int i = 0; !slip.load() && i < 2000; ++i) Sleep(5);
+      if (pauseMs) Sleep(static_cast<DWORD>(pauseMs));
+    });
+    while (!holder.load()) Sleep(1);
   }
   static void Ret(const char *navn) {
     auto *akti = reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, 1));
@@ -89,8 +86,8 @@ class Lukning : public OpstartTest {
 TEST_F(Lukning, TheBackgroundSaveRunsOneAtATime) {
   ASSERT_EQ(Start(), kOpstartFortsaet);
   GlobalIndstillinger.autogem = 1;
-  Langsom();
   slip = false;
+  Langsom();
   Ret("FOERSTE");
   SendMessageA(hwndHoved, HOVED_DATA_AENDRET, 0, 0);
   ASSERT_TRUE(AutoGemKoerer());
@@ -157,8 +154,7 @@ TEST_F(Lukning, ClosingSavesOrPutsTheStartCopiesBack) {
       ASSERT_EQ(Start(), kOpstartFortsaet);
       GlobalIndstillinger.autogem = 1;
       if (underGemning) {
-        Langsom();
-        pauseMs = 400;
+        Langsom(400);
         Ret("AUTOGEMT");
         SendMessageA(hwndHoved, HOVED_DATA_AENDRET, 0, 0);
         ASSERT_TRUE(AutoGemKoerer());

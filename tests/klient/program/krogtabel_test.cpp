@@ -90,7 +90,6 @@ const std::vector<Slot> &Tabel() {
       NAVNGIVET(HentGemKrog, ImportData, ImportVedHentning),
       NAVNGIVET(HentGemKrog, ImportElevplan, ImportElevplan),
       NAVNGIVET(HentGemKrog, DeleteLockFile, SletEgenLaasefil),
-      NAVNGIVET(HentGemKrog, GemStartKopi, GemStartKopi),
       NAVNGIVET(HentGemKrog, ForbrugteFiler, Udvekslingsfiler),
       NAVNGIVET(HentGemKrog, EfterKompletGemning, Forbrugt),
       NAVNGIVET(GensendKrog, HentAVS, HentGensendAVS),

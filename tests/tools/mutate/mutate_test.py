@@ -7,6 +7,7 @@ is left changed, also when the run is ended by a signal mid-mutant."""
 
 import importlib.util
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -222,6 +223,57 @@ class Mutantarter(unittest.TestCase):
         self.assertEqual(Filer(self.projekt), self.foer)
         self.assertEqual((self.tmp / "b" / "w0" / "src" / "arter.cpp").read_bytes(), self.foer["arter.cpp"])
 
+    def test_every_kind_switched_in_one_build(self):
+        # With --schemata the mutants are compiled once, each behind its
+        # switch; the verdicts are those of one build per mutant.
+        bygninger = self.tmp / "bygninger"
+        byg = (f"echo >> {bygninger}; {shlex.quote(CXX)} -std=c++17 -I{{src}} -o {{build}}/t {{src}}/arter.cpp"
+               " {src}/arter_test.cpp")
+        r = subprocess.run(
+            [sys.executable, str(RUNNER), "--project", str(self.projekt), "--build-root", str(self.tmp / "b"),
+             "--results", str(self.tmp / "r"), "--build-cmd", byg, "--test-cmd", "{build}/t", "--schemata",
+             "--kinds", "statement,condition,constant,sign,field,ignored", str(self.projekt / "arter.cpp")],
+            capture_output=True, text=True, timeout=120)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("schemata: 15 of 15 mutants in one build (1 round(s)", r.stdout)
+        self.assertIn("killed 15 of 15 non-equivalent mutants (100.0 %); equivalent 0; did not compile 0", r.stdout)
+        # The unmutated build and the one of the schemata.
+        self.assertEqual(len(bygninger.read_text().splitlines()), 2)
+        self.assertEqual(Filer(self.projekt), self.foer)
+        self.assertEqual((self.tmp / "b" / "w0" / "src" / "arter.cpp").read_bytes(), self.foer["arter.cpp"])
+
+    def test_a_mutant_the_schemata_cannot_hold_is_built_alone(self):
+        # A lambda's deduced return type refuses {} in the schemata as it
+        # does alone: taken out after the first round, it is built on its
+        # own and counted as not compiling; the others stay switched.
+        kilde = self.tmp / "lambda"
+        kilde.mkdir()
+        (kilde / "l.cpp").write_text(
+            "int Sum(int v) {\n"
+            "  auto f = [](int x) { return x + 1; };\n"
+            "  int n = v < 0 ? 0 : v;\n"
+            "  for (int i = 0; i < 2; ++i) n += f(i);\n"
+            "  return n;\n"
+            "}\n")
+        (kilde / "t.cpp").write_text(
+            "int Sum(int v);\n"
+            "int main() { return Sum(-1) == 3 && Sum(0) == 3 && Sum(4) == 7 ? 0 : 1; }\n")
+        bygninger = self.tmp / "bygninger"
+        byg = f"echo >> {bygninger}; {shlex.quote(CXX)} -std=c++17 -o {{build}}/t {{src}}/l.cpp {{src}}/t.cpp"
+        r = subprocess.run(
+            [sys.executable, str(RUNNER), "--project", str(kilde), "--build-root", str(self.tmp / "b"),
+             "--results", str(self.tmp / "r"), "--build-cmd", byg, "--test-cmd", "{build}/t", "--schemata",
+             "--kinds", "boundary,constant,sign,statement", str(kilde / "l.cpp")],
+            capture_output=True, text=True, timeout=120)
+        self.assertIn("did not compile: l.cpp:2: `x + 1` -> `{}`", r.stdout, r.stdout + r.stderr)
+        self.assertIn("(2 round(s)", r.stdout)
+        n = int(re.search(r"schemata: (\d+) of (\d+) mutants", r.stdout).group(1))
+        total = int(re.search(r"schemata: \d+ of (\d+) mutants", r.stdout).group(1))
+        self.assertEqual(n, total - 1)
+        # Unmutated, the two rounds, and the one built alone.
+        self.assertEqual(len(bygninger.read_text().splitlines()), 4)
+        self.assertEqual((self.tmp / "b" / "w0" / "src" / "l.cpp").read_bytes(), (kilde / "l.cpp").read_bytes())
+
     def test_a_declaration_with_brackets_in_its_template_is_kept(self):
         kilde = self.tmp / "erkl"
         kilde.mkdir()
@@ -275,6 +327,84 @@ class Testvalg(unittest.TestCase):
         self.assertIn("tests: bruger (1 tests, by the build's graph)", r.stdout)
         self.assertIn("lib/inde.cpp:4 boundary `>` -> `>=`: survived", r.stdout)
         self.assertEqual(Filer(projekt), foer)
+
+
+@unittest.skipUnless(shutil.which("cmake") and shutil.which("ninja") and shutil.which("nm") and shutil.which("ctest")
+                     and shutil.which("gcov") and Path("/usr/include/gtest/gtest.h").exists(),
+                     "needs cmake, ninja, ctest, nm, gcov and GoogleTest")
+class Linjevalg(unittest.TestCase):
+    """The tests of each mutant's line (valg/, a GoogleTest program with
+    two ctest tests): a mutant in one function runs only the test that
+    calls it, one on a line no test executes survives with no test run,
+    and one that the test of its line lets through but a later test
+    catches is killed by the whole suites over the survivors. The coverage
+    map is kept while nothing changes and made again when a test does."""
+
+    def test_each_mutant_runs_the_tests_of_its_line(self):
+        tmp = Path(tempfile.mkdtemp(prefix="mutate_valg_"))
+        self.addCleanup(shutil.rmtree, tmp, ignore_errors=True)
+        projekt = Projekt(tmp, HER / "valg")
+        foer = Filer(projekt)
+        spor = tmp / "spor"
+
+        def koer(*ekstra):
+            return subprocess.run(
+                [sys.executable, str(RUNNER), "--project", str(projekt), "--build-root", str(tmp / "b"),
+                 "--results", str(tmp / "r"), "--kinds", "boundary,sign", *ekstra, str(projekt / "lib" / "to.cpp")],
+                capture_output=True, text=True, timeout=280, env=dict(os.environ, VALG_SPOR=str(spor)))
+
+        r = koer()
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        self.assertIn("coverage map: 5 tests in 2 ctest tests, made in", r.stdout)
+        # Each test noted the mutant it ran with (numbered in the order of
+        # the text: Under, Over, Lig, Gem); the map's run and the unmutated
+        # ones ran with none.
+        koert = [tuple(l.split()) for l in spor.read_text().splitlines()]
+        med = {}
+        for test, mutant in koert:
+            if mutant != "-":
+                med.setdefault(mutant, []).append(test)
+        self.assertEqual(med["1"], ["To.Under"])
+        self.assertEqual(med["2"], ["To.Over"])
+        self.assertNotIn("3", med)
+        # Gem's line is executed by To.Gemmer alone, which lets the mutant
+        # through; the whole suites then run To.Gemt, which catches it.
+        self.assertEqual(med["4"][0], "To.Gemmer")
+        self.assertIn("To.Gemt", med["4"][1:])
+
+        resultat = (tmp / "r" / "to.txt").read_text()
+        self.assertEqual(resultat.splitlines()[0], "mutants 4 killed 3 equivalent 0")
+        for stykke in ("  line 11 boundary: bool Lig(int v, int g) { return v == g; }\n"
+                       "      -> bool Lig(int v, int g) { return v != g; }\n"
+                       "      no test executes its line\n",
+                       "      -> bool Under(int v, int g) { return v <= g; }\n"
+                       "      by the tests of its line: To.Under\n",
+                       "      -> bool Over(int v, int g) { return v >= g; }\n"
+                       "      by the tests of its line: To.Over\n",
+                       "      -> void Gem(int v) { gemt = v - 1; }\n"
+                       "      by the whole suites: To\n"):
+            self.assertIn(stykke, resultat)
+        self.assertEqual(Filer(projekt), foer)
+        self.assertEqual((tmp / "b" / "w0" / "src" / "lib" / "to.cpp").read_bytes(), foer["lib/to.cpp"])
+
+        # Nothing changed: the map is kept, and the survivor still runs no
+        # test.
+        spor.unlink()
+        r = koer("--again")
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        self.assertIn("coverage map: 5 tests in 2 ctest tests, kept from the run before", r.stdout)
+        self.assertNotIn(" 3\n", spor.read_text() if spor.exists() else "")
+
+        # A test added that calls the third function: the map is made anew
+        # and the survivor is killed by the new test alone.
+        test = projekt / "prover" / "to_test.cpp"
+        test.write_text(test.read_text() + "\nTEST(Andet, Lig) {\n  Spor();\n  EXPECT_TRUE(Lig(2, 2));\n"
+                        "  EXPECT_FALSE(Lig(1, 2));\n}\n")
+        r = koer("--again")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("coverage map: 6 tests in 2 ctest tests, made in", r.stdout)
+        self.assertIn("lib/to.cpp:11 boundary `==` -> `!=`: killed by the tests of its line (Andet.Lig)", r.stdout)
+        self.assertEqual([l for l in spor.read_text().splitlines() if not l.endswith(" -")], ["Andet.Lig 3"])
 
 
 if __name__ == "__main__":
