@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "GEMNING.h"
 #include "HENTGEM.h"
 #include "OPSTART.h"
 #include "PROGVINDUER.h"
