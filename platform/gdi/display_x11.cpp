@@ -3,6 +3,12 @@
 // surface is shown on expose and after drawing; X input goes to the window
 // layer's input injection; the current cursor is shown with the nearest X
 // cursor. Headless (no backend) is the default without DISPLAY.
+//
+// The display's thread sleeps until the X connection or its wake-up pipe
+// has something: window events, drawing on a window, and the changes the
+// window layer tells (cursor, foreground, titles) write to the pipe. What it
+// sends of a surface is only what differs from what the X window was last
+// given, so a repaint that changes nothing sends nothing.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -11,8 +17,10 @@
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -44,6 +52,9 @@ struct X11 {
   std::atomic<bool> stop{false};
   std::atomic<bool> lost{false};  // the connection to the display broke
   int wake[2] = {-1, -1};
+  // Drawing has written to the pipe since the thread last looked: further
+  // drawing needs no byte of its own.
+  std::atomic<bool> draw_told{false};
   std::mutex mx;  // guards pending
   std::vector<Pending> pending;
   // Used on the display thread only:
@@ -51,7 +62,14 @@ struct X11 {
   std::map<HWND, Window> windows;
   std::map<Window, HWND> owners;
   std::map<HWND, bool> mapped;
-  std::map<HWND, uint64_t> shown_serial;  // the surface serial last put on screen
+  // What each X window was last given: the surface's serial then and its
+  // pixels, which the next showing is compared with.
+  struct Shown {
+    uint64_t serial = 0;
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+  };
+  std::map<HWND, Shown> shown;
   std::map<HWND, std::string> titles;     // the window text last given to X
   std::map<Window, bool> viewable;         // as the server last told (MapNotify, UnmapNotify)
   HWND focused = 0;                        // the window last given the X keyboard focus
@@ -69,33 +87,71 @@ Window Find(HWND h) {
   return it == X().windows.end() ? 0 : it->second;
 }
 
-void Show(HWND h, bool only_changed = false) {
+// Puts a rectangle of the surface on the X window.
+void Put(Window w, Surface &s, int x0, int y0, int wd, int ht) {
+  X11 &x = X();
+  XImage img{};
+  img.width = s.w;
+  img.height = s.h;
+  img.format = ZPixmap;
+  img.data = reinterpret_cast<char *>(s.px);
+  img.byte_order = LSBFirst;
+  img.bitmap_unit = 32;
+  img.bitmap_bit_order = LSBFirst;
+  img.bitmap_pad = 32;
+  img.depth = 24;
+  img.bytes_per_line = s.stride * 4;
+  img.bits_per_pixel = 32;
+  img.red_mask = 0xFF0000;
+  img.green_mask = 0xFF00;
+  img.blue_mask = 0xFF;
+  if (!XInitImage(&img)) return;
+  XPutImage(x.dpy, w, DefaultGC(x.dpy, DefaultScreen(x.dpy)), &img, x0, y0, x0, y0, wd, ht);
+}
+
+// Shows the window's surface: whole (the X window's content is gone or of
+// another size), or only the bands of rows that differ from what the X
+// window holds, each from its first to its last differing column; with
+// only_changed, not even compared while the surface has not been drawn on.
+void Show(HWND h, bool only_changed = false, bool whole = false) {
   X11 &x = X();
   Window w = Find(h);
   if (!w) return;
   SurfacePtr s = WindowSurface(h);
   if (!s) return;
   TAVO_GDI_LOCK;
-  uint64_t &seen = x.shown_serial[h];
-  if (only_changed && seen == s->serial) return;
-  seen = s->serial;
-  XImage img{};
-  img.width = s->w;
-  img.height = s->h;
-  img.format = ZPixmap;
-  img.data = reinterpret_cast<char *>(s->px);
-  img.byte_order = LSBFirst;
-  img.bitmap_unit = 32;
-  img.bitmap_bit_order = LSBFirst;
-  img.bitmap_pad = 32;
-  img.depth = 24;
-  img.bytes_per_line = s->stride * 4;
-  img.bits_per_pixel = 32;
-  img.red_mask = 0xFF0000;
-  img.green_mask = 0xFF00;
-  img.blue_mask = 0xFF;
-  if (!XInitImage(&img)) return;
-  XPutImage(x.dpy, w, DefaultGC(x.dpy, DefaultScreen(x.dpy)), &img, 0, 0, 0, 0, s->w, s->h);
+  X11::Shown &sh = x.shown[h];
+  if (only_changed && !whole && sh.serial == s->serial) return;
+  sh.serial = s->serial;
+  const size_t bredde = static_cast<size_t>(s->w);
+  if (whole || sh.w != s->w || sh.h != s->h) {
+    sh.w = s->w;
+    sh.h = s->h;
+    sh.px.resize(bredde * s->h);
+    for (int y = 0; y < s->h; ++y) std::memcpy(&sh.px[y * bredde], s->Row(y), bredde * 4);
+    Put(w, *s, 0, 0, s->w, s->h);
+    return;
+  }
+  for (int y = 0; y < s->h;) {
+    if (std::memcmp(&sh.px[y * bredde], s->Row(y), bredde * 4) == 0) {
+      ++y;
+      continue;
+    }
+    // A band of rows that differ, and the columns where they do.
+    int y1 = y, x0 = s->w, x1 = 0;
+    for (; y1 < s->h; ++y1) {
+      const uint32_t *ny = s->Row(y1), *gl = &sh.px[y1 * bredde];
+      int a = 0, b = s->w;
+      while (a < b && ny[a] == gl[a]) ++a;
+      if (a == b) break;
+      while (ny[b - 1] == gl[b - 1]) --b;
+      x0 = std::min(x0, a);
+      x1 = std::max(x1, b);
+    }
+    for (int r = y; r < y1; ++r) std::memcpy(&sh.px[r * bredde + x0], s->Row(r) + x0, (x1 - x0) * 4u);
+    Put(w, *s, x0, y, x1 - x0, y1 - y);
+    y = y1;
+  }
 }
 
 // The X title follows the window's text; read without asking the window's
@@ -177,7 +233,7 @@ void Drop(HWND h) {
   XDestroyWindow(x.dpy, w);
   x.windows.erase(h);
   x.mapped.erase(h);
-  x.shown_serial.erase(h);
+  x.shown.erase(h);
   x.titles.erase(h);
   x.owners.erase(w);
   x.viewable.erase(w);
@@ -352,6 +408,36 @@ void ScreenChanged(int w, int h) {
     PostMessageA(top, WM_DISPLAYCHANGE, 32, MAKELPARAM(w, h));
 }
 
+// Drawing on a window, from the drawing thread (under the drawing lock):
+// one byte to the pipe until the display's thread has looked.
+void Drawn() {
+  X11 &x = X();
+  if (!x.draw_told.load() && !x.draw_told.exchange(true)) (void)!write(x.wake[1], "d", 1);
+}
+
+void Told() {
+  X11 &x = X();
+  (void)!write(x.wake[1], "w", 1);
+}
+
+// Until the X connection or the pipe has something. Drawing comes as a
+// burst of calls (a paint): woken by drawing alone, the thread gives the
+// painter a moment before it shows the result, so it sends one picture of
+// the paint rather than many of its halves.
+constexpr int kPaintSettleMs = 8;
+
+void WaitForWork() {
+  X11 &x = X();
+  if (XPending(x.dpy)) return;
+  pollfd fds[2] = {{ConnectionNumber(x.dpy), POLLIN, 0}, {x.wake[0], POLLIN, 0}};
+  if (poll(fds, 2, -1) <= 0 || !(fds[1].revents & POLLIN)) return;
+  bool drawingOnly = !(fds[0].revents & POLLIN);
+  char buf[64];
+  for (ssize_t n; (n = read(x.wake[0], buf, sizeof buf)) > 0;)
+    for (ssize_t i = 0; i < n; ++i) drawingOnly = drawingOnly && buf[i] == 'd';
+  if (drawingOnly) poll(fds, 1, kPaintSettleMs);
+}
+
 void Loop() {
   X11 &x = X();
   while (!x.stop.load()) {
@@ -377,6 +463,8 @@ void Loop() {
     for (HWND h : U::ChildrenOf(0))
       if (!Find(h)) Place(h);
     for (auto &w : x.windows) MapIfShown(w.first, w.second);
+    // Drawing from here on writes to the pipe again.
+    x.draw_told.store(false);
     uint64_t drawn = g_window_draws.load();
     if (drawn != x.drawn || !todo.empty()) {
       x.drawn = drawn;
@@ -385,7 +473,12 @@ void Loop() {
     UpdateCursor();
     FollowForeground();
     XFlush(x.dpy);
+    // What the events change (a click clears the focus record, input may
+    // show or move windows) is looked at in another round before the
+    // thread sleeps.
+    bool events = false;
     while (XPending(x.dpy)) {
+      events = true;
       XEvent e;
       XNextEvent(x.dpy, &e);
       if (e.type == ConfigureNotify && e.xconfigure.window == DefaultRootWindow(x.dpy)) {
@@ -396,7 +489,7 @@ void Loop() {
       if (owner == x.owners.end()) continue;
       switch (e.type) {
         case Expose:
-          if (e.xexpose.count == 0) Show(owner->second);
+          if (e.xexpose.count == 0) Show(owner->second, false, true);
           break;
         case MapNotify: x.viewable[e.xmap.window] = true; break;
         case UnmapNotify:
@@ -441,12 +534,7 @@ void Loop() {
         }
       }
     }
-    pollfd fds[2] = {{ConnectionNumber(x.dpy), POLLIN, 0}, {x.wake[0], POLLIN, 0}};
-    if (poll(fds, 2, 30) > 0 && (fds[1].revents & POLLIN)) {
-      char buf[64];
-      while (read(x.wake[0], buf, sizeof buf) == (ssize_t)sizeof buf) {
-      }
-    }
+    if (!events) WaitForWork();
   }
   // A display that is gone takes its windows with it; what is left of the
   // connection is freed without a word to the server.
@@ -516,6 +604,11 @@ void Start() {
   TakeScreenSize(DisplayWidth(x.dpy, DefaultScreen(x.dpy)), DisplayHeight(x.dpy, DefaultScreen(x.dpy)));
   XSelectInput(x.dpy, DefaultRootWindow(x.dpy), StructureNotifyMask);
   x.thread = std::thread(Loop);
+  // By its name a look at the process finds the thread (and a test its
+  // wake-ups).
+  pthread_setname_np(x.thread.native_handle(), "tavo-x11");
+  g_window_drawn = Drawn;
+  U::SetDisplayWaker(Told);
   std::atexit(StopAtExit);
 }
 

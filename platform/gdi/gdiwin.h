@@ -22,6 +22,10 @@ int SystemCursorId(HCURSOR cursor);
 // Counts drawing on window DCs, so a display knows when to show surfaces
 // again.
 extern std::atomic<uint64_t> g_window_draws;
+// Called after each such count, from the drawing thread, so that a display
+// which sleeps until told wakes to show it; null while none listens. It
+// must not block.
+extern std::atomic<void (*)()> g_window_drawn;
 
 // Attaches the display backend (windc.cpp calls it once). At the first
 // window the environment chooses it: X11 when TAVO_DISPLAY is "x11", or

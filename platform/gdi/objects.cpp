@@ -288,6 +288,7 @@ bool RemoveObj(HGDIOBJ h) {
 }
 
 std::atomic<uint64_t> g_window_draws{0};
+std::atomic<void (*)()> g_window_drawn{nullptr};
 
 DCObj *GetDC_(HDC h) {
   Obj *o = LookObj(h);
@@ -297,6 +298,7 @@ DCObj *GetDC_(HDC h) {
     dc->refresh(*dc);
     if (dc->surf) ++dc->surf->serial;
     g_window_draws.fetch_add(1, std::memory_order_relaxed);
+    if (void (*drawn)() = g_window_drawn.load(std::memory_order_relaxed)) drawn();
   }
   return dc;
 }

@@ -230,6 +230,7 @@ LRESULT DefWindowProcA(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         w->text = lp ? (const char *)lp : "";
         caption = (w->style & WS_CAPTION) == WS_CAPTION;
       }
+      WakeDisplay();  // a top-level window's title is shown by the display too
       if (caption) Send(h, WM_NCPAINT, 1, 0);
       return TRUE;
     }

@@ -602,7 +602,10 @@ void ActivateWindow(HWND h, int how) {
     // Already active, and the foreground: nothing changes. Active but behind
     // another thread's window: it comes back to the front with its messages.
     if (old == h && (!h || S().foreground == h || oldFgThread == self)) {
-      if (h) S().foreground = h;
+      if (h && S().foreground != h) {
+        S().foreground = h;
+        WakeDisplay();
+      }
       return;
     }
     if (old == h) old = 0;
@@ -643,6 +646,7 @@ void ActivateWindow(HWND h, int how) {
       S().foreground = 0;
     }
   }
+  WakeDisplay();
   if (h && IsWindow(h)) {
     Send(h, WM_NCACTIVATE, TRUE, 0);
     Send(h, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(h) ? 1 : 0), (LPARAM)old);
@@ -731,8 +735,11 @@ BOOL SetForegroundWindow(HWND h) {
       q->posted.push_front(MSG{h, kActivate, WA_ACTIVE, 0, NowMs(), S().cursor});
       S().foreground = h;
       WakeL(q);
-      return TRUE;
     }
+  }
+  if (tid != GetCurrentThreadId()) {
+    WakeDisplay();
+    return TRUE;
   }
   ActivateWindow(h, WA_ACTIVE);
   return TRUE;
@@ -861,9 +868,13 @@ int ShowCursor(BOOL show) {
 }
 
 HCURSOR SetCursor(HCURSOR c) {
-  Lock l(S().mx);
-  HCURSOR old = S().currentCursor;
-  S().currentCursor = c;
+  HCURSOR old;
+  {
+    Lock l(S().mx);
+    old = S().currentCursor;
+    S().currentCursor = c;
+  }
+  if (old != c) tavo::user::WakeDisplay();
   return old;
 }
 

@@ -61,6 +61,16 @@ void tavo::user::StartScreen() {
   if (ScreenStarter s = g_screenStarter.load()) s();
 }
 
+namespace {
+std::atomic<tavo::user::DisplayWaker> g_displayWaker{nullptr};
+}  // namespace
+
+void tavo::user::SetDisplayWaker(DisplayWaker waker) { g_displayWaker = waker; }
+
+void tavo::user::WakeDisplay() {
+  if (DisplayWaker w = g_displayWaker.load(std::memory_order_relaxed)) w();
+}
+
 int GetSystemMetrics(int index) {
   StartScreen();
   Lock l(S().mx);

@@ -90,6 +90,13 @@ void StartScreen();
 #define WM_DISPLAYCHANGE 0x007E
 #endif
 HCURSOR CurrentCursor();
+// The display backend's word that something it shows has changed without a
+// window event of its own (the cursor, the foreground window, a title), so
+// that a backend that sleeps until told looks again. The waker must not
+// block: it is called from any thread, with the layer's lock held or not.
+typedef void (*DisplayWaker)();
+void SetDisplayWaker(DisplayWaker waker);
+void WakeDisplay();
 
 // ---- classes that every thread sees (controls) ----
 ATOM RegisterSystemClass(const WNDCLASSEXA *wc);

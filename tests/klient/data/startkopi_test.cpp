@@ -239,4 +239,61 @@ TEST_F(StartKopi, EveryCommitOfAnEventFileKeepsItsCopy) {
   EXPECT_EQ(Tekst("timoak.dat"), "t3");
 }
 
+// A commit that writes an event file makes its copy without writing the
+// file's bytes a second time: the copy is the new version's other name.
+// Where the file system has no links (a shared folder may not) it is
+// copied. Either way the next commit's new version leaves the copy equal
+// to its own file, and a restore puts back what the last commit left.
+TEST_F(StartKopi, TheCopyOfAFileTheCommitWritesIsNoSecondWrite) {
+  const auto skrevet = [] {
+    std::ifstream io("/proc/self/io");
+    std::string felt;
+    uint64_t v = 0;
+    while (io >> felt >> v)
+      if (felt == "wchar:") return v;
+    return uint64_t{0};
+  };
+  const auto ino = [this](const char *navn) {
+    struct stat st{};
+    EXPECT_EQ(stat((rod / "data" / navn).c_str(), &st), 0) << navn;
+    return st.st_ino;
+  };
+  const std::string stor(2 << 20, 'x');
+  for (const bool links : {true, false}) {
+    SCOPED_TRACE(links ? "a folder with links" : "a folder without links");
+    Tekst("skemabeg.dat", "s0");
+    Tekst("timoak.dat", "t0");
+    ASSERT_TRUE(GemStartKopi());
+    uint64_t ved = 0;
+    for (const std::string &indhold : {stor + "1", stor + "2"}) {
+      Gemning g;
+      GemFil f;
+      char sti[kStiLaengde];
+      ASSERT_TRUE(DataFilSti(sti, sizeof sti, "skemabeg", ".dat"));
+      ASSERT_TRUE(f.Aabn(sti) && f.Skriv(indhold.data(), indhold.size()) && f.Luk());
+      // The link is the commit's first write.
+      tavo::test::FileFault fejl;
+      fejl.kinds = tavo::test::kFileWrite;
+      fejl.nth = 1;
+      fejl.error = ERROR_NOT_SUPPORTED;
+      if (!links) tavo::test::SetFileFault(fejl);
+      const uint64_t w0 = skrevet();
+      EXPECT_TRUE(g.Fuldfoer());
+      ved = skrevet() - w0;
+      tavo::test::ClearFileFault();
+      EXPECT_EQ(Tekst("skemabegkopi.dat"), indhold);
+      EXPECT_EQ(Tekst("skemabeg.dat"), indhold);
+      EXPECT_EQ(ino("skemabegkopi.dat") == ino("skemabeg.dat"), links);
+    }
+    if (links)
+      EXPECT_LT(ved, stor.size() / 4) << "the commit wrote the file's bytes again";
+    else
+      EXPECT_GE(ved, stor.size());
+    Tekst("skemabeg.dat", "senere");
+    EXPECT_TRUE(GendanStartKopi());
+    EXPECT_EQ(Tekst("skemabeg.dat"), stor + "2");
+    EXPECT_EQ(Tekst("timoakkopi.dat"), "t0");
+  }
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -510,3 +512,109 @@ TEST(X11Display, TheScreenIsTheServersAndAMaximisedWindowFillsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The display's thread, by the name it is given, as the system counts it:
+// how often it went to sleep (each a wake-up to come) and the bytes it has
+// written (what it sent the X server).
+struct TraadTal {
+  long vaekninger = -1;
+  long skrevet = -1;
+};
+
+TraadTal DisplayTraad() {
+  TraadTal t;
+  for (const auto &e : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(e.path() / "comm");
+    std::string navn;
+    if (!std::getline(comm, navn) || navn != "tavo-x11") continue;
+    std::ifstream status(e.path() / "status"), io(e.path() / "io");
+    for (std::string linje; std::getline(status, linje);)
+      if (linje.rfind("voluntary_ctxt_switches:", 0) == 0) t.vaekninger = std::stol(linje.substr(24));
+    for (std::string linje; std::getline(io, linje);)
+      if (linje.rfind("wchar:", 0) == 0) t.skrevet = std::stol(linje.substr(6));
+  }
+  return t;
+}
+
+int g_maling = 0;
+COLORREF g_felt = RGB(0, 128, 0);
+
+LRESULT CALLBACK RoligProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    ++g_maling;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT r;
+    GetClientRect(h, &r);
+    HBRUSH b = CreateSolidBrush(g_felt);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+}  // namespace
+
+// A main window that nobody touches costs nothing: the display's thread
+// sleeps (a handful of wake-ups in 2 s at most, where it once looked every
+// 30 ms) and sends nothing. A repaint that draws what is there already
+// sends nothing either, and one that changes a small field sends that field,
+// not the window.
+TEST(X11Display, AnIdleWindowSleepsAndARepaintSendsOnlyWhatChanged) {
+  const char *server = std::getenv("TAVO_XVFB_DISPLAY");
+  if (!server || !*server) GTEST_SKIP() << "no private X server";
+  if (!Shell("command -v xdotool >/dev/null 2>&1")) GTEST_SKIP() << "no xdotool";
+  setenv("DISPLAY", server, 1);
+  setenv("TAVO_DISPLAY", "x11", 1);
+
+  HWND main = MainWithField("Rolig");
+  ASSERT_NE(main, 0u);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = RoligProc;
+  wc.lpszClassName = "X11RoligFelt";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND felt = CreateWindowExA(0, "X11RoligFelt", "", WS_CHILD | WS_VISIBLE, 200, 20, 12, 10, main, 0, 0, nullptr);
+  ASSERT_NE(felt, 0u);
+  Display *d = XOpenDisplay(server);
+  ASSERT_NE(d, nullptr);
+  POINT p{205, 25};
+  ClientToScreen(main, &p);
+  for (int i = 0; i < 100 && RootPixel(d, p.x, p.y) != 0x008000; ++i) Pump(20);
+  ASSERT_EQ(RootPixel(d, p.x, p.y), 0x008000u);
+  Pump(500);  // every paint of the start shown
+
+  const TraadTal foer = DisplayTraad();
+  ASSERT_GE(foer.vaekninger, 0) << "no display thread";
+  const int malinger = g_maling;
+  Pump(2000);
+  const TraadTal efter = DisplayTraad();
+  EXPECT_EQ(g_maling, malinger);
+  EXPECT_LE(efter.vaekninger - foer.vaekninger, 3) << "the display's thread woke while nothing happened";
+  EXPECT_EQ(efter.skrevet - foer.skrevet, 0) << "bytes sent while nothing happened";
+
+  // The same colour painted again.
+  InvalidateRect(felt, nullptr, TRUE);
+  UpdateWindow(felt);
+  Pump(300);
+  const TraadTal igen = DisplayTraad();
+  EXPECT_GT(g_maling, malinger);
+  EXPECT_EQ(igen.skrevet - efter.skrevet, 0) << "a repaint that changed nothing was sent";
+
+  // A new colour: the field's 12 x 10 pixels and the request around them,
+  // far from the window's 300 x 200.
+  g_felt = RGB(0, 0, 255);
+  InvalidateRect(felt, nullptr, TRUE);
+  UpdateWindow(felt);
+  for (int i = 0; i < 100 && RootPixel(d, p.x, p.y) != 0x0000FF; ++i) Pump(20);
+  EXPECT_EQ(RootPixel(d, p.x, p.y), 0x0000FFu);
+  const TraadTal ny = DisplayTraad();
+  EXPECT_GE(ny.skrevet - igen.skrevet, 12 * 10 * 4);
+  EXPECT_LT(ny.skrevet - igen.skrevet, 12 * 10 * 4 + 256);
+
+  XCloseDisplay(d);
+  DestroyWindow(main);
+}
