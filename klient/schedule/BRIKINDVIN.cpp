@@ -166,17 +166,11 @@ int MarkBredde(const BrikIndStruct *b) {
   return static_cast<int>(ObjSwitchBredde(kDifValgListeArt, static_cast<uint8_t>(v.Bogstav), v.SwitchValgt));
 }
 
-// The lists' width: the widest list's mark column and detail layouts (the
-// employees' names stand far out in their layout, and a list narrower than
-// the activities' cut them), at least 200 pixels.
+// The lists' width: the activity list's mark column and detail layouts,
+// at least 200 pixels.
 int ListeBredde(const BrikIndStruct *b) {
-  static constexpr char kListe[kAntalDifValg] = {'K', 'U', 'M', 'L', 'R', '/'};
-  uint32_t w = 0;
-  for (uint8_t k = 0; k < kAntalDifValg; ++k) {
-    const uint8_t bogstav = static_cast<uint8_t>(b->Valg[k].Bogstav ? b->Valg[k].Bogstav : kListe[k]);
-    w = std::max(w, ObjSwitchBredde(kDifValgListeArt, bogstav, b->Valg[k].SwitchValgt) +
-                        ObjSwitchBredde(kDifValgDetaljeArt, bogstav, b->Valg[k].SwitchValgt));
-  }
+  const uint32_t w = ObjSwitchBredde(kDifValgListeArt, 'K', b->Valg[0].SwitchValgt) +
+                     ObjSwitchBredde(kDifValgDetaljeArt, 'K', b->Valg[0].SwitchValgt);
   return std::max<int>(200, static_cast<int>(std::min<uint32_t>(w, 4000)));
 }
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -387,37 +386,6 @@ TEST_F(BrikIndVindue, TheListsDrawTheirRowsInTheListFont) {
     EXPECT_EQ(t.face, lf.lfFaceName) << t.text;
   }
   EXPECT_GT(raekker, 0);
-}
-
-// The lists' panes are as wide as the widest list's layouts: the
-// employees' list, its names far out in the layout, is not cut at the
-// pane's edge.
-TEST_F(BrikIndVindue, EveryListFitsTheListsPanes) {
-  // The activities' list of 1 + 29 characters, the employees' of 1 + 47,
-  // as the program's own layouts have them.
-  FrigivSwitchTab();
-  char linjer[] =
-      "[ObjectSwitchField]\n14,K,0,208,0,2,0,0,1,2,1,T,0\n14,M,0,208,0,2,0,0,1,2,1,T,0\n"
-      "15,K,0,1,0,2,0,0,15,0,1,T,0\n15,K,0,385,0,2,0,0,4,0,1,T,0\n15,K,0,5,0,2,0,0,10,0,1,T,0\n"
-      "15,M,0,1,0,2,0,0,4,0,1,T,0\n15,M,0,2,0,2,0,0,3,0,1,T,0\n15,M,0,217,0,2,0,0,9,0,1,T,0\n"
-      "15,M,0,218,0,2,0,0,6,0,1,T,0\n15,M,0,210,0,2,0,0,25,0,1,T,0\n";
-  FILE *f = fmemopen(linjer, std::strlen(linjer), "r");
-  int sektion = 0;
-  switch_intern::LaesLayoutFil(f, "TavoSwt.ini", &sektion);
-  fclose(f);
-  ASSERT_GT(ObjSwitchBredde(kDifValgDetaljeArt, 'M', 0), ObjSwitchBredde(kDifValgDetaljeArt, 'K', 0));
-  HWND w = Aabn('L', Skema(SKE_AKTI));
-  ASSERT_TRUE(w);
-  const BrikIndStruct *b = BrikIndWS(w);
-  const int panes = b->BoernRekt[BARN_DETALJE].right - b->BoernRekt[BARN_LISTE].left;
-  for (const DifValg &v : b->Valg) {
-    if (!v.Bogstav) continue;
-    SCOPED_TRACE(std::string(1, v.Bogstav));
-    const uint8_t bogstav = static_cast<uint8_t>(v.Bogstav);
-    EXPECT_GE(panes, static_cast<int>(ObjSwitchBredde(kDifValgListeArt, bogstav, v.SwitchValgt) +
-                                      ObjSwitchBredde(kDifValgDetaljeArt, bogstav, v.SwitchValgt)));
-  }
-  FrigivSwitchTab();
 }
 
 TEST_F(BrikIndVindue, TheStudentSwitchAndTheRemarkDoNotOutliveTheWindow) {
