@@ -1160,45 +1160,15 @@ bool EnsNavn(const std::string &a, const std::string &b) {
   return true;
 }
 
-// The copy til as a second name of the new version the running save has
-// just written of its file (ny, its temporary name), renamed into place by
-// the same commit: no byte is written twice. No save writes into a file in
-// place (each renames a new version over it), so the next commit's rename
-// of the file leaves the copy holding what it held. False when the folder's
-// file system has no links (a shared folder may not), so it is copied.
-bool LinkStartKopi(GemTilstand *t, const std::string &ny, const std::string &til) {
-  const std::string tmp = til + kGemTmpEndelse;
-  for (auto it = t->Filer.begin(); it != t->Filer.end();) {
-    if (it->Endelig != til) {
-      ++it;
-      continue;
-    }
-    if (!it->Fjernes()) DeleteFileA(it->Tmp.c_str());
-    it = t->Filer.erase(it);
-  }
-  if (Findes(tmp) && !DeleteFileA(tmp.c_str())) return false;
-  if (!CreateHardLinkA(tmp.c_str(), ny.c_str(), nullptr)) {
-    const DWORD fejl = GetLastError();
-    if (fejl != ERROR_NOT_SUPPORTED && fejl != ERROR_NOT_SAME_DEVICE) NoterFejl(t, til, fejl, false);
-    return false;
-  }
-  t->Filer.push_back({tmp, til});
-  return true;
-}
-
 // Makes the start copy til equal to the file fra as the running save leaves
-// it: a link to the new version the save writes of it, else copied when the
-// two differ, removed when the file is gone. Every start copy is made here.
-// Whether the copy changed.
+// it: copied when the two differ, removed when the file is gone. Every
+// start copy is made here. Whether the copy changed.
 bool LavStartKopi(const std::string &fra, const std::string &til) {
   if (!GemFindes(fra.c_str())) {
     if (!GemFindes(til.c_str())) return false;
     GemSlet(til.c_str());
     return true;
   }
-  const std::string ny = SomGemt(fra.c_str());
-  if (ny != fra && LinkStartKopi(Aktuel, ny, til)) return true;
-  if (Aktuel->Fejlet) return false;
   bool skrevet = false;
   GemKopi(fra.c_str(), til.c_str(), &skrevet);
   return skrevet;

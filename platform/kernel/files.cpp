@@ -756,25 +756,6 @@ BOOL CopyFileA(LPCSTR existing, LPCSTR newName, BOOL failIfExists) {
   return CopyLinuxFile(src, dst, failIfExists) ? TRUE : FALSE;
 }
 
-BOOL CreateHardLinkA(LPCSTR newName, LPCSTR existing, LPSECURITY_ATTRIBUTES) {
-  std::string src, dst;
-  if (!MapPath(existing, src) || !MapPath(newName, dst)) return FALSE;
-  // The new name is a write that reaches a file: a kill or a power cut at
-  // it leaves the name made or not, as any other write's bytes.
-  if (!FileCallAllowed(test::kFileWrite, dst)) return FALSE;
-  if (linkat(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), 0) == 0) return TRUE;
-  const int e = errno;
-  if (e == EEXIST)
-    SetLastError(ERROR_ALREADY_EXISTS);
-  else if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK)
-    SetLastError(ERROR_NOT_SUPPORTED);
-  else if (e == EXDEV)
-    SetLastError(ERROR_NOT_SAME_DEVICE);
-  else
-    SetLastErrorFromErrno(e);
-  return FALSE;
-}
-
 BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
   if (!newName) {
     // Deleting at the next restart has no meaning here.

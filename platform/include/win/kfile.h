@@ -156,12 +156,6 @@ BOOL MoveFileA(LPCSTR existing, LPCSTR newName);
 #define MoveFile MoveFileA
 BOOL CopyFileA(LPCSTR existing, LPCSTR newName, BOOL failIfExists);
 #define CopyFile CopyFileA
-// A second name for an existing file: both names lead to the same bytes. An
-// existing newName fails with ERROR_ALREADY_EXISTS; a file system without
-// links (a shared folder of a network drive may be one) with
-// ERROR_NOT_SUPPORTED or ERROR_NOT_SAME_DEVICE.
-BOOL CreateHardLinkA(LPCSTR newName, LPCSTR existing, LPSECURITY_ATTRIBUTES sa);
-#define CreateHardLink CreateHardLinkA
 
 BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES sa);
 #define CreateDirectory CreateDirectoryA

@@ -87,15 +87,9 @@ class DataMappe : public ::testing::Test {
 
   std::filesystem::path Fil(const std::string &navn) const { return rod / "data" / navn; }
 
-  // A new version renamed over the file, as every writer of the data
-  // folder replaces a file: a file's other names keep what they held.
   void Skriv(const std::string &navn, const Bytes &b) const {
-    const std::filesystem::path ny = Fil(navn).string() + ".ny";
-    {
-      std::ofstream o(ny, std::ios::binary | std::ios::trunc);
-      o.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
-    std::filesystem::rename(ny, Fil(navn));
+    std::ofstream o(Fil(navn), std::ios::binary | std::ios::trunc);
+    o.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
   }
 
   Bytes Laes(const std::string &navn) const {
