@@ -46,6 +46,9 @@ xdotool key Return
 sleep 2
 "$x" luk "TAVO-skema     Prog. sti"
 for i in $(seq 100); do "$x" findes "TAVO-skema     Prog. sti" || break; sleep 0.1; done
+# A box still up keeps the start menu from a window manager's close; nothing
+# this test started may outlive it and take the next test's keys.
+pkill -f -- "$DATA/" || true
 )";
 
 TEST(SupportGui, TheDialogShowsItsTextsWhileItPacks) {
