@@ -20,13 +20,12 @@
 #include "PLANGITTER.h"
 #include "PLANTEKST.h"
 #include "PlanFold.h"
+#include "PlanVindue.h"
 #include "RAMME.h"
 #include "RECPRED.h"
 #include "SWITCH.h"
 #include "SWITCHTEGN.h"
 #include "TAVOTB.h"
-
-PlanVindueKroge PlanVindueKrog;
 
 namespace {
 
@@ -975,5 +974,5 @@ void TegnPlan(Plan *plan, uint32_t flag) {
     if (anfo) tvanfo.AktuelRec = anfo;
   }
   plan->ValgtObjekt = PlanCelleObjekt(plan);
-  if (PlanVindueKrog.SaetPlanPeriode) PlanVindueKrog.SaetPlanPeriode(plan);
+  SaetPlanPeriode(plan);
 }

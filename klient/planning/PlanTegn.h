@@ -12,14 +12,6 @@
 #include "PLAN.h"
 #include "windows.h"
 
-// What the painter reaches of the plan window itself.
-struct PlanVindueKroge {
-  // Makes the program's current date follow the plan's column cursor and
-  // tells the other windows; empty, the date stays.
-  void (*SaetPlanPeriode)(Plan *plan);
-};
-extern PlanVindueKroge PlanVindueKrog;
-
 // The colours of one cell: FarveTab indexes (a text colour of 60 or more
 // draws black).
 struct PlanFarver {

@@ -48,7 +48,7 @@
 HovedFokusRec HovedFokus{0, 0, -1, 0, {}, 0, 0, 0};
 bool ImportVenter = false;
 AutoGemBlok HovedAutoGem{};
-HovedKroge HovedKrog{};
+void (*AfslutProces)(UINT kode) = ExitProcess;
 
 namespace {
 
@@ -274,21 +274,6 @@ void KontaktServer(HWND hoved) {
   SendMessageA(StatusFelter.Server, WM_KONTAKT_NU, 0, 1);
 }
 
-// ---- Private requests of parts that land later ----
-
-void Indtastning(HWND hoved, HWND skema, char mode, UINT msg) {
-  if (!HovedKrog.AabnIndtastning) {
-    IkkeTilgaengelig(hoved, msg);
-    return;
-  }
-  HWND h = HovedKrog.AabnIndtastning(skema, mode);
-  if (!h) return;
-  ShowWindow(h, SW_SHOW);
-  UpdateWindow(h);
-  SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SendMessageA(hoved, HOVED_INPUT_AABEN, 0, static_cast<LPARAM>(h));
-}
-
 }  // namespace
 
 void AabnPrikSkemaAlleAktiviteter(HWND hoved) {
@@ -308,14 +293,6 @@ void AabnPrikSkemaAlleAktiviteter(HWND hoved) {
 }
 
 namespace {
-
-void PrikSkema(HWND hoved) {
-  if (!HovedKrog.AabnPrikSkema) {
-    IkkeTilgaengelig(hoved, HOVED_PRIKSKEMA);
-    return;
-  }
-  HovedKrog.AabnPrikSkema(hoved);
-}
 
 // ---- The background save ----
 
@@ -898,10 +875,7 @@ void HovedOpdatering(HWND hoved, UINT, LPARAM) {
     VentPaaAutoGem();
     if (!GemFoerAfslutning()) return;
     SlipLaasen();
-    if (HovedKrog.AfslutProces)
-      HovedKrog.AfslutProces(0);
-    else
-      ExitProcess(0);
+    AfslutProces(0);
     return;
   }
   if (GetPrivateProfileIntA("global", "nyversion", 0, StiTab.szini) == 0) {
@@ -1074,19 +1048,19 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       InputLukket(hwnd, static_cast<HWND>(lParam));
       break;
     case HOVED_INDTAST_LEKTION:
-      Indtastning(hwnd, static_cast<HWND>(lParam), 'L', msg);
+      AabnBrikIndVindue(hwnd, 'L', static_cast<HWND>(lParam));
       break;
     case HOVED_INDTAST_DAG:
-      Indtastning(hwnd, static_cast<HWND>(lParam), 'D', msg);
+      AabnBrikIndVindue(hwnd, 'D', static_cast<HWND>(lParam));
       break;
     case HOVED_INDTAST_TID:
-      Indtastning(hwnd, static_cast<HWND>(lParam), 'T', msg);
+      AabnBrikIndVindue(hwnd, 'T', static_cast<HWND>(lParam));
       break;
     case ELEMENT_OPRET_OBJEKT:
       // A cell of a restored screen layout asks for its object window.
       return static_cast<LRESULT>(OpretElementVindue(static_cast<HWND>(lParam), static_cast<int>(wParam)));
     case HOVED_PRIKSKEMA:
-      PrikSkema(hwnd);
+      AabnPrikSkemaAlleAktiviteter(hwnd);
       break;
     case HOVED_DATA_AENDRET:
       DataAendretBesked();

@@ -50,16 +50,6 @@ void HovedOpdatering(HWND hoved, UINT id, LPARAM lParam);
 // 1475 with 'A', Ctrl+O.
 void AabnPrikSkemaAlleAktiviteter(HWND hoved);
 
-// What the main window reaches of other parts; an empty slot answers
-// "not available".
-struct HovedKroge {
-  // The event entry window for the schedule window, in mode 'L', 'D' or
-  // 'T'; the new window or 0 (filled with the entry window's own).
-  HWND (*AabnIndtastning)(HWND skema, char mode);
-  // The activities' dot schedule asked for by a window.
-  void (*AabnPrikSkema)(HWND hoved);
-  // Ends the process after an update package was started (a test keeps
-  // the process alive).
-  void (*AfslutProces)(UINT kode);
-};
-extern HovedKroge HovedKrog;
+// Ends the process after an update package was started: ExitProcess, which
+// a test replaces to keep its process alive.
+extern void (*AfslutProces)(UINT kode);

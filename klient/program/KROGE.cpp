@@ -13,11 +13,7 @@
 #include "DIREKTE.h"
 #include "ELEMENT.h"
 #include "ELEVKOLONNE.h"
-#include "ELEVPLANKMD.h"
-#include "ELEVPLANVIN.h"
-#include "ELEVREGLER.h"
 #include "ENS.h"
-#include "EPEXPORT.h"
 #include "EPIMPORT.h"
 #include "EPTRIN.h"
 #include "GEMBEG.h"
@@ -28,7 +24,6 @@
 #include "ImpData.h"
 #include "ImpTimoak.h"
 #include "INDSTIL.h"
-#include "LISTETAL.h"
 #include "LOGVISNING.h"
 #include "FF_Felles.h"
 #include "FF_PlanFyld.h"
@@ -37,12 +32,10 @@
 #include "NULSTIL.h"
 #include "NYVALG.h"
 #include "OBJFELT.h"
-#include "OPDAT.h"
 #include "OPSTART.h"
 #include "OPTAEL.h"
 #include "OBJVINDUE.h"
 #include "PlanMedOpg.h"
-#include "PlanTegn.h"
 #include "PlanTraad.h"
 #include "PlanVindue.h"
 #include "PROGVINDUER.h"
@@ -83,10 +76,8 @@ void SletEgenLaasefil() {
 }
 
 void InstallerDataKroge() {
-  ListeTalKrog.Spoerg = SendMessageA;
   AktiChkKrog.Advarsel = Advarsel;
   PlanMutexKrog.Sluppet = StartVentendeOptaelling;
-  PlanVindueKrog.SaetPlanPeriode = SaetPlanPeriode;
 
   HentGemKrog.SendTilAlleVinduer = TilAlleVinduer;
   HentGemKrog.HentGruppeValgStjerne = HentGruppeValgStjerne;
@@ -151,22 +142,12 @@ void InstallerSkphIni() { BehandlDataKrog.LoadSkphIni = LoadSkphIni; }
 
 void InstallerRolleForslag() { BehandlDataKrog.LaesRolleForslag = LaesRolleForslag; }
 
-void InstallerEpImportKroge() {
-  HentGemKrog.ImportElevplan = ImportElevplan;
-  ElevPlanKrog.ImportElevplanTest = ImportElevplanTest;
-}
+void InstallerEpImportKroge() { HentGemKrog.ImportElevplan = ImportElevplan; }
 
-void InstallerEpTrinKroge() {
-  EpImportKrog.EpEfterImport = EpEfterImport;
-  ElevPlanAabnerKrog.OpdaterTgLaase = [] {
-    SetTgEasyLaast();
-    UpdateTgLaast();
-  };
-}
+void InstallerEpTrinKroge() { EpImportKrog.EpEfterImport = EpEfterImport; }
 
 void InstallerWebKroge() {
   IndstilKrog.WebNewsCheck = WebNewsCheck;
-  StatusBarKrog.NyhedsAdresse = HentNyhedsAdresse;
   AktiChkKrog.TidspostCheck = WebConnectTidspostCheck;
 }
 
@@ -219,17 +200,9 @@ void InstallerKroge() {
   EnsKrog.OpretStatusBar = [](HWND parent, const char *tekst, int font, int id) {
     return CreateStatusBar(parent, tekst, static_cast<HFONT>(font), id);
   };
-  // The update check reports in the status row's server pane, which exists
-  // once the main window is up.
-  OpdatKrog.ServerBesked = StatusServerBesked;
 
   ImportDataKrog.ResetAllData = ResetAllData;
   ImportDataKrog.CountFaellesElever = CountFaellesElever;
-  // The schedule windows' placing keys open the entry window through the
-  // main window, which shows and registers it.
-  HovedKrog.AabnIndtastning = [](HWND skema, char mode) { return CreateBrikIndWnd(mode, skema); };
-  HovedKrog.AabnPrikSkema = AabnPrikSkemaAlleAktiviteter;
-  HovedKrog.AfslutProces = [](UINT kode) { ExitProcess(kode); };
   // A layout switch of the student windows re-lays them out through the
   // shown saved screen, else through the menu command "Elevplan".
   ElevSkaermKrog.OpstilIgen = [] {
@@ -244,7 +217,6 @@ void InstallerKroge() {
   // The daily norm comes in thousandths of an hour; the save counts minutes.
   GemBegKrog.DagsNorm = [](uint32_t anfo, Dato dato) { return GetDagsNorm(anfo, dato) * 60 / 1000; };
   GemBegKrog.VisLog = ShowLogFile;
-  EpEksportKrog.VisTgLaas = VisTgLaas;
   // The plan's staff summary in its element cell, as wide as its columns.
   SaetElementOpretter(
       kPlanOpgType, [](const ObjektKald &k) { return CreatePlanMedOpgWnd(k.hwndForaelder, 0, 0); },

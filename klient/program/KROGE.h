@@ -41,13 +41,12 @@ void InstallerGrupperKroge();
 void InstallerRingTid();
 void InstallerSkphIni();
 void InstallerRolleForslag();
-// The Elevplan import's slots: the start-up load's answer file
-// (HentGemKrog.ImportElevplan) and the planning window's key I.
+// The Elevplan import's slot: the start-up load's answer file
+// (HentGemKrog.ImportElevplan).
 void InstallerEpImportKroge();
-// The import's continuation and the planning window opener's group locks.
+// The import's continuation (EpImportKrog).
 void InstallerEpTrinKroge();
-// The settings reader's news date, the status row's news address and the
-// data store's time-post check.
+// The settings reader's news date and the data store's time-post check.
 void InstallerWebKroge();
 // The entry window's parts (BrikIndKrog): its save, its time dialogs, its
 // lists' keys and its remark.

@@ -359,12 +359,6 @@ DLGPROC SaetKommandoDialog(UINT id, DLGPROC proc) {
   return gammel;
 }
 
-UINT KommandoForTast(UINT tast, uint8_t mod) {
-  for (const KommandoRaekke &r : KommandoTab)
-    if (r.Art == A::Tast && r.Tast == tast && r.Mod == mod) return r.Fra;
-  return 0;
-}
-
 void MainMenuCommand(HWND hoved, UINT id, LPARAM lParam) {
   const KommandoRaekke *r = Find(id);
   if (!r) {

@@ -47,9 +47,6 @@ const KommandoRaekke &KommandoNr(int i);
 KommandoHandling SaetKommandoHandling(UINT id, KommandoHandling udfoer);
 DLGPROC SaetKommandoDialog(UINT id, DLGPROC proc);
 
-// The command of the row that plays this key (modifiers as kMod*), or 0.
-UINT KommandoForTast(UINT tast, uint8_t mod);
-
 // The help context of the main window: set while a dialog of a command runs.
 extern int32_t HjaelpKontekst;
 

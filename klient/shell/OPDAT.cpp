@@ -14,16 +14,11 @@
 #include "OPDPAKKE.h"
 #include "PROGVINDUER.h"
 #include "STARTLOG.h"
+#include "STATUSBAR.h"
 #include "STITAB.h"
 #include "windows.h"
 
-OpdatKroge OpdatKrog = {};
-
 namespace {
-
-void ServerBesked(const char *tekst) {
-  if (OpdatKrog.ServerBesked) OpdatKrog.ServerBesked(tekst);
-}
 
 // A folder as the other programs take it: without its trailing separator.
 std::string UdenSkilletegn(const char *mappe) {
@@ -99,7 +94,7 @@ int KoerPakke() {
 
 int Tjek() {
   if (CheckOpdatLck()) return OPDAT_KOERER;
-  ServerBesked("Tjekker for opdatering...");
+  StatusServerBesked("Tjekker for opdatering...");
   if (FindOpdPakke(StiTab.szprog, version) != 0 && LaesKoropd() != 0) return KoerPakke();
   if (MaaSkrive()) WritePrivateProfileStringA("flag", "zintel", nullptr, StiTab.szini);
   const std::string zintel = std::string(StiTab.szprog) + "Zintel.exe";
@@ -134,7 +129,7 @@ bool CheckOpdatLck() {
 
 int CheckOpdatering() {
   const int resultat = Tjek();
-  ServerBesked("");
+  StatusServerBesked("");
   return resultat;
 }
 

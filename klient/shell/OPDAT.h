@@ -24,10 +24,3 @@ int CheckOpdatering();
 // With `spoerg`, a SuperTavo installation is asked whether to fetch them,
 // and Yes sends the main window F11 with Shift held.
 int NyeDataCheck(bool spoerg);
-
-// The server message pane of the status bar; the status bar fills it. Empty,
-// the check shows nothing.
-struct OpdatKroge {
-  void (*ServerBesked)(const char *tekst);
-};
-extern OpdatKroge OpdatKrog;

@@ -22,6 +22,7 @@
 #include "TOOLTIP.h"
 #include "VEDLIGE.h"
 #include "VINDUER.h"
+#include "WEBKALD.h"
 #include "ressourcer.h"
 #include "win/shellapi.h"
 
@@ -29,7 +30,6 @@ StatusFelterRec StatusFelter = {};
 char StatusStandardTekst[kStatusTekstLaengde] = "";
 uint32_t EpEksportTal = 0;
 UINT MenuHjaelpTabel[20] = {};
-StatusBarKroge StatusBarKrog = {};
 
 namespace {
 
@@ -297,7 +297,7 @@ void VisLogFil(const char *fil, const char *titel) {
 void AabnNyheder(HWND hwnd) {
   if (hwnd) KillTimer(hwnd, kNyhedsTimer);
   char adresse[1024] = "";
-  if (StatusBarKrog.NyhedsAdresse && StatusBarKrog.NyhedsAdresse(adresse, sizeof adresse) && adresse[0]) {
+  if (HentNyhedsAdresse(adresse, sizeof adresse) && adresse[0]) {
     adresse[sizeof adresse - 1] = '\0';
     ShellExecuteA(hwnd, "open", adresse, nullptr, nullptr, SW_SHOWNORMAL);
   }

@@ -42,13 +42,6 @@ extern uint32_t EpEksportTal;
 // base) pairs behind a first zero pair, ended by a zero pair.
 extern UINT MenuHjaelpTabel[20];
 
-// What the row reaches of the web calls; an empty slot gives no answer.
-struct StatusBarKroge {
-  // The address of the news document; false without one.
-  bool (*NyhedsAdresse)(char *svar, unsigned stoerrelse);
-};
-extern StatusBarKroge StatusBarKrog;
-
 // The text bar: registers its class, takes the text and font (0 = the
 // system's default GUI font), makes the child at size 0 with the id as its
 // control id, shows and updates it. 0 when it could not be made.

@@ -16,12 +16,12 @@
 #include "ELEVTAB.h"
 #include "ENSDC.h"
 #include "EPEXPORT.h"
+#include "EPIMPORT.h"
 #include "FINDREC.h"
 #include "PPLAPINI.h"
 #include "SWITCH.h"
 #include "TABOPER.h"
 
-ElevPlanKroge ElevPlanKrog = {};
 
 namespace {
 
@@ -314,11 +314,10 @@ int KmdSletTestdata(Kald &k) {
 }
 
 int KmdTestImport(Kald &k) {
-  if (ElevPlanKrog.ImportElevplanTest == nullptr) return 0;
   if (k.mode == 2) {
     SkrivTilbageFoerSletning(k.ws);
     PurgeTestTg(2);
-    ElevPlanKrog.ImportElevplanTest();
+    ImportElevplanTest();
   }
   return 1;
 }

@@ -13,12 +13,6 @@
 #include "TASTINFO.h"
 #include "windows.h"
 
-struct ElevPlanKroge {
-  // I: the Elevplan test import (run after the test data is removed).
-  void (*ImportElevplanTest)();
-};
-extern ElevPlanKroge ElevPlanKrog;
-
 // The repaint a command or message asks of the window (the out value).
 enum {
   ELEVPLAN_TEGN_ALT = 1,

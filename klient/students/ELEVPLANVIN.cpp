@@ -19,6 +19,8 @@
 #include "ELEVPLANKMD.h"
 #include "ELEVPLANTEKST.h"
 #include "ELEVTAB.h"
+#include "EPIMPORT.h"
+#include "EPTRIN.h"
 #include "ENSMUS.h"
 #include "FARVER.h"
 #include "FONTE.h"
@@ -33,7 +35,6 @@
 #include "TAVOTB.h"
 #include "VINDUER.h"
 
-ElevPlanAabnerKroge ElevPlanAabnerKrog = {};
 
 namespace {
 
@@ -758,7 +759,7 @@ HWND CreateElevPlanWnd(HWND desktop, int venstre, int top, int hoejre, int bund)
   if (FindVindueType(kElevPlanType)) return 0;
   if (CountAktiveTg() == 0) {
     PurgeTestTg(2);
-    if (ElevPlanKrog.ImportElevplanTest) ElevPlanKrog.ImportElevplanTest();
+    ImportElevplanTest();
   }
   if (CountAktiveTg() == 0) {
     MessageBoxA(hwndHoved,
@@ -767,7 +768,7 @@ HWND CreateElevPlanWnd(HWND desktop, int venstre, int top, int hoejre, int bund)
                 "Ingen tilmeldingsgrupper", MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
-  if (ElevPlanAabnerKrog.OpdaterTgLaase) ElevPlanAabnerKrog.OpdaterTgLaase();
+  OpdaterTgLaase();
   LoadPpIni();
   LoadLapIni();
   SetTgDefaults();

@@ -30,14 +30,6 @@ constexpr int kElevPlanKolHovedHoejde = 54;
 constexpr int kElevPlanKaptionHoejde = 22;
 constexpr int kElevPlanGruppeLinje = 13;  // the group line under the caption bar
 
-// Steps the opener takes that belong to parts not built yet: the group
-// locks are derived by the Elevplan exchange; until it fills the slot the
-// locks stand as stored.
-struct ElevPlanAabnerKroge {
-  void (*OpdaterTgLaase)();  // SetTgEasyLaast, then UpdateTgLaast
-};
-extern ElevPlanAabnerKroge ElevPlanAabnerKrog;
-
 // The opener's branch for the planning window: nothing while one is open;
 // an installation without a live group first loses its test data and
 // imports the Elevplan test file, and with still no group the refusal

@@ -22,7 +22,6 @@
 
 EpTilstandData EpTilstand;
 // The group lock's message is the planning rules'.
-EpEksportKroge EpEksportKrog = {};
 HWND hwndEpKontakt = 0;
 HWND hwndEpStatus = 0;
 
@@ -373,7 +372,7 @@ int EpHentTgKommando(HWND hwnd, uint32_t tg, int mode) {
     return 0;
   }
   if (t->ExportLaast != 0 || t->EasyLaast != 0) {
-    if (EpEksportKrog.VisTgLaas != nullptr) EpEksportKrog.VisTgLaas(tg, "Kommando ikke udført", mode);
+    VisTgLaas(tg, "Kommando ikke udført", mode);
     return 0;
   }
   // A read-only run never imports the answers, while Elevplan would act

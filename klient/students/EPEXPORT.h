@@ -38,14 +38,6 @@ constexpr char EP_EV_SLET_SENDT = 8;
 // alone; 0 = none.
 extern HWND hwndEpKontakt;  // the contact pane (WC_Elevplan_Kontakt), its own: gets WM_EP_KONTAKT
 extern HWND hwndEpStatus;   // the Elevplan status pane, the main window's: repainted
-// The lock message of a group is the planning rules'.
-struct EpEksportKroge {
-  // (group record, caption, mode): the group's lock text under the caption,
-  // shown in mode 2 only.
-  void (*VisTgLaas)(uint32_t tg, const char *titel, int mode);
-};
-extern EpEksportKroge EpEksportKrog;
-
 // Writes data\ep_exp.dat for EpTilstand.Trin: written under a temporary
 // name beside it and put in place only when complete. Then the marks of the
 // lines written are set, the contact window is told and the status pane

@@ -311,6 +311,11 @@ void SetTgPlanlaegningsLaast() {
   }
 }
 
+void OpdaterTgLaase() {
+  SetTgEasyLaast();
+  UpdateTgLaast();
+}
+
 void UpdateTgLaast() {
   for (uint32_t g = 1; g < tvtg.wRecCnt; ++g) {
     TgRec *t = TgRecNr(g);

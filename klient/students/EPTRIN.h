@@ -53,6 +53,8 @@ void SetTgPlanlaegningsLaast();
 // Test groups (id 1-10) unlocked; any other locked when one of its lock
 // flags is set.
 void UpdateTgLaast();
+// The planning window's opener: SetTgEasyLaast, then UpdateTgLaast.
+void OpdaterTgLaase();
 
 // The main window's entries, each run only when the Elevplan switch is on
 // (else the server paths, as noted):

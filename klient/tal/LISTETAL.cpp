@@ -164,10 +164,8 @@ Dato AfMaaned(Dato d) { return d / 100; }
 
 }  // namespace
 
-ListeTalKroge ListeTalKrog = {};
-
 LRESULT TalSpoerg(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return hwnd && ListeTalKrog.Spoerg ? ListeTalKrog.Spoerg(hwnd, msg, wParam, lParam) : 0;
+  return hwnd ? SendMessageA(hwnd, msg, wParam, lParam) : 0;
 }
 
 char VisningsBogstav(HWND hwnd) {

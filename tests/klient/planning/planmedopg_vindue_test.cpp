@@ -24,7 +24,6 @@ using namespace plantest;
 class PlanMedOpgPlanVindue : public PlanVindueFixtur {
  protected:
   HWND flise = 0;
-  void (*gemtKrog)(Plan *) = nullptr;
 
   void SetUp() override {
     PlanVindueFixtur::SetUp();
@@ -36,15 +35,12 @@ class PlanMedOpgPlanVindue : public PlanVindueFixtur {
       Ny(tdskph, tvskph, p);
     }
     wfb_test::Registrer("PlanMedOpgWndClass", PlanMedOpgWndProc, CS_OWNDC);
-    gemtKrog = PlanVindueKrog.SaetPlanPeriode;
-    PlanVindueKrog.SaetPlanPeriode = SaetPlanPeriode;
   }
   void TearDown() override {
     if (flise) {
       VinduesListeFjern(flise);
       DestroyWindow(flise);
     }
-    PlanVindueKrog.SaetPlanPeriode = gemtKrog;
     PlanVindueFixtur::TearDown();
   }
 

@@ -457,8 +457,8 @@ TEST_F(PlanTegning, ADownKeyRepaintsOnlyThePreviousAndTheNewRow) {
 TEST_F(PlanTegning, AnActiveWindowMakesTheCursorRowsObjectsCurrent) {
   Aabn();
   E().Aktiv = 1;
-  static Plan *kaldt = nullptr;
-  PlanVindueKrog.SaetPlanPeriode = [](Plan *p) { kaldt = p; };
+  // The program's date follows the cursor's column into the plan's period.
+  const SkemaPeriodeData periode = SkemaPeriode;
   // A row that names no employee leaves the one remembered before it, so a
   // round of views comes back to the employee it left.
   const struct {
@@ -478,21 +478,22 @@ TEST_F(PlanTegning, AnActiveWindowMakesTheCursorRowsObjectsCurrent) {
     plan.Visning = static_cast<uint8_t>(t.visning);
     plan.StyrLX.Pos.Aktuel = t.lx;
     plan.StyrY.Pos.Aktuel = 2;
-    kaldt = nullptr;
+    SkemaPeriode.AktuelDato = 0;
     TegnPlan(&plan, PLAN_TEGN_ALT);
     EXPECT_EQ(tvakti.AktuelRec, t.akti);
     EXPECT_EQ(tvanfo.AktuelRec, t.anfo);
     EXPECT_EQ(plan.ValgtObjekt, t.objekt);
-    EXPECT_EQ(kaldt, &plan);
+    EXPECT_GE(SkemaPeriode.AktuelDato, plan.Fradato);
+    EXPECT_LE(SkemaPeriode.AktuelDato, plan.Tildato);
   }
   // An inactive window leaves them.
   E().Aktiv = 0;
   tvakti.AktuelRec = 0;
-  kaldt = nullptr;
+  SkemaPeriode.AktuelDato = 0;
   TegnPlan(&plan, PLAN_TEGN_ALT);
   EXPECT_EQ(tvakti.AktuelRec, 0u);
-  EXPECT_EQ(kaldt, nullptr);
-  PlanVindueKrog.SaetPlanPeriode = nullptr;
+  EXPECT_EQ(SkemaPeriode.AktuelDato, 0u);
+  SkemaPeriode = periode;
 }
 
 TEST_F(PlanTegning, AnActivityCanBePlannedInTheGroupBetweenTwoDates) {

@@ -161,14 +161,9 @@ TEST_F(PlanVindue, AabnesMedGruppensPlanOgLukkesMedGemningOgOprydning) {
 // here the group's own, which gives the group's first week and weekday. A
 // group that starts on a weekend must not take the date back before it.
 TEST_F(PlanVindue, AabningFlytterIkkeDatoenFoerGruppensFoersteDag) {
-  struct Krog {
-    decltype(PlanVindueKrog.SaetPlanPeriode) gemt = PlanVindueKrog.SaetPlanPeriode;
-    Krog() { PlanVindueKrog.SaetPlanPeriode = SaetPlanPeriode; }
-    ~Krog() {
-      PlanVindueKrog.SaetPlanPeriode = gemt;
-      tavo::ClearFakeClock();
-    }
-  } krog;
+  struct Ur {
+    ~Ur() { tavo::ClearFakeClock(); }
+  } ur;
   InitPeriode(20260801, 20270731, 20260801);
   tm idag{};
   idag.tm_year = 2026 - 1900, idag.tm_mon = 11, idag.tm_mday = 12, idag.tm_hour = 12;  // Saturday 12-12-2026

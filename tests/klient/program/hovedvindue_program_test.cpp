@@ -233,7 +233,7 @@ TEST_F(Lukning, AnUpdatePackageEndsTheRunAfterSaving) {
     const std::string anden = "07,10413,anden,pc7,20260105,08:00,\r\n";
     if (laast) Skriv(Laasefil(), anden);
     ASSERT_EQ(Start(laast ? std::vector<std::string>{"-l"} : std::vector<std::string>{}), kOpstartFortsaet);
-    HovedKrog.AfslutProces = [](UINT kode) { afsluttet.push_back(kode); };
+    AfslutProces = [](UINT kode) { afsluttet.push_back(kode); };
     Ret("OPDATERET");
     SaetIndstilling("flag", "koropd", "1");
     ASSERT_TRUE(optagertest::Placer(Prog().string(), "opd" + std::to_string(version + 1) + ".exe"));
@@ -246,7 +246,7 @@ TEST_F(Lukning, AnUpdatePackageEndsTheRunAfterSaving) {
       EXPECT_FALSE(fs::exists(Laasefil()));
       EXPECT_EQ(StartLogSlut(), ";\r\n");
     }
-    HovedKrog.AfslutProces = nullptr;
+    AfslutProces = ExitProcess;
     if (laast) fs::remove(Laasefil());
     tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) { return INT_PTR{IDYES}; });
     Luk();
@@ -264,7 +264,7 @@ class LukningGemFejl : public Lukning {};
 TEST_F(LukningGemFejl, TheProgramStaysUntilTheUserGivesUpTheChanges) {
   static std::vector<UINT> afsluttet;
   struct Tilbage {
-    ~Tilbage() { HovedKrog.AfslutProces = nullptr; }
+    ~Tilbage() { AfslutProces = ExitProcess; }
   } tilbage;
   enum Vej { Luk_, Spurgt, Session, Opdatering };
   const struct {
@@ -281,7 +281,7 @@ TEST_F(LukningGemFejl, TheProgramStaysUntilTheUserGivesUpTheChanges) {
       SetUp();
       afsluttet.clear();
       ASSERT_EQ(Start(), kOpstartFortsaet);
-      HovedKrog.AfslutProces = [](UINT kode) { afsluttet.push_back(kode); };
+      AfslutProces = [](UINT kode) { afsluttet.push_back(kode); };
       GlobalIndstillinger.autogem = v.vej != Spurgt;
       if (v.vej == Opdatering) {
         SaetIndstilling("flag", "koropd", "1");

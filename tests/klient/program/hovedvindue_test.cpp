@@ -89,14 +89,12 @@ class Taster : public ObjektvindueTest {
       Test(t);
     gemtElevplan = ElevplanSlaaetTil;
     gemtPlan = ff_plan;
-    gemtKroge = HovedKrog;
     Nulstil();
   }
   void TearDown() override {
     Nulstil();
     ElevplanSlaaetTil = gemtElevplan;
     ff_plan = gemtPlan;
-    HovedKrog = gemtKroge;
     DestroyWindow(hovedvindue);
     ObjektvindueTest::TearDown();
   }
@@ -111,8 +109,6 @@ class Taster : public ObjektvindueTest {
     T() = Tilstand{};
     HovedFokus = HovedFokusRec{0, 0, -1, 0, {}, 0, 0, 0};
     ImportVenter = false;
-    HovedKroge tom{};
-    HovedKrog = tom;
   }
 
   // A free test window of the type at the front of the list.
@@ -155,7 +151,6 @@ class Taster : public ObjektvindueTest {
   HWND hovedvindue = 0;
   std::vector<HWND> egne;
   uint8_t gemtElevplan = 0, gemtPlan = 0;
-  HovedKroge gemtKroge{};
 };
 
 using HovedVindue = Taster;
@@ -591,26 +586,6 @@ TEST_F(Taster, CtrlTabMovesOverTheCellsOfTheDesk) {
     EXPECT_EQ(Fik(VINDUE_AKTIVER, 1), std::vector<HWND>{s.til});
   }
   Tom();
-}
-
-// The entry window and the dot schedule asked for without their parts
-// answer "not available"; a filled slot opens the entry window in the
-// request's mode and registers it as the input window.
-TEST_F(HovedVindue, TheEntryWindowRequestsReachTheirHook) {
-  const size_t foer = tavo::test::MessageBoxesShown().size();
-  SendMessageA(hovedvindue, HOVED_INDTAST_LEKTION, 0, 0);
-  SendMessageA(hovedvindue, HOVED_PRIKSKEMA, 0, 0);
-  EXPECT_EQ(Bokse(foer).size(), 2u);
-  static HWND ny;
-  static char mode;
-  ny = Egen();
-  HovedKrog.AabnIndtastning = [](HWND, char m) {
-    mode = m;
-    return ny;
-  };
-  SendMessageA(hovedvindue, HOVED_INDTAST_TID, 0, 0);
-  EXPECT_EQ(mode, 'T');
-  EXPECT_EQ(HovedFokus.Input, ny);
 }
 
 // The window keeps its least size and has no greatest.

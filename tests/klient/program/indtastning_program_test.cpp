@@ -11,6 +11,7 @@
 
 #include "BRIKINDVIN.h"
 #include "DATO.h"
+#include "HOVEDVIN.h"
 #include "KATALOG.h"
 #include "OPTAGET.h"
 #include "RECPRED.h"
@@ -92,6 +93,10 @@ TEST_F(IndtastningProgram, AnEventEnteredFromF5IsSavedAndShownAfterAFreshStart) 
   ASSERT_NE(ind, 0u) << "Enter opened no entry window: " << ::testing::PrintToString(Bokse());
   BrikIndStruct *b = BrikIndWS(ind);
   ASSERT_NE(b, nullptr);
+  // Opened through the main window, in the lesson view's mode, as its input
+  // window.
+  EXPECT_EQ(b->Placering, 'L');
+  EXPECT_EQ(HovedFokus.Input, ind);
   // The teacher and the room: the first row of each list, gone to with
   // Down and chosen with Space; the record chosen, 0 when none.
   const auto Vaelg = [&](char alt, int liste) -> uint32_t {

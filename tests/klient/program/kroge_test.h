@@ -6,6 +6,17 @@
 #include <functional>
 #include <vector>
 
+// A slot of the hook table.
+struct KrogSlot {
+  const char *navn;    // "<instance>.<member>"
+  const char *fylder;  // what fills it in the running program
+  bool (*fyldt)();
+  bool (*rigtig)();    // null where the filler is a lambda of the wiring
+  std::function<void()> (*gem)();  // what puts the slot's present filler back
+};
+// Every slot of every hook struct of the program.
+const std::vector<KrogSlot> &KrogTabel();
+
 class GemteKroge {
  public:
   GemteKroge();

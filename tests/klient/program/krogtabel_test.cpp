@@ -1,8 +1,8 @@
-// The hook table: every slot of every hook struct of the program, with what
-// fills it in the running program. The wiring must fill each one; the
-// sources must declare no slot the table lacks, in one naming pattern, keep
-// no function pointer outside the hook structs that the program fills, and
-// assign slots only in the wiring, each in one place.
+// The hook table (krogtabel.cpp) against the wiring and the sources: the
+// wiring must fill every slot; the sources must declare no slot the table
+// lacks, in one naming pattern, keep no function pointer outside the hook
+// structs that the program fills, and assign slots only in the wiring, each
+// in one place.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,11 +25,7 @@
 #include "DIREKTE.h"
 #include "ELEMENT.h"
 #include "ELEVKOLONNE.h"
-#include "ELEVPLANKMD.h"
-#include "ELEVPLANVIN.h"
-#include "ELEVREGLER.h"
 #include "ENS.h"
-#include "EPEXPORT.h"
 #include "EPIMPORT.h"
 #include "EPTRIN.h"
 #include "FF_Felles.h"
@@ -42,15 +38,12 @@
 #include "ImpTimoak.h"
 #include "INDSTIL.h"
 #include "KROGE.h"
-#include "LISTETAL.h"
 #include "LOGVISNING.h"
 #include "NULSTIL.h"
 #include "NYVALG.h"
 #include "OBJVINDUE.h"
 #include "OBJFELT.h"
-#include "OPDAT.h"
 #include "OPTAEL.h"
-#include "PlanTegn.h"
 #include "PlanTraad.h"
 #include "PlanVindue.h"
 #include "RECPRED.h"
@@ -72,108 +65,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Slot {
-  const char *navn;    // "<instance>.<member>"
-  const char *fylder;  // what fills it in the running program
-  bool (*fyldt)();
-  bool (*rigtig)();    // null where the filler is a lambda of the wiring
-  std::function<void()> (*gem)();  // what puts the slot's present filler back
-};
-
-#define GEM(krog, medlem) \
-  [] { return std::function<void()>([v = krog.medlem] { krog.medlem = v; }); }
-#define NAVNGIVET(krog, medlem, fylder)                                                                         \
-  Slot {                                                                                                        \
-    #krog "." #medlem, #fylder, [] { return krog.medlem != nullptr; }, [] { return krog.medlem == &fylder; }, \
-        GEM(krog, medlem)                                                                                       \
-  }
-#define UDFYLDT(krog, medlem, beskrivelse) \
-  Slot { #krog "." #medlem, beskrivelse, [] { return krog.medlem != nullptr; }, nullptr, GEM(krog, medlem) }
-
-const std::vector<Slot> &Tabel() {
-  static const std::vector<Slot> t = {
-      // The data store.
-      UDFYLDT(HentGemKrog, SendTilAlleVinduer, "SendTilAlleVinduer, no exception"),
-      NAVNGIVET(HentGemKrog, HentGruppeValgStjerne, HentGruppeValgStjerne),
-      UDFYLDT(HentGemKrog, GemGruppeValg, "GemGruppeValg(0)"),
-      NAVNGIVET(HentGemKrog, ImportData, ImportVedHentning),
-      NAVNGIVET(HentGemKrog, ImportElevplan, ImportElevplan),
-      NAVNGIVET(HentGemKrog, DeleteLockFile, SletEgenLaasefil),
-      NAVNGIVET(HentGemKrog, ForbrugteFiler, Udvekslingsfiler),
-      NAVNGIVET(HentGemKrog, EfterKompletGemning, Forbrugt),
-      NAVNGIVET(GensendKrog, HentAVS, HentGensendAVS),
-      NAVNGIVET(GensendKrog, SletBegivenhed, SletGensendBegivenhed),
-      NAVNGIVET(GensendKrog, SaetLektionsTider, SaetLektionsTider),
-      NAVNGIVET(GensendKrog, AddBegivenhed, AddGensendBegivenhed),
-      UDFYLDT(GensendKrog, SendTilAlleVinduer, "SendTilAlleVinduer, no exception"),
-      NAVNGIVET(GensendKrog, AllokerTalTab, AllokerTalTab),
-      NAVNGIVET(TimoakKrog, AddTimoak, AddTimoakOgTael),
-      UDFYLDT(TimoakKrog, SetAakrel, "SetAakrel"),
-      NAVNGIVET(TimoakKrog, SumTimoak, SumTimoak),
-      UDFYLDT(TimoakKrog, SendTilAlleVinduer, "SendTilAlleVinduer, no exception"),
-      NAVNGIVET(VedligeKrog, FrigivAakrel, FrigivAakrel),
-      NAVNGIVET(VedligeKrog, AddAakrel, AddAakrel),
-      NAVNGIVET(VedligeKrog, AakrelAntal, AakrelAntal),
-      NAVNGIVET(VedligeKrog, CleanupAakrel, CleanupAakrel),
-      NAVNGIVET(VedligeKrog, FjernAktiFraSkema, FjernAktiFraSkema),
-      UDFYLDT(AktiChkKrog, Advarsel, "an exclamation message box"),
-      NAVNGIVET(AktiChkKrog, TidspostCheck, WebConnectTidspostCheck),
-      NAVNGIVET(ListeTalKrog, Spoerg, SendMessageA),
-      NAVNGIVET(ObjFeltKrog, HentDifValg, HentDifValg),
-      NAVNGIVET(ObjFeltKrog, KolonneUgedag, KolonneUgedag),
-      NAVNGIVET(PlanMutexKrog, Sluppet, StartVentendeOptaelling),
-      // The window framework.
-      UDFYLDT(GrupperKrog, BegivenhedsArt, "AktuelAVS.Art"),
-      NAVNGIVET(VinduesKrog, ForHvertElement, ForHvertElement),
-      NAVNGIVET(VinduesKrog, CloseAllElements, CloseAllElements),
-      UDFYLDT(VinduesKrog, NulstilGenaabning, "gendanneVinduer = 0"),
-      UDFYLDT(EnsKrog, OpretStatusBar, "CreateStatusBar"),
-      // The shell's base.
-      NAVNGIVET(IndstilKrog, WebNewsCheck, WebNewsCheck),
-      // The exchange.
-      NAVNGIVET(BehandlDataKrog, LaesRolleForslag, LaesRolleForslag),
-      NAVNGIVET(BehandlDataKrog, CreateRingeGrupper, CreateRingeGrupper),
-      NAVNGIVET(BehandlDataKrog, LoadSkphIni, LoadSkphIni),
-      NAVNGIVET(ImportDataKrog, ResetAllData, ResetAllData),
-      NAVNGIVET(ImportDataKrog, CountFaellesElever, CountFaellesElever),
-      // The master data.
-      UDFYLDT(RelMatrixKrog, RelPlanGruppe, "the Plan's AktPlanGruppe"),
-      UDFYLDT(SkfaLokaRelKrog, FindGrundAktiRow, "FindAktiRaekke on the Plan"),
-      NAVNGIVET(StamKrog, ByggLister, StamTalByggLister),
-      NAVNGIVET(StamKrog, VaerdiTekst, StamVaerdiTekst),
-      NAVNGIVET(StamKrog, CelleTekst, StamTalCelleTekst),
-      NAVNGIVET(StamKrog, TegnNoegletal, StamTalTegnNoegletal),
-      NAVNGIVET(StamKrog, TegnRamme, TegnStamRamme),
-      NAVNGIVET(StamKrog, TegnKaption, TegnStamKaption),
-      NAVNGIVET(StamKrog, EfterSkfaSort, StamTalEfterSkfaSort),
-      NAVNGIVET(StamKrog, OmListeTegning, StamTalOmListeTegning),
-      NAVNGIVET(StamKrog, Frigiv, StamTalFrigiv),
-      // The schedule.
-      UDFYLDT(GemBegKrog, DagsNorm, "GetDagsNorm in minutes"),
-      NAVNGIVET(BrikIndKrog, Gem, GemHook),
-      NAVNGIVET(BrikIndKrog, ListeTast, BrikValgTast),
-      NAVNGIVET(BrikIndKrog, Tid, RetTidKnap),
-      NAVNGIVET(BrikIndKrog, Bem, BemaerkningDialog),
-      NAVNGIVET(BrikIndKrog, DagsTider, DagsTider),
-      NAVNGIVET(GemBegKrog, VisLog, ShowLogFile),
-      // The shell's services.
-      UDFYLDT(HovedKrog, AabnIndtastning, "CreateBrikIndWnd"),
-      UDFYLDT(HovedKrog, AabnPrikSkema, "the activities' dot schedule by its keys"),
-      UDFYLDT(HovedKrog, AfslutProces, "ExitProcess"),
-      NAVNGIVET(OpdatKrog, ServerBesked, StatusServerBesked),
-      NAVNGIVET(StatusBarKrog, NyhedsAdresse, HentNyhedsAdresse),
-      // The students.
-      UDFYLDT(ElevSkaermKrog, OpstilIgen, "HentSkaerm of the shown screen, else MainMenuCommand 40248"),
-      NAVNGIVET(ElevPlanKrog, ImportElevplanTest, ImportElevplanTest),
-      UDFYLDT(ElevPlanAabnerKrog, OpdaterTgLaase, "SetTgEasyLaast, UpdateTgLaast"),
-      NAVNGIVET(EpEksportKrog, VisTgLaas, VisTgLaas),
-      NAVNGIVET(EpImportKrog, EpEfterImport, EpEfterImport),
-      // The subject planning.
-      NAVNGIVET(PlanVindueKrog, SaetPlanPeriode, SaetPlanPeriode),
-  };
-  return t;
-}
 
 std::string Laes(const fs::path &p) {
   std::ifstream f(p, std::ios::binary);
@@ -368,7 +259,7 @@ Skanning Skan(const std::map<std::string, std::string> &kilder) {
 
 TEST(KrogTabel, TheWiringFillsEverySlot) {
   ProgrammetsKroge kroge;
-  for (const Slot &s : Tabel()) {
+  for (const KrogSlot &s : KrogTabel()) {
     SCOPED_TRACE(std::string(s.navn) + " <- " + s.fylder);
     EXPECT_TRUE(s.fyldt());
     if (s.rigtig) {
@@ -427,7 +318,7 @@ TEST(KrogTabel, TheSourcesDeclareNoSlotTheTableLacks) {
   for (const std::string &f : skan.fejl) ADD_FAILURE() << f;
   for (const std::string &p : skan.udenfor) ADD_FAILURE() << p << " is a function pointer outside the hook structs";
   std::set<std::string> iTabel;
-  for (const Slot &s : Tabel()) EXPECT_TRUE(iTabel.insert(s.navn).second) << s.navn << " twice in the table";
+  for (const KrogSlot &s : KrogTabel()) EXPECT_TRUE(iTabel.insert(s.navn).second) << s.navn << " twice in the table";
   for (const std::string &n : skan.slots) EXPECT_TRUE(iTabel.count(n)) << n << " is missing in the table";
   for (const std::string &n : iTabel) EXPECT_TRUE(skan.slots.count(n)) << n << " is declared nowhere";
 }
@@ -445,20 +336,7 @@ TEST(KrogTabel, SlotsAreAssignedOnlyInTheWiringEachOnce) {
       steder[slot].push_back(sti);
     }
   }
-  for (const Slot &s : Tabel()) EXPECT_EQ(steder[s.navn].size(), 1u) << s.navn;
+  for (const KrogSlot &s : KrogTabel()) EXPECT_EQ(steder[s.navn].size(), 1u) << s.navn;
 }
 
 }  // namespace
-
-GemteKroge::GemteKroge() {
-  for (const Slot &s : Tabel()) gendan_.push_back(s.gem());
-  // The one cell the wiring gives a creator.
-  if (const ElementRaekke *r = FindElementRaekke(kPlanOpgType))
-    gendan_.push_back([r = *r] { SaetElementOpretter(r.Type, r.Opret, r.Hoejde, r.Bredde); });
-}
-
-GemteKroge::~GemteKroge() {
-  for (auto i = gendan_.rbegin(); i != gendan_.rend(); ++i) (*i)();
-}
-
-ProgrammetsKroge::ProgrammetsKroge() { InstallerKroge(); }

@@ -165,9 +165,6 @@ TEST_F(Kommandotabel, KeyRowsPlayTheirKeyIntoTheMainWindowAndLeaveTheKeyboardUp)
     BYTE tilstand[256];
     GetKeyboardState(tilstand);
     EXPECT_TRUE(std::all_of(tilstand, tilstand + 256, [](BYTE b) { return b == 0; }));
-    // The key is how the main window finds its way back to the command.
-    EXPECT_EQ(KommandoForTast(t.tast, (t.shift ? kModShift : 0) | (t.ctrl ? kModCtrl : 0) | (t.alt ? kModAlt : 0)),
-              t.id);
     ++antal;
   }
   int taster = 0;

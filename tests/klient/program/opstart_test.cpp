@@ -363,7 +363,6 @@ TEST_F(OpstartTest, AfvisningerAendrerIntet) {
     EXPECT_EQ(Start(), 0);
     tavo::test::StopFileFaults();
     tavo::test::ClearFileFault();
-    OpdatKrog = {};
     std::vector<std::string> ventet = t.bokse;
     for (std::string &b : ventet)
       if (size_t p = b.find("%INI%"); p != std::string::npos) b.replace(p, 5, StiTab.szini);
@@ -646,15 +645,14 @@ namespace opstarttest {
 
 class OpstartKrogFejl : public OpstartTest {};
 
-// Every hook is filled before the first step: a start that ends at the lock
-// question has its update check reporting to the status row, and a fatal
-// stop of the data store then keeps the other run's lock.
+// Every hook is filled before the first step: after a start that ends at
+// the lock question, a fatal stop of the data store keeps the other run's
+// lock.
 TEST_F(OpstartKrogFejl, AStartEndedAtTheLockQuestionKeepsTheOtherRunsLock) {
   const std::string anden = "07,10413,anden,pc7,20260105,08:00,\r\n";
   Skriv(Laasefil(), anden);
   tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) { return INT_PTR{IDNO}; });
   EXPECT_EQ(Start(), 0);
-  EXPECT_EQ(OpdatKrog.ServerBesked, &StatusServerBesked);
   ASSERT_NE(HentGemKrog.DeleteLockFile, nullptr);
   SletLaasefilVedStop();
   EXPECT_EQ(Laes(Laasefil()), anden);

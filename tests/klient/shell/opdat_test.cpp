@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "../datamappe.h"
+#include "BESKEDER.h"
 #include "INDSTIL.h"
 #include "OPDAT.h"
 #include "OPDPAKKE.h"
 #include "PROGVINDUER.h"
+#include "STATUSBAR.h"
 #include "STITAB.h"
 #include "optager_proces.h"
 #include "tavo/clock.h"
@@ -230,7 +232,17 @@ TEST_F(OpdatCheckTest, CheckOpdateringTable) {
 TEST_F(OpdatCheckTest, ServerPaneDuringTheCheck) {
   static std::vector<std::string> vist;
   vist.clear();
-  OpdatKrog.ServerBesked = [](const char *tekst) { vist.push_back(tekst); };
+  // A pane that keeps what it is told to show.
+  WNDCLASSA wc{};
+  wc.lpszClassName = "OpdatServerRude";
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m != ENS_HOEJDE) return DefWindowProcA(h, m, w, l);
+    vist.push_back(reinterpret_cast<const char *>(l));
+    return 0;
+  };
+  RegisterClassA(&wc);
+  StatusFelter.Server = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_NE(StatusFelter.Server, 0u);
   SkrivFil(Ini(), "[global]\r\ninsnr=1\r\n");
   EXPECT_EQ(CheckOpdatering(), OPDAT_GAA_VIDERE);
   EXPECT_EQ(vist, (std::vector<std::string>{"Tjekker for opdatering...", ""}));
@@ -238,7 +250,9 @@ TEST_F(OpdatCheckTest, ServerPaneDuringTheCheck) {
   SkrivFil(Prog() / "opdat.lck", "");
   EXPECT_EQ(CheckOpdatering(), OPDAT_KOERER);
   EXPECT_EQ(vist, (std::vector<std::string>{""}));
-  OpdatKrog = {};
+  DestroyWindow(StatusFelter.Server);
+  StatusFelter.Server = 0;
+  UnregisterClassA(wc.lpszClassName, 0);
 }
 
 // A read-only run starts what it must but writes no settings.

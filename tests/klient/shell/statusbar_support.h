@@ -23,6 +23,7 @@
 #include "STATUSBAR.h"
 #include "STITAB.h"
 #include "TOOLTIP.h"
+#include "WEBKALD.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_user.h"
 #include "windows.h"
@@ -127,7 +128,7 @@ class StatusRaekke : public ::testing::Test {
     nyeNyheder = gemtNyheder;
     ElevplanSlaaetTil = gemtEp;
     IndstilKrog = gemtKroge;
-    StatusBarKrog = {};
+    NyhedsDokAdresse[0] = '\0';
     fs::remove_all(rod);
   }
 

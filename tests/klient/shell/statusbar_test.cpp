@@ -439,10 +439,6 @@ bool WebDato(char *svar, unsigned n) {
   std::snprintf(svar, n, "%s", gWebDato);
   return true;
 }
-bool Adresse(char *svar, unsigned n) {
-  std::snprintf(svar, n, "%s", "http://127.0.0.1:8080/nyheder.html");
-  return true;
-}
 }  // namespace
 
 TEST_F(StatusPane, NewsBlinksOnTheTimer) {
@@ -478,7 +474,7 @@ TEST_F(StatusPane, NewsDoubleClickOpensMarksReadAndLeavesTheRow) {
     WritePrivateProfileStringA("tider", "nyheder", "2025-01-01", StiTab.szini);
     gWebDato = c.web;
     IndstilKrog.WebNewsCheck = WebDato;
-    StatusBarKrog.NyhedsAdresse = Adresse;
+    std::snprintf(NyhedsDokAdresse, sizeof NyhedsDokAdresse, "%s", "http://127.0.0.1:8080/nyheder.html");
     GlobalIndstillinger.skemalaast = c.laest;
     nyeNyheder = 1;
     Bredde(900);
@@ -506,7 +502,7 @@ TEST_F(StatusPane, NewsDoubleClickOpensMarksReadAndLeavesTheRow) {
 TEST_F(StatusPane, NewsStartUpOpensThePageOnlyWithNewsAndTheCheckOn) {
   gWebDato = "2026-03-01 12:00";
   IndstilKrog.WebNewsCheck = WebDato;
-  StatusBarKrog.NyhedsAdresse = Adresse;
+  std::snprintf(NyhedsDokAdresse, sizeof NyhedsDokAdresse, "%s", "http://127.0.0.1:8080/nyheder.html");
   const struct {
     uint8_t nyt, tjek;
     size_t aabnet;
@@ -576,7 +572,6 @@ TEST_F(StatusBar, MenuHelpShowsTheEntrysLine) {
 
 TEST_F(StatusBar, ServesTheGridFramesAndTheStartUp) {
   const auto gemtEns = EnsKrog.OpretStatusBar;
-  const auto gemtOpdat = OpdatKrog;
   InstallerKroge();
   ASSERT_NE(EnsKrog.OpretStatusBar, nullptr);
   HWND linje = EnsKrog.OpretStatusBar(hoved, "Gitter", 0, 7);
@@ -587,14 +582,10 @@ TEST_F(StatusBar, ServesTheGridFramesAndTheStartUp) {
   EXPECT_STREQ(klasse, "StatusBarWndClass");
   EXPECT_STREQ(tekst, "Gitter");
   EXPECT_EQ(GetDlgCtrlID(linje), 7);
-  EXPECT_EQ(OpdatKrog.ServerBesked, &StatusServerBesked);
-  InstallerWebKroge();
-  EXPECT_EQ(StatusBarKrog.NyhedsAdresse, &HentNyhedsAdresse);
   // The Elevplan contact pane names itself in the main text bar.
   EXPECT_EQ(hwndEpTekstRude, StatusFelter.TekstBar);
   DestroyWindow(linje);
   EnsKrog.OpretStatusBar = gemtEns;
-  OpdatKrog = gemtOpdat;
 }
 
 // ---- the whole row ----

@@ -43,10 +43,7 @@ class ElevPlanMappe : public ElevMappe {
   void SetUp() override {
     ElevMappe::SetUp();
     InitStiTab();
-    ElevPlanKrog = {};
-    EpEksportKrog = {};
     hwndEpKontakt = hwndEpStatus = 0;
-    EpEksportKrog.VisTgLaas = VisTgLaas;
     EpTilstand = {};
     GlobalIndstillinger.skemalaast = 0;
     for (TabVar *tv : {&tvtg, &tvla, &tvpp, &tvelev}) tv->AktuelRec = 0;
@@ -58,8 +55,6 @@ class ElevPlanMappe : public ElevMappe {
   void TearDown() override {
     tavo::test::StopDialogScript();
     FrigivElevPlanWS(ws);
-    ElevPlanKrog = {};
-    EpEksportKrog = {};
     hwndEpKontakt = hwndEpStatus = 0;
     EpTilstand = {};
     GlobalIndstillinger.skemalaast = 0;

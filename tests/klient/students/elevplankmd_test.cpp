@@ -487,13 +487,15 @@ TEST_F(ElevPlanKommandoTest, KeysWithoutTheirCommandAreNotAvailable) {
     uint32_t Tast;
     bool Ctrl, Shift;
   };
-  const Tast taster[] = {{'I', false, false}, {'Q', true, false}, {VK_F4, false, false}};
+  const Tast taster[] = {{'Q', true, false}, {VK_F4, false, false}};
   for (const Tast &t : taster) {
     SCOPED_TRACE(t.Tast);
     EXPECT_EQ(Kmd(t.Tast, t.Ctrl, t.Shift, 1), 0);
     EXPECT_EQ(Kmd(t.Tast, t.Ctrl, t.Shift, 2), 0);
   }
   EXPECT_TRUE(Tekster().empty());
+  // The Elevplan test import is always there.
+  EXPECT_EQ(Kmd('I', false, false, 1), 1);
   // The frame's keys: close, maximise, the shortcut list.
   EXPECT_EQ(Kmd(VK_F4, true, false, 1), 1);
   EXPECT_EQ(Kmd(VK_F3, false, false, 1), 1);

@@ -31,13 +31,11 @@ class EpEksport : public ElevMappe {
     EpTilstand = {};
     EpTilstand.FraDato = 20240801;
     EpTilstand.TilDato = 20250731;
-    EpEksportKrog = {};
     hwndEpKontakt = hwndEpStatus = 0;
   }
 
   void TearDown() override {
     EpTilstand = {};
-    EpEksportKrog = {};
     hwndEpKontakt = hwndEpStatus = 0;
     StandardIndstillinger();
     tavo::test::StopDialogScript();
@@ -614,16 +612,6 @@ TEST_F(EpEksport, ContactAndStatusPaneAreToldWhenTheyExist) {
 
 // ---- Ctrl+H ----
 
-struct LaasKald {
-  uint32_t tg;
-  std::string titel;
-  int mode;
-};
-std::vector<LaasKald> &LaasKaldene() {
-  static std::vector<LaasKald> v;
-  return v;
-}
-
 TEST_F(EpEksport, FetchCommandOfThePlanningWindow) {
   const struct {
     const char *navn;
@@ -631,7 +619,7 @@ TEST_F(EpEksport, FetchCommandOfThePlanningWindow) {
     int mode;
     int svar;
     const char *boks;  // text of the message box, or none
-    int laasMode;      // mode passed to the lock message, or 0 for none
+    int laasMode;      // mode of the lock message (only mode 2 shows it), or 0 for none
     bool fil;
   } tabel[] = {
       {"open, performed", 0, 0, 0, 2, 0, "Tilmeldingsgruppen er allerede åben for redigering.!", 0, false},
@@ -641,9 +629,6 @@ TEST_F(EpEksport, FetchCommandOfThePlanningWindow) {
       {"with EASY, asked", 1, 0, 1, 1, 0, nullptr, 1, false},
       {"to be fetched, asked", 1, 0, 0, 1, 1, nullptr, 0, false},
       {"to be fetched, performed", 1, 0, 0, 2, 1, nullptr, 0, true},
-  };
-  EpEksportKrog.VisTgLaas = [](uint32_t tg, const char *titel, int mode) {
-    LaasKaldene().push_back({tg, titel, mode});
   };
   const HWND kontakt = Vindue();
   hwndEpKontakt = kontakt;
@@ -660,7 +645,6 @@ TEST_F(EpEksport, FetchCommandOfThePlanningWindow) {
     fs::remove(Fil("ep_exp.dat"));
     const EpTilstandData foer = {0, 2, 20240801, 20250731};
     EpTilstand = foer;
-    LaasKaldene().clear();
     tavo::test::StartDialogScript();
     tavo::test::StartMessageLog();
     EXPECT_EQ(EpHentTgKommando(kontakt, g, t.mode), t.svar);
@@ -673,16 +657,13 @@ TEST_F(EpEksport, FetchCommandOfThePlanningWindow) {
       EXPECT_EQ(bokse[0].text, t.boks);
       EXPECT_EQ(bokse[0].caption, "Tilmeldingsgruppen er åben");
       EXPECT_EQ(bokse[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    } else if (t.laasMode == 2) {
+      ASSERT_EQ(bokse.size(), 1u);
+      EXPECT_EQ(bokse[0].text,
+                "Tilmeldingsgruppen er låst for redigering.\nTilmeldingsgruppen er blevet eksporteret til ElevPlan!");
+      EXPECT_EQ(bokse[0].caption, "Kommando ikke udført");
     } else {
       EXPECT_TRUE(bokse.empty());
-    }
-    if (t.laasMode) {
-      ASSERT_EQ(LaasKaldene().size(), 1u);
-      EXPECT_EQ(LaasKaldene()[0].tg, g);
-      EXPECT_EQ(LaasKaldene()[0].titel, "Kommando ikke udført");
-      EXPECT_EQ(LaasKaldene()[0].mode, t.laasMode);
-    } else {
-      EXPECT_TRUE(LaasKaldene().empty());
     }
     EXPECT_EQ(Findes("ep_exp.dat"), t.fil);
     EXPECT_EQ(tavo::test::MessagesOf(log, kontakt, {WM_EP_KONTAKT}).size(), t.fil ? 1u : 0u);

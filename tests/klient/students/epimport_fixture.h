@@ -33,7 +33,6 @@ class EpImportMappe : public ElevMappe {
     StandardIndstillinger();
     GlobalIndstillinger.insnr = 7;
     EpFejlAntal = 0;
-    EpEksportKrog = {};
     hwndEpKontakt = hwndEpStatus = 0;
     HentGemKrog = {};
     VenteDialogLukPause = 0;

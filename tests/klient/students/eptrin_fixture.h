@@ -43,7 +43,6 @@ class EpTrinMappe : public EpImportMappe {
     if (plan) VinduesListeFjern(plan);
     if (planTop) DestroyWindow(planTop);
     EXPECT_TRUE(tavo::test::DialogFailures().empty());
-    ElevPlanAabnerKrog = {};
     EpTilstand = {};
     EpForsoeg = 0;
     tavo::ClearFakeClock();

@@ -206,8 +206,7 @@ TEST_F(EpTrinHent, AFinishedFetchRenewsLocksAndPlanningSetUp) {
 TEST_F(EpTrinHent, TheOpenerDerivesOnlyTheEasyAndOverallLocks) {
   const uint32_t g = Gruppe(502, "Skolesystem X");
   TgRecNr(g)->Laast = 1;
-  ASSERT_NE(ElevPlanAabnerKrog.OpdaterTgLaase, nullptr);
-  ElevPlanAabnerKrog.OpdaterTgLaase();
+  OpdaterTgLaase();
   EXPECT_EQ(+TgRecNr(g)->PlanlaegningsLaast, 0);
   EXPECT_EQ(+TgRecNr(g)->Laast, 0);
 }

@@ -18,6 +18,7 @@
 #include "OBJFELT.h"
 #include "TALTAB.h"
 #include "STITAB.h"
+#include "windows.h"
 #include "../data/pred_tabeller.h"
 
 using namespace predtest;
@@ -41,12 +42,10 @@ uint32_t DifValg(char art) { return art == 'K' ? fx.rec[Akti] : art == 'M' ? fx.
 uint8_t Ugedag(char, uint32_t kolonne) { return static_cast<uint8_t>(kolonne); }
 
 // The calling list window: a lesson-view list that counts 9 for the subject.
-constexpr HWND kListe = 77;
-LRESULT ListeSvar(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (h != kListe) return 0;
+LRESULT CALLBACK ListeSvar(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == 1474) return 'L';
   if (m == 1951) return (w == 1 && static_cast<uint32_t>(l) == fx.rec[Skfa]) ? 9 : 0;
-  return 0;
+  return DefWindowProcA(h, m, w, l);
 }
 
 class ObjFeltTest : public ::testing::Test {
@@ -71,7 +70,8 @@ class ObjFeltTest : public ::testing::Test {
     FreeMedPer();
     ObjFeltKilder = {};
     ObjFeltKrog = {};
-    ListeTalKrog.Spoerg = nullptr;
+    if (fx.hwnd) DestroyWindow(fx.hwnd);
+    fx.hwnd = 0;
     VisningsTilstand[VISNING_LEKTION] = gemtVisning;
     GlobalIndstillinger.normsystem = 0;
     GlobalIndstillinger.fremmedarkivfarve = 0;
@@ -233,8 +233,12 @@ class ObjFeltTest : public ::testing::Test {
     ObjFeltKilder.AntalSkeLokaAntal = 64;
     ObjFeltKilder.UgeFarveKode = 16;
 
-    ListeTalKrog.Spoerg = ListeSvar;
-    fx.hwnd = kListe;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ListeSvar;
+    wc.lpszClassName = "ObjFeltListe";
+    RegisterClassA(&wc);
+    fx.hwnd = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    ASSERT_NE(fx.hwnd, 0u);
   }
 };
 

@@ -1,0 +1,146 @@
+// The hook table: every slot of every hook struct of the program, with what
+// fills it in the running program; and the keeping of those slots for a
+// test, shared by every test program that starts the program.
+#include <functional>
+#include <vector>
+
+#include "AKTICHK.h"
+#include "AVSHJAELP.h"
+#include "BESKEDER.h"
+#include "BEGKROGE.h"
+#include "BRIKINDVIN.h"
+#include "BRIKVALG.h"
+#include "DIREKTE.h"
+#include "ELEMENT.h"
+#include "ELEVKOLONNE.h"
+#include "ENS.h"
+#include "EPIMPORT.h"
+#include "EPTRIN.h"
+#include "FF_Felles.h"
+#include "GEMBEG.h"
+#include "GRUPPER.h"
+#include "HENTGEM.h"
+#include "HOVEDVIN.h"
+#include "ImpBehandl.h"
+#include "ImpData.h"
+#include "ImpTimoak.h"
+#include "INDSTIL.h"
+#include "KROGE.h"
+#include "LOGVISNING.h"
+#include "NULSTIL.h"
+#include "NYVALG.h"
+#include "OBJVINDUE.h"
+#include "OBJFELT.h"
+#include "OPTAEL.h"
+#include "PlanTraad.h"
+#include "PlanVindue.h"
+#include "RECPRED.h"
+#include "RETTID.h"
+#include "RINGTID.h"
+#include "RELMATRIX.h"
+#include "ROLLEFORSLAG.h"
+#include "SkfaLokaRel.h"
+#include "STAMOPL.h"
+#include "STAMTAL.h"
+#include "STAMTEKST.h"
+#include "STATUSBAR.h"
+#include "TIMOAK.h"
+#include "VEDLIGE.h"
+#include "VINDUER.h"
+#include "WEBKALD.h"
+#include "kroge_test.h"
+
+#define GEM(krog, medlem) \
+  [] { return std::function<void()>([v = krog.medlem] { krog.medlem = v; }); }
+#define NAVNGIVET(krog, medlem, fylder)                                                                         \
+  KrogSlot {                                                                                                    \
+    #krog "." #medlem, #fylder, [] { return krog.medlem != nullptr; }, [] { return krog.medlem == &fylder; }, \
+        GEM(krog, medlem)                                                                                       \
+  }
+#define UDFYLDT(krog, medlem, beskrivelse) \
+  KrogSlot { #krog "." #medlem, beskrivelse, [] { return krog.medlem != nullptr; }, nullptr, GEM(krog, medlem) }
+
+const std::vector<KrogSlot> &KrogTabel() {
+  static const std::vector<KrogSlot> t = {
+      // The data store.
+      UDFYLDT(HentGemKrog, SendTilAlleVinduer, "SendTilAlleVinduer, no exception"),
+      NAVNGIVET(HentGemKrog, HentGruppeValgStjerne, HentGruppeValgStjerne),
+      UDFYLDT(HentGemKrog, GemGruppeValg, "GemGruppeValg(0)"),
+      NAVNGIVET(HentGemKrog, ImportData, ImportVedHentning),
+      NAVNGIVET(HentGemKrog, ImportElevplan, ImportElevplan),
+      NAVNGIVET(HentGemKrog, DeleteLockFile, SletEgenLaasefil),
+      NAVNGIVET(HentGemKrog, ForbrugteFiler, Udvekslingsfiler),
+      NAVNGIVET(HentGemKrog, EfterKompletGemning, Forbrugt),
+      NAVNGIVET(GensendKrog, HentAVS, HentGensendAVS),
+      NAVNGIVET(GensendKrog, SletBegivenhed, SletGensendBegivenhed),
+      NAVNGIVET(GensendKrog, SaetLektionsTider, SaetLektionsTider),
+      NAVNGIVET(GensendKrog, AddBegivenhed, AddGensendBegivenhed),
+      UDFYLDT(GensendKrog, SendTilAlleVinduer, "SendTilAlleVinduer, no exception"),
+      NAVNGIVET(GensendKrog, AllokerTalTab, AllokerTalTab),
+      NAVNGIVET(TimoakKrog, AddTimoak, AddTimoakOgTael),
+      UDFYLDT(TimoakKrog, SetAakrel, "SetAakrel"),
+      NAVNGIVET(TimoakKrog, SumTimoak, SumTimoak),
+      UDFYLDT(TimoakKrog, SendTilAlleVinduer, "SendTilAlleVinduer, no exception"),
+      NAVNGIVET(VedligeKrog, FrigivAakrel, FrigivAakrel),
+      NAVNGIVET(VedligeKrog, AddAakrel, AddAakrel),
+      NAVNGIVET(VedligeKrog, AakrelAntal, AakrelAntal),
+      NAVNGIVET(VedligeKrog, CleanupAakrel, CleanupAakrel),
+      NAVNGIVET(VedligeKrog, FjernAktiFraSkema, FjernAktiFraSkema),
+      UDFYLDT(AktiChkKrog, Advarsel, "an exclamation message box"),
+      NAVNGIVET(AktiChkKrog, TidspostCheck, WebConnectTidspostCheck),
+      NAVNGIVET(ObjFeltKrog, HentDifValg, HentDifValg),
+      NAVNGIVET(ObjFeltKrog, KolonneUgedag, KolonneUgedag),
+      NAVNGIVET(PlanMutexKrog, Sluppet, StartVentendeOptaelling),
+      // The window framework.
+      UDFYLDT(GrupperKrog, BegivenhedsArt, "AktuelAVS.Art"),
+      NAVNGIVET(VinduesKrog, ForHvertElement, ForHvertElement),
+      NAVNGIVET(VinduesKrog, CloseAllElements, CloseAllElements),
+      UDFYLDT(VinduesKrog, NulstilGenaabning, "gendanneVinduer = 0"),
+      UDFYLDT(EnsKrog, OpretStatusBar, "CreateStatusBar"),
+      // The shell's base.
+      NAVNGIVET(IndstilKrog, WebNewsCheck, WebNewsCheck),
+      // The exchange.
+      NAVNGIVET(BehandlDataKrog, LaesRolleForslag, LaesRolleForslag),
+      NAVNGIVET(BehandlDataKrog, CreateRingeGrupper, CreateRingeGrupper),
+      NAVNGIVET(BehandlDataKrog, LoadSkphIni, LoadSkphIni),
+      NAVNGIVET(ImportDataKrog, ResetAllData, ResetAllData),
+      NAVNGIVET(ImportDataKrog, CountFaellesElever, CountFaellesElever),
+      // The master data.
+      UDFYLDT(RelMatrixKrog, RelPlanGruppe, "the Plan's AktPlanGruppe"),
+      UDFYLDT(SkfaLokaRelKrog, FindGrundAktiRow, "FindAktiRaekke on the Plan"),
+      NAVNGIVET(StamKrog, ByggLister, StamTalByggLister),
+      NAVNGIVET(StamKrog, VaerdiTekst, StamVaerdiTekst),
+      NAVNGIVET(StamKrog, CelleTekst, StamTalCelleTekst),
+      NAVNGIVET(StamKrog, TegnNoegletal, StamTalTegnNoegletal),
+      NAVNGIVET(StamKrog, TegnRamme, TegnStamRamme),
+      NAVNGIVET(StamKrog, TegnKaption, TegnStamKaption),
+      NAVNGIVET(StamKrog, EfterSkfaSort, StamTalEfterSkfaSort),
+      NAVNGIVET(StamKrog, OmListeTegning, StamTalOmListeTegning),
+      NAVNGIVET(StamKrog, Frigiv, StamTalFrigiv),
+      // The schedule.
+      UDFYLDT(GemBegKrog, DagsNorm, "GetDagsNorm in minutes"),
+      NAVNGIVET(BrikIndKrog, Gem, GemHook),
+      NAVNGIVET(BrikIndKrog, ListeTast, BrikValgTast),
+      NAVNGIVET(BrikIndKrog, Tid, RetTidKnap),
+      NAVNGIVET(BrikIndKrog, Bem, BemaerkningDialog),
+      NAVNGIVET(BrikIndKrog, DagsTider, DagsTider),
+      NAVNGIVET(GemBegKrog, VisLog, ShowLogFile),
+      // The students.
+      UDFYLDT(ElevSkaermKrog, OpstilIgen, "HentSkaerm of the shown screen, else MainMenuCommand 40248"),
+      NAVNGIVET(EpImportKrog, EpEfterImport, EpEfterImport),
+  };
+  return t;
+}
+
+GemteKroge::GemteKroge() {
+  for (const KrogSlot &s : KrogTabel()) gendan_.push_back(s.gem());
+  // The one cell the wiring gives a creator.
+  if (const ElementRaekke *r = FindElementRaekke(kPlanOpgType))
+    gendan_.push_back([r = *r] { SaetElementOpretter(r.Type, r.Opret, r.Hoejde, r.Bredde); });
+}
+
+GemteKroge::~GemteKroge() {
+  for (auto i = gendan_.rbegin(); i != gendan_.rend(); ++i) (*i)();
+}
+
+ProgrammetsKroge::ProgrammetsKroge() { InstallerKroge(); }
