@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,12 +20,14 @@
 #include "INDSTIL.h"
 #include "OPSTART.h"
 #include "PROGVINDUER.h"
+#include "ROLLEFORSLAG.h"
 #include "SKOLEDATA.h"
 #include "STITAB.h"
 #include "TABREG.h"
 #include "ressourcer.h"
 #include "tavo/test_dialog.h"
 #include "windows.h"
+#include "kroge_test.h"
 
 namespace opstarttest {
 
@@ -76,10 +81,16 @@ class OpstartTest : public ::testing::Test {
     gammelMappe_ = fs::current_path();
     VenteDialogLukPause = 0;
     tavo::test::StartDialogScript(30000);
+    // The start wires the hooks and reads the school's role proposals:
+    // both go back at the end, for the tests after this one.
+    kroge_ = std::make_unique<GemteKroge>();
+    std::copy(std::begin(RolleForslagene), std::end(RolleForslagene), std::begin(rolleForslag_));
   }
   void TearDown() override {
     if (hwndHoved && IsWindow(hwndHoved)) Luk();
     tavo::test::StopDialogScript();
+    std::copy(std::begin(rolleForslag_), std::end(rolleForslag_), std::begin(RolleForslagene));
+    kroge_.reset();
     fs::current_path(gammelMappe_);
     fs::remove_all(rod_);
   }
@@ -137,6 +148,8 @@ class OpstartTest : public ::testing::Test {
 
   fs::path rod_;
   fs::path gammelMappe_;
+  std::unique_ptr<GemteKroge> kroge_;
+  uint32_t rolleForslag_[kRolleForslagAntal] = {};
 };
 
 }  // namespace opstarttest
