@@ -386,20 +386,7 @@ uint32_t PlanOptaellinger() { return gOptaellinger.load(); }
 
 void RegistrerPlanVenteSkabeloner() {
   RegistrerVenteSkabelon();
-  static std::once_flag en;
-  std::call_once(en, [] {
-    if (tavo::res::FindDialog(MAKEINTRESOURCE(IDD_PLAN_VENTE))) return;
-    tavo::res::DialogTemplate t;
-    t.id = IDD_PLAN_VENTE;
-    t.style = DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_VISIBLE;
-    t.fontFace = "MS Sans Serif";
-    t.pointSize = 8;
-    t.cx = 186;
-    t.cy = 40;
-    t.items.push_back({"STATIC", IDC_VENTE_TEKST, "", SS_CENTER | WS_VISIBLE, 0, 6, 6, 174, 10});
-    t.items.push_back({PROGRESS_CLASS, IDC_VENTE_BAR, "", WS_VISIBLE, 0, 6, 18, 174, 10});
-    tavo::res::RegisterDialog(t);
-  });
+  RegistrerSmaaDialoger();
 }
 
 INT_PTR GemPlanData(Plan *plan) {

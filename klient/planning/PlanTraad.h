@@ -10,17 +10,19 @@
 
 #include "HENTGEM.h"
 #include "PLAN.h"
+#include "smaadialoger.h"
 #include "windows.h"
 
-// Template 127 of the plan's wait dialogs, with the controls and the start
-// command of the data store's wait template (IDD_VENTE), which the plan
-// load reuses.
-constexpr int IDD_PLAN_VENTE = 127;
+// Template 127 of the plan's wait dialogs: the packing and waiting dialog of
+// the small dialogs, whose controls are those of the data store's wait
+// template (IDD_VENTE), which the plan load reuses.
+constexpr int IDD_PLAN_VENTE = IDD_PAKBJAELKE;
+static_assert(IDC_PAKBJAELKE_TEKST == IDC_VENTE_TEKST && IDC_PAKBJAELKE == IDC_VENTE_BAR);
 
 // 1 while a recount asked for during another job's hold is still to run.
 extern std::atomic<uint32_t> PlanOpdaterVenter;
 
-// Registers template 127 once (and template 128 through the data store).
+// Registers template 127 (and template 128 through the data store).
 void RegistrerPlanVenteSkabeloner();
 
 // ---- The plan-data mutex ----

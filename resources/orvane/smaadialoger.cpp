@@ -25,11 +25,11 @@ void RegistrerSmaaDialoger() {
 
   tavo::res::DialogTemplate b;
   b.id = IDD_PAKBJAELKE;
-  b.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_VISIBLE;
+  b.style = DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_VISIBLE;
   b.fontFace = "MS Sans Serif";
   b.cx = 240;
   b.cy = 50;
-  b.items = {{"STATIC", IDC_PAKBJAELKE_TEKST, "", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 26, 6, 188, 12},
+  b.items = {{"STATIC", IDC_PAKBJAELKE_TEKST, "", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 6, 6, 228, 12},
              {"msctls_progress32", IDC_PAKBJAELKE, "", WS_VISIBLE | WS_BORDER, 0, 6, 20, 228, 12}};
   tavo::res::RegisterDialog(b);
 }

@@ -24,6 +24,7 @@
 #include "PlanTraad.h"
 #include "RECPRED.h"
 #include "TALTAB.h"
+#include "smaadialoger.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_user.h"
 #include "win/controls.h"
@@ -306,6 +307,33 @@ TEST_F(PlanTraadeDialoger, GemTrinSkridtene) {
   EXPECT_EQ(pos[0], 10);
   EXPECT_EQ(std::vector<int>(pos.end() - 5, pos.end()), (std::vector<int>{30, 30, 60, 90, 100}));
   EXPECT_EQ(plan.GemAlt, 0u);  // the save ran
+}
+
+// The support package's packing dialog is template 127 too: whichever of
+// the two registers it last, the plan's save dialog has its text line and
+// its bar.
+TEST_F(PlanTraadeDialoger, SkabelonenDelesMedPakkedialogen) {
+  for (bool smaaSidst : {false, true}) {
+    SCOPED_TRACE(smaaSidst ? "the small dialogs registered last" : "the wait dialogs registered last");
+    if (smaaSidst) {
+      RegistrerPlanVenteSkabeloner();
+      RegistrerSmaaDialoger();
+    } else {
+      RegistrerSmaaDialoger();
+      RegistrerPlanVenteSkabeloner();
+    }
+    tavo::test::StartDialogScript(10000);
+    bool tekst = false, bar = false;
+    tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) -> INT_PTR {
+      tekst = d.Control(IDC_VENTE_TEKST) != nullptr;
+      bar = d.Control(IDC_VENTE_BAR) != nullptr;
+      return 0;
+    });
+    EXPECT_EQ(DialogBoxParamA(0, MAKEINTRESOURCE(IDD_PLAN_VENTE), 0, GemPlanDlgProc, reinterpret_cast<LPARAM>(&plan)), 1);
+    tavo::test::StopDialogScript();
+    EXPECT_TRUE(tekst);
+    EXPECT_TRUE(bar);
+  }
 }
 
 TEST_F(PlanTraadeDialoger, EscFoerFoersteMalingGoerIntet) {

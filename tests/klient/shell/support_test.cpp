@@ -251,7 +251,8 @@ class SupportKommando : public opstarttest::OpstartTest {
     dialoger.clear();
     for (int i = gemmer ? 0 : 1; i < 2; ++i)
       tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &d) {
-        dialoger.push_back(d.Control(IDC_PAKBJAELKE) ? d.caption : "anden");
+        const bool pakning = GetWindowLongPtrA(d.hwnd, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(SendSupportDlgProc);
+        dialoger.push_back(pakning && d.Control(IDC_PAKBJAELKE) ? d.caption : "anden");
         return 0;
       });
     SendSupportKommando(hwndHoved);
