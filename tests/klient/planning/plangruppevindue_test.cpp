@@ -71,6 +71,24 @@ class PlanGruppeVindueTest : public TildelTest {
     p.Status = 0x40;
     return Ny(tdffpp, tvffpp, p);
   }
+  // A live period figure of a plan row, and a live subject split of a group.
+  static uint32_t PerTab(uint32_t raekke, uint32_t pp) {
+    FfpertabRec per{};
+    per.ffgrund_id = raekke;
+    per.ffpp_id = pp;
+    per.Ejer = kEgen;
+    per.Status = 0x40;
+    return Ny(tdffpertab, tvffpertab, per);
+  }
+  static uint32_t Fagfordeling(uint32_t g, uint32_t anfo, uint32_t akti, decltype(FffagfordlRec::Ejer) ejer) {
+    FffagfordlRec f{};
+    f.ffpg_id = g;
+    f.anfo_id = anfo;
+    f.akti_id = akti;
+    f.Status = 0x40;
+    f.Ejer = ejer;
+    return Ny(tdfffagfordl, tvfffagfordl, f);
+  }
   static const FfpgRec &G(uint32_t g) { return *TabRec<FfpgRec>(tvffpg, g); }
   // The group's live periods as (Frauge, Tiluge), in week order.
   static std::vector<std::pair<Uge, Uge>> Perioder(uint32_t g) {
@@ -290,19 +308,8 @@ TEST_F(PlanGruppeVindueTest, SletGruppeUdenPlantalSpoergerIntet) {
   AddPgRel(anden, akti, 'K');
   const uint32_t raekke = Raekke(g, 2, akti, anfo, 0, 0);
   const uint32_t raekkeAnden = Raekke(anden, 2, akti, anfo, 0, 0);
-  FfpertabRec per{};
-  per.ffgrund_id = raekke;
-  per.ffpp_id = pp;
-  per.Ejer = kEgen;
-  per.Status = 0x40;
-  const uint32_t pertab = Ny(tdffpertab, tvffpertab, per);
-  FffagfordlRec f{};
-  f.ffpg_id = g;
-  f.anfo_id = anfo;
-  f.akti_id = akti;
-  f.Status = 0x40;
-  f.Ejer = kEgen;
-  const uint32_t fagfordl = Ny(tdfffagfordl, tvfffagfordl, f);
+  const uint32_t pertab = PerTab(raekke, pp);
+  const uint32_t fagfordl = Fagfordeling(g, anfo, akti, kEgen);
   AabnFalskPlan(anden);
 
   bool ok = false;
@@ -350,18 +357,8 @@ TEST_F(PlanGruppeVindueTest, EnSlettetGruppeErVaekPaaDiskenMedAltSit) {
   uint32_t tal = 0;
   for (uint32_t n = 1; n < tvfftaltab.wRecCnt; ++n)
     if (TabRec<FftaltabRec>(tvfftaltab, n)->ffgrund_id == raekke) tal = n;
-  FfpertabRec per{};
-  per.ffgrund_id = raekke;
-  per.ffpp_id = pp;
-  per.Ejer = kEgen;
-  per.Status = 0x40;
-  const uint32_t pertab = Ny(tdffpertab, tvffpertab, per);
-  FffagfordlRec f{};
-  f.ffpg_id = g;
-  f.anfo_id = anfo;
-  f.akti_id = akti;
-  f.Status = 0x40;
-  const uint32_t fagfordl = Ny(tdfffagfordl, tvfffagfordl, f);
+  const uint32_t pertab = PerTab(raekke, pp);
+  const uint32_t fagfordl = Fagfordeling(g, anfo, akti, 0);
   const struct {
     const char *navn;
     const TabDesc *td;

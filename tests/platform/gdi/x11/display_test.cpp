@@ -173,16 +173,23 @@ LRESULT CALLBACK ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 bool Shell(const std::string &cmd) { return std::system(cmd.c_str()) == 0; }
 
+// Points the program at the private X server that xdotool drives; what is
+// missing for it, or null.
+const char *TagXServeren() {
+  const char *server = std::getenv("TAVO_XVFB_DISPLAY");
+  if (!server || !*server) return "no private X server";
+  if (!Shell("command -v xdotool >/dev/null 2>&1")) return "no xdotool";
+  setenv("DISPLAY", server, 1);
+  setenv("TAVO_DISPLAY", "x11", 1);
+  return nullptr;
+}
+
 }  // namespace
 
 // A window with a child on the X server, driven as a user drives it: xdotool
 // types into it and clicks the child.
 TEST(X11Display, WindowWithChildTakesTypedKeysAndClicks) {
-  const char *server = std::getenv("TAVO_XVFB_DISPLAY");
-  if (!server || !*server) GTEST_SKIP() << "no private X server";
-  if (!Shell("command -v xdotool >/dev/null 2>&1")) GTEST_SKIP() << "no xdotool";
-  setenv("DISPLAY", server, 1);
-  setenv("TAVO_DISPLAY", "x11", 1);
+  if (const char *mangler = TagXServeren()) GTEST_SKIP() << mangler;
 
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;
@@ -267,11 +274,7 @@ HWND MainWithField(const char *title) {
 // (through the server's own keyboard, with the pointer resting on the bare
 // desktop beside the window) reaches the main window's focused field.
 TEST(X11Display, TypedKeysReachTheMainWindowAfterAWorkersDialogWent) {
-  const char *server = std::getenv("TAVO_XVFB_DISPLAY");
-  if (!server || !*server) GTEST_SKIP() << "no private X server";
-  if (!Shell("command -v xdotool >/dev/null 2>&1")) GTEST_SKIP() << "no xdotool";
-  setenv("DISPLAY", server, 1);
-  setenv("TAVO_DISPLAY", "x11", 1);
+  if (const char *mangler = TagXServeren()) GTEST_SKIP() << mangler;
 
   HWND main = MainWithField("Hovedvindue");
   ASSERT_NE(main, 0u);
@@ -304,16 +307,12 @@ TEST(X11Display, TypedKeysReachTheMainWindowAfterAWorkersDialogWent) {
 // own, a click on this program's window gives it the keys again, though its
 // own foreground never changed.
 TEST(X11Display, AClickTakesTheKeysBackFromAnotherProgram) {
-  const char *server = std::getenv("TAVO_XVFB_DISPLAY");
-  if (!server || !*server) GTEST_SKIP() << "no private X server";
-  if (!Shell("command -v xdotool >/dev/null 2>&1")) GTEST_SKIP() << "no xdotool";
-  setenv("DISPLAY", server, 1);
-  setenv("TAVO_DISPLAY", "x11", 1);
+  if (const char *mangler = TagXServeren()) GTEST_SKIP() << mangler;
 
   HWND main = MainWithField("Klikvindue");
   ASSERT_NE(main, 0u);
 
-  Display *d = XOpenDisplay(server);
+  Display *d = XOpenDisplay(std::getenv("DISPLAY"));
   ASSERT_NE(d, nullptr);
   auto fokus = [&] {
     Window f = 0;
@@ -426,11 +425,7 @@ bool SendLuk(Display *d, const char *titel) {
 // box of its own (also one that came up after the close was asked for)
 // takes none, as its own close button takes no click then.
 TEST(X11Display, AWindowManagersCloseReachesNoDisabledWindow) {
-  const char *server = std::getenv("TAVO_XVFB_DISPLAY");
-  if (!server || !*server) GTEST_SKIP() << "no private X server";
-  if (!Shell("command -v xdotool >/dev/null 2>&1")) GTEST_SKIP() << "no xdotool";
-  setenv("DISPLAY", server, 1);
-  setenv("TAVO_DISPLAY", "x11", 1);
+  if (const char *mangler = TagXServeren()) GTEST_SKIP() << mangler;
   WNDCLASSA wc{};
   wc.lpfnWndProc = LukProc;
   wc.lpszClassName = "X11LukTest";
@@ -439,7 +434,7 @@ TEST(X11Display, AWindowManagersCloseReachesNoDisabledWindow) {
                            0, nullptr);
   ASSERT_NE(w, 0u);
   for (int i = 0; i < 200 && !Shell("xdotool search --name '^Lukvindue$' >/dev/null 2>&1"); ++i) Pump(25);
-  Display *d = XOpenDisplay(server);
+  Display *d = XOpenDisplay(std::getenv("DISPLAY"));
   ASSERT_NE(d, nullptr);
 
   const struct {
@@ -565,11 +560,7 @@ LRESULT CALLBACK RoligProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 // sends nothing either, and one that changes a small field sends that field,
 // not the window.
 TEST(X11Display, AnIdleWindowSleepsAndARepaintSendsOnlyWhatChanged) {
-  const char *server = std::getenv("TAVO_XVFB_DISPLAY");
-  if (!server || !*server) GTEST_SKIP() << "no private X server";
-  if (!Shell("command -v xdotool >/dev/null 2>&1")) GTEST_SKIP() << "no xdotool";
-  setenv("DISPLAY", server, 1);
-  setenv("TAVO_DISPLAY", "x11", 1);
+  if (const char *mangler = TagXServeren()) GTEST_SKIP() << mangler;
 
   HWND main = MainWithField("Rolig");
   ASSERT_NE(main, 0u);
@@ -579,7 +570,7 @@ TEST(X11Display, AnIdleWindowSleepsAndARepaintSendsOnlyWhatChanged) {
   ASSERT_NE(RegisterClassA(&wc), 0);
   HWND felt = CreateWindowExA(0, "X11RoligFelt", "", WS_CHILD | WS_VISIBLE, 200, 20, 12, 10, main, 0, 0, nullptr);
   ASSERT_NE(felt, 0u);
-  Display *d = XOpenDisplay(server);
+  Display *d = XOpenDisplay(std::getenv("DISPLAY"));
   ASSERT_NE(d, nullptr);
   POINT p{205, 25};
   ClientToScreen(main, &p);
