@@ -480,12 +480,16 @@ TEST_F(RelMatrixPlan, ThePlanWindowsCurrentGroupGivesTheWeeks) {
   NyPlanGruppe(20250303, 20250316);  // weeks 10 and 11
   Sorter();
   InstallerPlanKroge();
+  const Dato foer = SkemaPeriode.AktuelDato;
   const HWND plan = AabnPlanVindue();
   ASSERT_NE(plan, static_cast<HWND>(0));
   HWND h = Aabn();
   EXPECT_EQ(Liste(Ws(h)->Raekke), std::vector<uint32_t>{mar});
   EXPECT_EQ(Liste(Ws(h)->Kol), std::vector<uint32_t>{lMar});
   LukPlanVindue(plan);
+  // The plan window took the program's date into its group; back in
+  // October, the closed window no longer decides the weeks.
+  SaetAktuelDato(foer);
   SendMessageA(h, GRUPPE_VALGT, 31, 0);
   EXPECT_EQ(Liste(Ws(h)->Raekke), std::vector<uint32_t>{okt});
   EXPECT_EQ(Liste(Ws(h)->Kol), std::vector<uint32_t>{lOkt});
