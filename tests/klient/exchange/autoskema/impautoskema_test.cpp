@@ -527,4 +527,37 @@ TEST_F(ImpAutoSkemaTest, AnAnswerGoneFromTheFolderGivesTheJobUp) {
   EXPECT_TRUE(Graa(40281));
 }
 
+// The job's record as this version and older ones write it. One cut short
+// or naming a step no version writes is not trusted: the files say where
+// the job stands, as in a folder from before the record (here a document
+// that waits to be sent).
+TEST_F(ImpAutoSkemaTest, TheJobsRecordIsReadAsWrittenAndABadOneGivesWayToTheFiles) {
+  const struct {
+    const char *navn, *record;
+    AsTrin trin;
+    uint32_t nr, uge, tid;
+  } tabel[] = {
+      {"with the upload's time", "2 7 202452 1734000000\n", AsTrin::Sendt, 7, 202452, 1734000000},
+      {"from before the upload's time was kept", "2 7 202452\n", AsTrin::Sendt, 7, 202452, 0},
+      {"the last step", "5 7 202452 9\n", AsTrin::Faerdig, 7, 202452, 9},
+      {"cut after the number", "2 7\n", AsTrin::Eksporteret, 0, 0, 0},
+      {"empty", "", AsTrin::Eksporteret, 0, 0, 0},
+      {"no numbers", "to syv\n", AsTrin::Eksporteret, 0, 0, 0},
+      {"a step past the last", "6 7 202452 9\n", AsTrin::Eksporteret, 0, 0, 0},
+      // Placed but not saved is what a record waiting for its save says,
+      // never a record on disk.
+      {"placed", "4 7 202452 9\n", AsTrin::Eksporteret, 0, 0, 0},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    std::ofstream(Eksport(), std::ios::binary) << "{}";
+    std::ofstream(rod / "data" / "as_job.dat", std::ios::binary) << t.record;
+    const AsJob job = LaesAsJob();
+    EXPECT_EQ(job.Trin, t.trin);
+    EXPECT_EQ(job.Nr, t.nr);
+    EXPECT_EQ(job.Uge, t.uge);
+    EXPECT_EQ(job.Tid, t.tid);
+  }
+}
+
 }  // namespace
