@@ -511,6 +511,50 @@ TEST_F(ImpAutoSkemaTest, AnswerWhoseEventsAreNoListSaysSo) {
   EXPECT_FALSE(Graa(40286));
 }
 
+// An answer the schedule holds already (an older version could leave it
+// behind after placing and saving it) is not placed twice: the folder
+// holds a live AutoSkema event of an element's day, lesson, times and
+// activities. An event that differs in any of them is not the answer's,
+// and the answer is placed.
+TEST_F(ImpAutoSkemaTest, AnAnswerIsNotPlacedTwiceAndANearEventIsNotItsOwn) {
+  const std::string svar = R"({"skema_fundet":true,"skemabegivenheder":[
+{"dato":20241224,"lektion":2,"start":845,"slut":930,"risy_id":401,"skfa_id":301,"akti":[102,101,102],
+ "undervisere":[{"anfo_id":601}],"loka":[701]}]})";
+  const struct {
+    const char *navn;
+    uint32_t status;
+    uint8_t dag, lektion;
+    uint32_t start, slut;
+    std::vector<uint32_t> akti;  // one row each
+    bool holdt;
+  } tabel[] = {
+      {"the element", 128, 2, 2, 845, 930, {101, 102}, true},
+      {"its activities in other rows and order", 128, 2, 2, 845, 930, {102, 101, 102}, true},
+      {"another day", 128, 3, 2, 845, 930, {101, 102}, false},
+      {"another lesson", 128, 2, 1, 845, 930, {101, 102}, false},
+      {"another start", 128, 2, 2, 840, 930, {101, 102}, false},
+      {"another end", 128, 2, 2, 845, 925, {101, 102}, false},
+      {"one activity fewer", 128, 2, 2, 845, 930, {102}, false},
+      {"deleted", 128 | 0x48, 2, 2, 845, 930, {101, 102}, false},
+      {"not AutoSkema's", 0x50, 2, 2, 845, 930, {101, 102}, false},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    SetUp();
+    std::vector<Deltager> raekker;
+    for (uint32_t a : t.akti) raekker.push_back({a == 101 ? akti1 : akti2, 0, 0});
+    Begivenhed(9500, t.status, t.dag, t.lektion, t.start, t.slut, risy, fag1, raekker);
+    SkrivSvar(svar);
+    MainMenuCommand(hwndHoved, 40281, 0);
+    const auto b = tavo::test::MessageBoxesShown();
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(b.back().text, t.holdt ? "Svaret fra AutoSkema er allerede indlæst." : "Importfil er nu indlæst");
+    EXPECT_EQ(Placerede().size(), t.holdt ? 1u : 2u);
+    EXPECT_FALSE(fs::exists(Svar()));
+  }
+}
+
 // The record says the answer has come, but the file is gone: the import
 // says so and gives the job up, so that a new export is not refused for an
 // answer nobody can import.
