@@ -261,6 +261,27 @@ TEST_F(ImpAutoSkemaTest, AnEmploymentIsReadFromItsAnfoIdOrTheFirstMember) {
 
 // Whether the answer holds a timetable: JSON true or false, or the same as a
 // text; an answer without the member holds one.
+// The weeks an answer names, each once in the order met: its placed
+// elements' dates and its unplaced lessons' weeks. What names no week (a
+// date that is none, a number as text, a text that is no answer) adds none.
+TEST(SvaretsUgerTest, TheWeeksOfThePlacedAndTheUnplaced) {
+  const std::pair<std::string, std::vector<Uge>> tabel[] = {
+      {R"({"skemabegivenheder":[{"dato":20241224},{"dato":20250102},{"dato":20241223}]})", {202452, 202501}},
+      {R"({"ikke_placerede_planbegivenheder":[{"uger":[{"ugenr":202451},{"ugenr":202452}]},{"uger":[{"ugenr":202451}]}]})",
+       {202451, 202452}},
+      {R"({"skemabegivenheder":[{"dato":20241224}],"ikke_placerede_planbegivenheder":[{"uger":[{"ugenr":202452},{"ugenr":202503}]}]})",
+       {202452, 202503}},
+      {R"({"skemabegivenheder":[{"dato":20250230},{"dato":"20241224"},{"lektion":1},{"dato":20241230}]})", {202501}},
+      {R"({"skemabegivenheder":{"dato":20241224},"ikke_placerede_planbegivenheder":[{"uger":{"ugenr":202451}}]})", {}},
+      {R"({"skemabegivenheder":[{"dato":20241224})", {}},
+      {"", {}},
+  };
+  for (const auto &[tekst, uger] : tabel) {
+    SCOPED_TRACE(tekst);
+    EXPECT_EQ(SvaretsUger(tekst), uger);
+  }
+}
+
 TEST(SkemaFundetTest, TrueAndFalseAsValuesOrTexts) {
   const std::pair<std::string, bool> tabel[] = {
       {R"({"skema_fundet":true})", true},   {R"({"skema_fundet":"true"})", true}, {R"({"skema_fundet":false})", false},
