@@ -1021,6 +1021,7 @@ TEST_F(AutoRundTurTest, AWeekOutsideThePeriodIsNotExported) {
       {20261209, "Uge 202650 ligger uden for skemaperioden (uge 202431 til 202531)."},
   };
   const auto foer = Mappen();
+  ASSERT_EQ(AabnLog(), 1);
   for (const auto &t : tilfaelde) {
     SCOPED_TRACE(t.dato);
     SaetAktuelDato(t.dato);
@@ -1030,6 +1031,13 @@ TEST_F(AutoRundTurTest, AWeekOutsideThePeriodIsNotExported) {
     EXPECT_EQ(Bokstekster().back().rfind(t.tekst, 0), 0u) << Bokstekster().back();
     EXPECT_EQ(Mappen(), foer);
   }
+  LukLog();
+  // The log, which support reads, names each week refused.
+  const std::string log = LaesFil(rod / "log" / "tavo.log");
+  for (const auto &t : tilfaelde)
+    EXPECT_NE(log.find("ExpAutoSkema(): uge " + std::string(t.tekst + 4, 6) + " ligger uden for skemaperioden"),
+              std::string::npos)
+        << log;
   EXPECT_EQ(Antal("recv"), 0);
   // The period's last week is the export's own.
   SaetAktuelDato(20250731);
