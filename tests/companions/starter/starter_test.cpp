@@ -162,29 +162,66 @@ TEST_F(StarterTest, MissingTavoMenuShowsTheErrorBox) {
 
 // A folder argument too long to be taken (over 259 characters) is not left
 // out quietly, which would make the program folder the data folder: the
-// start stops with a box naming it, and TavoMenu is not started.
+// start stops with a box naming it (the first, where there are more), and
+// TavoMenu is not started. A long argument that names no folder is passed
+// over as any other.
 TEST_F(StarterTest, AFolderArgumentTooLongStopsTheStartWithABox) {
   fs::create_directories(rod_ / "prog");
   ASSERT_TRUE(optagertest::Placer((rod_ / "prog").string(), "TavoMenu.exe"));
-  const std::string lang = "-d" + WinForm(rod_ / std::string(270, 'd'));
+  const std::string lang = WinForm(rod_ / std::string(270, 'd')), lang2 = WinForm(rod_ / std::string(280, 'p'));
+  const std::string p = "-p" + WinForm(rod_ / "prog");
+  const struct {
+    const char *hvad;
+    std::vector<std::string> args;
+    std::string navngivet;  // empty: the start goes on
+  } tabel[] = {
+      {"a data folder", {p, "-d" + lang}, "-d" + lang},
+      {"a data folder, capital", {p, "-D" + lang}, "-D" + lang},
+      {"a program folder", {"-p" + lang}, "-p" + lang},
+      {"a program folder, capital", {"-P" + lang}, "-P" + lang},
+      {"the first of two", {"-d" + lang, "-p" + lang2}, "-d" + lang},
+      {"another option", {p, "-x" + lang}, ""},
+      {"a switch of another form", {p, "/d" + lang}, ""},
+  };
   setenv("TAVO_OPTAGER_LOG", (rod_ / "log").c_str(), 1);
-  for (const std::string &arg : {lang, "-P" + lang.substr(2)}) {
-    SCOPED_TRACE(arg.substr(0, 2));
-    std::string navn = (rod_ / "prog/Tavo.exe").string(), p = "-p" + WinForm(rod_ / "prog"), a = arg;
-    char *argv[] = {navn.data(), p.data(), a.data(), nullptr};
-    tavo::SetCommandLine(3, argv);
+  size_t startet = 0;
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.hvad);
+    std::string navn = (rod_ / "prog/Tavo.exe").string();
+    std::vector<std::string> kopi = t.args;
+    std::vector<char *> argv = {navn.data()};
+    for (auto &a : kopi) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    tavo::SetCommandLine(static_cast<int>(argv.size() - 1), argv.data());
     tavo::test::StartDialogScript();
-    EXPECT_EQ(StarterWinMain(0, 0, GetCommandLineA(), SW_SHOWDEFAULT), 1);
+    const int rc = StarterWinMain(0, 0, GetCommandLineA(), SW_SHOWDEFAULT);
     const auto bokse = tavo::test::MessageBoxesShown();
     tavo::test::StopDialogScript();
-    ASSERT_EQ(bokse.size(), 1u);
+    if (t.navngivet.empty()) {
+      EXPECT_EQ(rc, 0);
+      EXPECT_TRUE(bokse.empty());
+      const auto k = Koersler(++startet);
+      if (k.size() == startet) {
+        EXPECT_EQ(k.back().argumenter, p + " -d" + WinForm(rod_ / "prog"));
+      }
+      startet = k.size();
+      continue;
+    }
+    EXPECT_EQ(rc, 1);
+    if (bokse.size() != 1u) {
+      ADD_FAILURE() << bokse.size() << " boxes";
+      // A start that went on ran TavoMenu: the count below follows it.
+      startet = optagertest::LaesLog((rod_ / "log").string()).size();
+      continue;
+    }
     EXPECT_EQ(bokse[0].caption, "Fejl");
-    EXPECT_EQ(bokse[0].text, "Mappen i argumentet\n" + arg + "\nkan ikke bruges: navnet er for langt.\n\nProgrammet stopper.");
+    EXPECT_EQ(bokse[0].text,
+              "Mappen i argumentet\n" + t.navngivet + "\nkan ikke bruges: navnet er for langt.\n\nProgrammet stopper.");
   }
-  // Nothing was started.
+  // Nothing else was started.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   unsetenv("TAVO_OPTAGER_LOG");
-  EXPECT_TRUE(optagertest::LaesLog((rod_ / "log").string()).empty());
+  EXPECT_EQ(optagertest::LaesLog((rod_ / "log").string()).size(), startet);
 }
 
 }  // namespace

@@ -211,6 +211,9 @@ TEST_F(ExpAutoSkemaTest, EdgeCasesOfTheFormat) {
        },
        "\"lokaler\":[\n{\"loka_id\":712,\"undervisningspladser\":5},\n{\"loka_id\":714,\"undervisningspladser\":5},\n"
        "{\"loka_id\":715,\"undervisningspladser\":5}\n]\n"},
+      // The period runs from Thursday 1 August 2024 to Thursday 31 July 2025.
+      {"the period's first week", [](ExpAutoSkemaTest &) { SaetAktuelDato(20240801); }, "\"ugenr\":202431"},
+      {"the period's last week", [](ExpAutoSkemaTest &) { SaetAktuelDato(20250731); }, "\"ugenr\":202531"},
       {"holidays on a Thursday and a Friday", [](ExpAutoSkemaTest &) { SaetAktuelDato(20250416); },
        "\"skolefridage\":[\n{\"dagnr\":4},\n{\"dagnr\":5}\n]\n"},
       {"an activity's rooms in record order",
@@ -310,6 +313,7 @@ TEST_F(ExpAutoSkemaTest, RefusalsLeaveEverythingAsItWas) {
     bool plan;
     std::vector<const char *> filer;  // in data/, each holding "gammel"
     Boks boks;
+    const char *job = nullptr;  // data/as_job.dat, where the job has its record
   };
   const std::vector<Tilfaelde> tabel = {
       {"no plan window", false, {},
@@ -324,6 +328,20 @@ TEST_F(ExpAutoSkemaTest, RefusalsLeaveEverythingAsItWas) {
        {"Der er allerede sendt en eksportfil til AutoSkema.\nSvaret hentes ved næste kontakt med serveren; har "
         "serveren ikke eksportfilen, sendes den igen.\nDu kan ikke lave en ny eksport, før svaret er hentet.",
         "AutoSkema Eksport!"}},
+      // The record says the export of week 202452 was sent: the box says
+      // whether the folder still holds the document.
+      {"the sent export is left unpacked only", true, {"as_exp.json"},
+       {"Der er allerede sendt en eksportfil for uge 202452 til AutoSkema.\nSvaret hentes ved næste kontakt med "
+        "serveren; har serveren ikke eksportfilen, sendes den igen.\nDu kan ikke lave en ny eksport, før svaret er "
+        "hentet.",
+        "AutoSkema Eksport!"},
+       "2 3 202452 0\n"},
+      {"the sent export is gone from the folder", true, {},
+       {"Der er allerede sendt en eksportfil for uge 202452 til AutoSkema.\nEksportfilen findes ikke længere i "
+        "datamappen. Ved næste kontakt med serveren hentes svaret, eller jobbet opgives, hvis serveren ikke har "
+        "det.\nDu kan ikke lave en ny eksport, før svaret er hentet.",
+        "AutoSkema Eksport!"},
+       "2 3 202452 0\n"},
       {"an answer waits", true, {"as_imp.json"},
        {"Der ligger et svar fra AutoSkema, som endnu ikke er indlæst.\nIndlæs det med \"Import fra AutoSkema\", "
         "før du laver en ny eksport.",
@@ -336,6 +354,7 @@ TEST_F(ExpAutoSkemaTest, RefusalsLeaveEverythingAsItWas) {
     Skolen();
     if (t.plan) AabnPlan(gruppeA);
     for (const char *f : t.filer) std::ofstream(rod / "data" / f) << "gammel";
+    if (t.job) std::ofstream(rod / "data" / "as_job.dat", std::ios::binary) << t.job;
     const std::vector<uint32_t> foer = Statusser();
     ExpAutoSkema();
     const auto b = Bokse();
@@ -345,8 +364,13 @@ TEST_F(ExpAutoSkemaTest, RefusalsLeaveEverythingAsItWas) {
     std::set<std::string> filer;
     for (const auto &e : fs::directory_iterator(rod / "data"))
       if (e.path().filename().string().rfind("as_", 0) == 0) filer.insert(e.path().filename().string());
-    EXPECT_EQ(filer, std::set<std::string>(t.filer.begin(), t.filer.end()));
+    std::set<std::string> forventet(t.filer.begin(), t.filer.end());
+    if (t.job) forventet.insert("as_job.dat");
+    EXPECT_EQ(filer, forventet);
     for (const char *f : t.filer) EXPECT_EQ(LaesFil(rod / "data" / f), "gammel");
+    if (t.job) {
+      EXPECT_EQ(LaesFil(rod / "data" / "as_job.dat"), t.job);
+    }
     EXPECT_EQ(Statusser(), foer);
   }
 }

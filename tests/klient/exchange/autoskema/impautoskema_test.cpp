@@ -261,6 +261,27 @@ TEST_F(ImpAutoSkemaTest, AnEmploymentIsReadFromItsAnfoIdOrTheFirstMember) {
 
 // Whether the answer holds a timetable: JSON true or false, or the same as a
 // text; an answer without the member holds one.
+// The weeks an answer names, each once in the order met: its placed
+// elements' dates and its unplaced lessons' weeks. What names no week (a
+// date that is none, a number as text, a text that is no answer) adds none.
+TEST(SvaretsUgerTest, TheWeeksOfThePlacedAndTheUnplaced) {
+  const std::pair<std::string, std::vector<Uge>> tabel[] = {
+      {R"({"skemabegivenheder":[{"dato":20241224},{"dato":20250102},{"dato":20241223}]})", {202452, 202501}},
+      {R"({"ikke_placerede_planbegivenheder":[{"uger":[{"ugenr":202451},{"ugenr":202452}]},{"uger":[{"ugenr":202451}]}]})",
+       {202451, 202452}},
+      {R"({"skemabegivenheder":[{"dato":20241224}],"ikke_placerede_planbegivenheder":[{"uger":[{"ugenr":202452},{"ugenr":202503}]}]})",
+       {202452, 202503}},
+      {R"({"skemabegivenheder":[{"dato":20250230},{"dato":"20241224"},{"lektion":1},{"dato":20241230}]})", {202501}},
+      {R"({"skemabegivenheder":{"dato":20241224},"ikke_placerede_planbegivenheder":[{"uger":{"ugenr":202451}}]})", {}},
+      {R"({"skemabegivenheder":[{"dato":20241224})", {}},
+      {"", {}},
+  };
+  for (const auto &[tekst, uger] : tabel) {
+    SCOPED_TRACE(tekst);
+    EXPECT_EQ(SvaretsUger(tekst), uger);
+  }
+}
+
 TEST(SkemaFundetTest, TrueAndFalseAsValuesOrTexts) {
   const std::pair<std::string, bool> tabel[] = {
       {R"({"skema_fundet":true})", true},   {R"({"skema_fundet":"true"})", true}, {R"({"skema_fundet":false})", false},
@@ -511,6 +532,50 @@ TEST_F(ImpAutoSkemaTest, AnswerWhoseEventsAreNoListSaysSo) {
   EXPECT_FALSE(Graa(40286));
 }
 
+// An answer the schedule holds already (an older version could leave it
+// behind after placing and saving it) is not placed twice: the folder
+// holds a live AutoSkema event of an element's day, lesson, times and
+// activities. An event that differs in any of them is not the answer's,
+// and the answer is placed.
+TEST_F(ImpAutoSkemaTest, AnAnswerIsNotPlacedTwiceAndANearEventIsNotItsOwn) {
+  const std::string svar = R"({"skema_fundet":true,"skemabegivenheder":[
+{"dato":20241224,"lektion":2,"start":845,"slut":930,"risy_id":401,"skfa_id":301,"akti":[102,101,102],
+ "undervisere":[{"anfo_id":601}],"loka":[701]}]})";
+  const struct {
+    const char *navn;
+    uint32_t status;
+    uint8_t dag, lektion;
+    uint32_t start, slut;
+    std::vector<uint32_t> akti;  // one row each
+    bool holdt;
+  } tabel[] = {
+      {"the element", 128, 2, 2, 845, 930, {101, 102}, true},
+      {"its activities in other rows and order", 128, 2, 2, 845, 930, {102, 101, 102}, true},
+      {"another day", 128, 3, 2, 845, 930, {101, 102}, false},
+      {"another lesson", 128, 2, 1, 845, 930, {101, 102}, false},
+      {"another start", 128, 2, 2, 840, 930, {101, 102}, false},
+      {"another end", 128, 2, 2, 845, 925, {101, 102}, false},
+      {"one activity fewer", 128, 2, 2, 845, 930, {102}, false},
+      {"deleted", 128 | 0x48, 2, 2, 845, 930, {101, 102}, false},
+      {"not AutoSkema's", 0x50, 2, 2, 845, 930, {101, 102}, false},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    SetUp();
+    std::vector<Deltager> raekker;
+    for (uint32_t a : t.akti) raekker.push_back({a == 101 ? akti1 : akti2, 0, 0});
+    Begivenhed(9500, t.status, t.dag, t.lektion, t.start, t.slut, risy, fag1, raekker);
+    SkrivSvar(svar);
+    MainMenuCommand(hwndHoved, 40281, 0);
+    const auto b = tavo::test::MessageBoxesShown();
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(b.back().text, t.holdt ? "Svaret fra AutoSkema er allerede indlæst." : "Importfil er nu indlæst");
+    EXPECT_EQ(Placerede().size(), t.holdt ? 1u : 2u);
+    EXPECT_FALSE(fs::exists(Svar()));
+  }
+}
+
 // The record says the answer has come, but the file is gone: the import
 // says so and gives the job up, so that a new export is not refused for an
 // answer nobody can import.
@@ -525,6 +590,39 @@ TEST_F(ImpAutoSkemaTest, AnAnswerGoneFromTheFolderGivesTheJobUp) {
   EXPECT_EQ(LaesAsJob().Trin, AsTrin::Ingen);
   EXPECT_FALSE(fs::exists(Eksport()));
   EXPECT_TRUE(Graa(40281));
+}
+
+// The job's record as this version and older ones write it. One cut short
+// or naming a step no version writes is not trusted: the files say where
+// the job stands, as in a folder from before the record (here a document
+// that waits to be sent).
+TEST_F(ImpAutoSkemaTest, TheJobsRecordIsReadAsWrittenAndABadOneGivesWayToTheFiles) {
+  const struct {
+    const char *navn, *record;
+    AsTrin trin;
+    uint32_t nr, uge, tid;
+  } tabel[] = {
+      {"with the upload's time", "2 7 202452 1734000000\n", AsTrin::Sendt, 7, 202452, 1734000000},
+      {"from before the upload's time was kept", "2 7 202452\n", AsTrin::Sendt, 7, 202452, 0},
+      {"the last step", "5 7 202452 9\n", AsTrin::Faerdig, 7, 202452, 9},
+      {"cut after the number", "2 7\n", AsTrin::Eksporteret, 0, 0, 0},
+      {"empty", "", AsTrin::Eksporteret, 0, 0, 0},
+      {"no numbers", "to syv\n", AsTrin::Eksporteret, 0, 0, 0},
+      {"a step past the last", "6 7 202452 9\n", AsTrin::Eksporteret, 0, 0, 0},
+      // Placed but not saved is what a record waiting for its save says,
+      // never a record on disk.
+      {"placed", "4 7 202452 9\n", AsTrin::Eksporteret, 0, 0, 0},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.navn);
+    std::ofstream(Eksport(), std::ios::binary) << "{}";
+    std::ofstream(rod / "data" / "as_job.dat", std::ios::binary) << t.record;
+    const AsJob job = LaesAsJob();
+    EXPECT_EQ(job.Trin, t.trin);
+    EXPECT_EQ(job.Nr, t.nr);
+    EXPECT_EQ(job.Uge, t.uge);
+    EXPECT_EQ(job.Tid, t.tid);
+  }
 }
 
 }  // namespace

@@ -747,6 +747,38 @@ TEST_F(AutoRundTurTest, AnAnswerThatIsNotTheDocumentsGoesAndTheDocumentIsSentAga
   EXPECT_TRUE(tavo::test::DialogFailures().empty());
 }
 
+// An answer is the document's when made in the very second the document
+// reached the server, and when the server gives it no time at all: it is
+// fetched and offered for import, and the document is not sent again.
+TEST_F(AutoRundTurTest, AnAnswerOfTheUploadsSecondOrWithoutATimeIsTheDocuments) {
+  const struct {
+    const char *navn;
+    bool utid;  // no time at the server (the start of its clock)
+  } tilfaelde[] = {{"made in the upload's second", false}, {"without a time", true}};
+  ASSERT_TRUE(serverrudetest::StartServer(&js));
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    Eksporter(!St()->logget);
+    ASSERT_EQ(St()->tekst, std::string("Autoskemajob sat i kø"));
+    const AsJob job = LaesAsJob();
+    ASSERT_EQ(job.Trin, AsTrin::Sendt);
+    ASSERT_NE(job.Tid, 0u);
+    // The server restarts, its queue lost, with the answer.
+    const fs::path ud = js.SpoolFil("job/skoleautoud7.gz");
+    Pak(ud, R"({"skema_fundet":false,"fejlmeddelelser":["Ingen plads"]})");
+    const auto tid = std::chrono::system_clock::from_time_t(t.utid ? 0 : static_cast<time_t>(job.Tid));
+    fs::last_write_time(ud, std::chrono::file_clock::from_sys(tid));
+    const long koe = Antal("queue autojob");
+    ASSERT_TRUE(js.Genstart());
+    NyKontakt();
+    EXPECT_TRUE(fs::exists(Svar()));
+    EXPECT_EQ(LaesAsJob().Trin, AsTrin::Hentet);
+    EXPECT_EQ(Antal("queue autojob"), koe);
+    Importer();
+  }
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
 // A folder from before the job's record (no data\as_job.dat): its document
 // at the server, an older answer packed beside it, and the job lost at the
 // server. The packed answer, which no contact fetched for the document, is
@@ -989,6 +1021,7 @@ TEST_F(AutoRundTurTest, AWeekOutsideThePeriodIsNotExported) {
       {20261209, "Uge 202650 ligger uden for skemaperioden (uge 202431 til 202531)."},
   };
   const auto foer = Mappen();
+  ASSERT_EQ(AabnLog(), 1);
   for (const auto &t : tilfaelde) {
     SCOPED_TRACE(t.dato);
     SaetAktuelDato(t.dato);
@@ -998,6 +1031,13 @@ TEST_F(AutoRundTurTest, AWeekOutsideThePeriodIsNotExported) {
     EXPECT_EQ(Bokstekster().back().rfind(t.tekst, 0), 0u) << Bokstekster().back();
     EXPECT_EQ(Mappen(), foer);
   }
+  LukLog();
+  // The log, which support reads, names each week refused.
+  const std::string log = LaesFil(rod / "log" / "tavo.log");
+  for (const auto &t : tilfaelde)
+    EXPECT_NE(log.find("ExpAutoSkema(): uge " + std::string(t.tekst + 4, 6) + " ligger uden for skemaperioden"),
+              std::string::npos)
+        << log;
   EXPECT_EQ(Antal("recv"), 0);
   // The period's last week is the export's own.
   SaetAktuelDato(20250731);
