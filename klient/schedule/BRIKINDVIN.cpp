@@ -166,11 +166,31 @@ int MarkBredde(const BrikIndStruct *b) {
   return static_cast<int>(ObjSwitchBredde(kDifValgListeArt, static_cast<uint8_t>(v.Bogstav), v.SwitchValgt));
 }
 
-// The lists' width: the activity list's mark column and detail layouts,
-// at least 200 pixels.
-int ListeBredde(const BrikIndStruct *b) {
-  const uint32_t w = ObjSwitchBredde(kDifValgListeArt, 'K', b->Valg[0].SwitchValgt) +
-                     ObjSwitchBredde(kDifValgDetaljeArt, 'K', b->Valg[0].SwitchValgt);
+// The grid keeps at least this width beside the lists, as at the window's
+// least width.
+constexpr int kGitterMindst = 280;
+
+// The pane of the lists: the shown list whole, its mark column and the
+// detail content as far as its longest name reaches, at least 200 pixels;
+// in a window too narrow for it beside the grid's least width, what that
+// leaves, and the horizontal bar reaches the rest.
+int ListeBredde(BrikIndStruct *b, int klientBredde) {
+  const uint8_t k = b->AktuelListe < kAntalDifValg ? b->AktuelListe : 0;
+  const uint32_t w = static_cast<uint32_t>(MarkBredde(b)) + DifValgDetaljeBredde(b, k);
+  const int rum = std::max(200, klientBredde - 3 * kGab - GetSystemMetrics(SM_CXVSCROLL) - kGitterMindst);
+  return std::clamp(static_cast<int>(std::min<uint32_t>(w, 4000)), 200, rum);
+}
+
+// The lists' part of a new window: the widest list's layouts, so that a
+// window of its own width shows each list whole beside the grid.
+int VinduesListeBredde(const BrikIndStruct *b) {
+  uint32_t w = 0;
+  for (const DifValg &v : b->Valg) {
+    if (!v.Bogstav) continue;
+    const uint8_t bogstav = static_cast<uint8_t>(v.Bogstav);
+    w = std::max(w, ObjSwitchBredde(kDifValgListeArt, bogstav, v.SwitchValgt) +
+                        ObjSwitchBredde(kDifValgDetaljeArt, bogstav, v.SwitchValgt));
+  }
   return std::max<int>(200, static_cast<int>(std::min<uint32_t>(w, 4000)));
 }
 
@@ -181,7 +201,7 @@ void Layout(BrikIndStruct *b) {
   // Below the least size the children keep their places.
   if (w + 1 < static_cast<int>(kBrikIndMinBredde) || h + 1 < static_cast<int>(kBrikIndMinHoejde)) return;
   const int sb = GetSystemMetrics(SM_CXVSCROLL);
-  const int listeB = ListeBredde(b);
+  const int listeB = ListeBredde(b, w);
   // The mark column as wide as its layout; the detail pane takes the rest.
   const int markB = std::clamp(MarkBredde(b), 1, listeB / 2);
   const int knapY = h - kGab - kKnapHoejde;
@@ -245,7 +265,7 @@ int BrikIndBredde(const BrikIndStruct *b, char placering) {
   else if (placering == 'T') gitter = dage * slots * static_cast<int>(kSlotBredde);
   else gitter = dage * slots * static_cast<int>(kLektionBredde);
   gitter += 80;  // the row headers
-  const int liste = ListeBredde(b);
+  const int liste = VinduesListeBredde(b);
   return liste + gitter + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL) + 33;
 }
 
@@ -444,6 +464,15 @@ bool AltTast(BrikIndStruct *b, char c, bool udfoer) {
 }  // namespace
 
 // ==================================================================== public
+
+void BrikIndTilpasListeRude(BrikIndStruct *b) {
+  if (!b || !b->hwnd || !IsWindow(b->hwnd)) return;
+  RECT k{};
+  GetClientRect(b->hwnd, &k);
+  const RECT &liste = b->BoernRekt[BARN_LISTE], &detalje = b->BoernRekt[BARN_DETALJE];
+  const int markB = std::clamp(MarkBredde(b), 1, ListeBredde(b, k.right) / 2);
+  if (detalje.right - liste.left != ListeBredde(b, k.right) || liste.right - liste.left != markB) Layout(b);
+}
 
 RECT BrikIndPlacering(const RECT &hovedInd, const RECT &arbejdInd, int sidebjaelke, int bredde) {
   RECT hoved = hovedInd;
@@ -1055,11 +1084,11 @@ LRESULT CALLBACK BrikIndWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
           v.ScrollY = (v.FoersteSynlige - 1) * kDifValgRaekkeHoejde;
         }
         if (msg == WM_HSCROLL) {
-          // The horizontal bar moves the detail pane over its layout, a
+          // The horizontal bar moves the detail pane over its content, a
           // character at a time or a pane's width, never past either end.
           const RECT &d = b->BoernRekt[BARN_DETALJE];
           const int64_t side = std::max<int64_t>(0, d.right - d.left);
-          const int64_t bredde = ObjSwitchBredde(kDifValgDetaljeArt, static_cast<uint8_t>(v.Bogstav), v.SwitchValgt);
+          const int64_t bredde = DifValgDetaljeBredde(b, b->AktuelListe);
           int64_t x = v.DetaljeX;
           switch (LOWORD(wParam)) {
             case SB_LINELEFT: x -= 8; break;
