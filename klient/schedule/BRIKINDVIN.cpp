@@ -170,28 +170,27 @@ int MarkBredde(const BrikIndStruct *b) {
 // least width.
 constexpr int kGitterMindst = 280;
 
-// The pane of the lists: the shown list whole, its mark column and the
-// detail content as far as its longest name reaches, at least 200 pixels;
-// in a window too narrow for it beside the grid's least width, what that
-// leaves, and the horizontal bar reaches the rest.
-int ListeBredde(BrikIndStruct *b, int klientBredde) {
-  const uint8_t k = b->AktuelListe < kAntalDifValg ? b->AktuelListe : 0;
-  const uint32_t w = static_cast<uint32_t>(MarkBredde(b)) + DifValgDetaljeBredde(b, k);
-  const int rum = std::max(200, klientBredde - 3 * kGab - GetSystemMetrics(SM_CXVSCROLL) - kGitterMindst);
-  return std::clamp(static_cast<int>(std::min<uint32_t>(w, 4000)), 200, rum);
-}
-
-// The lists' part of a new window: the widest list's layouts, so that a
-// window of its own width shows each list whole beside the grid.
-int VinduesListeBredde(const BrikIndStruct *b) {
+// The lists' pane: each list whole, its mark column and its detail content
+// as far as its longest name reaches, so the widest list's; one width for
+// all of them keeps the tabs over the pane and the grid beside it in place
+// whichever list is shown. At least 200 pixels.
+int ListerBredde(BrikIndStruct *b) {
   uint32_t w = 0;
-  for (const DifValg &v : b->Valg) {
+  for (uint8_t k = 0; k < kAntalDifValg; ++k) {
+    const DifValg &v = b->Valg[k];
     if (!v.Bogstav) continue;
-    const uint8_t bogstav = static_cast<uint8_t>(v.Bogstav);
-    w = std::max(w, ObjSwitchBredde(kDifValgListeArt, bogstav, v.SwitchValgt) +
-                        ObjSwitchBredde(kDifValgDetaljeArt, bogstav, v.SwitchValgt));
+    w = std::max(w, ObjSwitchBredde(kDifValgListeArt, static_cast<uint8_t>(v.Bogstav), v.SwitchValgt) +
+                        DifValgDetaljeBredde(b, k));
   }
   return std::max<int>(200, static_cast<int>(std::min<uint32_t>(w, 4000)));
+}
+
+// The pane in a window of that client width: in one too narrow for the
+// lists beside the grid's least width, what that leaves; the horizontal bar
+// reaches the rest of the shown list.
+int ListeBredde(BrikIndStruct *b, int klientBredde) {
+  const int rum = std::max(200, klientBredde - 3 * kGab - GetSystemMetrics(SM_CXVSCROLL) - kGitterMindst);
+  return std::min(ListerBredde(b), rum);
 }
 
 void Layout(BrikIndStruct *b) {
@@ -256,7 +255,7 @@ void Layout(BrikIndStruct *b) {
 
 // ---- the window's width for a placement
 
-int BrikIndBredde(const BrikIndStruct *b, char placering) {
+int BrikIndBredde(BrikIndStruct *b, char placering) {
   const VisningsTilstandRec &v = VisningsTilstandFor(placering);
   const int dage = std::max(1, v.SidsteUgedag - v.FoersteUgedag + 1);
   const int slots = std::max<int>(1, static_cast<int>(v.SidsteSlot) - static_cast<int>(v.FoersteSlot) + 1);
@@ -265,7 +264,7 @@ int BrikIndBredde(const BrikIndStruct *b, char placering) {
   else if (placering == 'T') gitter = dage * slots * static_cast<int>(kSlotBredde);
   else gitter = dage * slots * static_cast<int>(kLektionBredde);
   gitter += 80;  // the row headers
-  const int liste = VinduesListeBredde(b);
+  const int liste = ListerBredde(b);
   return liste + gitter + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL) + 33;
 }
 

@@ -787,12 +787,15 @@ void TegnRaekker(BrikIndStruct *b, int rude, uint32_t fra, uint32_t til) {
     const int y = static_cast<int>((r - 1) * kDifValgRaekkeHoejde) - static_cast<int>(v.ScrollY);
     if (y >= klient.bottom) break;
     const int x = rude == 1 ? -static_cast<int>(v.DetaljeX) : 0;
+    RECT fyld{klient.left, y, klient.right, y + static_cast<int>(kDifValgRaekkeHoejde)};
     if (r > v.Antal) {
-      RECT fyld{klient.left, y, klient.right, y + static_cast<int>(kDifValgRaekkeHoejde)};
       const uint8_t f = r == v.Aktuel ? (harFokus ? VFARVE_AKTUEL_FOKUS : VFARVE_AKTUEL) : 0;
       FillRect(dc, &fyld, f ? FarveBrush[f] : (b->Pensel ? b->Pensel : FarveBrush[0]));
       continue;
     }
+    // The cells leave the line under them and the pane right of the
+    // layout alone, where another list or a scrolled one drew before.
+    FillRect(dc, &fyld, b->Pensel ? b->Pensel : FarveBrush[0]);
     const uint32_t n = v.ObjTab[r];
     uint8_t farve = DifValgRaekkeFarve(b, k, r, harFokus);
     if (rude == 1) {
