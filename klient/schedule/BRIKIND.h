@@ -66,6 +66,10 @@ struct DifValg {
   uint32_t DetaljeX;   // horizontal offset of the detail pane, pixels
   uint32_t ScrollY;    // vertical offset of both panes, pixels
   uint32_t DetaljeKolonner;
+  // The detail pane's content width as last measured, with the row count
+  // and layout it was measured for (0 wide: not measured).
+  uint32_t IndholdBredde, IndholdAntal;
+  uint8_t IndholdSwitch;
   uint32_t *ObjTab;  // record numbers, 1-based (entry 0 unused)
   uint32_t Antal;
   uint32_t FoersteSynlige, AntalSynlige;

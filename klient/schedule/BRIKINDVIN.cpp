@@ -166,12 +166,31 @@ int MarkBredde(const BrikIndStruct *b) {
   return static_cast<int>(ObjSwitchBredde(kDifValgListeArt, static_cast<uint8_t>(v.Bogstav), v.SwitchValgt));
 }
 
-// The lists' width: the activity list's mark column and detail layouts,
-// at least 200 pixels.
-int ListeBredde(const BrikIndStruct *b) {
-  const uint32_t w = ObjSwitchBredde(kDifValgListeArt, 'K', b->Valg[0].SwitchValgt) +
-                     ObjSwitchBredde(kDifValgDetaljeArt, 'K', b->Valg[0].SwitchValgt);
+// The grid keeps at least this width beside the lists, as at the window's
+// least width.
+constexpr int kGitterMindst = 280;
+
+// The lists' pane: each list whole, its mark column and its detail content
+// as far as its longest name reaches, so the widest list's; one width for
+// all of them keeps the tabs over the pane and the grid beside it in place
+// whichever list is shown. At least 200 pixels.
+int ListerBredde(BrikIndStruct *b) {
+  uint32_t w = 0;
+  for (uint8_t k = 0; k < kAntalDifValg; ++k) {
+    const DifValg &v = b->Valg[k];
+    if (!v.Bogstav) continue;
+    w = std::max(w, ObjSwitchBredde(kDifValgListeArt, static_cast<uint8_t>(v.Bogstav), v.SwitchValgt) +
+                        DifValgDetaljeBredde(b, k));
+  }
   return std::max<int>(200, static_cast<int>(std::min<uint32_t>(w, 4000)));
+}
+
+// The pane in a window of that client width: in one too narrow for the
+// lists beside the grid's least width, what that leaves; the horizontal bar
+// reaches the rest of the shown list.
+int ListeBredde(BrikIndStruct *b, int klientBredde) {
+  const int rum = std::max(200, klientBredde - 3 * kGab - GetSystemMetrics(SM_CXVSCROLL) - kGitterMindst);
+  return std::min(ListerBredde(b), rum);
 }
 
 void Layout(BrikIndStruct *b) {
@@ -181,7 +200,7 @@ void Layout(BrikIndStruct *b) {
   // Below the least size the children keep their places.
   if (w + 1 < static_cast<int>(kBrikIndMinBredde) || h + 1 < static_cast<int>(kBrikIndMinHoejde)) return;
   const int sb = GetSystemMetrics(SM_CXVSCROLL);
-  const int listeB = ListeBredde(b);
+  const int listeB = ListeBredde(b, w);
   // The mark column as wide as its layout; the detail pane takes the rest.
   const int markB = std::clamp(MarkBredde(b), 1, listeB / 2);
   const int knapY = h - kGab - kKnapHoejde;
@@ -236,7 +255,7 @@ void Layout(BrikIndStruct *b) {
 
 // ---- the window's width for a placement
 
-int BrikIndBredde(const BrikIndStruct *b, char placering) {
+int BrikIndBredde(BrikIndStruct *b, char placering) {
   const VisningsTilstandRec &v = VisningsTilstandFor(placering);
   const int dage = std::max(1, v.SidsteUgedag - v.FoersteUgedag + 1);
   const int slots = std::max<int>(1, static_cast<int>(v.SidsteSlot) - static_cast<int>(v.FoersteSlot) + 1);
@@ -245,7 +264,7 @@ int BrikIndBredde(const BrikIndStruct *b, char placering) {
   else if (placering == 'T') gitter = dage * slots * static_cast<int>(kSlotBredde);
   else gitter = dage * slots * static_cast<int>(kLektionBredde);
   gitter += 80;  // the row headers
-  const int liste = ListeBredde(b);
+  const int liste = ListerBredde(b);
   return liste + gitter + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL) + 33;
 }
 
@@ -444,6 +463,15 @@ bool AltTast(BrikIndStruct *b, char c, bool udfoer) {
 }  // namespace
 
 // ==================================================================== public
+
+void BrikIndTilpasListeRude(BrikIndStruct *b) {
+  if (!b || !b->hwnd || !IsWindow(b->hwnd)) return;
+  RECT k{};
+  GetClientRect(b->hwnd, &k);
+  const RECT &liste = b->BoernRekt[BARN_LISTE], &detalje = b->BoernRekt[BARN_DETALJE];
+  const int markB = std::clamp(MarkBredde(b), 1, ListeBredde(b, k.right) / 2);
+  if (detalje.right - liste.left != ListeBredde(b, k.right) || liste.right - liste.left != markB) Layout(b);
+}
 
 RECT BrikIndPlacering(const RECT &hovedInd, const RECT &arbejdInd, int sidebjaelke, int bredde) {
   RECT hoved = hovedInd;
@@ -1055,11 +1083,11 @@ LRESULT CALLBACK BrikIndWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
           v.ScrollY = (v.FoersteSynlige - 1) * kDifValgRaekkeHoejde;
         }
         if (msg == WM_HSCROLL) {
-          // The horizontal bar moves the detail pane over its layout, a
+          // The horizontal bar moves the detail pane over its content, a
           // character at a time or a pane's width, never past either end.
           const RECT &d = b->BoernRekt[BARN_DETALJE];
           const int64_t side = std::max<int64_t>(0, d.right - d.left);
-          const int64_t bredde = ObjSwitchBredde(kDifValgDetaljeArt, static_cast<uint8_t>(v.Bogstav), v.SwitchValgt);
+          const int64_t bredde = DifValgDetaljeBredde(b, b->AktuelListe);
           int64_t x = v.DetaljeX;
           switch (LOWORD(wParam)) {
             case SB_LINELEFT: x -= 8; break;

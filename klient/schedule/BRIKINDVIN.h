@@ -74,6 +74,9 @@ BrikIndStruct *BrikIndWS(HWND hwnd);
 bool BrikIndTast(BrikIndStruct *b, const TastInfo &t, bool udfoer);
 // Enters a step when it is open; false when it is not.
 bool GaaTilTrin(BrikIndStruct *b, uint8_t trin);
+// Lays the window out again when the shown list wants another width of the
+// lists' pane than it has (another list, another layout, other rows).
+void BrikIndTilpasListeRude(BrikIndStruct *b);
 // Writes the opening times back into every row of the remembered event
 // when the time was changed and the address still holds that event.
 void GendanBrikIndTider(BrikIndStruct *b);

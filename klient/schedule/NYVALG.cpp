@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AVS.h"
+#include "BRIKINDVIN.h"
 #include "BESKEDER.h"
 #include "DATO.h"
 #include "ENSDC.h"
@@ -72,6 +73,7 @@ void Nulstil(DifValg &v) {
   v.Antal = 0;
   v.Aktuel = v.ForrigeAktuel = 0;
   v.DetaljeKolonner = 1;
+  v.IndholdBredde = 0;
 }
 
 void Tilfoej(DifValg &v, uint32_t recnr, const char *navn) {
@@ -748,6 +750,19 @@ char DifValgMaerkeTegn(uint8_t m) {
 
 namespace {
 
+// What the computed fields of a detail row are told: the employment's
+// chosen role and minutes, the room's chosen role.
+void DetaljeValg(const BrikIndStruct *b, uint8_t k, uint32_t n, SwitchRaekkeValg *valg) {
+  if (k == FOCUS_ANFO && n < b->AnfoPladser) {
+    valg->Valg1 = static_cast<int32_t>(b->AnfoRolle ? b->AnfoRolle[n] : 0);
+    // Minutes in hundredths; none given stays below 0.
+    const float minut = b->AnfoMinut ? b->AnfoMinut[n] : -1.0f;
+    valg->Valg2 = !(minut >= 0) ? -1 : static_cast<int32_t>(std::lround(std::min(static_cast<double>(minut), 1e7) * 100.0));
+  } else if (k == FOCUS_LOKA && n < b->LokaPladser) {
+    valg->Valg1 = static_cast<int32_t>(b->LokaRolle ? b->LokaRolle[n] : 0);
+  }
+}
+
 void TegnRaekker(BrikIndStruct *b, int rude, uint32_t fra, uint32_t til) {
   const uint8_t k = b->AktuelListe;
   HWND h = b->hwndListe[rude];
@@ -772,12 +787,15 @@ void TegnRaekker(BrikIndStruct *b, int rude, uint32_t fra, uint32_t til) {
     const int y = static_cast<int>((r - 1) * kDifValgRaekkeHoejde) - static_cast<int>(v.ScrollY);
     if (y >= klient.bottom) break;
     const int x = rude == 1 ? -static_cast<int>(v.DetaljeX) : 0;
+    RECT fyld{klient.left, y, klient.right, y + static_cast<int>(kDifValgRaekkeHoejde)};
     if (r > v.Antal) {
-      RECT fyld{klient.left, y, klient.right, y + static_cast<int>(kDifValgRaekkeHoejde)};
       const uint8_t f = r == v.Aktuel ? (harFokus ? VFARVE_AKTUEL_FOKUS : VFARVE_AKTUEL) : 0;
       FillRect(dc, &fyld, f ? FarveBrush[f] : (b->Pensel ? b->Pensel : FarveBrush[0]));
       continue;
     }
+    // The cells leave the line under them and the pane right of the
+    // layout alone, where another list or a scrolled one drew before.
+    FillRect(dc, &fyld, b->Pensel ? b->Pensel : FarveBrush[0]);
     const uint32_t n = v.ObjTab[r];
     uint8_t farve = DifValgRaekkeFarve(b, k, r, harFokus);
     if (rude == 1) {
@@ -789,14 +807,7 @@ void TegnRaekker(BrikIndStruct *b, int rude, uint32_t fra, uint32_t til) {
         const uint8_t f = DifValgRaekkeFarve(b, k, r, harFokus);
         if (f >= VFARVE_FAGFORDL && f != VFARVE_ELEVSAMMENFALD) farve = f;
       }
-      if (k == FOCUS_ANFO && n < b->AnfoPladser) {
-        valg.Valg1 = static_cast<int32_t>(b->AnfoRolle ? b->AnfoRolle[n] : 0);
-        // Minutes in hundredths; none given stays below 0.
-        const float minut = b->AnfoMinut ? b->AnfoMinut[n] : -1.0f;
-        valg.Valg2 = !(minut >= 0) ? -1 : static_cast<int32_t>(std::lround(std::min(static_cast<double>(minut), 1e7) * 100.0));
-      } else if (k == FOCUS_LOKA && n < b->LokaPladser) {
-        valg.Valg1 = static_cast<int32_t>(b->LokaRolle ? b->LokaRolle[n] : 0);
-      }
+      DetaljeValg(b, k, n, &valg);
     } else {
       valg.Valg1 = DifValgVistMaerke(b, k, n);
     }
@@ -831,8 +842,49 @@ void TegnSynligeRaekker(BrikIndStruct *b) {
   TegnDifValgRaekker(b, foerste, foerste + SynligeRaekker(b));
 }
 
+uint32_t DifValgDetaljeBredde(BrikIndStruct *b, uint8_t k) {
+  if (!b || k >= kAntalDifValg) return 0;
+  DifValg &v = b->Valg[k];
+  if (v.IndholdBredde && v.IndholdAntal == v.Antal && v.IndholdSwitch == v.SwitchValgt) return v.IndholdBredde;
+  const uint8_t bogstav = static_cast<uint8_t>(v.Bogstav);
+  uint32_t bredde = ObjSwitchBredde(kDifValgDetaljeArt, bogstav, v.SwitchValgt);
+  // Only the last column's text can reach past the layout: each column's
+  // background covers what the one before it drew too far.
+  const uint32_t felter = ObjSwitchFeltAntal(kDifValgDetaljeArt, bogstav, v.SwitchValgt);
+  const SwitchFelt *sf = felter ? ObjSwitchFelt(kDifValgDetaljeArt, bogstav, v.SwitchValgt, felter - 1) : nullptr;
+  HWND h = b->hwndListe[1] ? b->hwndListe[1] : b->hwnd;
+  HDC dc = sf && v.Antal && v.ObjTab && h ? GetDC(h) : 0;
+  if (dc) {
+    HGDIOBJ skrift = TxtFont ? SelectObject(dc, TxtFont) : 0;
+    const Tabel t = TabelFor(k);
+    const uint32_t fra = ObjSwitchFeltStart(kDifValgDetaljeArt, bogstav, v.SwitchValgt, felter - 1) +
+                         sf->StregVenstre + sf->LuftVenstre;
+    const size_t tegn = std::min<size_t>(sf->Tegn, kSwitchMaksTegn);
+    SwitchRaekkeValg valg;
+    valg.hwnd = b->hwnd;
+    char tekst[kSwitchTekstLen];
+    for (uint32_t r = 1; r <= v.Antal; ++r) {
+      const uint32_t n = v.ObjTab[r];
+      DetaljeValg(b, k, n, &valg);
+      ObjSwitchCelleTekst(kDifValgDetaljeArt, bogstav, v.SwitchValgt, felter - 1, t.td, t.tv, n, &valg, tekst, nullptr);
+      size_t len = strnlen(tekst, tegn);
+      while (len && tekst[len - 1] == ' ') --len;
+      SIZE s{0, 0};
+      if (len && GetTextExtentPoint32A(dc, tekst, static_cast<int>(len), &s))
+        bredde = std::max(bredde, fra + static_cast<uint32_t>(std::max<LONG>(0, s.cx)));
+    }
+    if (skrift) SelectObject(dc, skrift);
+    ReleaseDC(h, dc);
+  }
+  v.IndholdBredde = std::max<uint32_t>(bredde, 1);
+  v.IndholdAntal = v.Antal;
+  v.IndholdSwitch = v.SwitchValgt;
+  return v.IndholdBredde;
+}
+
 void OpdaterDifValgVindue(BrikIndStruct *b) {
   if (b->AktuelListe >= kAntalDifValg) return;
+  BrikIndTilpasListeRude(b);
   DifValg &v = b->Valg[b->AktuelListe];
   const uint32_t foerste = std::max<uint32_t>(v.FoersteSynlige, 1);
   const uint32_t sidste = foerste + SynligeRaekker(b);
@@ -840,7 +892,7 @@ void OpdaterDifValgVindue(BrikIndStruct *b) {
   TegnDifValgDetaljer(b, foerste, sidste);
   const RECT &d = b->BoernRekt[BARN_DETALJE];
   const RECT &l = b->BoernRekt[BARN_LISTE];
-  const uint32_t bredde = ObjSwitchBredde(kDifValgDetaljeArt, static_cast<uint8_t>(v.Bogstav), v.SwitchValgt);
+  const uint32_t bredde = DifValgDetaljeBredde(b, b->AktuelListe);
   const uint32_t hoejde = v.Antal ? v.Antal * kDifValgRaekkeHoejde : kDifValgRaekkeHoejde;
   SCROLLINFO si{};
   si.cbSize = sizeof si;

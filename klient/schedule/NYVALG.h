@@ -73,4 +73,7 @@ void TegnDifValgDetaljer(BrikIndStruct *b, uint32_t fra, uint32_t til);
 void TegnDifValgRaekke(BrikIndStruct *b, uint32_t raekke);
 void TegnSynligeRaekker(BrikIndStruct *b);
 void OpdaterDifValgVindue(BrikIndStruct *b);
+// The width of list k's detail content: its layout, or as far as the
+// longest text of its last column reaches in the lists' font, as drawn.
+uint32_t DifValgDetaljeBredde(BrikIndStruct *b, uint8_t k);
 void SkiftDifValgFokus(BrikIndStruct *b, uint8_t fokus);

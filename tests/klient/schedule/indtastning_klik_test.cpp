@@ -7,14 +7,18 @@
 // painted under the pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "KROGE.h"
 #include "BRIKVALG.h"
+#include "FONTE.h"
 #include "NYVALG.h"
 #include "SMAADLG.h"
 #include "SWITCH.h"
+#include "SWITCHTEGN.h"
 #include "brikind_fixture.h"
 
 namespace {
@@ -130,6 +134,36 @@ class IndtastningKlik : public BrikIndMappe {
     return slags;
   }
 
+  // Where the longest text of list fokus ends in its detail pane, each
+  // cell's text measured in the lists' font from where its cell puts it.
+  static int LaengsteTekst(const BrikIndStruct *b, uint8_t fokus) {
+    const DifValg &v = b->Valg[fokus];
+    const TabDesc *td = nullptr;
+    TabVar *tv = nullptr;
+    EXPECT_TRUE(DifValgTabel(fokus, &td, &tv));
+    const uint8_t bogstav = static_cast<uint8_t>(v.Bogstav);
+    HDC dc = GetDC(b->hwndListe[1]);
+    HGDIOBJ gammel = SelectObject(dc, TxtFont);
+    int slut = 0;
+    for (uint32_t r = 1; r <= v.Antal; ++r)
+      for (uint32_t i = 0; i < ObjSwitchFeltAntal(kDifValgDetaljeArt, bogstav, v.SwitchValgt); ++i) {
+        const SwitchFelt *sf = ObjSwitchFelt(kDifValgDetaljeArt, bogstav, v.SwitchValgt, i);
+        char tekst[kSwitchTekstLen] = {};
+        SwitchRaekkeValg valg;
+        valg.hwnd = b->hwnd;
+        ObjSwitchCelleTekst(kDifValgDetaljeArt, bogstav, v.SwitchValgt, i, td, tv, v.ObjTab[r], &valg, tekst, nullptr);
+        size_t n = strnlen(tekst, sf->Tegn);
+        while (n && tekst[n - 1] == ' ') --n;
+        SIZE ud{0, 0};
+        GetTextExtentPoint32A(dc, tekst, static_cast<int>(n), &ud);
+        const int fra = static_cast<int>(ObjSwitchFeltStart(kDifValgDetaljeArt, bogstav, v.SwitchValgt, i) +
+                                         sf->StregVenstre + sf->LuftVenstre);
+        slut = std::max(slut, fra + static_cast<int>(ud.cx));
+      }
+    SelectObject(dc, gammel);
+    ReleaseDC(b->hwndListe[1], dc);
+    return slut;
+  }
   HWND vindue_ = 0, skema_ = 0;
 };
 
@@ -236,6 +270,47 @@ TEST_F(IndtastningKlik, InAScrolledListTheClickHitsTheRowAndColumnUnderThePointe
   SendMessageA(vindue_, WM_HSCROLL, SB_LINERIGHT, 0);
   EXPECT_EQ(v.DetaljeX, slut);
   EXPECT_LT(slut, ObjSwitchBredde(kDifValgDetaljeArt, 'M', v.SwitchValgt));
+}
+
+// Every list is read whole: in the window's own width the longest text of
+// each list ends inside its detail pane (the employees' names stand far out
+// in their layout, wider than the activities'), and in a window too narrow
+// for that the horizontal bar reaches it.
+TEST_F(IndtastningKlik, EveryListsLongestTextIsShownOrReachedByTheBar) {
+  // An employee whose name fills its column.
+  MedaRec *m = Rec<MedaRec>(tvmeda, Rec<AnfoRec>(tvanfo, anfo[0])->meda_id);
+  std::memset(m->Navn, 0, sizeof m->Navn);
+  std::memcpy(m->Navn, "Wilhelmine Waerum-Moller", 24);
+  BrikIndStruct *b = Aabn();
+  ASSERT_TRUE(b);
+  const uint8_t lister[] = {FOCUS_AKTI, FOCUS_SKFA, FOCUS_ANFO, FOCUS_LOKA, FOCUS_RISY};
+  for (uint8_t fokus : lister) {
+    Liste(b, fokus);
+    SCOPED_TRACE(std::string("list ") + b->Valg[fokus].Bogstav);
+    // The fixture's event offers no subject; the employees are there.
+    if (fokus != FOCUS_ANFO && !b->Valg[fokus].Antal) continue;
+    const int slut = LaengsteTekst(b, fokus);
+    ASSERT_GT(slut, 0) << "the list shows no text";
+    const RECT &d = b->BoernRekt[BARN_DETALJE];
+    EXPECT_GE(d.right - d.left, slut) << "the pane cuts the longest text";
+  }
+  MoveWindow(vindue_, 0, 0, kBrikIndMinBredde, kBrikIndMinHoejde + 100, TRUE);
+  tavo::test::PumpUntilIdle();
+  for (uint8_t fokus : lister) {
+    Liste(b, fokus);
+    SCOPED_TRACE(std::string("narrow, list ") + b->Valg[fokus].Bogstav);
+    if (!b->Valg[fokus].Antal) continue;
+    const int slut = LaengsteTekst(b, fokus);
+    SendMessageA(vindue_, WM_HSCROLL, SB_RIGHT, 0);
+    const RECT &d = b->BoernRekt[BARN_DETALJE];
+    const int synlig = static_cast<int>(b->Valg[fokus].DetaljeX) + (d.right - d.left);
+    EXPECT_GE(synlig, slut) << "the bar stops short of the longest text";
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE;
+    ASSERT_TRUE(GetScrollInfo(b->hwndRulle[0], SB_CTL, &si));
+    EXPECT_GE(si.nMax + 1, slut) << "the bar's range";
+  }
 }
 
 }  // namespace
