@@ -51,6 +51,10 @@ vej_luk
 )VEJ")) << v.log;
   EXPECT_TRUE(Nye(foer, Levende(v.Data())).empty()) << "the lesson is still in the schedule file\n" << v.log;
   EXPECT_EQ(Levende(v.Data()).size(), foer.size()) << "the deletion took another event along";
+  // Never sent, it leaves no row behind: not its first, not a participant's.
+  for (const SkemabegFilRaekke &r : LaesSkemabegFil((v.Data() / "data" / "skemabeg.dat").string()))
+    EXPECT_FALSE(r.uge == nye[0].uge && r.rec.Forste == nye[0].nr && r.rec.Status != 0)
+        << "row " << r.nr << " of the deleted lesson is left, status " << r.rec.Status;
 }
 
 // A whole day placed with Shift+D is marked in the day view of the entry
