@@ -166,7 +166,11 @@ rolig() {
 # test can read what was drawn between two marks (rod/tekst.merker: NAME
 # and the number of lines before it).
 tekst_merke() {
-  printf '%s %s\n' "$1" "$(cat "$TAVO_TEKSTLOG" 2>/dev/null | wc -l)" >>"$rod/tekst.merker"
+  # Before the first text is drawn there is no log: 0 lines, and no failed
+  # command for the stop trap to report as the road's stop.
+  local n=0
+  [ ! -e "$TAVO_TEKSTLOG" ] || n=$(wc -l <"$TAVO_TEKSTLOG")
+  printf '%s %s\n' "$1" "$n" >>"$rod/tekst.merker"
 }
 
 # tast KEY...: xdotool keys, then waits until the screen has changed and
