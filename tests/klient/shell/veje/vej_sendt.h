@@ -91,17 +91,25 @@ inline std::set<long> Ids(const std::string &liste) {
   return ud;
 }
 
-inline Eksport LaesEksport(const std::string &tekst) {
-  Eksport e;
+// Each line of an exchange document with the section it stands in (the
+// name of the last "@" line before it), the line ends and empty lines left
+// out.
+template <class F>
+void HverLinje(const std::string &tekst, F f) {
   std::stringstream s(tekst);
-  std::string afsnit, akti, anfo, loka, postAkti, postAnfo;
+  std::string afsnit;
   for (std::string l; std::getline(s, l);) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
     if (l.empty()) continue;
-    if (l[0] == '@') {
-      afsnit = l.substr(1);
-      continue;
-    }
+    if (l[0] == '@') afsnit = l.substr(1);
+    else f(afsnit, l);
+  }
+}
+
+inline Eksport LaesEksport(const std::string &tekst) {
+  Eksport e;
+  std::string akti, anfo, loka, postAkti, postAnfo;
+  HverLinje(tekst, [&](const std::string &afsnit, const std::string &l) {
     const std::vector<std::string> f = Felter(l.substr(1), ',');
     auto tal = [&](size_t i) { return i < f.size() ? std::atol(f[i].c_str()) : -1L; };
     if (afsnit == "S-" || afsnit == "B-") {
@@ -123,7 +131,7 @@ inline Eksport LaesEksport(const std::string &tekst) {
       else if (l[0] == 'T')
         e.timer.push_back({tal(0), tal(1), tal(2), tal(3), std::atol(postAkti.c_str()), std::atol(postAnfo.c_str())});
     }
-  }
+  });
   return e;
 }
 
@@ -150,21 +158,13 @@ struct Svar {
 
 inline Svar LaesSvar(const std::string &tekst) {
   Svar ud;
-  std::stringstream s(tekst);
-  std::string afsnit;
-  for (std::string l; std::getline(s, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    if (l.empty()) continue;
-    if (l[0] == '@') {
-      afsnit = l.substr(1);
-      continue;
-    }
+  HverLinje(tekst, [&](const std::string &afsnit, const std::string &l) {
     const std::vector<std::string> f = Felter(l, ',');
     auto tal = [&](size_t i) { return i < f.size() ? std::atol(f[i].c_str()) : -1L; };
     // S+: year,week,row,error,start,end,id,update time; B+: year,month,row,error,id.
     if (afsnit == "S+") ud.skema.push_back({tal(0), tal(1), tal(2), tal(3), tal(3) ? 0L : tal(6)});
     else if (afsnit == "B+") ud.timer.push_back({tal(0), tal(1), tal(2), tal(3), tal(3) ? 0L : tal(4)});
-  }
+  });
   return ud;
 }
 
