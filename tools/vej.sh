@@ -105,17 +105,26 @@ openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 
 printf 'answer /tavoskema/opd/pc/version.txt 200 %s\\n\n' "$version" >"$opd/script"
 "$build/standins/webserver/webserver" --cert "$opd/cert.pem" --key "$opd/key.pem" --dir "$opd" \
   --script "$opd/script" --idle 900 >"$opd/port" 2>"$opd/stderr" &
-pids+=($!)
+opd_pid=$!
+pids+=("$opd_pid")
 printf '%s\n' "queue-seconds 2" \
   "ring 1 800-845 850-935 945-1030 1035-1120 1150-1235 1240-1325 1335-1420 1425-1510 1515-1600 1605-1650" \
   "ring 2 1700-1745 1750-1835 1840-1925 1930-2015" >"$job/script"
 "$build/standins/jobserver/jobserver" --spool "$job/spool" --user demo:demo:demo --faults "$job/script" \
   --log "$job/log" --idle 900 >"$job/port" 2>"$job/stderr" &
-pids+=($!)
-for _ in $(seq 200); do
+job_pid=$!
+pids+=("$job_pid")
+# Each writes its port once it listens, which on a loaded machine can take
+# many seconds: the wait is for the ports, or for a stand-in that died.
+for _ in $(seq 1800); do
   [ -s "$opd/port" ] && [ -s "$job/port" ] && break
-  sleep 0.05
+  kill -0 "$opd_pid" "$job_pid" 2>/dev/null || break
+  sleep 0.1
 done
+if ! [ -s "$opd/port" ] || ! [ -s "$job/port" ]; then
+  echo "vej: the update or job-server stand-in gave no port ($opd/stderr, $job/stderr)" >&2
+  exit 1
+fi
 export TAVO_WEB_OPDATERING="https://127.0.0.1:$(head -n1 "$opd/port")"
 export TAVO_WEB_CERTIFIKAT="$opd/cert.pem"
 export TAVO_SERVICES="tavo/tcp=$(head -n1 "$job/port")"
@@ -166,7 +175,11 @@ rolig() {
 # test can read what was drawn between two marks (rod/tekst.merker: NAME
 # and the number of lines before it).
 tekst_merke() {
-  printf '%s %s\n' "$1" "$(cat "$TAVO_TEKSTLOG" 2>/dev/null | wc -l)" >>"$rod/tekst.merker"
+  # Before the first text is drawn there is no log: 0 lines, and no failed
+  # command for the stop trap to report as the road's stop.
+  local n=0
+  [ ! -e "$TAVO_TEKSTLOG" ] || n=$(wc -l <"$TAVO_TEKSTLOG")
+  printf '%s %s\n' "$1" "$n" >>"$rod/tekst.merker"
 }
 
 # tast KEY...: xdotool keys, then waits until the screen has changed and

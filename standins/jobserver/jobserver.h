@@ -101,14 +101,19 @@ std::string AutoSkemaSvar(const std::string &dokument);
 // Serves one accepted connection until it ends.
 void Betjen(int fd, int nummer);
 
-// The spool: names as the client gives them ("job/xind5.gz"). The folder
-// "modtaget" is the stand-in's own: no client name reaches into it.
+// The spool: names as the client gives them ("job/xind5.gz"). The folders
+// "modtaget" and "serveret" are the stand-in's own: no client name reaches
+// into them.
 bool GyldigtNavn(const std::string &navn);
 // Every document a client uploads is kept as it came under
 // "modtaget/NNNN-<name, '/' as '_'>", numbered in the order of arrival
 // (on from the highest number there), for a test to read what was sent
 // after the client has deleted its job files. The name kept, or "".
 std::string GemModtaget(const std::string &navn, const std::string &data);
+// Every answer a finished job leaves for the client to fetch is kept the
+// same way, unpacked, under "serveret/NNNN-<name>", for a test to compare
+// what the client stored with what it was served.
+std::string GemServeret(const std::string &navn, const std::string &data);
 std::string SpoolSti(const std::string &navn);
 bool FilFindes(const std::string &navn);
 bool LaesFil(const std::string &navn, std::string *data);

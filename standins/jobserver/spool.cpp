@@ -21,11 +21,13 @@ namespace jobserver {
 
 namespace {
 constexpr const char *kModtaget = "modtaget";
+constexpr const char *kServeret = "serveret";
 }  // namespace
 
 bool GyldigtNavn(const std::string &navn) {
   if (navn.empty() || navn.size() > 200 || navn[0] == '/' || navn.back() == '/') return false;
-  if (navn.compare(0, navn.find('/'), kModtaget) == 0) return false;
+  const std::string mappe = navn.substr(0, navn.find('/'));
+  if (mappe == kModtaget || mappe == kServeret) return false;
   size_t start = 0;
   for (;;) {
     const size_t slut = navn.find('/', start);
@@ -110,24 +112,41 @@ bool SkrivFil(const std::string &navn, const std::string &data) {
   return true;
 }
 
-std::string GemModtaget(const std::string &navn, const std::string &data) {
-  static std::mutex laas;
-  static long naeste = 0;
-  std::lock_guard<std::mutex> g(laas);
-  if (naeste == 0) {
-    naeste = 1;
+namespace {
+
+// A copy kept in one of the stand-in's own folders, numbered on from the
+// highest number there.
+std::string GemKopi(const char *mappe, long *naeste, const std::string &navn, const std::string &data) {
+  if (*naeste == 0) {
+    *naeste = 1;
     std::error_code ec;
-    for (const auto &e : std::filesystem::directory_iterator(SpoolSti(kModtaget), ec))
-      naeste = std::max(naeste, std::atol(e.path().filename().c_str()) + 1);
+    for (const auto &e : std::filesystem::directory_iterator(SpoolSti(mappe), ec))
+      *naeste = std::max(*naeste, std::atol(e.path().filename().c_str()) + 1);
   }
   std::string fladt = navn;
   std::replace(fladt.begin(), fladt.end(), '/', '_');
   char nr[16];
-  snprintf(nr, sizeof nr, "%04ld-", naeste);
-  const std::string gemt = std::string(kModtaget) + "/" + nr + fladt;
+  snprintf(nr, sizeof nr, "%04ld-", *naeste);
+  const std::string gemt = std::string(mappe) + "/" + nr + fladt;
   if (!SkrivFil(gemt, data)) return "";
-  ++naeste;
+  ++*naeste;
   return gemt;
+}
+
+std::mutex gKopiLaas;
+
+}  // namespace
+
+std::string GemModtaget(const std::string &navn, const std::string &data) {
+  static long naeste = 0;
+  std::lock_guard<std::mutex> g(gKopiLaas);
+  return GemKopi(kModtaget, &naeste, navn, data);
+}
+
+std::string GemServeret(const std::string &navn, const std::string &data) {
+  static long naeste = 0;
+  std::lock_guard<std::mutex> g(gKopiLaas);
+  return GemKopi(kServeret, &naeste, navn, data);
 }
 
 bool SletFil(const std::string &navn) { return FilFindes(navn) && unlink(SpoolSti(navn).c_str()) == 0; }
@@ -196,6 +215,7 @@ bool Afslut(const std::string &ind, const std::string &ud, const std::string &re
   else if (resultat.empty() && central) data = CentralJob(ind, *central);
   else if (resultat.empty() && autoskema && LaesFil(ind, &data)) data = AutoSkemaSvar(data);
   if (!SkrivFil(ud, data) || (pakket && !Pak(ud))) return false;
+  GemServeret(ud, data);
   SletFil(ind);
   return true;
 }

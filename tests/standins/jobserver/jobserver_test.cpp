@@ -317,11 +317,18 @@ TEST_F(JobServerStandin, TheRunnerAnswersAnExportAsTheCentralSystem) {
   };
   std::string svar = job();
   EXPECT_EQ(svar.substr(svar.find('@')), "@B+\n2024,9,1,12,0\n2024,9,2,0,100001\n");
+  // What it served is kept, unpacked, whatever the client does with it.
+  EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("serveret/0001-job_skoleud5")), svar);
+  Klient k(js.Port());
+  Login(k);
+  EXPECT_EQ(k.Kommando("del serveret/0001-job_skoleud5")[0], '-');
+  EXPECT_EQ(k.Kommando("recv serveret/0002-x 1")[0], '-');
   // Its counter and counts are kept in the spool from job to job.
   svar = job();
   EXPECT_EQ(svar.substr(0, 2), "K;");
   EXPECT_NE(svar.find(";1;A;0;2\n"), std::string::npos) << svar;
   EXPECT_EQ(svar.substr(svar.find('@')), "@B+\n2024,9,1,12,0\n2024,9,2,0,100002\n");
+  EXPECT_EQ(jobtest::LaesFil(js.SpoolFil("serveret/0002-job_skoleud5")), svar);
   // The refusals and the script line it could not use are in the log.
   const std::vector<std::string> log = js.Log();
   EXPECT_NE(std::find(log.begin(), log.end(), "0\t#central afviser B+ 1: 12"), log.end());

@@ -51,11 +51,15 @@ vej_luk
 )VEJ")) << v.log;
   EXPECT_TRUE(Nye(foer, Levende(v.Data())).empty()) << "the lesson is still in the schedule file\n" << v.log;
   EXPECT_EQ(Levende(v.Data()).size(), foer.size()) << "the deletion took another event along";
+  // Never sent, it leaves no row behind: not its first, not a participant's.
+  for (const SkemabegFilRaekke &r : LaesSkemabegFil((v.Data() / "data" / "skemabeg.dat").string()))
+    EXPECT_FALSE(r.uge == nye[0].uge && r.rec.Forste == nye[0].nr && r.rec.Status != 0)
+        << "row " << r.nr << " of the deleted lesson is left, status " << r.rec.Status;
 }
 
 // A whole day placed with Shift+D is marked in the day view of the entry
 // window's strip; the file after the run holds it on Monday with the
-// employee and the room chosen.
+// employee and the room chosen, over the school's day.
 TEST(SkemaVej, AWholeDayPlacedByTheKeysIsSavedOnItsDay) {
   if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
   Vej v("skema_dag");
@@ -65,6 +69,13 @@ TEST(SkemaVej, AWholeDayPlacedByTheKeysIsSavedOnItsDay) {
   const auto nye = Nye(foer, Levende(v.Data()));
   ASSERT_EQ(nye.size(), 1u) << "not one new event in the schedule file\n" << v.log;
   TjekPlaceret(v, nye[0], LaesValgt(v), 1, 0);
+  // No day's times typed this session: the day spans the school's day as
+  // the settings give it.
+  const veje::fs::path ini = v.Data() / "ini" / "tavo.ini";
+  EXPECT_EQ(nye[0].start, std::stoul(veje::IniVaerdi(ini, "tider", "starttid").value_or("800")))
+      << "not the start of the school's day";
+  EXPECT_EQ(nye[0].slut, std::stoul(veje::IniVaerdi(ini, "tider", "sluttid").value_or("1600")))
+      << "not the end of the school's day";
 }
 
 // The new events an export sent, each as it reads.

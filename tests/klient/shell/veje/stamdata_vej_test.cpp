@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "skema_skridt.h"
 #include "tabel_fil.h"
 #include "vej.h"
 #include "vej_filer.h"
@@ -47,6 +48,22 @@ std::map<std::string, int> Statusser(const Vej &v) {
     if (r.Status) ud["room " + veje::Felt(r.Lokalenr)] = r.Status;
   for (const AktiRec &r : LaesTabelFil<AktiRec>(v.Data() / "data" / "akti.DAT"))
     if (r.Status) ud["activity " + veje::Felt(r.Aktivitet)] = r.Status;
+  return ud;
+}
+
+// The activities and rooms of the installation's own live events, one
+// entry per event, by name.
+std::multiset<std::string> EgneBegivenheder(const Vej &v) {
+  const auto akti = LaesTabelFil<AktiRec>(v.Data() / "data" / "akti.DAT");
+  const auto loka = LaesTabelFil<LokaRec>(v.Data() / "data" / "loka.DAT");
+  std::multiset<std::string> ud;
+  for (const veje::Begivenhed &b : veje::Levende(v.Data())) {
+    if (b.ejer != 1) continue;
+    for (uint32_t a : std::set<uint32_t>(b.aktier.begin(), b.aktier.end()))
+      if (a < akti.size()) ud.insert("activity " + veje::Felt(akti[a].Aktivitet));
+    for (uint32_t l : std::set<uint32_t>(b.lokaler.begin(), b.lokaler.end()))
+      if (l < loka.size()) ud.insert("room " + veje::Felt(loka[l].Lokalenr));
+  }
   return ud;
 }
 
@@ -81,6 +98,13 @@ TEST(StamdataVej, ObjectsWithOwnEventsAreRefusedAndAFreeRoomsMarkIsKeptAndTakenB
   ASSERT_EQ(LokaleStatus(v, "C0.01"), 10);
   ASSERT_EQ(LokaleStatus(v, "A0.01"), 10);
   ASSERT_EQ(AktivitetStatus(v, "H2-TØM-0001"), 10);
+  // What the refusals stand on, read from the schedule file: the activity
+  // and the first room carry live events of the installation's own, the
+  // free room none.
+  const auto egne = EgneBegivenheder(v);
+  ASSERT_GT(egne.count("activity H2-TØM-0001"), 0u);
+  ASSERT_GT(egne.count("room A0.01"), 0u);
+  ASSERT_EQ(egne.count("room C0.01"), 0u);
   const auto statusFoer = Statusser(v);
 
   ASSERT_TRUE(v.Koer(std::string(kSlet) + R"VEJ(

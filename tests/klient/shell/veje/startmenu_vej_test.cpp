@@ -164,8 +164,10 @@ constexpr const char *kSupport = R"VEJ(
 ftp=$rod/standins/ftp
 mkdir -p "$ftp"
 "$build/standins/ftp/ftpserver" --dir "$ftp" --idle 300 >"$ftp/port" 2>"$ftp/stderr" &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$ftp/port" ] && break; sleep 0.05; done
+ftp_pid=$!
+pids+=("$ftp_pid")
+for _ in $(seq 1800); do [ -s "$ftp/port" ] || ! kill -0 "$ftp_pid" 2>/dev/null && break; sleep 0.1; done
+[ -s "$ftp/port" ] || fejl "the FTP server gave no port"
 if ! grep -qi '^supportserver=' "$ini"; then
   awk '
   { linje = $0; cr = ""; if (sub(/\r$/, "", linje)) cr = "\r" }

@@ -4,10 +4,11 @@
 // and event waiting to be sent, whole (date, month or week, row, hours or
 // lesson, the central ids of the activity, employment and rooms), and
 // nothing else. Its central system's answer is fetched and imported: the
-// exchange files are gone, and the postings and events the export carried
-// come back confirmed with central ids.
+// exchange files are gone, and each posting and event the export carried
+// holds the central id the stand-in's receipt gave it, marked known.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -92,6 +93,37 @@ vej_luk
     if (r.r.Ejer == 1 && r.r.Status == 96) {
       EXPECT_NE(r.r.id, 0u) << "a confirmed posting without its central id";
     }
+  // Each receipt the stand-in served is stored on the posting or event it
+  // names by its place: the central id it gave, and the mark of a record
+  // known to the server.
+  const auto svar = veje::ServeredeSvar(v);
+  ASSERT_EQ(svar.size(), 1u) << "not one answer served";
+  EXPECT_EQ(svar[0].timer.size(), eksporter[0].timer.size()) << "not a receipt for every posting sent";
+  EXPECT_EQ(svar[0].skema.size(), eksporter[0].skema.size()) << "not a receipt for every event sent";
+  const auto poster = veje::LaesSideFil<TimoakRaekke>(v.Data() / "data" / "timoak.dat");
+  for (const veje::Kvittering &k : svar[0].timer) {
+    SCOPED_TRACE("the receipt of month " + std::to_string(k.aar) + "-" + std::to_string(k.spand) + " row " +
+                 std::to_string(k.raekke));
+    ASSERT_EQ(k.kode, 0) << "the central system refused a posting";
+    const auto p = std::find_if(poster.begin(), poster.end(), [&](const auto &r) {
+      return r.spand == static_cast<unsigned long>(k.aar * 100 + k.spand) && r.nr == static_cast<unsigned>(k.raekke);
+    });
+    ASSERT_NE(p, poster.end()) << "no posting in that place";
+    EXPECT_EQ(p->r.id, static_cast<uint32_t>(k.id)) << "not the central id served";
+    EXPECT_EQ(p->r.Status, 96) << "not marked as known to the server";
+  }
+  const auto levende = veje::Levende(v.Data());
+  for (const veje::Kvittering &k : svar[0].skema) {
+    SCOPED_TRACE("the receipt of week " + std::to_string(k.aar) + "-" + std::to_string(k.spand) + " row " +
+                 std::to_string(k.raekke));
+    ASSERT_EQ(k.kode, 0) << "the central system refused an event";
+    const auto b = std::find_if(levende.begin(), levende.end(), [&](const veje::Begivenhed &x) {
+      return x.uge == static_cast<uint32_t>(k.aar * 100 + k.spand) && x.nr == static_cast<uint32_t>(k.raekke);
+    });
+    ASSERT_NE(b, levende.end()) << "no live event in that place";
+    EXPECT_EQ(b->id, static_cast<uint32_t>(k.id)) << "not the central id served";
+    EXPECT_EQ(b->status & (SKE_EGEN | SKE_KENDT), SKE_EGEN | SKE_KENDT) << "not marked as known to the server";
+  }
   // The next start loads the confirmed postings and keeps them.
   ASSERT_TRUE(v.Koer("vej_start\nvej_luk\n")) << v.log;
   EXPECT_EQ(PosteringsStatus(v), efter);

@@ -1,7 +1,9 @@
 // What the job-server stand-in was sent: every document an upload brought,
 // kept in its spool under modtaget/ in the order they came (unpacked here
 // with zlib's own inflate), and the new and deleted events and postings of
-// an export read from its lines apart from the program's writer.
+// an export read from its lines apart from the program's writer; and what
+// it served back, kept under serveret/, read as the central system's
+// receipts.
 #pragma once
 
 #include <zlib.h>
@@ -89,17 +91,25 @@ inline std::set<long> Ids(const std::string &liste) {
   return ud;
 }
 
-inline Eksport LaesEksport(const std::string &tekst) {
-  Eksport e;
+// Each line of an exchange document with the section it stands in (the
+// name of the last "@" line before it), the line ends and empty lines left
+// out.
+template <class F>
+void HverLinje(const std::string &tekst, F f) {
   std::stringstream s(tekst);
-  std::string afsnit, akti, anfo, loka, postAkti, postAnfo;
+  std::string afsnit;
   for (std::string l; std::getline(s, l);) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
     if (l.empty()) continue;
-    if (l[0] == '@') {
-      afsnit = l.substr(1);
-      continue;
-    }
+    if (l[0] == '@') afsnit = l.substr(1);
+    else f(afsnit, l);
+  }
+}
+
+inline Eksport LaesEksport(const std::string &tekst) {
+  Eksport e;
+  std::string akti, anfo, loka, postAkti, postAnfo;
+  HverLinje(tekst, [&](const std::string &afsnit, const std::string &l) {
     const std::vector<std::string> f = Felter(l.substr(1), ',');
     auto tal = [&](size_t i) { return i < f.size() ? std::atol(f[i].c_str()) : -1L; };
     if (afsnit == "S-" || afsnit == "B-") {
@@ -121,7 +131,7 @@ inline Eksport LaesEksport(const std::string &tekst) {
       else if (l[0] == 'T')
         e.timer.push_back({tal(0), tal(1), tal(2), tal(3), std::atol(postAkti.c_str()), std::atol(postAnfo.c_str())});
     }
-  }
+  });
   return e;
 }
 
@@ -132,6 +142,40 @@ inline std::vector<Eksport> SendteEksporter(const Vej &v) {
   for (const Dokument &d : Modtagne(v))
     if (d.navn.find("ind") != std::string::npos && d.navn.find("autoind") == std::string::npos)
       ud.push_back(LaesEksport(d.tekst));
+  return ud;
+}
+
+// A receipt of the central system's answer for a new event ("S+") or
+// posting ("B+"): its year, week or month, row, error code and the central
+// id it gave (0 when refused).
+struct Kvittering {
+  long aar, spand, raekke, kode, id;
+  bool operator==(const Kvittering &) const = default;
+};
+struct Svar {
+  std::vector<Kvittering> skema, timer;
+};
+
+inline Svar LaesSvar(const std::string &tekst) {
+  Svar ud;
+  HverLinje(tekst, [&](const std::string &afsnit, const std::string &l) {
+    const std::vector<std::string> f = Felter(l, ',');
+    auto tal = [&](size_t i) { return i < f.size() ? std::atol(f[i].c_str()) : -1L; };
+    // S+: year,week,row,error,start,end,id,update time; B+: year,month,row,error,id.
+    if (afsnit == "S+") ud.skema.push_back({tal(0), tal(1), tal(2), tal(3), tal(3) ? 0L : tal(6)});
+    else if (afsnit == "B+") ud.timer.push_back({tal(0), tal(1), tal(2), tal(3), tal(3) ? 0L : tal(4)});
+  });
+  return ud;
+}
+
+// The answers the stand-in served to exports (job/<db>ud<n>), oldest first,
+// kept unpacked under serveret/ whatever the client did with them.
+inline std::vector<Svar> ServeredeSvar(const Vej &v) {
+  std::vector<Svar> ud;
+  const fs::path mappe = v.rod / "standins" / "jobserver" / "spool" / "serveret";
+  for (const std::string &n : Filnavne(mappe))
+    if (n.find("ud") != std::string::npos && n.find("autoud") == std::string::npos)
+      ud.push_back(LaesSvar(Laes(mappe / n)));
   return ud;
 }
 
