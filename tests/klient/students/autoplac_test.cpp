@@ -431,6 +431,51 @@ TEST_F(ElevPlaceringAktiviteter, LoadsAreSpreadOverTheSlots) {
   }
 }
 
+TEST_F(ElevPlaceringAktiviteter, CapacityWishesAndFreeStudentsDecideTheSlotAsCases) {
+  // Two slots; X is locked on the first, Y goes to the one whose score,
+  // the spread of capacity less free students plus the spread of wishes
+  // less free students, is the lower. Some students are not free in the
+  // second slot. Each case has one lowest score, so chance plays no part.
+  struct La {
+    uint32_t C, W1, W2;  // capacity, priority-1 and priority-2 wishes
+  };
+  struct {
+    const char *Navn;
+    La X, Y;
+    uint32_t Elever, Spaerret;  // students, of them not free in slot 2
+    const char *PlanY;
+  } const tilfaelde[] = {
+      {"capacity apart", {5, 0, 0}, {5, 0, 0}, 0, 0, "01"},
+      {"priority-1 wishes apart", {0, 2, 0}, {0, 1, 0}, 1, 1, "01"},
+      {"priority-2 wishes weigh as much", {0, 0, 2}, {0, 1, 0}, 1, 1, "01"},
+      {"free students draw the capacity", {1, 0, 0}, {2, 0, 0}, 2, 2, "10"},
+      {"free students draw the wishes", {0, 1, 0}, {0, 2, 0}, 2, 2, "10"},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.Navn);
+    TearDown();
+    SetUp();
+    pp.clear();
+    const uint32_t tg = UgeGruppe(501, 2);
+    const uint32_t x = Aktivitet(tg, 7001, "X", 2, t.X.C, {{1, 1}});
+    const uint32_t y = Aktivitet(tg, 7002, "Y", 2, t.Y.C, {{1, 1}});
+    LaRecNr(x)->PladsLaas = 1;
+    std::vector<uint32_t> elever;
+    for (uint32_t i = 0; i < t.Elever; ++i) elever.push_back(Elev(tg, 3001 + i, "E"));
+    Vis(tg);
+    for (auto [la, tal] : {std::pair{x, t.X}, std::pair{y, t.Y}}) {
+      LaRecNr(la)->onske_prio_1 = tal.W1;
+      LaRecNr(la)->onske_prio_2 = tal.W2;
+    }
+    for (uint32_t i = 0; i < t.Spaerret; ++i) ws->ElevSpaerring(S(elever[i]), 2) = 1;
+    for (int koersel = 0; koersel < 10; ++koersel) {
+      AutoPlacerLa(ws);
+      EXPECT_EQ(Plan(x), "10");
+      EXPECT_EQ(Plan(y), t.PlanY) << koersel;
+    }
+  }
+}
+
 // ---- One student ----
 
 using ElevPlaceringElev = ElevPlaceringTest;
