@@ -476,6 +476,50 @@ TEST_F(ElevPlaceringAktiviteter, CapacityWishesAndFreeStudentsDecideTheSlotAsCas
   }
 }
 
+TEST_F(ElevPlaceringAktiviteter, HeaviestThenFewestWaysAreLaidFirstAsCases) {
+  // P and Q, room for two each, one slot long; whichever is laid first
+  // takes the slot its score favours, the other the next. P stands first
+  // in the list, and chance would put Q first: in the first layout after
+  // the program's start the keys draw 838 for P and 758 for Q, and the
+  // third draw (10113), not a multiple of 4, leaves the sorted order as it
+  // is.
+  struct La {
+    uint32_t Vaegt;
+    std::vector<uint32_t> Spaerret;  // slots it may not take
+  };
+  struct {
+    const char *Navn;
+    uint32_t Slots;
+    std::vector<std::vector<uint32_t>> Elever;  // each student's blocked slots
+    La P, Q;
+    const char *PlanP, *PlanQ;
+  } const tilfaelde[] = {
+      {"the heavier first", 2, {{2}}, {2, {}}, {4, {}}, "01", "10"},
+      {"equal weight: fewer ways first", 3, {{1, 3}, {3}}, {2, {3}}, {2, {}}, "010", "100"},
+      {"the heavier first though it has more ways", 3, {{1, 3}, {3}}, {2, {3}}, {4, {}},
+       "100", "010"},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.Navn);
+    TearDown();
+    SetUp();
+    pp.clear();
+    const uint32_t tg = UgeGruppe(501, t.Slots);
+    const uint32_t p = Aktivitet(tg, 7001, "P", t.P.Vaegt, 2, {{1, 1}});
+    const uint32_t q = Aktivitet(tg, 7002, "Q", t.Q.Vaegt, 2, {{1, 1}});
+    for (uint32_t k : t.P.Spaerret) Spaer(tg, p, k);
+    for (uint32_t k : t.Q.Spaerret) Spaer(tg, q, k);
+    std::vector<uint32_t> elever;
+    for (uint32_t i = 0; i < t.Elever.size(); ++i) elever.push_back(Elev(tg, 3001 + i, "E"));
+    Vis(tg);
+    for (uint32_t i = 0; i < t.Elever.size(); ++i)
+      for (uint32_t k : t.Elever[i]) ws->ElevSpaerring(S(elever[i]), k) = 1;
+    AutoPlacerLa(ws);
+    EXPECT_EQ(Plan(p), t.PlanP);
+    EXPECT_EQ(Plan(q), t.PlanQ);
+  }
+}
+
 // ---- One student ----
 
 using ElevPlaceringElev = ElevPlaceringTest;
