@@ -953,6 +953,31 @@ TEST_F(ElevPlaceringKoerselTest, EveryRunStartsFromTheStudentsKeptBeforeTheComma
   EXPECT_EQ(PlaceredeLektioner(), 6u);
 }
 
+TEST_F(ElevPlaceringKoerselTest, RunsEqualInLessonsAreDecidedByPriorityOneLessons) {
+  // X and Z hold slots 1 and 2 with the same loads, so chance lays Y on
+  // either. Ida wishes X with priority 2, Y and Z with priority 1: two
+  // lessons either way, but only Y beside Z gives both of priority 1.
+  tg = UgeGruppe(501, 2);
+  const uint32_t x = Aktivitet(tg, 7001, "X", 1, 5, {{1, 1}});
+  const uint32_t z = Aktivitet(tg, 7002, "Z", 1, 5, {{2, 1}});
+  LaRecNr(x)->PladsLaas = LaRecNr(z)->PladsLaas = 1;
+  const uint32_t y = Aktivitet(tg, 7003, "Y", 1, 5, {{2, 1}});
+  const uint32_t ida = Elev(tg, 3001, "Ida");
+  Oenske(tg, ida, x, 2);
+  Oenske(tg, ida, y, 1);
+  Oenske(tg, ida, z, 1);
+  Vis(tg);
+  ws->SimuleringTegn = FremdriftTegn;
+  ws->AntalSimuleringer = 12;
+  KoerSimuleringer(ws);
+  ASSERT_EQ(fremdrift.Planer.size(), 2u) << "Y lay on both slots";
+  for (uint64_t n : fremdrift.Lektioner) EXPECT_EQ(n, 2u);
+  EXPECT_EQ(Plan(y), "10");
+  EXPECT_EQ(ws->Placeringer(A(y), S(ida)), PLACERET);
+  EXPECT_EQ(ws->Placeringer(A(z), S(ida)), PLACERET);
+  EXPECT_EQ(+ElevRecNr(ida)->akt_prio_1, 2u);
+}
+
 // ---- Through the keys ----
 
 using ElevPlaceringTaster = ElevPlaceringKoerselTest;
