@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -968,10 +969,21 @@ TEST_F(ElevPlaceringKoerselTest, RunsEqualInLessonsAreDecidedByPriorityOneLesson
   Oenske(tg, ida, z, 1);
   Vis(tg);
   ws->SimuleringTegn = FremdriftTegn;
+  std::vector<bool> yVedX;  // each run's plan
+  fremdrift.Hver = [&](ElevPlanWS *) { yVedX.push_back(Plan(y) == "10"); };
   ws->AntalSimuleringer = 12;
   KoerSimuleringer(ws);
   ASSERT_EQ(fremdrift.Planer.size(), 2u) << "Y lay on both slots";
   for (uint64_t n : fremdrift.Lektioner) EXPECT_EQ(n, 2u);
+  // Only the first run and the first with Y beside Z are new bests; a run
+  // no better is dropped.
+  ASSERT_EQ(yVedX.size(), 12u);
+  for (size_t i = 0; i < yVedX.size(); ++i) {
+    const bool ny = i == 0 || (yVedX[i] && !yVedX[0] &&
+                               std::find(yVedX.begin() + 1, yVedX.begin() + i, true) ==
+                                   yVedX.begin() + i);
+    EXPECT_EQ(fremdrift.Tegn[i], ny ? ELEVPLAN_TEGN_ALT : ELEVPLAN_TEGN_FREMDRIFT) << i;
+  }
   EXPECT_EQ(Plan(y), "10");
   EXPECT_EQ(ws->Placeringer(A(y), S(ida)), PLACERET);
   EXPECT_EQ(ws->Placeringer(A(z), S(ida)), PLACERET);
