@@ -757,6 +757,7 @@ Fremdrift *gFremdrift = nullptr;
 void FremdriftTegn(ElevPlanWS *ws, int tegn) {
   Fremdrift &f = *gFremdrift;
   EXPECT_TRUE(ws->SimuleringKoerer);
+  EXPECT_EQ(ws->SimuleringTaeller, 1u) << "the progress text's third figure";
   f.Nr.push_back(ws->SimuleringNr);
   f.Tegn.push_back(tegn);
   uint64_t n = 0;
