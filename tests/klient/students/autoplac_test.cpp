@@ -738,6 +738,54 @@ TEST_F(ElevPlaceringElev, SearchStopsAfterItsSteps) {
   }
 }
 
+// ---- A workspace short of memory ----
+
+TEST_F(ElevPlaceringTest, AMatrixLostToAFailedAllocationPlacesNothingAndCrashesNothing) {
+  // A failed allocation leaves one matrix (or the lesson list) empty: the
+  // layout, the placing and the runs then do nothing at all.
+  struct {
+    const char *Navn;
+    ElevMatrix ElevPlanWS::*Matrix;  // null: the lesson list
+  } const tilfaelde[] = {
+      {"plan", &ElevPlanWS::PlanGitter},       {"activity blocks", &ElevPlanWS::LaSpaerring},
+      {"student blocks", &ElevPlanWS::ElevSpaerring}, {"wishes", &ElevPlanWS::Oensker},
+      {"placements", &ElevPlanWS::Placeringer}, {"marks", &ElevPlanWS::Markeringer},
+      {"duplicates", &ElevPlanWS::Dubletter},   {"overlap", &ElevPlanWS::Overlap},
+      {"lessons", nullptr},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.Navn);
+    TearDown();
+    SetUp();
+    pp.clear();
+    const uint32_t tg = UgeGruppe(501, 2);
+    const uint32_t x = Aktivitet(tg, 7001, "X", 2, 5, {{1, 1}});
+    Aktivitet(tg, 7002, "Y", 2, 5, {{1, 1}});
+    const uint32_t ida = Elev(tg, 3001, "Ida");
+    Oenske(tg, ida, x, 1);
+    Vis(tg);
+    const std::string plan = Alle(ws->PlanGitter);
+    if (t.Matrix) {
+      FrigivElevMatrix(&(ws->*t.Matrix));
+    } else {
+      free(ws->LaLektioner);
+      ws->LaLektioner = nullptr;
+    }
+    AutoPlacerLa(ws);
+    uint32_t p1 = 0, p2 = 0, p3 = 0;
+    PlacerAlleElever(ws, &p1, &p2, &p3, METODE_PRIO12);
+    EXPECT_EQ(PlacerElev(ws, ida, &p1, &p2, &p3, METODE_PRIO12), 0u);
+    ws->AntalSimuleringer = 3;
+    KoerSimuleringer(ws);
+    EXPECT_EQ(p1 + p2 + p3, 0u);
+    EXPECT_EQ(+LaRecNr(x)->akt_prio_1, 0u);
+    EXPECT_EQ(+ElevRecNr(ida)->akt_prio_1, 0u);
+    if (t.Matrix != &ElevPlanWS::PlanGitter) {
+      EXPECT_EQ(Alle(ws->PlanGitter), plan);
+    }
+  }
+}
+
 // ---- The runs ----
 
 using ElevPlaceringKoersel = ElevPlaceringTest;
