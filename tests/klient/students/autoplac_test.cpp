@@ -700,6 +700,16 @@ TEST_F(ElevPlaceringElev, OrderOfTheStudentsAsCases) {
     Vis(tg);
     uint32_t p1 = 0, p2 = 0, p3 = 0;
     PlacerAlleElever(ws, &p1, &p2, &p3, METODE_PRIO12);
+    uint32_t art[4] = {};  // the lessons placed of each kind
+    for (uint32_t a = 1; a <= ws->LaAntal; ++a) {
+      const LaRec *l = LaRecNr(ws->LaTab[a]);
+      art[1] += l->akt_prio_1 * ws->LaLektioner[a];
+      art[2] += l->akt_prio_2 * ws->LaLektioner[a];
+      art[3] += l->akt_prio_3 * ws->LaLektioner[a];
+    }
+    EXPECT_EQ(p1, art[1]);
+    EXPECT_EQ(p2, art[2]);
+    EXPECT_EQ(p3, art[3]);
     const uint32_t x = A(la['X']);
     EXPECT_EQ(std::string(ws->Placeringer(x, S(ida)) ? "Ida" : "") +
                   (ws->Placeringer(x, S(bo)) ? "Bo" : ""),
@@ -1037,6 +1047,31 @@ TEST_F(ElevPlaceringKoerselTest, RunsEqualInLessonsAreDecidedByPriorityOneLesson
   EXPECT_EQ(ws->Placeringer(A(y), S(ida)), PLACERET);
   EXPECT_EQ(ws->Placeringer(A(z), S(ida)), PLACERET);
   EXPECT_EQ(+ElevRecNr(ida)->akt_prio_1, 2u);
+}
+
+TEST_F(ElevPlaceringKoerselTest, MoreLessonsOfAnyPriorityBeatMorePriorityOneLessons) {
+  // As above, chance lays Y beside X or beside Z. Ida wishes X (1 lesson)
+  // and Z (2) with priority 1, Y (2) with priority 2: Y on X's slot gives
+  // her Y and Z, four lessons of which two of priority 1; Y on Z's slot
+  // gives X and Z, three lessons all of priority 1. The four are kept.
+  tg = UgeGruppe(501, 2);
+  const uint32_t x = Aktivitet(tg, 7001, "X", 1, 5, {{1, 1}});
+  const uint32_t z = Aktivitet(tg, 7002, "Z", 2, 5, {{2, 1}});
+  LaRecNr(x)->PladsLaas = LaRecNr(z)->PladsLaas = 1;
+  const uint32_t y = Aktivitet(tg, 7003, "Y", 2, 5, {{2, 1}});
+  const uint32_t ida = Elev(tg, 3001, "Ida");
+  Oenske(tg, ida, x, 1);
+  Oenske(tg, ida, y, 2);
+  Oenske(tg, ida, z, 1);
+  Vis(tg);
+  ws->SimuleringTegn = FremdriftTegn;
+  ws->AntalSimuleringer = 12;
+  KoerSimuleringer(ws);
+  ASSERT_EQ(fremdrift.Planer.size(), 2u) << "Y lay on both slots";
+  EXPECT_EQ(Plan(y), "10");
+  EXPECT_EQ(PlaceredeLektioner(), 4u);
+  EXPECT_EQ(+ElevRecNr(ida)->akt_prio_1, 2u);
+  EXPECT_EQ(+ElevRecNr(ida)->akt_prio_2, 2u);
 }
 
 // ---- Through the keys ----
