@@ -635,6 +635,15 @@ TEST_F(ElevPlaceringElev, ChoiceAsCases) {
        0,
        {},
        'C'},
+      {"not the head of a duplicate he holds",
+       {{'A', {{1, 1}}}, {'D', {{2, 1}}, 2, 5, 0, 0, 'A'}},
+       2,
+       "D",
+       0,
+       0,
+       0,
+       {},
+       'D'},
       {"no candidate", {{'A', {{1, 1}}, 2, 5, 0, 0}}, 2, "", 0, 0, 0},
   };
   for (const auto &t : tilfaelde) {
