@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -431,6 +432,95 @@ TEST_F(ElevPlaceringAktiviteter, LoadsAreSpreadOverTheSlots) {
   }
 }
 
+TEST_F(ElevPlaceringAktiviteter, CapacityWishesAndFreeStudentsDecideTheSlotAsCases) {
+  // Two slots; X is locked on the first, Y goes to the one whose score,
+  // the spread of capacity less free students plus the spread of wishes
+  // less free students, is the lower. Some students are not free in the
+  // second slot. Each case has one lowest score, so chance plays no part.
+  struct La {
+    uint32_t C, W1, W2;  // capacity, priority-1 and priority-2 wishes
+  };
+  struct {
+    const char *Navn;
+    La X, Y;
+    uint32_t Elever, Spaerret;  // students, of them not free in slot 2
+    const char *PlanY;
+  } const tilfaelde[] = {
+      {"capacity apart", {5, 0, 0}, {5, 0, 0}, 0, 0, "01"},
+      {"priority-1 wishes apart", {0, 2, 0}, {0, 1, 0}, 1, 1, "01"},
+      {"priority-2 wishes weigh as much", {0, 0, 2}, {0, 1, 0}, 1, 1, "01"},
+      {"free students draw the capacity", {1, 0, 0}, {2, 0, 0}, 2, 2, "10"},
+      {"free students draw the wishes", {0, 1, 0}, {0, 2, 0}, 2, 2, "10"},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.Navn);
+    TearDown();
+    SetUp();
+    pp.clear();
+    const uint32_t tg = UgeGruppe(501, 2);
+    const uint32_t x = Aktivitet(tg, 7001, "X", 2, t.X.C, {{1, 1}});
+    const uint32_t y = Aktivitet(tg, 7002, "Y", 2, t.Y.C, {{1, 1}});
+    LaRecNr(x)->PladsLaas = 1;
+    std::vector<uint32_t> elever;
+    for (uint32_t i = 0; i < t.Elever; ++i) elever.push_back(Elev(tg, 3001 + i, "E"));
+    Vis(tg);
+    for (auto [la, tal] : {std::pair{x, t.X}, std::pair{y, t.Y}}) {
+      LaRecNr(la)->onske_prio_1 = tal.W1;
+      LaRecNr(la)->onske_prio_2 = tal.W2;
+    }
+    for (uint32_t i = 0; i < t.Spaerret; ++i) ws->ElevSpaerring(S(elever[i]), 2) = 1;
+    for (int koersel = 0; koersel < 10; ++koersel) {
+      AutoPlacerLa(ws);
+      EXPECT_EQ(Plan(x), "10");
+      EXPECT_EQ(Plan(y), t.PlanY) << koersel;
+    }
+  }
+}
+
+TEST_F(ElevPlaceringAktiviteter, HeaviestThenFewestWaysAreLaidFirstAsCases) {
+  // P and Q, room for two each, one slot long; whichever is laid first
+  // takes the slot its score favours, the other the next. P stands first
+  // in the list, and chance would put Q first: in the first layout after
+  // the program's start the keys draw 838 for P and 758 for Q, and the
+  // third draw (10113), not a multiple of 4, leaves the sorted order as it
+  // is.
+  struct La {
+    uint32_t Vaegt;
+    std::vector<uint32_t> Spaerret;  // slots it may not take
+  };
+  struct {
+    const char *Navn;
+    uint32_t Slots;
+    std::vector<std::vector<uint32_t>> Elever;  // each student's blocked slots
+    La P, Q;
+    const char *PlanP, *PlanQ;
+  } const tilfaelde[] = {
+      {"the heavier first", 2, {{2}}, {2, {}}, {4, {}}, "01", "10"},
+      {"equal weight: fewer ways first", 3, {{1, 3}, {3}}, {2, {3}}, {2, {}}, "010", "100"},
+      {"the heavier first though it has more ways", 3, {{1, 3}, {3}}, {2, {3}}, {4, {}},
+       "100", "010"},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.Navn);
+    TearDown();
+    SetUp();
+    pp.clear();
+    const uint32_t tg = UgeGruppe(501, t.Slots);
+    const uint32_t p = Aktivitet(tg, 7001, "P", t.P.Vaegt, 2, {{1, 1}});
+    const uint32_t q = Aktivitet(tg, 7002, "Q", t.Q.Vaegt, 2, {{1, 1}});
+    for (uint32_t k : t.P.Spaerret) Spaer(tg, p, k);
+    for (uint32_t k : t.Q.Spaerret) Spaer(tg, q, k);
+    std::vector<uint32_t> elever;
+    for (uint32_t i = 0; i < t.Elever.size(); ++i) elever.push_back(Elev(tg, 3001 + i, "E"));
+    Vis(tg);
+    for (uint32_t i = 0; i < t.Elever.size(); ++i)
+      for (uint32_t k : t.Elever[i]) ws->ElevSpaerring(S(elever[i]), k) = 1;
+    AutoPlacerLa(ws);
+    EXPECT_EQ(Plan(p), t.PlanP);
+    EXPECT_EQ(Plan(q), t.PlanQ);
+  }
+}
+
 // ---- One student ----
 
 using ElevPlaceringElev = ElevPlaceringTest;
@@ -545,6 +635,15 @@ TEST_F(ElevPlaceringElev, ChoiceAsCases) {
        0,
        {},
        'C'},
+      {"not the head of a duplicate he holds",
+       {{'A', {{1, 1}}}, {'D', {{2, 1}}, 2, 5, 0, 0, 'A'}},
+       2,
+       "D",
+       0,
+       0,
+       0,
+       {},
+       'D'},
       {"no candidate", {{'A', {{1, 1}}, 2, 5, 0, 0}}, 2, "", 0, 0, 0},
   };
   for (const auto &t : tilfaelde) {
@@ -610,6 +709,16 @@ TEST_F(ElevPlaceringElev, OrderOfTheStudentsAsCases) {
     Vis(tg);
     uint32_t p1 = 0, p2 = 0, p3 = 0;
     PlacerAlleElever(ws, &p1, &p2, &p3, METODE_PRIO12);
+    uint32_t art[4] = {};  // the lessons placed of each kind
+    for (uint32_t a = 1; a <= ws->LaAntal; ++a) {
+      const LaRec *l = LaRecNr(ws->LaTab[a]);
+      art[1] += l->akt_prio_1 * ws->LaLektioner[a];
+      art[2] += l->akt_prio_2 * ws->LaLektioner[a];
+      art[3] += l->akt_prio_3 * ws->LaLektioner[a];
+    }
+    EXPECT_EQ(p1, art[1]);
+    EXPECT_EQ(p2, art[2]);
+    EXPECT_EQ(p3, art[3]);
     const uint32_t x = A(la['X']);
     EXPECT_EQ(std::string(ws->Placeringer(x, S(ida)) ? "Ida" : "") +
                   (ws->Placeringer(x, S(bo)) ? "Bo" : ""),
@@ -648,6 +757,54 @@ TEST_F(ElevPlaceringElev, SearchStopsAfterItsSteps) {
   }
 }
 
+// ---- A workspace short of memory ----
+
+TEST_F(ElevPlaceringTest, AMatrixLostToAFailedAllocationPlacesNothingAndCrashesNothing) {
+  // A failed allocation leaves one matrix (or the lesson list) empty: the
+  // layout, the placing and the runs then do nothing at all.
+  struct {
+    const char *Navn;
+    ElevMatrix ElevPlanWS::*Matrix;  // null: the lesson list
+  } const tilfaelde[] = {
+      {"plan", &ElevPlanWS::PlanGitter},       {"activity blocks", &ElevPlanWS::LaSpaerring},
+      {"student blocks", &ElevPlanWS::ElevSpaerring}, {"wishes", &ElevPlanWS::Oensker},
+      {"placements", &ElevPlanWS::Placeringer}, {"marks", &ElevPlanWS::Markeringer},
+      {"duplicates", &ElevPlanWS::Dubletter},   {"overlap", &ElevPlanWS::Overlap},
+      {"lessons", nullptr},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.Navn);
+    TearDown();
+    SetUp();
+    pp.clear();
+    const uint32_t tg = UgeGruppe(501, 2);
+    const uint32_t x = Aktivitet(tg, 7001, "X", 2, 5, {{1, 1}});
+    Aktivitet(tg, 7002, "Y", 2, 5, {{1, 1}});
+    const uint32_t ida = Elev(tg, 3001, "Ida");
+    Oenske(tg, ida, x, 1);
+    Vis(tg);
+    const std::string plan = Alle(ws->PlanGitter);
+    if (t.Matrix) {
+      FrigivElevMatrix(&(ws->*t.Matrix));
+    } else {
+      free(ws->LaLektioner);
+      ws->LaLektioner = nullptr;
+    }
+    AutoPlacerLa(ws);
+    uint32_t p1 = 0, p2 = 0, p3 = 0;
+    PlacerAlleElever(ws, &p1, &p2, &p3, METODE_PRIO12);
+    EXPECT_EQ(PlacerElev(ws, ida, &p1, &p2, &p3, METODE_PRIO12), 0u);
+    ws->AntalSimuleringer = 3;
+    KoerSimuleringer(ws);
+    EXPECT_EQ(p1 + p2 + p3, 0u);
+    EXPECT_EQ(+LaRecNr(x)->akt_prio_1, 0u);
+    EXPECT_EQ(+ElevRecNr(ida)->akt_prio_1, 0u);
+    if (t.Matrix != &ElevPlanWS::PlanGitter) {
+      EXPECT_EQ(Alle(ws->PlanGitter), plan);
+    }
+  }
+}
+
 // ---- The runs ----
 
 using ElevPlaceringKoersel = ElevPlaceringTest;
@@ -667,6 +824,7 @@ Fremdrift *gFremdrift = nullptr;
 void FremdriftTegn(ElevPlanWS *ws, int tegn) {
   Fremdrift &f = *gFremdrift;
   EXPECT_TRUE(ws->SimuleringKoerer);
+  EXPECT_EQ(ws->SimuleringTaeller, 1u) << "the progress text's third figure";
   f.Nr.push_back(ws->SimuleringNr);
   f.Tegn.push_back(tegn);
   uint64_t n = 0;
@@ -862,6 +1020,67 @@ TEST_F(ElevPlaceringKoerselTest, EveryRunStartsFromTheStudentsKeptBeforeTheComma
   EXPECT_EQ(Alle(ws->PlanGitter), fremdrift.BedstePlan);
   EXPECT_EQ(Alle(ws->Placeringer), fremdrift.BedstePlaceringer);
   EXPECT_EQ(PlaceredeLektioner(), 6u);
+}
+
+TEST_F(ElevPlaceringKoerselTest, RunsEqualInLessonsAreDecidedByPriorityOneLessons) {
+  // X and Z hold slots 1 and 2 with the same loads, so chance lays Y on
+  // either. Ida wishes X with priority 2, Y and Z with priority 1: two
+  // lessons either way, but only Y beside Z gives both of priority 1.
+  tg = UgeGruppe(501, 2);
+  const uint32_t x = Aktivitet(tg, 7001, "X", 1, 5, {{1, 1}});
+  const uint32_t z = Aktivitet(tg, 7002, "Z", 1, 5, {{2, 1}});
+  LaRecNr(x)->PladsLaas = LaRecNr(z)->PladsLaas = 1;
+  const uint32_t y = Aktivitet(tg, 7003, "Y", 1, 5, {{2, 1}});
+  const uint32_t ida = Elev(tg, 3001, "Ida");
+  Oenske(tg, ida, x, 2);
+  Oenske(tg, ida, y, 1);
+  Oenske(tg, ida, z, 1);
+  Vis(tg);
+  ws->SimuleringTegn = FremdriftTegn;
+  std::vector<bool> yVedX;  // each run's plan
+  fremdrift.Hver = [&](ElevPlanWS *) { yVedX.push_back(Plan(y) == "10"); };
+  ws->AntalSimuleringer = 12;
+  KoerSimuleringer(ws);
+  ASSERT_EQ(fremdrift.Planer.size(), 2u) << "Y lay on both slots";
+  for (uint64_t n : fremdrift.Lektioner) EXPECT_EQ(n, 2u);
+  // Only the first run and the first with Y beside Z are new bests; a run
+  // no better is dropped.
+  ASSERT_EQ(yVedX.size(), 12u);
+  for (size_t i = 0; i < yVedX.size(); ++i) {
+    const bool ny = i == 0 || (yVedX[i] && !yVedX[0] &&
+                               std::find(yVedX.begin() + 1, yVedX.begin() + i, true) ==
+                                   yVedX.begin() + i);
+    EXPECT_EQ(fremdrift.Tegn[i], ny ? ELEVPLAN_TEGN_ALT : ELEVPLAN_TEGN_FREMDRIFT) << i;
+  }
+  EXPECT_EQ(Plan(y), "10");
+  EXPECT_EQ(ws->Placeringer(A(y), S(ida)), PLACERET);
+  EXPECT_EQ(ws->Placeringer(A(z), S(ida)), PLACERET);
+  EXPECT_EQ(+ElevRecNr(ida)->akt_prio_1, 2u);
+}
+
+TEST_F(ElevPlaceringKoerselTest, MoreLessonsOfAnyPriorityBeatMorePriorityOneLessons) {
+  // As above, chance lays Y beside X or beside Z. Ida wishes X (1 lesson)
+  // and Z (2) with priority 1, Y (2) with priority 2: Y on X's slot gives
+  // her Y and Z, four lessons of which two of priority 1; Y on Z's slot
+  // gives X and Z, three lessons all of priority 1. The four are kept.
+  tg = UgeGruppe(501, 2);
+  const uint32_t x = Aktivitet(tg, 7001, "X", 1, 5, {{1, 1}});
+  const uint32_t z = Aktivitet(tg, 7002, "Z", 2, 5, {{2, 1}});
+  LaRecNr(x)->PladsLaas = LaRecNr(z)->PladsLaas = 1;
+  const uint32_t y = Aktivitet(tg, 7003, "Y", 2, 5, {{2, 1}});
+  const uint32_t ida = Elev(tg, 3001, "Ida");
+  Oenske(tg, ida, x, 1);
+  Oenske(tg, ida, y, 2);
+  Oenske(tg, ida, z, 1);
+  Vis(tg);
+  ws->SimuleringTegn = FremdriftTegn;
+  ws->AntalSimuleringer = 12;
+  KoerSimuleringer(ws);
+  ASSERT_EQ(fremdrift.Planer.size(), 2u) << "Y lay on both slots";
+  EXPECT_EQ(Plan(y), "10");
+  EXPECT_EQ(PlaceredeLektioner(), 4u);
+  EXPECT_EQ(+ElevRecNr(ida)->akt_prio_1, 2u);
+  EXPECT_EQ(+ElevRecNr(ida)->akt_prio_2, 2u);
 }
 
 // ---- Through the keys ----

@@ -741,6 +741,38 @@ TEST_F(ElevReglerTest, FillingPlacesTheStudentsWhoWishItUntilItIsFull) {
   EXPECT_EQ(AntalPaaLa(ws, LaPosition(ws, a)), 2u);
 }
 
+TEST_F(ElevReglerTest, FillingWithRoomForAllTakesOnlyTheWishesOfTheMethod) {
+  // Eva wished B only: with room for everyone she must still not be put on
+  // A, and C, which nobody wished, has no one to fill it with.
+  LavGruppe();
+  LaRecNr(a)->max_elevantal = LaRecNr(c)->max_elevantal = 9;
+  const struct {
+    const char *Navn;
+    uint8_t Metode;
+    std::vector<uint32_t ElevReglerTest::*> PaaA;
+  } tilfaelde[] = {
+      {"priority 1 and 2", METODE_PRIO12, {&ElevReglerTest::ida, &ElevReglerTest::bo}},
+      {"priority 1 only", METODE_KUN_PRIO1, {&ElevReglerTest::ida}},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.Navn);
+    ws->PlaceringsMetode = t.Metode;
+    Cursor(c, 1);
+    EXPECT_EQ(Kmd('F', true, false, 1), 0);
+    EXPECT_EQ(Kmd('F', true), 0);
+    EXPECT_EQ(AntalPaaLa(ws, LaPosition(ws, c)), 0u);
+    Cursor(a, 1);
+    ASSERT_EQ(Tryk('F', true), 1);
+    std::vector<uint32_t> paa, forventet;
+    for (uint32_t s = 1; s <= ws->ElevAntal; ++s)
+      if (ws->Placeringer(LaPosition(ws, a), s) == PLACERET) paa.push_back(ws->ElevTab[s]);
+    for (auto e : t.PaaA) forventet.push_back(this->*e);
+    EXPECT_EQ(paa, forventet);
+    FjernAlleEleverFraLa(ws, a);
+  }
+  EXPECT_TRUE(Tekster().empty());
+}
+
 // ---- Editing an activity ----
 
 TEST_F(ElevReglerTest, EditingAnActivityMovesItsFlagsOneStepAtATime) {
