@@ -4,7 +4,10 @@
 // save is crash-safe and durable; the plain write it is measured against
 // is made durable the same way (every file flushed to the disk, then the
 // folder), and both are also timed without the flushes, to show what
-// durability costs. Prints "<figure> <value> <unit>" lines.
+// durability costs. Each save is timed with its change in the first record
+// of every file (the save's best case: the rest of each file is passed over
+// as equal) and in the last (-last-record: every byte before it is
+// compared). Prints "<figure> <value> <unit>" lines.
 //
 // The read baseline reads every record and side file whole with read(2) into
 // one block per file malloc'd for it, as the loaders allocate a table for
@@ -14,6 +17,12 @@
 // this process on memory it has touched (the process keeps what it frees),
 // the raw read into the blocks of the read before and the load after a
 // load (target <= 2); the page faults of each side are printed beside them.
+//
+// edit-freeze-large: one row of the event file changed, in the first, a
+// middle and the last week of the period, then the background save the
+// main window starts for it; the main thread's part (the snapshot and the
+// small files, until the save thread runs) is what the window waits for.
+// Best of rounds per week, the worst week printed (goal <= 20 ms).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -137,15 +146,24 @@ int KoldSide(const char *side, const char *rod) {
   return 0;
 }
 
+// A byte of the first record, or of the last one in use (the save's worst
+// case: every byte before it is as the file holds it), turned.
+void Vend(const TabDesc *pTd, TabVar *pTv, bool sidste) {
+  uint32_t r = 0;
+  if (sidste)
+    for (r = pTv->wRecCnt - 1; r > 1 && RecStatus(pTd, GetRec(pTd, pTv, r)) == 0;) --r;
+  GetRec(pTd, pTv, r)[pTd->RecSize - 1] ^= 1;
+}
+
 // A whole save: every block of every table marked changed, as after a
-// day's work, and a byte of the first block of every file other than the
-// file holds (a file that would come out the same is not written again);
-// with or without the flushes to the disk.
-double GemAlt(bool fsyncs) {
+// day's work, and a byte of the first or the last record of every file
+// other than the file holds (a file that would come out the same is not
+// written again); with or without the flushes to the disk.
+double GemAlt(bool fsyncs, bool sidste) {
   GemningFsync = fsyncs;
   for (const TabRegEntry *e = TabRegister; e->Navn; ++e) {
     TabVar *pTv = e->pTabVar;
-    if (pTv->wRecCnt) pTv->pbTab[e->pTabDesc->RecSize - 1] ^= 1;
+    if (pTv->wRecCnt) Vend(e->pTabDesc, pTv, sidste);
     for (uint32_t b = 0; pTv->wRecCnt && b <= pTv->wRecCnt / e->pTabDesc->RecPrBlok; ++b)
       pTv->pfSave[b] = 1;
   }
@@ -153,9 +171,10 @@ double GemAlt(bool fsyncs) {
                                         {&tdtimoak, TimoakMndTab, ANTAL_MNDBUCKETS},
                                         {&tdudplatim, UdplatimMndTab, ANTAL_MNDBUCKETS},
                                         {&tdhontim, HontimMndTab, ANTAL_MNDBUCKETS}}) {
-    for (uint32_t b = 0; b < n; ++b) {
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t b = sidste ? n - 1 - i : i;
       if (buckets[b].wRecCnt < 2) continue;
-      GetRec(pTd, &buckets[b], 1)[pTd->RecSize - 1] ^= 1;
+      Vend(pTd, SkrivbarBucket(pTd, &buckets[b]), sidste);
       break;
     }
   }
@@ -166,6 +185,44 @@ double GemAlt(bool fsyncs) {
   GemningFsync = true;
   if (!ok) Stop("save all");
   return s;
+}
+
+// One event row of week index i changed, as an edit changes it, and the
+// background save started: the main thread's milliseconds.
+double RedigerOgGem(uint32_t i) {
+  TabVar *b = SkemabegBucket(IndeksTilUge(i));
+  if (!b || b->wRecCnt < 2) Stop("a week without rows");
+  GetRec(&tdske, b, b->wRecCnt - 1)[tdske.RecSize - 1] ^= 1;
+  DataAendret.store(1);
+  AutoGemBlok blok{};
+  const auto t0 = Klok::now();
+  HANDLE h = StartAutoGemAlleData(&blok);
+  const double ms = Sekunder(t0, Klok::now()) * 1000;
+  if (!h) Stop("the background save");
+  WaitForSingleObject(h, INFINITE);
+  CloseHandle(h);
+  if (blok.Fejlet.load()) Stop("the background save failed");
+  return ms;
+}
+
+// The worst of the first, a middle and the last week, each the best of
+// rounds.
+double RedigeringsFrys() {
+  double vaerst = 0;
+  for (uint32_t i : {1u, SkemaPeriode.AntalUger / 2, SkemaPeriode.AntalUger}) {
+    // A week with rows, from i towards the middle.
+    const uint32_t midte = SkemaPeriode.AntalUger / 2;
+    for (;;) {
+      const TabVar *b = SkemabegBucket(IndeksTilUge(i));
+      if ((b && b->wRecCnt >= 2) || i == midte) break;
+      i += i < midte ? 1 : -1;
+    }
+    double bedst = 1e300;
+    for (int runde = 0; runde < 5; ++runde) bedst = std::min(bedst, RedigerOgGem(i));
+    printf("edit-freeze-large-week%u-ms %.2f ms\n", static_cast<unsigned>(i), bedst);
+    vaerst = std::max(vaerst, bedst);
+  }
+  return vaerst;
 }
 
 }  // namespace
@@ -180,6 +237,15 @@ int main(int argc, char **argv) {
   std::string fejl;
   if (LavSkoleData(rod.c_str(), st, 1, &fejl) != 0) Stop(fejl.c_str());
   OpretTalMutex();
+  // "edit-freeze": that figure alone.
+  if (argc == 2 && std::strcmp(argv[1], "edit-freeze") == 0) {
+    if (!SaetSkoleMappe(rod.c_str())) Stop("folder");
+    HentAlt();
+    printf("edit-freeze-large %.2f ms\n", RedigeringsFrys());
+    FrigivAlt();
+    std::filesystem::remove_all(rod);
+    return 0;
+  }
   const auto filer = maaling::DataFiler(rod / "data");
   uint64_t bytes = 0;
   for (const auto &f : filer) bytes += std::filesystem::file_size(f);
@@ -190,7 +256,7 @@ int main(int argc, char **argv) {
   const long foer = Status("VmRSS:");
   NulstilTop();
   HentAlt();
-  GemAlt(true);
+  GemAlt(true, false);
   const long top = Status("VmHWM:");
 
   // Warm: the blocks of the raw read touched by a first read, each load
@@ -199,6 +265,7 @@ int main(int argc, char **argv) {
   HentAlt();
   maaling::Bedst raaLaes, hent;
   double gem[2] = {1e9, 1e9}, raaSkriv[2] = {1e9, 1e9};  // [0] without, [1] with the flushes
+  double gemSidste[2] = {1e9, 1e9};  // the change in the last record of every file
   std::vector<RaaFil> ind;
   if (!maaling::RaaLaes(filer, ind)) Stop("raw read");
   for (int runde = 0; runde < 7; ++runde) {
@@ -210,14 +277,17 @@ int main(int argc, char **argv) {
     for (int f : {1, 0}) {
       if (runde % 2) {
         raaSkriv[f] = std::min(raaSkriv[f], RaaSkriv(filer, ind, f));
-        gem[f] = std::min(gem[f], GemAlt(f));
+        gem[f] = std::min(gem[f], GemAlt(f, false));
+        gemSidste[f] = std::min(gemSidste[f], GemAlt(f, true));
       } else {
-        gem[f] = std::min(gem[f], GemAlt(f));
+        gemSidste[f] = std::min(gemSidste[f], GemAlt(f, true));
+        gem[f] = std::min(gem[f], GemAlt(f, false));
         raaSkriv[f] = std::min(raaSkriv[f], RaaSkriv(filer, ind, f));
       }
     }
   }
   maaling::FrigivRaa(ind);
+  const double frys = RedigeringsFrys();
   FrigivAlt();
 
   // Cold: each side in a fresh process, turn about.
@@ -248,6 +318,11 @@ int main(int argc, char **argv) {
   printf("save-all-vs-raw-write %.2f ratio\n", gem[1] / raaSkriv[1]);
   printf("save-all-nofsync-vs-raw-write-nofsync %.2f ratio\n", gem[0] / raaSkriv[0]);
   printf("fsync-cost-save-all %.2f ratio\n", gem[1] / gem[0]);
+  printf("save-all-last-record-ms %.2f ms\n", gemSidste[1] * 1000);
+  printf("save-all-last-record-nofsync-ms %.2f ms\n", gemSidste[0] * 1000);
+  printf("save-all-last-record-vs-raw-write %.2f ratio\n", gemSidste[1] / raaSkriv[1]);
+  printf("save-all-last-record-nofsync-vs-raw-write-nofsync %.2f ratio\n", gemSidste[0] / raaSkriv[0]);
+  printf("edit-freeze-large %.2f ms\n", frys);
   if (foer > 0 && top > 0)
     printf("peak-memory-vs-data %.2f ratio\n", (top - foer) * 1024.0 / static_cast<double>(bytes));
   std::filesystem::remove_all(rod);

@@ -5,9 +5,12 @@
 // the start and both sides get one untimed call on them first, so the
 // timed rounds of each run on memory they have touched and on what their
 // libraries set up at a first call (full-paint-vs-fill-warm, target <= 5).
+// The two sides take turns, one paint then one fill, so that a spell of
+// load falls on both, and each figure is the best of its rounds.
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -85,12 +88,11 @@ int main() {
   Tegn();
   Fill();
   const int rounds = 40;
-  const double paint = Rund([&] {
-    for (int r = 0; r < rounds; ++r) Tegn();
-  }) / rounds;
-  const double fill = Rund([&] {
-    for (int r = 0; r < rounds; ++r) Fill();
-  }) / rounds;
+  double paint = 1e300, fill = 1e300;
+  for (int r = 0; r < rounds; ++r) {
+    paint = std::min(paint, Rund(Tegn));
+    fill = std::min(fill, Rund(Fill));
+  }
   cairo_destroy(cr);
   cairo_surface_destroy(s);
 

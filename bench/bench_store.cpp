@@ -1,6 +1,7 @@
 // Loading and saving the large made-up school against plain reads and
-// writes of the same files in the same run. Prints "<figure> <value> <unit>"
-// lines.
+// writes of the same files in the same run, the save with its change in
+// the first record of every file and (save-last-record) in the last. Prints
+// "<figure> <value> <unit>" lines.
 //
 // The read baseline reads every record and side file whole with read(2)
 // into one block per file malloc'd for it, as the loaders allocate a table
@@ -148,13 +149,22 @@ int KoldSide(const char *side, const char *rod) {
   return 0;
 }
 
+// A byte of the first record, or of the last one in use (the save's worst
+// case: every byte before it is as the file holds it), turned.
+void Vend(const TabDesc *pTd, TabVar *pTv, bool sidste) {
+  uint32_t r = 0;
+  if (sidste)
+    for (r = pTv->wRecCnt - 1; r > 1 && RecStatus(pTd, GetRec(pTd, pTv, r)) == 0;) --r;
+  GetRec(pTd, pTv, r)[pTd->RecSize - 1] ^= 1;
+}
+
 // A whole save: every block of every table marked changed, and a byte of
-// the first block of every file other than the file holds (a file that
-// would come out the same is not written again).
-double SaveAlt() {
+// the first or the last record of every file other than the file holds (a
+// file that would come out the same is not written again).
+double SaveAlt(bool sidste) {
   for (const TabRegEntry *e = TabRegister; e->Navn; ++e) {
     TabVar *pTv = e->pTabVar;
-    if (pTv->wRecCnt) pTv->pbTab[e->pTabDesc->RecSize - 1] ^= 1;
+    if (pTv->wRecCnt) Vend(e->pTabDesc, pTv, sidste);
     for (uint32_t b = 0; pTv->wRecCnt && b <= pTv->wRecCnt / e->pTabDesc->RecPrBlok; ++b)
       pTv->pfSave[b] = 1;
   }
@@ -162,9 +172,10 @@ double SaveAlt() {
                                         {&tdtimoak, TimoakMndTab, ANTAL_MNDBUCKETS},
                                         {&tdudplatim, UdplatimMndTab, ANTAL_MNDBUCKETS},
                                         {&tdhontim, HontimMndTab, ANTAL_MNDBUCKETS}}) {
-    for (uint32_t b = 0; b < n; ++b) {
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t b = sidste ? n - 1 - i : i;
       if (buckets[b].wRecCnt < 2) continue;
-      GetRec(pTd, &buckets[b], 1)[pTd->RecSize - 1] ^= 1;
+      Vend(pTd, SkrivbarBucket(pTd, &buckets[b]), sidste);
       break;
     }
   }
@@ -195,7 +206,9 @@ int main(int argc, char **argv) {
   // Warm: the blocks of the raw read touched by a first read, each load
   // after the one before.
   maaling::Bedst raaLaes, load;
-  double save = 1e9, raaSkriv = 1e9, raaErstat = 1e9, raaVarig = 1e9;
+  // save: the change in the first record of every file; saveSidste: in the
+  // last one.
+  double save = 1e9, saveSidste = 1e9, raaSkriv = 1e9, raaErstat = 1e9, raaVarig = 1e9;
   std::vector<RaaFil> ind;
   if (!maaling::RaaLaes(filer, ind)) Stop("raw read");
   FrigivAlt();
@@ -208,13 +221,14 @@ int main(int argc, char **argv) {
     load.Tag(LoadAlt());
     // Each write starts with no dirty pages left by the one before, so
     // none pays for another's writeback; the order turns every round.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
       sync();
-      switch ((runde + i) % 4) {
+      switch ((runde + i) % 5) {
         case 0: raaSkriv = std::min(raaSkriv, RaaSkriv(filer, ind, false)); break;
         case 1: raaErstat = std::min(raaErstat, RaaSkriv(filer, ind, true)); break;
         case 2: raaVarig = std::min(raaVarig, RaaSkrivVarigt(filer, ind)); break;
-        default: save = std::min(save, SaveAlt()); break;
+        case 3: save = std::min(save, SaveAlt(false)); break;
+        default: saveSidste = std::min(saveSidste, SaveAlt(true)); break;
       }
     }
   }
@@ -250,6 +264,10 @@ int main(int argc, char **argv) {
   printf("save-vs-raw-write %.2f ratio\n", save / raaSkriv);
   printf("save-vs-raw-write-rename %.2f ratio\n", save / raaErstat);
   printf("save-vs-durable-raw-write %.2f ratio\n", save / raaVarig);
+  printf("save-last-record-ms %.2f ms\n", saveSidste * 1000);
+  printf("save-last-record-vs-raw-write %.2f ratio\n", saveSidste / raaSkriv);
+  printf("save-last-record-vs-raw-write-rename %.2f ratio\n", saveSidste / raaErstat);
+  printf("save-last-record-vs-durable-raw-write %.2f ratio\n", saveSidste / raaVarig);
   std::filesystem::remove_all(rod);
   return 0;
 }

@@ -822,7 +822,7 @@ void Gemning::Tag() {
 
 // ---- One file ----
 
-GemFil::GemFil() : h_(INVALID_HANDLE_VALUE), gl_(INVALID_HANDLE_VALUE) {}
+GemFil::GemFil() : h_(INVALID_HANDLE_VALUE), kilde_(INVALID_HANDLE_VALUE), gl_(INVALID_HANDLE_VALUE) {}
 
 GemFil::~GemFil() {
   if (aaben_) Mislyk(ERROR_OPERATION_ABORTED);
@@ -838,6 +838,8 @@ bool GemFil::Mislyk(DWORD fejl) {
   const bool tmp = gl_ == INVALID_HANDLE_VALUE;
   if (!tmp) CloseHandle(gl_);
   gl_ = INVALID_HANDLE_VALUE;
+  if (kilde_ != INVALID_HANDLE_VALUE) CloseHandle(kilde_);
+  kilde_ = INVALID_HANDLE_VALUE;
   if (aaben_ && tmp) DeleteFileA(tmp_.c_str());
   aaben_ = false;
   buf_.clear();
@@ -1006,6 +1008,27 @@ bool GemFil::KopierFra(HANDLE kilde, uint64_t pos, uint64_t n) {
   return true;
 }
 
+bool GemFil::KopierGammel(uint64_t pos, uint64_t n) {
+  if (!aaben_) return false;
+  if (n == 0) return true;
+  if (!Toem()) return false;
+  if (gl_ != INVALID_HANDLE_VALUE && pos == pos_) {
+    LARGE_INTEGER st{}, p{};
+    p.QuadPart = static_cast<LONGLONG>(pos + n);
+    // A file too short for them differs here, which the comparison finds.
+    if (GetFileSizeEx(gl_, &st) && static_cast<uint64_t>(st.QuadPart) >= pos + n &&
+        SetFilePointerEx(gl_, p, nullptr, FILE_BEGIN)) {
+      pos_ += n;
+      return true;
+    }
+  }
+  if (kilde_ == INVALID_HANDLE_VALUE) {
+    kilde_ = CreateFileA(sti_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    if (kilde_ == INVALID_HANDLE_VALUE) return Mislyk(GetLastError());
+  }
+  return KopierFra(kilde_, pos, n);
+}
+
 bool GemFil::SaetLaengde(uint64_t n) {
   if (!Toem()) return false;
   if (gl_ != INVALID_HANDLE_VALUE) {
@@ -1024,10 +1047,14 @@ bool GemFil::Luk() {
     return false;
   }
   if (!Toem()) return false;
+  // The file being replaced is let go before a save of its own commits.
+  if (kilde_ != INVALID_HANDLE_VALUE) CloseHandle(kilde_);
+  kilde_ = INVALID_HANDLE_VALUE;
   if (gl_ != INVALID_HANDLE_VALUE) {
     LARGE_INTEGER st{};
     if (GetFileSizeEx(gl_, &st) && static_cast<uint64_t>(st.QuadPart) == pos_) {
       // The file already holds every byte: it stays, and the save leaves it.
+      HentFilId(gl_, &nyId_);
       CloseHandle(gl_);
       gl_ = INVALID_HANDLE_VALUE;
       aaben_ = false;
@@ -1040,6 +1067,7 @@ bool GemFil::Luk() {
     if (!Afvig()) return false;
   }
   if (GemningFsync && !FlushFileBuffers(h_)) return Mislyk(GetLastError());
+  HentFilId(h_, &nyId_);
   if (!CloseHandle(h_)) {
     h_ = INVALID_HANDLE_VALUE;
     return Mislyk(GetLastError());
@@ -1225,6 +1253,25 @@ bool GendanStartKopi() {
   }
   const bool ok = g.Fuldfoer();
   if (egen) KopiUsikker = !ok;
+  return ok;
+}
+
+bool HentFilId(HANDLE h, FilId *pId) {
+  BY_HANDLE_FILE_INFORMATION i{};
+  if (!GetFileInformationByHandle(h, &i)) return false;
+  pId->Volume = i.dwVolumeSerialNumber;
+  pId->Indeks = (static_cast<uint64_t>(i.nFileIndexHigh) << 32) | i.nFileIndexLow;
+  pId->Stoerrelse = (static_cast<uint64_t>(i.nFileSizeHigh) << 32) | i.nFileSizeLow;
+  pId->Skrevet = (static_cast<uint64_t>(i.ftLastWriteTime.dwHighDateTime) << 32) | i.ftLastWriteTime.dwLowDateTime;
+  return true;
+}
+
+bool HentFilId(const char *sti, FilId *pId) {
+  // No access asked for: the open takes no part in the share modes.
+  HANDLE h = CreateFileA(sti, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, 0);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = HentFilId(h, pId);
+  CloseHandle(h);
   return ok;
 }
 

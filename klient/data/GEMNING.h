@@ -94,6 +94,21 @@ class Gemning {
   bool laast_ = false;  // holds the process's and the folder's lock
 };
 
+// A file as the file system holds it: which file it is (volume and index:
+// a file renamed to its name is another), its size and last write. A file
+// whose FilId is unchanged holds the bytes it held, unless something wrote
+// into it in place keeping both its size and its time.
+struct FilId {
+  uint32_t Volume = 0;
+  uint64_t Indeks = 0;
+  uint64_t Stoerrelse = 0;
+  uint64_t Skrevet = 0;  // FILETIME
+  bool operator==(const FilId &) const = default;
+};
+// Without reading it; false when it cannot be opened.
+bool HentFilId(HANDLE h, FilId *pId);
+bool HentFilId(const char *sti, FilId *pId);
+
 // One file of the running save, written whole under its temporary name.
 // Writes are buffered; the first failure is kept, later calls do nothing
 // and answer false, and the save fails. While the bytes match the file
@@ -115,6 +130,13 @@ class GemFil {
   bool Printf(const char *format, ...) TAVO_GEM_PRINTF(2, 3);
   // n bytes of another file from offset pos.
   bool KopierFra(HANDLE kilde, uint64_t pos, uint64_t n);
+  // n bytes of the file being replaced (the one at sti when Aabn opened
+  // it), from its offset pos. While every byte so far has matched that file
+  // and pos is where the new file has got to, they are its own bytes in
+  // their own place: passed over without being read or written.
+  bool KopierGammel(uint64_t pos, uint64_t n);
+  // The bytes given so far (CR LF counted as two in text mode).
+  uint64_t Position() const { return pos_ + buf_.size(); }
   // Sets the file's length (the bytes written are kept up to it).
   bool SaetLaengde(uint64_t n);
   // Flushes the file to the disk and adds it to the save; a save of its
@@ -124,6 +146,9 @@ class GemFil {
   DWORD Fejl() const { return fejl_; }
   // After a good Luk: whether the file was left as it was.
   bool Uaendret() const { return uaendret_; }
+  // After a good Luk: the file the save leaves at sti (its new version,
+  // which the commit renames into place keeping its index and time).
+  const FilId &NyId() const { return nyId_; }
 
  private:
   bool Toem();
@@ -137,6 +162,7 @@ class GemFil {
   GemTilstand *t_ = nullptr;
   std::string sti_, tmp_;
   HANDLE h_;
+  HANDLE kilde_;  // the file being replaced, for KopierGammel once opened
   // The file already there while every byte so far matched it, else
   // INVALID_HANDLE_VALUE; pos_ bytes have gone out.
   HANDLE gl_;
@@ -146,7 +172,9 @@ class GemFil {
   bool aaben_ = false;
   bool uaendret_ = false;
   DWORD fejl_ = 0;
+  FilId nyId_;
 };
+
 
 // The names below the data folder ("log\\x.log") that a writer of the save
 // makes besides the tables, each told by its writer beside the code that

@@ -40,6 +40,7 @@ const GemNavn kGemNavne{"data\\CntLokaleBeg.dat"};
 }  // namespace
 
 std::atomic<uint32_t> DataAendret{0};
+SnapshotKopi SidsteSnapshotKopi;
 DWORD VenteDialogLukPause = 1000;
 HentGemKroge HentGemKrog = {};
 
@@ -109,8 +110,8 @@ struct GemSnapshot {
     TabVar Tv;
   };
   std::vector<Tabel> Tabeller;
-  // Index: week or month index of the period (0 unused).
-  std::vector<TabVar> Uger, Timoak, Udplatim, Hontim;
+  // The side files: their marked buckets copied, the rest from the files.
+  std::vector<SideFilUdtag> SideFiler;
   bool fSideFiler = false;
   // The files the data has consumed (HentGemKrog.ForbrugteFiler).
   std::vector<std::string> Forbrugt;
@@ -121,8 +122,6 @@ struct GemSnapshot {
       free(t.Tv.pbTab);
       free(t.Tv.pfSave);
     }
-    for (auto *v : {&Uger, &Timoak, &Udplatim, &Hontim})
-      for (auto &b : *v) free(b.pbTab);
   }
 };
 
@@ -166,37 +165,14 @@ TabVar KopierTabel(const TabDesc *pTd, TabVar *pTv) {
   return k;
 }
 
-std::vector<TabVar> KopierBuckets(const TabDesc *pTd, bool uger, TabVar *(*bucket)(uint32_t)) {
-  const uint32_t n = uger ? SkemaPeriode.AntalUger : SkemaPeriode.AntalMaaneder;
-  std::vector<TabVar> v(n + 1);
-  for (uint32_t i = 1; i <= n; ++i) {
-    TabVar *b = bucket(uger ? IndeksTilUge(i) : IndeksTilMaaned(i));
-    if (!b || !b->pbTab) continue;
-    TrimTab(pTd, b);
-    if (b->wRecCnt == 0) continue;
-    const size_t bytes = static_cast<size_t>(b->wRecCnt) * pTd->RecSize;
-    v[i].pbTab = static_cast<uint8_t *>(malloc(bytes));
-    TAVO_ASSERT(v[i].pbTab != NULL);
-    memcpy(v[i].pbTab, b->pbTab, bytes);
-    v[i].wRecCnt = v[i].AllocAntal = b->wRecCnt;
-  }
-  return v;
-}
-
-TabVar *UgeBucket(uint32_t v) { return SkemabegBucket(v); }
-TabVar *TimoakMnd(uint32_t v) { return TimoakBucket(v); }
-TabVar *UdplatimMnd(uint32_t v) { return UdplatimBucket(v); }
-TabVar *HontimMnd(uint32_t v) { return HontimBucket(v); }
-
-int SkrivKopi(const TabDesc *pTd, std::vector<TabVar> &v) {
-  return SkrivSideFil(pTd, [&v](uint32_t i) { return i < v.size() ? &v[i] : nullptr; });
-}
+const TabDesc *const kSideFilTyper[] = {&tdske, &tdtimoak, &tdudplatim, &tdhontim};
 
 // The tables and side files of save all from the live tables (snap null)
 // or from a snapshot, into the running save; they stop at the first
 // failure, which fails the save. True when every table and side file was
-// loaded and so is part of the save.
-bool GemTabellerOgSidefiler(GemSnapshot *snap) {
+// loaded and so is part of the save. The live side files are taken into
+// sideFiler, for SideFilerGemt.
+bool GemTabellerOgSidefiler(GemSnapshot *snap, std::vector<SideFilUdtag> *sideFiler) {
   bool ok = true;
   if (snap) {
     for (auto &t : snap->Tabeller)
@@ -207,14 +183,18 @@ bool GemTabellerOgSidefiler(GemSnapshot *snap) {
       if (TabelHentet(i)) ok = SaveTab(e.pTabDesc, e.pTabVar, nullptr) == 0;
     }
   }
-  const bool sideFiler = snap ? snap->fSideFiler : !SideFilerIkkeHentet;
-  if (!ok || !sideFiler) return false;
-  if (snap)
-    return SkrivKopi(&tdske, snap->Uger) == 0 && SkrivKopi(&tdtimoak, snap->Timoak) == 0 &&
-           SkrivKopi(&tdudplatim, snap->Udplatim) == 0 && SkrivKopi(&tdhontim, snap->Hontim) == 0 &&
-           AlleDataHentet();
-  return SaveSkemabeg() == 0 && SaveTimoak() == 0 && SaveUdplatim() == 0 && SaveHontim() == 0 &&
-         AlleDataHentet();
+  const bool medSideFiler = snap ? snap->fSideFiler : !SideFilerIkkeHentet;
+  if (!ok || !medSideFiler) return false;
+  if (!snap)
+    for (const TabDesc *pTd : kSideFilTyper) sideFiler->push_back(TagSideFil(pTd, false));
+  for (SideFilUdtag &u : snap ? snap->SideFiler : *sideFiler)
+    if (SkrivSideFil(u) != 0) return false;
+  return AlleDataHentet();
+}
+
+// The side files of a decided save are what the files on disk now hold.
+void SideFilerGemt(const std::vector<SideFilUdtag> &sideFiler) {
+  for (const SideFilUdtag &u : sideFiler) SideFilGemt(u);
 }
 
 // The consumed files into the running save's commit; whether there were any.
@@ -509,11 +489,13 @@ bool GemAlleData(HWND hDlg, uint8_t fGemGrupper) {
     const std::vector<FoelgeFil> foelge = FoelgeFiler();
     NulstillingIGemning();
     GemFoerTabeller();
-    const bool komplet = GemTabellerOgSidefiler(nullptr);
+    std::vector<SideFilUdtag> sideFiler;
+    const bool komplet = GemTabellerOgSidefiler(nullptr, &sideFiler);
     GemEfterTabeller(fGemGrupper);
     const bool fjerner = komplet && FjernForbrugte(forbrugt);
     if (komplet) FoelgeFilerIGemning(foelge);
     ok = g.Fuldfoer();
+    if (g.Besluttet()) SideFilerGemt(sideFiler);
     if (komplet && g.Besluttet()) {
       NulstillingGemt();
       FoelgeFilerGemt(foelge);
@@ -570,11 +552,12 @@ HANDLE StartAutoGemAlleData(AutoGemBlok *blok) {
     snap->Tabeller.push_back({e.pTabDesc, KopierTabel(e.pTabDesc, e.pTabVar)});
   }
   snap->fSideFiler = !SideFilerIkkeHentet;
-  if (snap->fSideFiler) {
-    snap->Uger = KopierBuckets(&tdske, true, UgeBucket);
-    snap->Timoak = KopierBuckets(&tdtimoak, false, TimoakMnd);
-    snap->Udplatim = KopierBuckets(&tdudplatim, false, UdplatimMnd);
-    snap->Hontim = KopierBuckets(&tdhontim, false, HontimMnd);
+  if (snap->fSideFiler)
+    for (const TabDesc *pTd : kSideFilTyper) snap->SideFiler.push_back(TagSideFil(pTd, true));
+  SidsteSnapshotKopi = {};
+  for (const SideFilUdtag &u : snap->SideFiler) {
+    SidsteSnapshotKopi.Buckets += u.KopieredeBuckets;
+    SidsteSnapshotKopi.Bytes += u.KopieredeBytes;
   }
   // The small files are written from the main thread with the snapshot.
   GemEfterTabeller(blok->fGemGrupper);
@@ -602,10 +585,11 @@ DWORD WINAPI AutoGemAlleData(LPVOID arg) {
   if (GemSnapshot *snap = blok->Snapshot) {
     blok->Snapshot = nullptr;
     snap->Gem->Tag();
-    const bool komplet = GemTabellerOgSidefiler(snap);
+    const bool komplet = GemTabellerOgSidefiler(snap, nullptr);
     const bool fjerner = komplet && FjernForbrugte(snap->Forbrugt);
     if (komplet) FoelgeFilerIGemning(snap->Foelge);
     ok = snap->Gem->Fuldfoer();
+    if (snap->Gem->Besluttet()) SideFilerGemt(snap->SideFiler);
     if (komplet && snap->Gem->Besluttet()) {
       NulstillingGemt();
       FoelgeFilerGemt(snap->Foelge);

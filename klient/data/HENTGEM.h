@@ -53,6 +53,14 @@ void LukVenteDialogTraad(VenteBlok *blok);
 // save takes its data.
 extern std::atomic<uint32_t> DataAendret;
 
+// What the last background save's snapshot copied of the side files: the
+// buckets marked since the files were last written.
+struct SnapshotKopi {
+  uint32_t Buckets = 0;
+  uint64_t Bytes = 0;
+};
+extern SnapshotKopi SidsteSnapshotKopi;
+
 // At start-up: the wait dialog, HentAlleData, the Elevplan import.
 void StartHentAlleData();
 // 0. Reads the tables, the side files and the files read with them under

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -150,10 +151,18 @@ const TabDesc tdtimoak = LavDesc("timoak", 'B', sizeof(TimoakRaekke), 10000, 3, 
 const TabDesc tdudplatim = LavDesc("udplatim", 'H', sizeof(UdplatimRaekke), 10000, 0, kUdplatimFelter);
 const TabDesc tdhontim = LavDesc("hontim", 'I', sizeof(HontimRaekke), 1000, 0, kHontimFelter);
 
-TabVar SkemabegUgeTab[ANTAL_UGEBUCKETS];
-TabVar TimoakMndTab[ANTAL_MNDBUCKETS];
-TabVar UdplatimMndTab[ANTAL_MNDBUCKETS];
-TabVar HontimMndTab[ANTAL_MNDBUCKETS];
+namespace {
+// Reached for writing only through the accessors that mark (Maerk).
+TabVar UgeTab[ANTAL_UGEBUCKETS];
+TabVar TimoakTab[ANTAL_MNDBUCKETS];
+TabVar UdplatimTab[ANTAL_MNDBUCKETS];
+TabVar HontimTab[ANTAL_MNDBUCKETS];
+}  // namespace
+
+const TabVar (&SkemabegUgeTab)[ANTAL_UGEBUCKETS] = UgeTab;
+const TabVar (&TimoakMndTab)[ANTAL_MNDBUCKETS] = TimoakTab;
+const TabVar (&UdplatimMndTab)[ANTAL_MNDBUCKETS] = UdplatimTab;
+const TabVar (&HontimMndTab)[ANTAL_MNDBUCKETS] = HontimTab;
 
 uint8_t *AktiPrioritetMinde = nullptr;
 uint32_t AktiPrioritetAntal = 0;
@@ -178,25 +187,25 @@ struct SideFil {
 };
 
 const SideFil kSkemabeg = {
-    &tdske, SkemabegUgeTab, true, "skemabeg.dat", "LoadSkemabeg",
+    &tdske, UgeTab, true, "skemabeg.dat", "LoadSkemabeg",
     "** Info: LoadSkemabeg(): mærkeligt ugenummer (%u)\n", nullptr,
     "** Fejl: LoadSkemabeg(): allokerng af %u records fejlede\n", false,
     "** Fejl: LoadSkemabeg(): læsning af data fejlede\n",
     "LoadSkemabeg: læsning af data fejlede\n"};
 const SideFil kTimoak = {
-    &tdtimoak, TimoakMndTab, false, "timoak.dat", "LoadTimoak",
+    &tdtimoak, TimoakTab, false, "timoak.dat", "LoadTimoak",
     "** Info: LoadTimoak(): mærkeligt MånedNummer (%u)\n",
     "** Fejl: LoadTimoak(): læsning af afsnit fejlede\n",
     "** Fejl: LoadTimoak(): allokering af %u records fejlede\n", true,
     "** Fejl: LoadTimoak(): læsning data fejlede\n", nullptr};
 const SideFil kUdplatim = {
-    &tdudplatim, UdplatimMndTab, false, "udplatim.dat", "LoadUdplatim",
+    &tdudplatim, UdplatimTab, false, "udplatim.dat", "LoadUdplatim",
     "** Info: LoadUdplatim(): mærkeligt MånedNummer (%u)\n",
     "** Fejl: LoadUdplatim(): læsning af afsnit fejlede\n",
     "** Fejl: LoadUdplatim(): allokerng af %u records fejlede", false,
     "** Fejl: LoadUdplatim(): læsning data fejlede\n", nullptr};
 const SideFil kHontim = {
-    &tdhontim, HontimMndTab, false, "hontim.dat", "LoadHontim",
+    &tdhontim, HontimTab, false, "hontim.dat", "LoadHontim",
     "** Info: LoadHontim: mærkeligt MånedNummer (%u)\n",
     "** Fejl: LoadHontim(): læsning af afsnit fejlede\n",
     "** Fejl: LoadHontim(): allokering af %u records fejlede", false,
@@ -214,15 +223,104 @@ TabVar *Bucket(const SideFil &s, uint32_t vaerdi) {
   return &s.Buckets[aarIdx * Slots(s) + nr];
 }
 
+// ---- What the file on disk holds of the buckets ----
+
+// Per side file, by slot (a bucket's place in its array, grown as slots are
+// met): each bucket's last mark, the mark the file on disk holds it at, and
+// where that file holds its rows. All of it under one lock: the background
+// save's thread tells what it wrote.
+struct Spor {
+  struct Slot {
+    uint64_t Gen = 0;      // the last mark; 0: as loaded
+    uint64_t GemtGen = 0;  // the mark the file holds the bucket at
+    uint64_t Pos = 0;      // its rows there
+    uint32_t Antal = 0;
+    uint64_t Hash = 0;     // of those rows
+  };
+  std::vector<Slot> Slots;
+  // The file on disk (Id) holds every bucket whose mark it holds, as
+  // Slots say.
+  bool Kendt = false;
+  // And it is byte for byte what a save of those buckets would write.
+  bool Kanonisk = false;
+  FilId Id;
+  Slot &Af(size_t slot) {
+    if (slot >= Slots.size()) Slots.resize(slot + 1);
+    return Slots[slot];
+  }
+};
+
+std::mutex SporLaas;
+Spor SporTab[4];
+uint64_t NaesteGen = 0;
+
+Spor &SporAf(const SideFil &s) {
+  return SporTab[&s == &kSkemabeg ? 0 : &s == &kTimoak ? 1 : &s == &kUdplatim ? 2 : 3];
+}
+
+size_t SlotAf(const SideFil &s, const TabVar *pTv) { return static_cast<size_t>(pTv - s.Buckets); }
+
+uint32_t AntalSlots(const SideFil &s) { return s.Uger ? ANTAL_UGEBUCKETS : ANTAL_MNDBUCKETS; }
+
+void Maerk(const SideFil &s, const TabVar *pTv) {
+  // Only the program's own buckets: a TabVar of a caller's own (a new
+  // period's) has no file behind it.
+  if (!pTv || pTv < s.Buckets || pTv >= s.Buckets + AntalSlots(s)) return;
+  std::lock_guard<std::mutex> l(SporLaas);
+  SporAf(s).Af(SlotAf(s, pTv)).Gen = ++NaesteGen;
+}
+
+// A hash of a bucket's rows, to find a change that missed its mark: four
+// lanes of 64-bit words, so that it runs at the speed of memory.
+uint64_t RaekkeHash(const uint8_t *p, size_t n) {
+  constexpr uint64_t k1 = 0x9E3779B97F4A7C15ull, k2 = 0xC2B2AE3D27D4EB4Full;
+  uint64_t h[4] = {k1 ^ n, k2, k1 * 3, k2 * 5};
+  const auto bland = [](uint64_t a, uint64_t v) {
+    a ^= v * k2;
+    a = (a << 31) | (a >> 33);
+    return a * k1;
+  };
+  for (; n >= 32; p += 32, n -= 32)
+    for (int i = 0; i < 4; ++i) {
+      uint64_t v;
+      memcpy(&v, p + 8 * i, 8);
+      h[i] = bland(h[i], v);
+    }
+  uint8_t rest[32] = {};
+  memcpy(rest, p, n);
+  for (int i = 0; i < 4; ++i) {
+    uint64_t v;
+    memcpy(&v, rest + 8 * i, 8);
+    h[i] = bland(h[i], v ^ n);
+  }
+  return bland(bland(h[0], h[1]), bland(h[2], h[3]));
+}
+
 void Tom(const SideFil &s) {
-  uint32_t n = s.Uger ? ANTAL_UGEBUCKETS : ANTAL_MNDBUCKETS;
+  const uint32_t n = AntalSlots(s);
   for (uint32_t i = 0; i < n; ++i)
     if (s.Buckets[i].pbTab || s.Buckets[i].wRecCnt) ResetTab(s.pTd, &s.Buckets[i], 0);
+  // Whatever the file holds, the buckets now hold none of it.
+  std::lock_guard<std::mutex> l(SporLaas);
+  Spor &sp = SporAf(s);
+  sp.Kendt = sp.Kanonisk = false;
+  for (auto &slot : sp.Slots) slot.Gen = ++NaesteGen;
+}
+
+// The header a save writes.
+DatHeader Hoved(const SideFil &s) {
+  DatHeader hdr{};
+  hdr.Version = version;
+  hdr.FilOrd = 0;
+  memcpy(hdr.RecSizeTekst, "RecSize", 8);
+  hdr.RecSize = s.pTd->RecSize;
+  return hdr;
 }
 
 // One section line "<week or month> <count>\n". 1 read, 0 end of file,
-// -1 not a section line.
-int LaesAfsnitLinje(FILE *f, long *vaerdi, unsigned long *antal) {
+// -1 not a section line. *pKanonisk: the line is written as a save writes
+// it.
+int LaesAfsnitLinje(FILE *f, long *vaerdi, unsigned long *antal, bool *pKanonisk) {
   char linje[64];
   size_t n = 0;
   int c;
@@ -232,6 +330,8 @@ int LaesAfsnitLinje(FILE *f, long *vaerdi, unsigned long *antal) {
   }
   if (c == EOF && n == 0) return 0;
   linje[n] = 0;
+  *pKanonisk = c == '\n';
+  const std::string raa = linje;
   char *p = linje;
   while (*p == ' ' || *p == '\t') ++p;
   if (*p < '0' || *p > '9') return -1;
@@ -245,7 +345,11 @@ int LaesAfsnitLinje(FILE *f, long *vaerdi, unsigned long *antal) {
   *antal = strtoul(p, &slut, 10);
   if (errno || slut == p) return -1;
   while (*slut == ' ' || *slut == '\t' || *slut == '\r') ++slut;
-  return *slut == 0 ? 1 : -1;
+  if (*slut != 0) return -1;
+  char kanon[64];
+  snprintf(kanon, sizeof kanon, "%ld %u", *vaerdi, static_cast<unsigned>(*antal));
+  *pKanonisk = *pKanonisk && raa == kanon;
+  return 1;
 }
 
 bool Spring(FILE *f, uint64_t bytes) {
@@ -256,6 +360,10 @@ bool Spring(FILE *f, uint64_t bytes) {
 // there and cannot be read (a file that is not there holds no rows).
 int Laes(const SideFil &s) {
   Tom(s);
+  {
+    std::lock_guard<std::mutex> l(SporLaas);
+    SporAf(s).Slots.clear();
+  }
   char sti[kStiLaengde];
   if (!DataFilSti(sti, sizeof sti, s.FilNavn, "")) return 0;
   int h = ProbeDatHeaderFil(s.pTd, sti);
@@ -284,18 +392,32 @@ int Laes(const SideFil &s) {
   DirekteLaesning direkte(sti);
   const uint32_t foerste = s.Uger ? SkemaPeriode.FoersteUge : SkemaPeriode.FoersteMaaned;
   const uint32_t sidste = s.Uger ? SkemaPeriode.SidsteUge : SkemaPeriode.SidsteMaaned;
+  // Whether the file is what a save of the buckets read would write: the
+  // header a save writes, then each section of the period in its order, as
+  // a save writes its line, up to the end.
+  const DatHeader hdr = Hoved(s);
+  uint8_t filHoved[sizeof hdr] = {};
+  bool kanonisk = h == DATHEADER_NY && direkte.Laes(0, filHoved, sizeof filHoved) == sizeof filHoved &&
+                  memcmp(filHoved, &hdr, sizeof hdr) == 0;
+  long sidsteVaerdi = 0;
+  std::vector<std::pair<size_t, Spor::Slot>> steder;
   int res = 0;
   for (;;) {
     long vaerdi;
     unsigned long antal;
-    int l = LaesAfsnitLinje(f, &vaerdi, &antal);
+    bool linjeKanonisk = false;
+    int l = LaesAfsnitLinje(f, &vaerdi, &antal, &linjeKanonisk);
     if (l == 0) break;
     if (l < 0) {
       if (s.AfsnitFejl) LogPrintf("%s", s.AfsnitFejl);
+      kanonisk = false;
       break;
     }
+    kanonisk = kanonisk && linjeKanonisk && antal > 0 && vaerdi > sidsteVaerdi;
+    sidsteVaerdi = vaerdi;
     const uint64_t bytes = static_cast<uint64_t>(antal) * raekke;
     if (vaerdi < static_cast<long>(foerste) || vaerdi > static_cast<long>(sidste)) {
+      kanonisk = false;
       if (!Spring(f, bytes)) {
         res = ulaeselig(errno);
         break;
@@ -304,6 +426,7 @@ int Laes(const SideFil &s) {
     }
     TabVar *pTv = Bucket(s, static_cast<uint32_t>(vaerdi));
     if (!pTv) {
+      kanonisk = false;
       LogPrintf(s.MaerkeligtFmt, static_cast<unsigned>(vaerdi % 100));
       // Its rows are passed over, so the next section is read from its line.
       if (!Spring(f, bytes)) {
@@ -340,11 +463,39 @@ int Laes(const SideFil &s) {
       break;
     }
     pTv->wRecCnt = static_cast<uint32_t>(antal);
+    Spor::Slot st;
+    st.Pos = static_cast<uint64_t>(pos);
+    st.Antal = pTv->wRecCnt;
+    st.Hash = RaekkeHash(pTv->pbTab, static_cast<size_t>(bytes));
+    // Empty rows at the end, which a save trims: the bucket is not as the
+    // file holds it.
+    if (RecStatus(s.pTd, GetRec(s.pTd, pTv, pTv->wRecCnt - 1)) == 0) {
+      st.Gen = 1;
+      kanonisk = false;
+    }
+    steder.push_back({SlotAf(s, pTv), st});
   }
   // A read that failed ends the sections as the file's end would: the
   // rows after it are not there, and a save would write the file without
   // them.
   if (res == 0 && ferror(f)) res = ulaeselig(errno);
+  FilId id;
+  if (res == 0 && HentFilId(sti, &id)) {
+    std::lock_guard<std::mutex> l(SporLaas);
+    Spor &sp = SporAf(s);
+    sp.Slots.clear();
+    // A week that came twice is held by its last section, as in memory.
+    for (auto &[slot, st] : steder) {
+      Spor::Slot &ny = sp.Af(slot);
+      ny = st;
+      // A mark of its own (1 above) is none the file holds.
+      ny.Gen = st.Gen ? ++NaesteGen : 0;
+      ny.GemtGen = 0;
+    }
+    sp.Id = id;
+    sp.Kendt = true;
+    sp.Kanonisk = kanonisk;
+  }
   fclose(f);
   return res;
 }
@@ -357,16 +508,17 @@ const SideFil *SideFilAf(const TabDesc *pTd) {
 
 // The header, then per week or month of the period that has rows its line
 // "<value> <rows>\n" and the rows; written whole through the crash-safe save.
+// What the program knows of the file on disk goes with it.
 int Skriv(const SideFil &s, const std::function<TabVar *(uint32_t)> &bucket) {
+  {
+    std::lock_guard<std::mutex> l(SporLaas);
+    SporAf(s).Kendt = false;
+  }
   char sti[kStiLaengde];
   if (!DataFilSti(sti, sizeof sti, s.FilNavn, "")) return -1;
   GemFil f;
   if (!f.Aabn(sti)) return -1;
-  DatHeader hdr{};
-  hdr.Version = version;
-  hdr.FilOrd = 0;
-  memcpy(hdr.RecSizeTekst, "RecSize", 8);
-  hdr.RecSize = s.pTd->RecSize;
+  const DatHeader hdr = Hoved(s);
   bool ok = f.Skriv(&hdr, sizeof hdr);
   const uint32_t antalIdx = s.Uger ? SkemaPeriode.AntalUger : SkemaPeriode.AntalMaaneder;
   for (uint32_t i = 1; i <= antalIdx && ok; ++i) {
@@ -381,25 +533,185 @@ int Skriv(const SideFil &s, const std::function<TabVar *(uint32_t)> &bucket) {
   return ok && f.Luk() ? 0 : -1;
 }
 
-int Skriv(const SideFil &s) {
-  return Skriv(s, [&s](uint32_t i) { return Bucket(s, s.Uger ? IndeksTilUge(i) : IndeksTilMaaned(i)); });
+uint32_t AntalIndeks(const SideFil &s) { return s.Uger ? SkemaPeriode.AntalUger : SkemaPeriode.AntalMaaneder; }
+
+TabVar *IndeksBucket(const SideFil &s, uint32_t i) { return Bucket(s, s.Uger ? IndeksTilUge(i) : IndeksTilMaaned(i)); }
+
+SideFilUdtag Tag(const SideFil &s, bool kopier) {
+  SideFilUdtag u;
+  u.pTd = s.pTd;
+  const uint32_t n = AntalIndeks(s);
+  u.Buckets.resize(n + 1);
+  char sti[kStiLaengde];
+  FilId id;
+  std::lock_guard<std::mutex> l(SporLaas);
+  Spor &sp = SporAf(s);
+  // The unmarked buckets come from the file only while it is the one the
+  // program last loaded or saved: a save of another program, or of this
+  // one outside save all, may have written it since.
+  const bool fraFil = sp.Kendt && DataFilSti(sti, sizeof sti, s.FilNavn, "") && HentFilId(sti, &id) && id == sp.Id;
+  bool aendret = false;
+  bool fejlLogget = false;
+  for (uint32_t i = 1; i <= n; ++i) {
+    TabVar *pTv = IndeksBucket(s, i);
+    if (!pTv) continue;
+    SideFilUdtag::Bucket &b = u.Buckets[i];
+    const Spor::Slot slot = sp.Af(SlotAf(s, pTv));
+    b.Gen = slot.Gen;
+    if (fraFil && slot.Gen == slot.GemtGen) {
+      // As the file holds it; the live save checks that it still is.
+      if (pTv->pbTab) TrimTab(s.pTd, pTv);
+      const uint32_t antal = pTv->pbTab ? pTv->wRecCnt : 0;
+      bool somFilen = antal == slot.Antal;
+      if (somFilen && !kopier && antal > 0)
+        somFilen = RaekkeHash(pTv->pbTab, static_cast<size_t>(antal) * s.pTd->RecSize) == slot.Hash;
+      if (somFilen) {
+        b.Antal = slot.Antal;
+        b.FilPos = slot.Pos;
+        b.Hash = slot.Hash;
+        b.HashKendt = true;
+        continue;
+      }
+      if (!fejlLogget)
+        LogPrintf("** Fejl: Gem(%s): rækker ændret uden mærke (%u); de gemmes fra hukommelsen\n", s.FilNavn,
+                  static_cast<unsigned>(s.Uger ? IndeksTilUge(i) : IndeksTilMaaned(i)));
+      fejlLogget = true;
+    }
+    aendret = true;
+    if (!pTv->pbTab) continue;
+    TrimTab(s.pTd, pTv);
+    if (pTv->wRecCnt == 0) continue;
+    b.Antal = pTv->wRecCnt;
+    const size_t bytes = static_cast<size_t>(b.Antal) * s.pTd->RecSize;
+    if (kopier) {
+      std::unique_ptr<uint8_t[]> k(new uint8_t[bytes]);
+      memcpy(k.get(), pTv->pbTab, bytes);
+      b.Raekker = k.get();
+      u.Kopier.push_back(std::move(k));
+      ++u.KopieredeBuckets;
+      u.KopieredeBytes += bytes;
+    } else {
+      b.Raekker = pTv->pbTab;
+    }
+  }
+  u.Uaendret = fraFil && sp.Kanonisk && !aendret;
+  return u;
+}
+
+int SkrivUdtag(const SideFil &s, SideFilUdtag &u) {
+  u.NyPos.assign(u.Buckets.size(), 0);
+  u.Skrevet = false;
+  if (u.Uaendret) return 0;
+  char sti[kStiLaengde];
+  if (!DataFilSti(sti, sizeof sti, s.FilNavn, "")) return -1;
+  GemFil f;
+  if (!f.Aabn(sti)) return -1;
+  const DatHeader hdr = Hoved(s);
+  bool ok = f.Skriv(&hdr, sizeof hdr);
+  for (uint32_t i = 1; i < u.Buckets.size() && ok; ++i) {
+    SideFilUdtag::Bucket &b = u.Buckets[i];
+    if (b.Antal == 0) continue;
+    const uint32_t vaerdi = s.Uger ? IndeksTilUge(i) : IndeksTilMaaned(i);
+    const uint64_t bytes = static_cast<uint64_t>(b.Antal) * s.pTd->RecSize;
+    ok = f.Printf("%ld %u\n", static_cast<long>(vaerdi), b.Antal);
+    u.NyPos[i] = f.Position();
+    if (!ok) break;
+    if (b.Raekker) {
+      ok = f.Skriv(b.Raekker, static_cast<size_t>(bytes));
+      b.Hash = RaekkeHash(b.Raekker, static_cast<size_t>(bytes));
+      b.HashKendt = true;
+    } else {
+      ok = f.KopierGammel(b.FilPos, bytes);
+    }
+  }
+  ok = ok && f.Luk();
+  u.Skrevet = ok;
+  u.NyId = f.NyId();
+  return ok ? 0 : -1;
+}
+
+void Gemt(const SideFil &s, const SideFilUdtag &u) {
+  std::lock_guard<std::mutex> l(SporLaas);
+  Spor &sp = SporAf(s);
+  if (u.Uaendret) return;
+  if (!u.Skrevet || u.NyId.Indeks == 0) {
+    sp.Kendt = false;
+    return;
+  }
+  for (uint32_t i = 1; i < u.Buckets.size(); ++i) {
+    TabVar *pTv = IndeksBucket(s, i);
+    if (!pTv) continue;
+    const SideFilUdtag::Bucket &b = u.Buckets[i];
+    Spor::Slot &slot = sp.Af(SlotAf(s, pTv));
+    slot.GemtGen = b.Gen;
+    slot.Antal = b.Antal;
+    slot.Pos = u.NyPos[i];
+    slot.Hash = b.Hash;
+  }
+  sp.Id = u.NyId;
+  sp.Kendt = sp.Kanonisk = true;
+}
+
+// The live side file through a take of its own: saved with the running
+// save, or as a save of its own (whose end this knows).
+int SkrivLevende(const SideFil &s) {
+  const bool egen = !GemningKoerer();
+  SideFilUdtag u = Tag(s, false);
+  const int r = SkrivUdtag(s, u);
+  if (egen && r == 0) {
+    Gemt(s, u);
+  } else if (!u.Uaendret) {
+    // Whether the save that holds it is decided is its owner's to know.
+    std::lock_guard<std::mutex> l(SporLaas);
+    SporAf(s).Kendt = false;
+  }
+  return r;
 }
 
 }  // namespace
 
-TabVar *SkemabegBucket(Uge uge) { return Bucket(kSkemabeg, uge); }
-TabVar *TimoakBucket(Maaned m) { return Bucket(kTimoak, m); }
-TabVar *UdplatimBucket(Maaned m) { return Bucket(kUdplatim, m); }
-TabVar *HontimBucket(Maaned m) { return Bucket(kHontim, m); }
+TabVar *SkemabegBucket(Uge uge) {
+  TabVar *b = Bucket(kSkemabeg, uge);
+  Maerk(kSkemabeg, b);
+  return b;
+}
+TabVar *TimoakBucket(Maaned m) {
+  TabVar *b = Bucket(kTimoak, m);
+  Maerk(kTimoak, b);
+  return b;
+}
+TabVar *UdplatimBucket(Maaned m) {
+  TabVar *b = Bucket(kUdplatim, m);
+  Maerk(kUdplatim, b);
+  return b;
+}
+TabVar *HontimBucket(Maaned m) {
+  TabVar *b = Bucket(kHontim, m);
+  Maerk(kHontim, b);
+  return b;
+}
+const TabVar *SkemabegBucketLaes(Uge uge) { return Bucket(kSkemabeg, uge); }
+const TabVar *TimoakBucketLaes(Maaned m) { return Bucket(kTimoak, m); }
+const TabVar *UdplatimBucketLaes(Maaned m) { return Bucket(kUdplatim, m); }
+const TabVar *HontimBucketLaes(Maaned m) { return Bucket(kHontim, m); }
+
+void BucketAendret(const TabDesc *pTd, const TabVar *pTv) {
+  if (const SideFil *s = SideFilAf(pTd)) Maerk(*s, pTv);
+}
+
+TabVar *SkrivbarBucket(const TabDesc *pTd, const TabVar *pTv) {
+  BucketAendret(pTd, pTv);
+  return const_cast<TabVar *>(pTv);
+}
 
 int LoadSkemabeg() { return Laes(kSkemabeg); }
 int LoadTimoak() { return Laes(kTimoak); }
 int LoadUdplatim() { return Laes(kUdplatim); }
 int LoadHontim() { return Laes(kHontim); }
-int SaveSkemabeg() { return Skriv(kSkemabeg); }
-int SaveTimoak() { return Skriv(kTimoak); }
-int SaveUdplatim() { return Skriv(kUdplatim); }
-int SaveHontim() { return Skriv(kHontim); }
+int SaveSkemabeg() { return SkrivLevende(kSkemabeg); }
+int SaveTimoak() { return SkrivLevende(kTimoak); }
+int SaveUdplatim() { return SkrivLevende(kUdplatim); }
+int SaveHontim() { return SkrivLevende(kHontim); }
 void TomSkemabeg() { Tom(kSkemabeg); }
 void TomTimoak() { Tom(kTimoak); }
 void TomUdplatim() { Tom(kUdplatim); }
@@ -408,6 +720,21 @@ void TomHontim() { Tom(kHontim); }
 int SkrivSideFil(const TabDesc *pTd, const std::function<TabVar *(uint32_t indeks)> &bucket) {
   const SideFil *s = SideFilAf(pTd);
   return s ? Skriv(*s, bucket) : -1;
+}
+
+SideFilUdtag TagSideFil(const TabDesc *pTd, bool kopier) {
+  const SideFil *s = SideFilAf(pTd);
+  if (!s) return {};
+  return Tag(*s, kopier);
+}
+
+int SkrivSideFil(SideFilUdtag &u) {
+  const SideFil *s = SideFilAf(u.pTd);
+  return s ? SkrivUdtag(*s, u) : -1;
+}
+
+void SideFilGemt(const SideFilUdtag &u) {
+  if (const SideFil *s = SideFilAf(u.pTd)) Gemt(*s, u);
 }
 
 // ---- Activity priorities ----

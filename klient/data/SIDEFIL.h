@@ -8,8 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "DATO.h"
+#include "GEMNING.h"
 #include "SKEREC.h"
 #include "TABREG.h"
 
@@ -82,18 +85,85 @@ constexpr uint32_t MND_SLOTS = 13;
 constexpr uint32_t ANTAL_UGEBUCKETS = kMaxAarIPeriode * UGE_SLOTS;
 constexpr uint32_t ANTAL_MNDBUCKETS = kMaxAarIPeriode * MND_SLOTS;
 
-extern TabVar SkemabegUgeTab[ANTAL_UGEBUCKETS];
-extern TabVar TimoakMndTab[ANTAL_MNDBUCKETS];
-extern TabVar UdplatimMndTab[ANTAL_MNDBUCKETS];
-extern TabVar HontimMndTab[ANTAL_MNDBUCKETS];
+// The buckets by slot, for reading: a bucket whose rows may change is
+// reached through an accessor that marks it (below), so that a save knows
+// what changed.
+extern const TabVar (&SkemabegUgeTab)[ANTAL_UGEBUCKETS];
+extern const TabVar (&TimoakMndTab)[ANTAL_MNDBUCKETS];
+extern const TabVar (&UdplatimMndTab)[ANTAL_MNDBUCKETS];
+extern const TabVar (&HontimMndTab)[ANTAL_MNDBUCKETS];
 
 // The bucket of a week (YYYYWW) or a month (YYYYMM); null when the week or
 // month number is outside 1..53 or 1..12 or the year lies before the
-// period's first year or too far after it.
+// period's first year or too far after it. The bucket is marked changed
+// (BucketAendret): these are for code that may change its rows.
 TabVar *SkemabegBucket(Uge uge);
 TabVar *TimoakBucket(Maaned maaned);
 TabVar *UdplatimBucket(Maaned maaned);
 TabVar *HontimBucket(Maaned maaned);
+// The same for reading: no mark. Nothing may change a row of a bucket
+// reached through these.
+const TabVar *SkemabegBucketLaes(Uge uge);
+const TabVar *TimoakBucketLaes(Maaned maaned);
+const TabVar *UdplatimBucketLaes(Maaned maaned);
+const TabVar *HontimBucketLaes(Maaned maaned);
+
+// ---- What changed since the file on disk was written ----
+//
+// A bucket changed since its side file was last loaded or saved carries a
+// mark, as a table's changed block does (pfSave): the accessors above mark
+// the bucket they give, and code that reaches a bucket otherwise (the
+// arrays, a TabVar kept from before) marks it here. A save writes the
+// marked buckets from memory and takes the others from the file on disk,
+// which holds them as they are; a side file with no marked bucket, which
+// is still the file the program last loaded or saved, is left as it is
+// without being read. The mark is taken when the bucket is reached, so a
+// bucket reached for writing is written before the main thread returns to
+// its messages (where a background save may take it), never kept for a
+// later write. pTd: tdske, tdtimoak, tdudplatim or tdhontim.
+void BucketAendret(const TabDesc *pTd, const TabVar *pTv);
+// A bucket reached for reading (the arrays above), marked and given for
+// writing.
+TabVar *SkrivbarBucket(const TabDesc *pTd, const TabVar *pTv);
+
+// A side file as a save writes it, taken on the main thread: per week or
+// month index of the period (1..n) its rows, from memory or from the file
+// on disk.
+struct SideFilUdtag {
+  struct Bucket {
+    const uint8_t *Raekker = nullptr;  // in memory; null: from the file
+    uint32_t Antal = 0;
+    uint64_t FilPos = 0;  // the rows in the file on disk, when not in memory
+    uint64_t Gen = 0;     // the bucket's mark when taken
+    uint64_t Hash = 0;    // of the rows, once known
+    bool HashKendt = false;
+  };
+  const TabDesc *pTd = nullptr;
+  std::vector<Bucket> Buckets;  // by index; 0 unused
+  // The rows a background save copied, freed with the take.
+  std::vector<std::unique_ptr<uint8_t[]>> Kopier;
+  // The file on disk is what the save would write: it is left alone.
+  bool Uaendret = false;
+  // Set by SkrivSideFil: where each bucket's rows went, and the file.
+  std::vector<uint64_t> NyPos;
+  bool Skrevet = false;
+  FilId NyId;
+  // How many buckets the take copied, and their bytes.
+  uint32_t KopieredeBuckets = 0;
+  uint64_t KopieredeBytes = 0;
+};
+// kopier: the background save's snapshot, whose marked buckets are copied
+// (the main thread goes on changing them); else the marked buckets are
+// referred to where they are, and every unmarked one is checked against
+// what the file holds (a change that missed its mark is written too, and
+// logged).
+SideFilUdtag TagSideFil(const TabDesc *pTd, bool kopier);
+// Writes it into the running save (or a save of its own): 0, or -1 when
+// the file cannot be written.
+int SkrivSideFil(SideFilUdtag &u);
+// The save that wrote it was decided: the file on disk now holds the
+// buckets as they were taken.
+void SideFilGemt(const SideFilUdtag &u);
 
 // 0; -1 on a read error, a failed allocation or a header whose row size
 // differs and cannot be converted. A missing file gives empty buckets. The
@@ -109,9 +179,9 @@ int SaveSkemabeg();
 int SaveTimoak();
 int SaveUdplatim();
 int SaveHontim();
-// The side file of tdske, tdtimoak, tdudplatim or tdhontim written from the
-// buckets that bucket() gives per week or month index of the period (null:
-// none); the live writers above and the background save's copies share it.
+// The side file of tdske, tdtimoak, tdudplatim or tdhontim written whole
+// from the buckets that bucket() gives per week or month index of the
+// period (null: none), which need not be the program's own (a new period's).
 int SkrivSideFil(const TabDesc *pTd, const std::function<TabVar *(uint32_t indeks)> &bucket);
 // Frees every bucket of a kind.
 void TomSkemabeg();

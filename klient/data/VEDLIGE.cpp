@@ -26,24 +26,26 @@ constexpr uint32_t kAakrelGraense = 65000 - 10000;
 
 uint8_t EgenInst() { return GlobalIndstillinger.insnr; }
 
-SkeRec LaesSke(TabVar *pTv, uint32_t r) {
+SkeRec LaesSke(const TabVar *pTv, uint32_t r) {
   SkeRec s;
   memcpy(&s, GetRec(&tdske, pTv, r), sizeof s);
   return s;
 }
-void SkrivSke(TabVar *pTv, uint32_t r, const SkeRec &s) { memcpy(GetRec(&tdske, pTv, r), &s, sizeof s); }
-TimoakRaekke LaesTim(TabVar *pTv, uint32_t r) {
+void SkrivSke(const TabVar *pTv, uint32_t r, const SkeRec &s) {
+  memcpy(GetRec(&tdske, SkrivbarBucket(&tdske, pTv), r), &s, sizeof s);
+}
+TimoakRaekke LaesTim(const TabVar *pTv, uint32_t r) {
   TimoakRaekke t;
   memcpy(&t, GetRec(&tdtimoak, pTv, r), sizeof t);
   return t;
 }
-void SkrivTim(TabVar *pTv, uint32_t r, const TimoakRaekke &t) {
-  memcpy(GetRec(&tdtimoak, pTv, r), &t, sizeof t);
+void SkrivTim(const TabVar *pTv, uint32_t r, const TimoakRaekke &t) {
+  memcpy(GetRec(&tdtimoak, SkrivbarBucket(&tdtimoak, pTv), r), &t, sizeof t);
 }
 
 template <typename F>
 void ForHverSkeRaekke(F f) {
-  for (TabVar &b : SkemabegUgeTab)
+  for (const TabVar &b : SkemabegUgeTab)
     for (uint32_t r = 1; r < b.wRecCnt; ++r) {
       SkeRec s = LaesSke(&b, r);
       if (f(s, r)) SkrivSke(&b, r, s);
@@ -52,7 +54,7 @@ void ForHverSkeRaekke(F f) {
 
 template <typename F>
 void ForHverTimRaekke(F f) {
-  for (TabVar &b : TimoakMndTab)
+  for (const TabVar &b : TimoakMndTab)
     for (uint32_t r = 1; r < b.wRecCnt; ++r) {
       TimoakRaekke t = LaesTim(&b, r);
       if (f(t)) SkrivTim(&b, r, t);
@@ -71,8 +73,9 @@ void Tael(uint32_t status, uint8_t ejer, uint8_t maerke, int basis) {
 // Keeps the rows that pass, in order, at the front; one empty row stays
 // after them when any row was dropped.
 template <typename Behold, typename Flyttet>
-void Komprimer(const TabDesc *pTd, TabVar *pTv, Behold behold, Flyttet flyttet) {
-  if (pTv->wRecCnt < 2) return;
+void Komprimer(const TabDesc *pTd, const TabVar *laes, Behold behold, Flyttet flyttet) {
+  if (laes->wRecCnt < 2) return;
+  TabVar *pTv = SkrivbarBucket(pTd, laes);
   uint32_t w = 1;
   for (uint32_t r = 1; r < pTv->wRecCnt; ++r) {
     if (!behold(GetRec(pTd, pTv, r))) continue;
@@ -163,7 +166,7 @@ void SletEgenKonflikt() {
 }
 
 void KomprimerSkemabeg() {
-  for (TabVar &b : SkemabegUgeTab) {
+  for (const TabVar &b : SkemabegUgeTab) {
     uint32_t f = 0;
     Komprimer(
         &tdske, &b,
@@ -183,7 +186,7 @@ void KomprimerSkemabeg() {
 }
 
 void KomprimerTimoak() {
-  for (TabVar &b : TimoakMndTab)
+  for (const TabVar &b : TimoakMndTab)
     Komprimer(
         &tdtimoak, &b, [](const uint8_t *p) { return p[offsetof(TimoakRaekke, Status)] != 0; },
         [](uint32_t, uint32_t) {});

@@ -207,7 +207,7 @@ void SkrivParametre(AutoSkemaDok *dok, const AutoSkemaEksport &e) {
 
 void SkrivSkemabegivenheder(AutoSkemaDok *dok, AutoSkemaEksport *e) {
   dok->Printf("\"skemabegivenheder\":[");
-  const TabVar *b = SkemabegBucket(e->uge);
+  const TabVar *b = SkemabegBucketLaes(e->uge);
   std::vector<std::pair<uint64_t, uint32_t>> taelling;
   bool foersteBeg = true;
   const uint8_t insnr = static_cast<uint8_t>(GlobalIndstillinger.insnr);

@@ -141,7 +141,7 @@ std::vector<ExpSkemaLinje> ExpSkemaLinjer(Dato fra, Dato til) {
   const UgeIndeks foerste = Indeks(fra), sidste = Indeks(til);
   for (UgeIndeks i = foerste; i <= sidste && SkemaPeriode.AntalUger; ++i) {
     const Uge uge = IndeksTilUge(i);
-    const TabVar *b = SkemabegBucket(uge);
+    const TabVar *b = SkemabegBucketLaes(uge);
     for (uint32_t r = 1; b && r < b->wRecCnt; ++r) {
       const SkeRec &s = *Post<SkeRec>(tdske, *b, r);
       if (s.Forste != r || (s.Status & 0x48) != 0x40) continue;

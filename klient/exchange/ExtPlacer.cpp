@@ -82,10 +82,10 @@ uint8_t UgeNr(UgeIndeks w) { return static_cast<uint8_t>(IndeksTilUgeNr(w)); }
 // is a copy, so f may delete the event.
 template <class F>
 void ForHverRaekke(UgeIndeks w, F f) {
-  const TabVar *b = BegBucket(Aar(w), UgeNr(w));
+  const TabVar *b = BegBucketLaes(Aar(w), UgeNr(w));
   if (!b) return;
   for (uint32_t r = 1; r < b->wRecCnt; ++r) {
-    const SkeRec *p = BegRaekke(Aar(w), UgeNr(w), r);
+    const SkeRec *p = BegRaekkeLaes(Aar(w), UgeNr(w), r);
     if (!p) continue;
     const SkeRec s = *p;
     f(r, s);

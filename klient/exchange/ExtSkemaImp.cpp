@@ -400,7 +400,7 @@ bool FindEksisterendeSkema(const ImportLektioner &lektioner, Dato fra, Dato til,
     const AnfoRec *ansat = m.anfo_id ? TabRec<AnfoRec>(tvanfo, m.anfo_id) : nullptr;
     for (UgeIndeks w = std::max<UgeIndeks>(foerste, 1); w <= std::min(sidste, SkemaPeriode.AntalUger); ++w) {
       if ((w == foerste && ugedag < fraDag) || (w == sidste && ugedag > tilDag)) continue;
-      const TabVar *b = SkemabegBucket(IndeksTilUge(w));
+      const TabVar *b = SkemabegBucketLaes(IndeksTilUge(w));
       for (uint32_t r = 1; b && r < b->wRecCnt; ++r) {
         SkeRec s;
         memcpy(&s, GetRec(&tdske, b, r), sizeof s);

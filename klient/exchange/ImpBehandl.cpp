@@ -111,7 +111,7 @@ uint32_t MestBrugteRingSystem() {
   if (tvrisy.wRecCnt < 2) return 0;
   std::vector<uint32_t> brugt(tvrisy.wRecCnt, 0);
   for (UgeIndeks i = 1; i <= SkemaPeriode.AntalUger; ++i) {
-    const TabVar *b = SkemabegBucket(IndeksTilUge(i));
+    const TabVar *b = SkemabegBucketLaes(IndeksTilUge(i));
     if (b == nullptr) continue;
     for (uint32_t r = 1; r < b->wRecCnt; ++r) {
       const auto *s = reinterpret_cast<const SkeRec *>(GetRec(&tdske, b, r));

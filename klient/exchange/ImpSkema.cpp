@@ -217,7 +217,7 @@ void ErstatAendret(Laeser &l, const TidsFelter &t) {
     TabVar *b = BegBucket(aarIdx, uge);
     if (!b) continue;
     for (uint32_t r = 1; r < b->wRecCnt; ++r) {
-      const SkeRec *s = BegRaekke(aarIdx, uge, r);
+      const SkeRec *s = BegRaekkeLaes(aarIdx, uge, r);
       if (!s || s->Status == 0 || s->id != t.id) continue;
       const uint32_t forste = s->Forste;
       AVS gl = {};

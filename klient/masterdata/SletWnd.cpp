@@ -264,7 +264,7 @@ void SletOptaelling(SletWS *ws) {
     tavo::AssertFailed("SletWS->Maerke != NULL", kModul, __LINE__);
   ws->AntalRec = antal;
   for (UgeIndeks w = 1; w <= SkemaPeriode.AntalUger; ++w) {
-    const TabVar *b = SkemabegBucket(IndeksTilUge(w));
+    const TabVar *b = SkemabegBucketLaes(IndeksTilUge(w));
     for (uint32_t r = 1; b && r < b->wRecCnt; ++r) {
       const auto *s = reinterpret_cast<const SkeRec *>(GetRec(&tdske, b, r));
       if (s) Tael(ws, ObjektAf(ws->Bogstav, s), s->Ejer, static_cast<uint8_t>(s->Status), SLET_EGNE_BEG);
@@ -272,7 +272,7 @@ void SletOptaelling(SletWS *ws) {
   }
   if (ws->Bogstav != 'L')
     for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m) {
-      const TabVar *b = TimoakBucket(IndeksTilMaaned(m));
+      const TabVar *b = TimoakBucketLaes(IndeksTilMaaned(m));
       for (uint32_t r = 1; b && r < b->wRecCnt; ++r) {
         const auto *t = reinterpret_cast<const TimoakRaekke *>(GetRec(&tdtimoak, b, r));
         if (t) Tael(ws, ws->Bogstav == 'K' ? t->akti_id : t->anfo_id, t->Ejer, t->Status, SLET_EGNE_POST);

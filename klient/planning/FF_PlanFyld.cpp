@@ -2046,7 +2046,7 @@ void HentSkemaTimer(Plan *plan) {
   std::vector<uint32_t> aktier;
   for (uint32_t u = fra; u <= til; ++u) {
     const Uge uge = IndeksTilUge(u);
-    const TabVar *tv = SkemabegBucket(uge);
+    const TabVar *tv = SkemabegBucketLaes(uge);
     if (!tv || !tv->pbTab) continue;
     const uint32_t mandag = DatoTilDagNr(UgeDagTilDato(uge, 1));
     const SkeRec *rk = reinterpret_cast<const SkeRec *>(tv->pbTab);
@@ -2180,7 +2180,7 @@ struct PostLaesning {
 
   explicit PostLaesning(uint32_t antalUger) : ugeAntal(antalUger) {
     for (MaanedIndeks mi = 1; mi <= SkemaPeriode.AntalMaaneder; ++mi) {
-      const TabVar *tv = TimoakBucket(IndeksTilMaaned(mi));
+      const TabVar *tv = TimoakBucketLaes(IndeksTilMaaned(mi));
       if (!tv || !tv->pbTab) continue;
       maaneder.push_back({reinterpret_cast<const TimoakRaekke *>(tv->pbTab), tv->wRecCnt});
       iAlt += tv->wRecCnt;
@@ -2224,7 +2224,7 @@ struct PostLaesning {
   // Only the months and the memberships, for Gaelder.
   PostLaesning(uint32_t antalUger, bool) : ugeAntal(antalUger) {
     for (MaanedIndeks mi = 1; mi <= SkemaPeriode.AntalMaaneder; ++mi) {
-      const TabVar *tv = TimoakBucket(IndeksTilMaaned(mi));
+      const TabVar *tv = TimoakBucketLaes(IndeksTilMaaned(mi));
       if (tv && tv->pbTab) maaneder.push_back({reinterpret_cast<const TimoakRaekke *>(tv->pbTab), tv->wRecCnt});
     }
   }
@@ -2565,7 +2565,7 @@ void BygAnfoSkfaKryds(Plan *plan) {
   plan->KrydsAnfoAntal = anfoer;
   plan->KrydsFagAntal = fag;
   for (uint32_t u = 1; u <= SkemaPeriode.AntalUger; ++u) {
-    const TabVar *tv = SkemabegBucket(IndeksTilUge(u));
+    const TabVar *tv = SkemabegBucketLaes(IndeksTilUge(u));
     if (!tv || !tv->pbTab) continue;
     const SkeRec *rk = reinterpret_cast<const SkeRec *>(tv->pbTab);
     for (uint32_t i = 1; i < tv->wRecCnt; ++i) {
@@ -2885,7 +2885,7 @@ void BeregnElevLektioner(Plan *plan, uint32_t gruppe, BruttoTabel *tab) {
   };
   std::unordered_map<Noegle, uint32_t, NoegleHash> lektioner;
   for (uint32_t u = 1; u <= sidsteUge; ++u) {
-    const TabVar *tv = SkemabegBucket(IndeksTilUge(u));
+    const TabVar *tv = SkemabegBucketLaes(IndeksTilUge(u));
     if (!tv || !tv->pbTab) continue;
     const SkeRec *rk = reinterpret_cast<const SkeRec *>(tv->pbTab);
     for (uint32_t i = 1; i < tv->wRecCnt; ++i) {

@@ -209,14 +209,14 @@ void TaelStatus(STATUSWS *ws) {
     uint32_t *kolonne = tal + size_t{k} * kStatusKoder;
     Optaelling o;
     if (ErPosteringer(ws)) {
-      const TabVar *b = TimoakBucket(v);
+      const TabVar *b = TimoakBucketLaes(v);
       if (!b || !b->pbTab) continue;
       const auto *r = reinterpret_cast<const TimoakRaekke *>(b->pbTab);
       const uint32_t n = std::min(b->wRecCnt, b->AllocAntal);
       for (uint32_t i = 1; i < n; ++i)
         if (r[i].Status) o.Raekke(kolonne, r[i], false, insnr, superTavo);
     } else {
-      const TabVar *b = SkemabegBucket(v);
+      const TabVar *b = SkemabegBucketLaes(v);
       if (!b || !b->pbTab) continue;
       const auto *r = reinterpret_cast<const SkeRec *>(b->pbTab);
       const uint32_t n = std::min(b->wRecCnt, b->AllocAntal);
@@ -256,7 +256,7 @@ bool HarLoka(uint32_t l) { return l && l < tvloka.wRecCnt && !IsStjerneLoka(l); 
 
 uint32_t FindFoersteIStatusGruppe(const STATUSWS *ws) {
   const uint32_t kode = GruppeKode(ws, ws->PosY.Aktuel);
-  const TabVar *b = SkemabegBucket(IndeksTilUge(SkemaPeriode.AktuelUgeIndeks));
+  const TabVar *b = SkemabegBucketLaes(IndeksTilUge(SkemaPeriode.AktuelUgeIndeks));
   if (!kode || !b || !b->pbTab) return 0;
   const auto *r = reinterpret_cast<const SkeRec *>(b->pbTab);
   for (uint32_t i = 1; i < b->wRecCnt && i < b->AllocAntal; ++i) {

@@ -44,7 +44,7 @@ void *HentGensendAVS(uint32_t uge, uint32_t forste) {
   uint8_t aarIdx, nr;
   if (!Adresse(uge, &aarIdx, &nr)) return b;
   HentAVS(aarIdx, nr, forste, &b->avs, false);
-  if (const SkeRec *f = BegFoersteRaekke(aarIdx, nr, forste)) {
+  if (const SkeRec *f = BegFoersteRaekkeLaes(aarIdx, nr, forste)) {
     b->opdtid = f->opdtid;
     memcpy(b->aendretAf, f->AEndret_af, sizeof b->aendretAf - 1);
     b->aendretTid = f->AEndret_tid;

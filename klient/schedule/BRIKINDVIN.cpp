@@ -614,7 +614,7 @@ void GendanBrikIndTider(BrikIndStruct *b) {
   if (!b || !b->TidAendret || !b->HuskForste) return;
   const uint8_t aar = b->HuskAarIdx, uge = b->HuskUge;
   const uint32_t forste = b->HuskForste;
-  const SkeRec *f = BegFoersteRaekke(aar, uge, forste);
+  const SkeRec *f = BegFoersteRaekkeLaes(aar, uge, forste);
   // The address may no longer hold the event: rows move when a bucket is
   // compacted, and a new event's first row was never there.
   if (!f || f->id != b->HuskId || !SkeRaekkeLever(f->Status)) return;
@@ -960,7 +960,7 @@ bool BlokHarElevSammenfald(BrikIndStruct *b) {
   for (uint32_t w = 1; w < b->BlokUger; ++w) {
     if (!UgeHarMarkering(b, w)) continue;
     const uint8_t aar = IndeksTilAarOffset(w), uge = static_cast<uint8_t>(IndeksTilUgeNr(w));
-    const TabVar *bucket = BegBucket(aar, uge);
+    const TabVar *bucket = BegBucketLaes(aar, uge);
     if (!bucket) continue;
     const SkeRec *raekker = reinterpret_cast<const SkeRec *>(bucket->pbTab);
     for (uint32_t r = 1; r < bucket->wRecCnt; ++r) {

@@ -212,12 +212,12 @@ void FjernAktiFraSkema(uint32_t akti) {
     const Uge uge = IndeksTilUge(u);
     if (SkemaPeriode.LaasUge && uge <= SkemaPeriode.LaasUge) continue;
     const uint8_t aarIdx = AarIdx(u), nr = UgeNr(u);
-    const TabVar *b = BegBucket(aarIdx, nr);
+    const TabVar *b = BegBucketLaes(aarIdx, nr);
     if (!b || !b->pbTab) continue;
     // The events first: rewriting appends rows to the bucket being walked.
     std::vector<uint32_t> begivenheder;
     for (uint32_t r = 1; r < b->wRecCnt; ++r) {
-      const SkeRec *s = BegRaekke(aarIdx, nr, r);
+      const SkeRec *s = BegRaekkeLaes(aarIdx, nr, r);
       if (!s || !(s->Status & SKE_EGEN) || (s->Status & SKE_SLETTET) || s->akti_id != akti) continue;
       const uint32_t f = s->Forste;
       if (std::find(begivenheder.begin(), begivenheder.end(), f) == begivenheder.end()) begivenheder.push_back(f);

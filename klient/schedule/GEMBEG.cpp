@@ -197,10 +197,10 @@ bool KontrolDelene(BrikIndStruct *b, uint8_t *ud) {
 }
 
 void HuskGemt(BrikIndStruct *b, uint8_t aar, uint8_t uge) {
-  const TabVar *bucket = BegBucket(aar, uge);
+  const TabVar *bucket = BegBucketLaes(aar, uge);
   if (!bucket) return;
   for (uint32_t r = bucket->wRecCnt; r-- > 1;) {
-    const SkeRec *s = BegFoersteRaekke(aar, uge, r);
+    const SkeRec *s = BegFoersteRaekkeLaes(aar, uge, r);
     if (!s) continue;
     CleanupAVS(&BrikIndGemtAVS);
     HentAVS(aar, uge, r, &BrikIndGemtAVS, true);
@@ -457,7 +457,7 @@ const char *const kSaerligGrunde[] = {"", "Der er skema på dagen.", "Der skema 
 
 // The end (HHMM) of the employee's latest live schedule on the day; 0 none.
 uint32_t SkemaSlut(uint32_t anfo, uint32_t w, uint8_t dag) {
-  const TabVar *bucket = BegBucket(IndeksTilAarOffset(w), static_cast<uint8_t>(IndeksTilUgeNr(w)));
+  const TabVar *bucket = BegBucketLaes(IndeksTilAarOffset(w), static_cast<uint8_t>(IndeksTilUgeNr(w)));
   uint32_t slut = 0;
   if (!bucket || !bucket->pbTab) return 0;
   const SkeRec *r = reinterpret_cast<const SkeRec *>(bucket->pbTab);

@@ -221,7 +221,7 @@ void DagensSpand(const BrikIndStruct *b, uint32_t w, uint32_t dag, std::vector<S
   for (uint32_t k = 1; k <= ske->SkeVisAntal; ++k) {
     const SkeVisListe &l = ske->lpSkeVisListe[k];
     if (l.AarIndeks != aarIdx || l.Uge != ugeNr) continue;
-    const SkeRec *row = BegRaekke(l.AarIndeks, l.Uge, l.Forste);
+    const SkeRec *row = BegRaekkeLaes(l.AarIndeks, l.Uge, l.Forste);
     if (!row || row->Dag != dag) continue;
     uint32_t lektion = row->Lektion;
     if (!lektion) {
@@ -489,7 +489,7 @@ void MarkerOptagne(BrikIndStruct *b) {
   for (uint32_t w = 1; w < b->BlokUger; ++w) {
     if (!UgeHarMarkering(b, w)) continue;
     const uint8_t aarIdx = IndeksTilAarOffset(w), ugeNr = static_cast<uint8_t>(IndeksTilUgeNr(w));
-    const TabVar *bucket = BegBucket(aarIdx, ugeNr);
+    const TabVar *bucket = BegBucketLaes(aarIdx, ugeNr);
     if (!bucket || bucket->wRecCnt < 2) continue;
     bool nogen = false;
     for (uint32_t d = 1; d <= 7; ++d) {

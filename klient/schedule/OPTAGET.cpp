@@ -146,7 +146,7 @@ void MarkerSkemalagte(const SkeStruct *ske, const uint32_t *aktiviteter, uint32_
   if (!skemalagt || !aktiviteter) return;
   memset(skemalagt, 0, antal);
   const VisningsTilstandRec &v = VisningsTilstandFor(ske->Visning);
-  const TabVar *b = SkemabegBucket(IndeksTilUge(SkeAktuelUgeIndeks(ske)));
+  const TabVar *b = SkemabegBucketLaes(IndeksTilUge(SkeAktuelUgeIndeks(ske)));
   if (antal == 0 || !b || !b->pbTab) return;
   const bool dage = ske->Visning == 'D';
   Klokkeslaet dagStart = 0, dagSlut = 0;

@@ -343,7 +343,7 @@ SkemaTastSvar AutoSkemaVisning(HWND hwnd, SkeStruct *ske) {
   }
   UgeIndeks fundet = 0;
   for (UgeIndeks u = 1; u <= SkemaPeriode.AntalUger && !fundet; ++u) {
-    const TabVar *b = BegBucket(IndeksTilAarOffset(u), static_cast<uint8_t>(IndeksTilUgeNr(u)));
+    const TabVar *b = BegBucketLaes(IndeksTilAarOffset(u), static_cast<uint8_t>(IndeksTilUgeNr(u)));
     for (uint32_t r = 1; b && b->pbTab && r < b->wRecCnt && !fundet; ++r) {
       const SkeRec *s = reinterpret_cast<const SkeRec *>(b->pbTab + static_cast<size_t>(r) * sizeof(SkeRec));
       if (s->Status & (SKE_AUTOSKEMA | SKE_MAERKE1)) fundet = u;

@@ -57,13 +57,13 @@ uint8_t DelOptaget(AVS *avs, char del, uint32_t raekkens, bool dropBusy) {
   return 0;
 }
 
-TabVar *DatoBucket(Dato dato) {
+const TabVar *DatoBucket(Dato dato) {
   Uge uge = 0;
   uint8_t ugedag = 0;
   DatoTilUge(dato, &uge, &ugedag);
   const UgeIndeks i = UgeTilIndeks(uge);
   if (i == 0) return &SkemabegUgeTab[0];
-  return SkemabegBucket(IndeksTilUge(i));
+  return SkemabegBucketLaes(IndeksTilUge(i));
 }
 
 // The activity of a row counts for the busy test itself.

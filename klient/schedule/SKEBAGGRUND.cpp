@@ -100,7 +100,7 @@ void GaaRaekker(SkeStruct *ske, char art, uint32_t id, Dato fra, Dato til, Skriv
   const Klokkeslaet dagSlut = static_cast<Klokkeslaet>(GlobalIndstillinger.sluttid);
   for (UgeIndeks w = w1; w <= w2; ++w) {
     const Uge uge = IndeksTilUge(w);
-    const TabVar *b = SkemabegBucket(uge);
+    const TabVar *b = SkemabegBucketLaes(uge);
     if (!b || !b->pbTab) continue;
     for (uint32_t r = 1; r < b->wRecCnt; ++r) {
       const SkeRec &s = *reinterpret_cast<const SkeRec *>(b->pbTab + static_cast<size_t>(r) * sizeof(SkeRec));

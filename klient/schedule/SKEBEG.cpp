@@ -112,26 +112,40 @@ void TilfoejRaekke(const SkeRec &s, AVS *avs) {
 AVS AktuelAVS = TomtAVS();
 AVS GammelAVS = TomtAVS();
 
-TabVar *BegBucket(uint8_t aarIdx, uint8_t uge) {
+const TabVar *BegBucketLaes(uint8_t aarIdx, uint8_t uge) {
   if (uge < 1 || uge >= UGE_SLOTS) return nullptr;
   return &SkemabegUgeTab[static_cast<size_t>(aarIdx) * UGE_SLOTS + uge];
 }
 
-SkeRec *BegRaekke(uint8_t aarIdx, uint8_t uge, uint32_t r) {
-  const TabVar *b = BegBucket(aarIdx, uge);
+const SkeRec *BegRaekkeLaes(uint8_t aarIdx, uint8_t uge, uint32_t r) {
+  const TabVar *b = BegBucketLaes(aarIdx, uge);
   if (!b || !b->pbTab || r == 0 || r >= b->wRecCnt) return nullptr;
-  return reinterpret_cast<SkeRec *>(b->pbTab + static_cast<size_t>(r) * sizeof(SkeRec));
+  return reinterpret_cast<const SkeRec *>(b->pbTab + static_cast<size_t>(r) * sizeof(SkeRec));
+}
+
+const SkeRec *BegFoersteRaekkeLaes(uint8_t aarIdx, uint8_t uge, uint32_t forste) {
+  const SkeRec *f = BegRaekkeLaes(aarIdx, uge, forste);
+  return f && f->Status != 0 && f->Forste == forste ? f : nullptr;
+}
+
+TabVar *BegBucket(uint8_t aarIdx, uint8_t uge) { return SkrivbarBucket(&tdske, BegBucketLaes(aarIdx, uge)); }
+
+SkeRec *BegRaekke(uint8_t aarIdx, uint8_t uge, uint32_t r) {
+  const SkeRec *s = BegRaekkeLaes(aarIdx, uge, r);
+  if (s) BucketAendret(&tdske, BegBucketLaes(aarIdx, uge));
+  return const_cast<SkeRec *>(s);
 }
 
 SkeRec *BegFoersteRaekke(uint8_t aarIdx, uint8_t uge, uint32_t forste) {
-  SkeRec *f = BegRaekke(aarIdx, uge, forste);
-  return f && f->Status != 0 && f->Forste == forste ? f : nullptr;
+  const SkeRec *f = BegFoersteRaekkeLaes(aarIdx, uge, forste);
+  if (f) BucketAendret(&tdske, BegBucketLaes(aarIdx, uge));
+  return const_cast<SkeRec *>(f);
 }
 
 void HentAVS(uint8_t aarIdx, uint8_t uge, uint32_t forste, AVS *avs, bool medId) {
   if (!avs) return;
   CleanupAVS(avs);
-  const SkeRec *f = BegFoersteRaekke(aarIdx, uge, forste);
+  const SkeRec *f = BegFoersteRaekkeLaes(aarIdx, uge, forste);
   if (!f) return;
   avs->risy_id = f->risy_id;
   avs->Ejer = f->Ejer;
@@ -142,7 +156,7 @@ void HentAVS(uint8_t aarIdx, uint8_t uge, uint32_t forste, AVS *avs, bool medId)
   Klassificer(*f, avs);
   if (f->bem_id) LaesBem(f->bem_id, avs);
   for (uint32_t r = forste;; ++r) {
-    const SkeRec *s = BegRaekke(aarIdx, uge, r);
+    const SkeRec *s = BegRaekkeLaes(aarIdx, uge, r);
     if (!s || s->Forste != forste) break;
     if (s->Status != 0) TilfoejRaekke(*s, avs);
   }
@@ -163,7 +177,7 @@ void HentVisAVS(const SkeStruct *ske, AVS *avs, uint32_t n, bool medId) {
 }
 
 uint32_t RaekkeStatus(uint8_t aarIdx, uint8_t uge, uint32_t r) {
-  const uint8_t *rec = reinterpret_cast<const uint8_t *>(BegRaekke(aarIdx, uge, r));
+  const uint8_t *rec = reinterpret_cast<const uint8_t *>(BegRaekkeLaes(aarIdx, uge, r));
   if (!rec) return 0;
   const FeltDef &felt = tdske.FeltTab[tdske.StatusFelt];
   uint32_t status = 0;

@@ -36,13 +36,18 @@ struct SkeVisListe {
 #pragma pack(pop)
 static_assert(sizeof(SkeVisListe) == 17);
 
-// The week bucket of an address, or null for a week outside 1..53.
+// The week bucket of an address, or null for a week outside 1..53. These
+// three are for code that may change the rows: the bucket is marked
+// changed for the save (BucketAendret); the ...Laes forms below read.
 TabVar *BegBucket(uint8_t aarIdx, uint8_t uge);
 // Row r of the bucket, or null for row 0 or a row at or above its count.
 SkeRec *BegRaekke(uint8_t aarIdx, uint8_t uge, uint32_t r);
 // The first row of a stored event: a row in use whose Forste is its own
 // number; null otherwise.
 SkeRec *BegFoersteRaekke(uint8_t aarIdx, uint8_t uge, uint32_t forste);
+const TabVar *BegBucketLaes(uint8_t aarIdx, uint8_t uge);
+const SkeRec *BegRaekkeLaes(uint8_t aarIdx, uint8_t uge, uint32_t r);
+const SkeRec *BegFoersteRaekkeLaes(uint8_t aarIdx, uint8_t uge, uint32_t forste);
 
 // Empties the set, then fills it from the event's rows: its participants
 // in row order, subject, remark lines, ring system, owner, day, lesson,

@@ -190,7 +190,7 @@ void MarkerFag(SkeStruct *ske) {
   if (ske->Layout != 'V' || ske->Variant != 'N' || !ske->FagSkift) return;
   for (uint32_t n = 1; n <= ske->SkeVisAntal; ++n) {
     SkeVisListe &e = ske->lpSkeVisListe[n];
-    const SkeRec *f = BegRaekke(e.AarIndeks, e.Uge, e.Forste);
+    const SkeRec *f = BegRaekkeLaes(e.AarIndeks, e.Uge, e.Forste);
     if (!f || (f->Status & SKE_UROERT)) continue;
     e.FarveKode = ske->ValgtFag && f->skfa_id == ske->ValgtFag ? FARVE_FAG : 0;
   }
@@ -215,7 +215,7 @@ void IdentiskeRinge(SkeStruct *, uint8_t *tab, uint32_t tabAntal, uint32_t risy)
 }
 
 void SaetAktuelleObjekter(char art, uint8_t aarIdx, uint8_t uge, uint32_t forste) {
-  const SkeRec *f = forste ? BegFoersteRaekke(aarIdx, uge, forste) : nullptr;
+  const SkeRec *f = forste ? BegFoersteRaekkeLaes(aarIdx, uge, forste) : nullptr;
   if (forste && !f) return;
   struct {
     char art;

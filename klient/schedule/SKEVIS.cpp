@@ -159,7 +159,7 @@ template <class F>
 void HverPeriodeUge(F &&f) {
   for (UgeIndeks i = 1; i <= SkemaPeriode.AntalUger; ++i) {
     const Uge uge = IndeksTilUge(i);
-    const TabVar *b = SkemabegBucket(uge);
+    const TabVar *b = SkemabegBucketLaes(uge);
     if (!b || !b->pbTab) continue;
     f(i, static_cast<uint8_t>(uge / 100 - SkemaPeriode.BaseAar), static_cast<uint8_t>(uge % 100), b);
   }
@@ -208,7 +208,7 @@ void FrigivSkeVisListe(SkeStruct *ske) {
 void ByggeSkeVisListeUge(SkeStruct *ske, Uge uge) {
   const TabVar *objTv = ske->pObjTv;
   Bygger byg(ske, objTv ? objTv->wRecCnt : 0, 100);
-  const TabVar *b = SkemabegBucket(uge);
+  const TabVar *b = SkemabegBucketLaes(uge);
   if (!objTv || !b || !b->pbTab) return;
   const uint8_t aarIdx = static_cast<uint8_t>(uge / 100 - SkemaPeriode.BaseAar), ugeNr = static_cast<uint8_t>(uge % 100);
   // Read once: the entries written below are bytes, which the compiler
@@ -274,7 +274,7 @@ void MarkerAktiveObjekter(SkeStruct *ske, Uge uge) {
   for (int32_t skridt : {-7, 0, 7}) {
     Uge u = 0;
     DatoTilUge(DagNrTilDato(static_cast<uint32_t>(int64_t{mandag} + skridt)), &u, nullptr);
-    const TabVar *b = SkemabegBucket(u);
+    const TabVar *b = SkemabegBucketLaes(u);
     if (!b || !b->pbTab) continue;
     for (uint32_t r = 1; r < b->wRecCnt; ++r) {
       const SkeRec &s = *Raekke(b, r);

@@ -161,7 +161,7 @@ ArkSvar CheckDageSide(const DageFelter &f, DageVaerdier *v) {
 uint32_t TaelEgneBegivenheder(uint8_t insnr) {
   uint32_t n = 0;
   for (uint32_t i = 1; i <= SkemaPeriode.AntalUger; ++i) {
-    const TabVar *b = SkemabegBucket(IndeksTilUge(i));
+    const TabVar *b = SkemabegBucketLaes(IndeksTilUge(i));
     if (!b || !b->pbTab) continue;
     const auto *r = reinterpret_cast<const SkeRec *>(b->pbTab);
     for (uint32_t k = 1; k < b->wRecCnt && k < b->AllocAntal; ++k)
@@ -173,7 +173,7 @@ uint32_t TaelEgneBegivenheder(uint8_t insnr) {
 uint32_t TaelEgneTimoak(uint8_t insnr) {
   uint32_t n = 0;
   for (uint32_t i = 1; i <= SkemaPeriode.AntalMaaneder; ++i) {
-    const TabVar *b = TimoakBucket(IndeksTilMaaned(i));
+    const TabVar *b = TimoakBucketLaes(IndeksTilMaaned(i));
     if (!b || !b->pbTab) continue;
     const auto *r = reinterpret_cast<const TimoakRaekke *>(b->pbTab);
     for (uint32_t k = 1; k < b->wRecCnt && k < b->AllocAntal; ++k) n += (r[k].Status & 64) && r[k].Ejer == insnr;

@@ -255,7 +255,7 @@ void GantByggBjaelker(GANTWS *ws) {
   const StatusFilter &f = BegivenhedsFilter;
   const bool filter = f.Tilstand || f.FejlKode || f.Fremmed;
   for (uint32_t w = 1; w <= N; ++w) {
-    const TabVar *bucket = SkemabegBucket(IndeksTilUge(w));
+    const TabVar *bucket = SkemabegBucketLaes(IndeksTilUge(w));
     if (!bucket || !bucket->pbTab) continue;
     for (uint32_t i = 1; i < bucket->wRecCnt; ++i) {
       const auto *s = reinterpret_cast<const SkeRec *>(bucket->pbTab + size_t{i} * sizeof(SkeRec));

@@ -50,7 +50,7 @@ constexpr int kMndBredde = 52;
 
 // ---- rows of a week's bucket
 
-TabVar *UgeBucket(UgeIndeks uge) { return uge ? SkemabegBucket(IndeksTilUge(uge)) : nullptr; }
+const TabVar *UgeBucket(UgeIndeks uge) { return uge ? SkemabegBucketLaes(IndeksTilUge(uge)) : nullptr; }
 
 const SkeRec *Raekke(const TabVar *b, uint32_t r) {
   if (!b || r == 0 || r >= b->wRecCnt) return nullptr;
@@ -347,7 +347,7 @@ void SkemaLinier(uint32_t anfo, Dato foerste, Dato sidste, std::vector<MedTimeLi
 }
 
 void PostLinier(uint32_t anfo, Maaned m, std::vector<MedTimeLinie> &v) {
-  const TabVar *b = TimoakBucket(m);
+  const TabVar *b = TimoakBucketLaes(m);
   if (!b) return;
   for (uint32_t r = 1; r < b->wRecCnt; ++r) {
     const auto *t = reinterpret_cast<const TimoakRaekke *>(GetRec(&tdtimoak, b, r));

@@ -88,7 +88,7 @@ int32_t SumTimoak(uint32_t akti, uint32_t anfo) {
   const Maaned til = std::min({a.Tildato / 100, f.Tildato / 100, SkemaPeriode.SidsteMaaned});
   int64_t sum = 0;
   for (Maaned m = fra; m <= til; m = NaesteMaaned(m)) {
-    const TabVar *b = TimoakBucket(m);
+    const TabVar *b = TimoakBucketLaes(m);
     if (b == nullptr) continue;
     for (uint32_t r = 1; r < b->wRecCnt; ++r) {
       const auto *t = reinterpret_cast<const TimoakRaekke *>(GetRec(&tdtimoak, b, r));

@@ -344,7 +344,7 @@ void AnfoPostTimer(HWND hwnd, uint32_t anfo, UgeIndeks w, float *pResultat, int 
   TalPeriode(hwnd, art, w, sf, st, &p);
   if (p.Fra > p.Til) return;
   for (Maaned m = AfMaaned(p.Fra); m <= AfMaaned(p.Til); m = (m % 100 == 12 ? m + 89 : m + 1)) {
-    const TabVar *b = TimoakBucket(m);
+    const TabVar *b = TimoakBucketLaes(m);
     for (uint32_t r = 1; b && r < b->wRecCnt; ++r) {
       const TimoakRaekke *t = TabRec<TimoakRaekke>(*b, r);
       if (!t || t->anfo_id != anfo || !SkeRaekkeLever(t->Status) || t->Dato < p.Fra || t->Dato > p.Til) continue;

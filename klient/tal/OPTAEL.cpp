@@ -82,15 +82,15 @@ void GenoptaelTalTab() {
   BegyndPlanMaaneder(samler);
   for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m) {
     const Maaned mnd = IndeksTilMaaned(m);
-    const TabVar *t = TimoakBucket(mnd);
+    const TabVar *t = TimoakBucketLaes(mnd);
     constexpr uint32_t POST_FORUD = 8;
     for (uint32_t r = 1; t && r < t->wRecCnt; ++r) {
       if (r + POST_FORUD < t->wRecCnt) ForhaandHentPost(Post<TimoakRaekke>(t, r + POST_FORUD), m);
       OptaelTimoakIOptaelling(gv, samler, Post<TimoakRaekke>(t, r));
     }
-    const TabVar *u = UdplatimBucket(mnd);
+    const TabVar *u = UdplatimBucketLaes(mnd);
     for (uint32_t r = 1; u && r < u->wRecCnt; ++r) OptaelUdplatim(Post<UdplatimRaekke>(u, r), m);
-    const TabVar *h = HontimBucket(mnd);
+    const TabVar *h = HontimBucketLaes(mnd);
     for (uint32_t r = 1; h && r < h->wRecCnt; ++r) OptaelHontim(Post<HontimRaekke>(h, r), m);
   }
   AfslutSamler(samler);

@@ -31,9 +31,12 @@ void FreeAnfoAktiGrund(AnfoAktiGrundRec *g) {
   memset(g, 0, sizeof *g);
 }
 
+// Unmarked, for the recount's hot loops: the one write they make (the norm
+// back into a row, SkrivNormTilbage) marks its week itself when it changed
+// a row.
 TabVar *UgeBucket(uint8_t aarIdx, uint8_t uge) {
   if (uge == 0 || uge >= UGE_SLOTS) return nullptr;
-  return &SkemabegUgeTab[static_cast<size_t>(aarIdx) * UGE_SLOTS + uge];
+  return const_cast<TabVar *>(&SkemabegUgeTab[static_cast<size_t>(aarIdx) * UGE_SLOTS + uge]);
 }
 
 bool SaetAnfoAktiGrundHoved(uint8_t aarIdx, uint8_t uge, uint32_t forste, AnfoAktiGrundRec *g) {
@@ -411,7 +414,7 @@ namespace {
 // amount it registers (thousandths of an hour), given to f with its row.
 template <class F>
 void HontimFravaer(Maaned mnd, F f) {
-  const TabVar *b = HontimBucket(mnd);
+  const TabVar *b = HontimBucketLaes(mnd);
   for (uint32_t r = 1; b && r < b->wRecCnt; ++r) {
     const HontimRaekke *h = Post<HontimRaekke>(b, r);
     if (!h || !Levende(h->Status)) continue;
@@ -450,14 +453,22 @@ namespace {
 // The norm worked out for an employment back into its event row, written
 // only when changed: a row that already holds it (as after the last count)
 // is left clean, and the recount does not have to write every event row of
-// the period back to memory.
-[[gnu::always_inline]] inline void SkrivNormTilbage(SkeRec *s, const AnfoGrundPost &e) {
+// the period back to memory, nor the save its week. Whether it changed.
+[[gnu::always_inline]] inline bool SkrivNormTilbage(SkeRec *s, const AnfoGrundPost &e) {
   const float beregn = e.Beregn;
   const char hvorfra = static_cast<char>(e.Hvorfra);
   float gammel;
   memcpy(&gammel, reinterpret_cast<const char *>(s) + offsetof(SkeRec, Beregn), sizeof gammel);
-  if (memcmp(&gammel, &beregn, sizeof beregn) != 0) s->Beregn = beregn;
-  if (s->Hvorfra != hvorfra) s->Hvorfra = hvorfra;
+  bool aendret = false;
+  if (memcmp(&gammel, &beregn, sizeof beregn) != 0) {
+    s->Beregn = beregn;
+    aendret = true;
+  }
+  if (s->Hvorfra != hvorfra) {
+    s->Hvorfra = hvorfra;
+    aendret = true;
+  }
+  return aendret;
 }
 
 // What the rules for one employment's share of an event read of the event.
@@ -597,7 +608,8 @@ void OptaelSkemabeg(uint8_t aarIdx, uint8_t uge, uint32_t forste, int sign) {
 
   TabVar *b = UgeBucket(aarIdx, uge);
   const SkeRec f = *Raekke(b, forste);
-  auto SkrivTilbage = [&g](SkeRec *s, uint32_t i) { SkrivNormTilbage(s, g.AnfoGrundTab[i]); };
+  bool skrevet = false;
+  auto SkrivTilbage = [&g, &skrevet](SkeRec *s, uint32_t i) { skrevet |= SkrivNormTilbage(s, g.AnfoGrundTab[i]); };
   if (anfoRk.n <= ANFO_RAEKKER && anfoRk.n == g.AntalAnfo) {
     for (uint32_t i = 0; i < anfoRk.n; ++i) SkrivTilbage(anfoRk.rk[i], i);
   } else {
@@ -609,6 +621,7 @@ void OptaelSkemabeg(uint8_t aarIdx, uint8_t uge, uint32_t forste, int sign) {
       SkrivTilbage(s, i++);
     }
   }
+  if (skrevet) BucketAendret(&tdske, b);
 
   const Uge U = UgeAf(aarIdx, uge);
   const Samler::Dag *ud = UgeDag(aarIdx, uge, f.Dag);
@@ -827,7 +840,8 @@ void OptaelIOptaelling(Samler &s, Huske &hu, const Genveje &gv, const UgeFakta &
   }
 
   // The norms back into the rows, written only when changed.
-  auto SkrivTilbage = [&g](SkeRec *x, uint32_t i) { SkrivNormTilbage(x, g.AnfoGrundTab[i]); };
+  bool skrevet = false;
+  auto SkrivTilbage = [&g, &skrevet](SkeRec *x, uint32_t i) { skrevet |= SkrivNormTilbage(x, g.AnfoGrundTab[i]); };
   if (anfoRk.n <= ANFO_RAEKKER) {
     for (uint32_t i = 0; i < anfoRk.n; ++i) SkrivTilbage(anfoRk.rk[i], i);
   } else {
@@ -838,6 +852,7 @@ void OptaelIOptaelling(Samler &s, Huske &hu, const Genveje &gv, const UgeFakta &
       SkrivTilbage(x, i++);
     }
   }
+  if (skrevet) BucketAendret(&tdske, UgeBucket(aarIdx, uge));
 
   const uint8_t dag = fp->Dag, lektion = fp->Lektion, ejer = fp->Ejer;
   const UgeIndeks w = uf.w;

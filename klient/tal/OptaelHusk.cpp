@@ -64,7 +64,7 @@ void BegyndPlanSvar(Samler &s) {
       raekker += b->wRecCnt;
   }
   for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m)
-    if (const TabVar *t = TimoakBucket(IndeksTilMaaned(m))) raekker += t->wRecCnt;
+    if (const TabVar *t = TimoakBucketLaes(IndeksTilMaaned(m))) raekker += t->wRecCnt;
   s.plan.Reserver(raekker);
   // Kept anew from the questions of this recount.
   gPlanSvar.liste = 0;
@@ -257,7 +257,7 @@ void PlanSpoergPost(Samler &s, const TimoakRaekke *row) {
 void PlanMaanederUd(Samler &s) {
   for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m) {
     PlanSvarSpand(s, false, m);
-    const TabVar *t = TimoakBucket(IndeksTilMaaned(m));
+    const TabVar *t = TimoakBucketLaes(IndeksTilMaaned(m));
     for (uint32_t r = 1; t && r < t->wRecCnt; ++r) PlanSpoergPost(s, Post<TimoakRaekke>(t, r));
     UdfoerPlanKald();
   }
@@ -273,7 +273,7 @@ void BegyndPlanMaaneder(Samler &s) {
   if (!s.planAktiv || !FlereProcessorer()) return;
   size_t poster = 0;
   for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m)
-    if (const TabVar *t = TimoakBucket(IndeksTilMaaned(m))) poster += t->wRecCnt;
+    if (const TabVar *t = TimoakBucketLaes(IndeksTilMaaned(m))) poster += t->wRecCnt;
   if (poster < gPlanUdTraadFra) return;
   // The weeks' additions not yet handed over are added to after them.
   tavo::StreamStoresDone();

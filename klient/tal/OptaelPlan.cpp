@@ -242,7 +242,7 @@ void CountSkemaTal() {
 
 void CountTimoakTal() {
   for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m) {
-    const TabVar *b = TimoakBucket(IndeksTilMaaned(m));
+    const TabVar *b = TimoakBucketLaes(IndeksTilMaaned(m));
     for (uint32_t r = 1; b && r < b->wRecCnt; ++r) {
       const TimoakRaekke *t = Post<TimoakRaekke>(b, r);
       if (!Levende(t->Status)) continue;

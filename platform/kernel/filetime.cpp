@@ -232,6 +232,39 @@ BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIM
   return TRUE;
 }
 
+BOOL GetFileInformationByHandle(HANDLE h, LPBY_HANDLE_FILE_INFORMATION info) {
+  int fd = FileDescriptorOf(h);
+  if (fd < 0) return FALSE;
+  if (!info) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  struct statx sx;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+    SetLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  auto conv = [](const struct statx_timestamp &t) {
+    struct timespec ts;
+    ts.tv_sec = t.tv_sec;
+    ts.tv_nsec = t.tv_nsec;
+    return FileTimeFromTimespec(ts);
+  };
+  *info = {};
+  info->dwFileAttributes = S_ISDIR(sx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  if (S_ISREG(sx.stx_mode) && !(sx.stx_mode & 0222)) info->dwFileAttributes = FILE_ATTRIBUTE_READONLY;
+  info->ftCreationTime = conv((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime);
+  info->ftLastAccessTime = conv(sx.stx_atime);
+  info->ftLastWriteTime = conv(sx.stx_mtime);
+  info->dwVolumeSerialNumber = (DWORD)((sx.stx_dev_major << 20) ^ sx.stx_dev_minor);
+  info->nFileSizeHigh = (DWORD)(sx.stx_size >> 32);
+  info->nFileSizeLow = (DWORD)sx.stx_size;
+  info->nNumberOfLinks = sx.stx_nlink;
+  info->nFileIndexHigh = (DWORD)(sx.stx_ino >> 32);
+  info->nFileIndexLow = (DWORD)sx.stx_ino;
+  return TRUE;
+}
+
 BOOL SetFileTime(HANDLE h, const FILETIME *creation, const FILETIME *lastAccess,
                  const FILETIME *lastWrite) {
   int fd = FileDescriptorOf(h);

@@ -209,6 +209,24 @@ BOOL SetFileTime(HANDLE h, const FILETIME *creation, const FILETIME *lastAccess,
                  const FILETIME *lastWrite);
 LONG CompareFileTime(const FILETIME *a, const FILETIME *b);
 
+// What the file system holds of an open file. The volume serial and the
+// file index (the device and inode) together name the file itself: another
+// file renamed to its name has another index. The times are as GetFileTime
+// gives them.
+typedef struct _BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD nNumberOfLinks;
+  DWORD nFileIndexHigh;
+  DWORD nFileIndexLow;
+} BY_HANDLE_FILE_INFORMATION, *LPBY_HANDLE_FILE_INFORMATION;
+BOOL GetFileInformationByHandle(HANDLE h, LPBY_HANDLE_FILE_INFORMATION info);
+
 // ---- Folders and full names ------------------------------------------------
 
 // The buffer conventions are Windows': the length without the terminating

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,27 +32,50 @@ struct Billede {
 Billede Tag() {
   Billede b;
   for (const TabRegEntry *e = TabRegister; e->Navn; ++e) b.Tabeller.push_back(Poster(e->pTabDesc, e->pTabVar));
+  // Read without a mark, so that taking the image changes nothing of what
+  // the next save copies.
   for (uint32_t i = 1; i <= SkemaPeriode.AntalUger; ++i) {
-    TabVar *pTv = SkemabegBucket(IndeksTilUge(i));
+    const TabVar *pTv = SkemabegBucketLaes(IndeksTilUge(i));
     b.Uger.push_back(pTv ? Poster(&tdske, pTv) : std::string());
   }
   return b;
 }
 
-// Loads the saved files beside the live tables and takes their image.
-Billede LaesGemt() {
+// The event file's rows by week, read with a reader of its own: after the
+// 22-byte header, "<week> <rows>\n" and the rows, to the end.
+std::vector<std::string> LaesUger(const std::string &sti) {
+  std::ifstream f(sti, std::ios::binary);
+  const std::string alt((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::map<long, std::string> uger;
+  for (size_t pos = 22; pos < alt.size();) {
+    const size_t nl = alt.find('\n', pos);
+    long uge = 0;
+    unsigned long n = 0;
+    if (nl == std::string::npos || sscanf(alt.substr(pos, nl - pos).c_str(), "%ld %lu", &uge, &n) != 2) {
+      ADD_FAILURE() << "a broken section line at " << pos;
+      break;
+    }
+    uger[uge] = alt.substr(nl + 1, n * tdske.RecSize);
+    pos = nl + 1 + n * tdske.RecSize;
+  }
+  std::vector<std::string> v;
+  for (uint32_t i = 1; i <= SkemaPeriode.AntalUger; ++i) v.push_back(uger[static_cast<long>(IndeksTilUge(i))]);
+  return v;
+}
+
+// Loads the saved tables beside the live ones, reads the saved event file,
+// and takes their image.
+Billede LaesGemt(const std::filesystem::path &skemabeg) {
   std::vector<TabVar> levende(TabRegisterAntal);
   for (size_t i = 0; i < TabRegisterAntal; ++i) {
     levende[i] = *TabRegister[i].pTabVar;
     memset(TabRegister[i].pTabVar, 0, sizeof(TabVar));
   }
-  std::vector<TabVar> uger(SkemabegUgeTab, SkemabegUgeTab + ANTAL_UGEBUCKETS);
-  memset(SkemabegUgeTab, 0, sizeof SkemabegUgeTab);
-
   for (size_t i = 0; i < TabRegisterAntal; ++i)
     EXPECT_EQ(LoadTab(TabRegister[i].pTabDesc, TabRegister[i].pTabVar), 0) << TabRegister[i].Navn;
-  EXPECT_EQ(LoadSkemabeg(), 0);
-  Billede b = Tag();
+  Billede b;
+  for (const TabRegEntry *e = TabRegister; e->Navn; ++e) b.Tabeller.push_back(Poster(e->pTabDesc, e->pTabVar));
+  b.Uger = LaesUger(skemabeg.string());
 
   for (size_t i = 0; i < TabRegisterAntal; ++i) {
     TabVar *pTv = TabRegister[i].pTabVar;
@@ -59,8 +84,6 @@ Billede LaesGemt() {
     free(pTv->pfSave);
     *pTv = levende[i];
   }
-  TomSkemabeg();
-  std::copy(uger.begin(), uger.end(), SkemabegUgeTab);
   return b;
 }
 
@@ -136,12 +159,12 @@ TEST_F(HentGemMappe, BackgroundSavesWriteTheirSnapshotsWhileTheMainThreadEdits) 
     }
     CloseHandle(h);
     ASSERT_EQ(blok.Traad.load(), 0u);
-    Sammenlign(forventet, LaesGemt(), runde);
+    Sammenlign(forventet, LaesGemt(rod / "data" / "skemabeg.dat"), runde);
     if (HasFailure()) return;
   }
   // Edits made during the last background save go out with the next save.
   GemAlleData(0, 0);
-  Sammenlign(Tag(), LaesGemt(), -1);
+  Sammenlign(Tag(), LaesGemt(rod / "data" / "skemabeg.dat"), -1);
 }
 
 }  // namespace

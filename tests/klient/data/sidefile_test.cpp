@@ -335,7 +335,7 @@ TEST_F(SideFilTest, RowDescriptorsCoverTheRowsFieldByField) {
 // The four kinds with their bucket arrays and emptying calls.
 struct Rum {
   const Slags &slags;
-  TabVar *tab;
+  const TabVar *tab;
   void (*tom)();
 };
 

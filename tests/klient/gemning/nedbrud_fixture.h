@@ -251,12 +251,15 @@ class NedbrudSkole : public ::testing::Test {
       tvmeda.pfSave[r / tdmeda.RecPrBlok] = 1;
     }
     tvmeda.fSorter = 1;
-    for (TabVar *tabeller2 : {SkemabegUgeTab, TimoakMndTab}) {
+    for (const TabVar *tabeller2 : {SkemabegUgeTab, TimoakMndTab}) {
       const bool uger = tabeller2 == SkemabegUgeTab;
       const TabDesc *pTd = uger ? &tdske : &tdtimoak;
       const uint32_t n = uger ? ANTAL_UGEBUCKETS : ANTAL_MNDBUCKETS;
-      for (uint32_t b = 0; b < n; ++b)
-        for (uint32_t r = 1; r < tabeller2[b].wRecCnt; ++r) GetRec(pTd, &tabeller2[b], r)[pTd->RecSize - 1] ^= 0x33;
+      for (uint32_t b = 0; b < n; ++b) {
+        if (tabeller2[b].wRecCnt < 2) continue;
+        TabVar *pTv = SkrivbarBucket(pTd, &tabeller2[b]);
+        for (uint32_t r = 1; r < pTv->wRecCnt; ++r) GetRec(pTd, pTv, r)[pTd->RecSize - 1] ^= 0x33;
+      }
     }
     for (uint32_t r = 1; r < tvakti.wRecCnt; r += 2) reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, r))->Gruppe ^= 0x40;
     for (uint32_t r = 1; r < tvanfo.wRecCnt; r += 2) reinterpret_cast<AnfoRec *>(GetRec(&tdanfo, &tvanfo, r))->Gruppe ^= 0x40;

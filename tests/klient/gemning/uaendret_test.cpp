@@ -108,12 +108,14 @@ TEST_F(UaendretSkole, OneChangeWritesOnlyTheFilesThatHoldItAndIsReadBack) {
   // The changed byte: the last of a record or row, as its writer marks it.
   const auto ske = []() -> uint8_t * {
     for (uint32_t b = 0; b < ANTAL_UGEBUCKETS; ++b)
-      if (SkemabegUgeTab[b].wRecCnt > 1) return GetRec(&tdske, &SkemabegUgeTab[b], 1) + tdske.RecSize - 1;
+      if (SkemabegUgeTab[b].wRecCnt > 1)
+        return GetRec(&tdske, SkrivbarBucket(&tdske, &SkemabegUgeTab[b]), 1) + tdske.RecSize - 1;
     return nullptr;
   };
   const auto timoak = []() -> uint8_t * {
     for (uint32_t b = 0; b < ANTAL_MNDBUCKETS; ++b)
-      if (TimoakMndTab[b].wRecCnt > 1) return GetRec(&tdtimoak, &TimoakMndTab[b], 1) + tdtimoak.RecSize - 1;
+      if (TimoakMndTab[b].wRecCnt > 1)
+        return GetRec(&tdtimoak, SkrivbarBucket(&tdtimoak, &TimoakMndTab[b]), 1) + tdtimoak.RecSize - 1;
     return nullptr;
   };
   const auto loka = []() -> uint8_t * {

@@ -107,11 +107,11 @@ TEST_F(MenukommandoProgram, TheErrorRowsAreTakenOutAndTheFiguresCountedAnew) {
   ASSERT_EQ(Start(), kOpstartFortsaet);
   // Two live events of this installation, each with every row of it.
   struct Begivenhed {
-    TabVar *b;
+    const TabVar *b;
     std::vector<uint32_t> raekker;
   };
   std::vector<Begivenhed> fundet;
-  for (TabVar &b : SkemabegUgeTab) {
+  for (const TabVar &b : SkemabegUgeTab) {
     for (uint32_t r = 1; r < b.wRecCnt && fundet.size() < 2; ++r) {
       SkeRec s;
       std::memcpy(&s, GetRec(&tdske, &b, r), sizeof s);
@@ -128,7 +128,8 @@ TEST_F(MenukommandoProgram, TheErrorRowsAreTakenOutAndTheFiguresCountedAnew) {
   }
   ASSERT_EQ(fundet.size(), 2u) << "the school has no two own events";
   auto saet = [](const Begivenhed &e, uint8_t fejl) {
-    for (uint32_t q : e.raekker) GetRec(&tdske, e.b, q)[offsetof(SkeRec, Fejl)] = fejl;
+    TabVar *b = SkrivbarBucket(&tdske, e.b);
+    for (uint32_t q : e.raekker) GetRec(&tdske, b, q)[offsetof(SkeRec, Fejl)] = fejl;
   };
   saet(fundet[0], '>');
   saet(fundet[1], 'H');

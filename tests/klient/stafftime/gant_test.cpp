@@ -54,7 +54,7 @@ constexpr Uge U(uint32_t w) { return 202431 + w; }
 constexpr uint32_t kUger = 21;
 
 void TommeUger() {
-  for (TabVar &b : SkemabegUgeTab) TomTabel(&b);
+  for (const TabVar &b : SkemabegUgeTab) TomTabel(SkrivbarBucket(&tdske, &b));
 }
 
 class GantTest : public ::testing::Test {

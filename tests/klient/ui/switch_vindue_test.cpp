@@ -237,7 +237,7 @@ class FeltSwitchBrik : public switchtest::SwitchMappe {
     r[3].anfo_id = a2;
     r[4].loka_id = l1;
     r[5].anfo_id = a1;
-    TabVar &b = SkemabegUgeTab[kAar * UGE_SLOTS + kUge];
+    TabVar &b = *SkrivbarBucket(&tdske, &SkemabegUgeTab[kAar * UGE_SLOTS + kUge]);
     ASSERT_EQ(AddTabBlock(&tdske, &b, static_cast<uint32_t>(r.size())), 0);
     memcpy(b.pbTab, r.data(), r.size() * sizeof(SkeRec));
     b.wRecCnt = static_cast<uint32_t>(r.size());  // row 6 is empty

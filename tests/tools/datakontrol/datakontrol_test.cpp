@@ -409,10 +409,14 @@ TEST_F(DataKontrolTest, AMadeUpSchoolHoldsAsMadeAndAsTheStoreSavesIt) {
   // files and their copies anew, and the last employee freed, so that the
   // save drops an empty record at the end of its table.
   ASSERT_TRUE(GemStartKopi());
-  for (TabVar &b : SkemabegUgeTab)
-    for (uint32_t r = 1; r < b.wRecCnt; ++r) GetRec(&tdske, &b, r)[sizeof(SkeRec) - 1] ^= 0x33;
-  for (TabVar &b : TimoakMndTab)
-    for (uint32_t r = 1; r < b.wRecCnt; ++r) GetRec(&tdtimoak, &b, r)[sizeof(TimoakRaekke) - 1] ^= 0x33;
+  for (const TabVar &l : SkemabegUgeTab) {
+    TabVar *b = SkrivbarBucket(&tdske, &l);
+    for (uint32_t r = 1; r < b->wRecCnt; ++r) GetRec(&tdske, b, r)[sizeof(SkeRec) - 1] ^= 0x33;
+  }
+  for (const TabVar &l : TimoakMndTab) {
+    TabVar *b = SkrivbarBucket(&tdtimoak, &l);
+    for (uint32_t r = 1; r < b->wRecCnt; ++r) GetRec(&tdtimoak, b, r)[sizeof(TimoakRaekke) - 1] ^= 0x33;
+  }
   memset(GetRec(&tdmeda, &tvmeda, tvmeda.wRecCnt - 1), 0, tdmeda.RecSize);
   tvmeda.pfSave[(tvmeda.wRecCnt - 1) / tdmeda.RecPrBlok] = 1;
   DataAendret = 1;
