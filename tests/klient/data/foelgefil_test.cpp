@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "BESKEDER.h"
 #include "FOELGEFIL.h"
+#include "PROGVINDUER.h"
 #include "loadall_fixture.h"
 
 namespace loadall {
@@ -56,6 +58,53 @@ TEST_F(FoelgeFilMappe, TheyGoWithTheSaveThatTookTheData) {
   EXPECT_FALSE(FoelgeFilVenter(dok.c_str()));
   ASSERT_TRUE(GemAlleData(0, 0));
   EXPECT_TRUE(fs::exists(Fil("dok.json")));
+}
+
+// Loaded again, the tables drop every registration; emptied, only those
+// that wait for a save (one decided may still have its renames finished by
+// the next start). Either way the main window, which offers the AutoSkema
+// import from such a file, is told once, and not when nothing waited.
+TEST_F(FoelgeFilMappe, ALoadForgetsThemAllAnEmptyingOnlyTheWaitingOnes) {
+  ASSERT_EQ(HentAlleData(0), 0);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "FoelgeFilHoved";
+  RegisterClassA(&wc);
+  hwndHoved = CreateWindowExA(0, "FoelgeFilHoved", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_NE(hwndHoved, static_cast<HWND>(0));
+  auto Beskeder = [] {
+    MSG m;
+    int n = 0;
+    while (PeekMessageA(&m, hwndHoved, WM_AUTOSKEMA_KOMMET, WM_AUTOSKEMA_KOMMET, PM_REMOVE)) ++n;
+    return n;
+  };
+  const struct {
+    const char *hvad;
+    void (*glem)();
+    bool besluttetBliver;
+  } tabel[] = {
+      {"loaded again", GlemFoelgeFiler, false},
+      {"emptied", GlemUgemteFoelgeFiler, true},
+  };
+  const std::string gemt = Sti("gemt.json"), venter = Sti("venter.json");
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.hvad);
+    GlemFoelgeFiler();
+    Beskeder();
+    FoelgeFilSkriv(gemt.c_str(), "gemt");
+    ASSERT_TRUE(FoelgeFilerNu({gemt}));
+    FoelgeFilSkriv(venter.c_str(), "venter");
+    t.glem();
+    FoelgeFil f;
+    EXPECT_FALSE(FoelgeFilVenter(venter.c_str()));
+    EXPECT_FALSE(FoelgeFilSomGemt(venter.c_str(), &f));
+    EXPECT_EQ(FoelgeFilSomGemt(gemt.c_str(), &f), t.besluttetBliver);
+    EXPECT_EQ(Beskeder(), 1);
+    t.glem();
+    EXPECT_EQ(Beskeder(), 0) << "nothing waited";
+  }
+  DestroyWindow(hwndHoved);
+  hwndHoved = 0;
 }
 
 }  // namespace

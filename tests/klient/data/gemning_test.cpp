@@ -982,3 +982,38 @@ TEST_F(NedbrudGendan, AFileWrittenAsItLiesIsLeftAloneAndAnyDifferenceReplacesIt)
   EXPECT_EQ(Tekst("data/x.dat"), "gammel");
   IntetTilbage();
 }
+
+// The box of a failed save tells whether the last saved data stand (nothing
+// was decided) or the save is finished at the next start (it was), for a
+// name that is no plain file as for any other error; a refused record and
+// another program's lock have boxes of their own.
+TEST_F(NedbrudGendan, TheBoxOfAFailedSaveSaysWhetherItWasDecided) {
+  const struct {
+    DWORD fejl;
+    bool besluttet, afvist;
+    const char *start;
+  } tabel[] = {
+      {ERROR_CANT_ACCESS_FILE, false, false, "Data blev ikke gemt; de sidst gemte data er uændrede.\n\nFilen\n"},
+      {ERROR_CANT_ACCESS_FILE, true, false, "Gemningen kunne ikke gøres helt færdig.\n\nFilen\n"},
+      {ERROR_DISK_FULL, false, false, "Data blev ikke gemt.\n\nFil: "},
+      {ERROR_DISK_FULL, true, false, "Gemningen kunne ikke gøres helt færdig.\n\nFil: "},
+      {ERROR_BAD_PATHNAME, false, true, "Datamappen har en journal over en afbrudt gemning"},
+      {ERROR_LOCK_VIOLATION, false, false, "Data blev ikke gemt: et andet program gemmer i datamappen."},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(testing::Message() << t.fejl << (t.besluttet ? " decided" : "") << (t.afvist ? " refused" : ""));
+    GemFejl f{};
+    snprintf(f.Fil, sizeof f.Fil, "%s", Sti("data/akti.DAT").c_str());
+    f.Fejl = t.fejl;
+    f.Besluttet = t.besluttet;
+    f.Afvist = t.afvist;
+    tavo::test::StartDialogScript();
+    VisGemFejl(0, f);
+    const auto bokse = tavo::test::MessageBoxesShown();
+    tavo::test::StopDialogScript();
+    ASSERT_EQ(bokse.size(), 1u);
+    EXPECT_EQ(bokse[0].caption, "Gem");
+    EXPECT_EQ(bokse[0].text.rfind(t.start, 0), 0u) << bokse[0].text;
+    EXPECT_NE(bokse[0].text.find(f.Fil), std::string::npos) << bokse[0].text;
+  }
+}

@@ -128,6 +128,40 @@ TEST_F(StartKopi, ASaveCopiesWhatItWritesAndWhatAFailedCopyLeftBehind) {
   EXPECT_EQ(Tekst("skemabegkopi.dat"), "s2");
 }
 
+// A save that fails keeps a failed copy's pair unknown: only a save that is
+// decided takes both copies, so the next one still copies both, and quitting
+// without saving then goes back to what the file holds.
+TEST_F(StartKopi, ASaveThatFailsLeavesAFailedCopyToTheNext) {
+  Tekst("skemabeg.dat", "s1");
+  Tekst("timoak.dat", "t1");
+  ASSERT_TRUE(GemStartKopi());
+  Tekst("timoak.dat", "t2");
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileOpenForWrite;
+  f.nth = 1;
+  f.error = ERROR_DISK_FULL;
+  tavo::test::SetFileFault(f);
+  EXPECT_FALSE(GemStartKopi());
+  // The next save fails at its first file, past the folder's lock.
+  f.under = (rod / "data").string();
+  tavo::test::SetFileFault(f);
+  {
+    Gemning g;
+    EXPECT_FALSE(g.Fuldfoer());
+  }
+  EXPECT_TRUE(tavo::test::FileFaultHappened());
+  tavo::test::ClearFileFault();
+  EXPECT_EQ(Tekst("timoakkopi.dat"), "t1");
+  {
+    Gemning g;
+    EXPECT_TRUE(g.Fuldfoer());
+  }
+  EXPECT_EQ(Tekst("timoakkopi.dat"), "t2");
+  Tekst("timoak.dat", "t3");
+  EXPECT_TRUE(GendanStartKopi());
+  EXPECT_EQ(Tekst("timoak.dat"), "t2");
+}
+
 // A restore that failed leaves the event files and their copies unknown to
 // each other: the next save copies both, though it writes neither.
 TEST_F(StartKopi, AFailedRestoreLeavesTheCopiesToTheNextSave) {

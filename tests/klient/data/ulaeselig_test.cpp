@@ -1,10 +1,12 @@
 // A table or side file that is there and cannot be read stops the load, as
 // a damaged one does: the box names the file and the system's error, the
 // program ends, and nothing of the half-loaded set is ever written.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -67,18 +69,35 @@ TEST_F(UlaeseligTabel, AFileThatCannotBeReadStopsTheLoadBeforeAnythingIsWritten)
   NyAkti(4711);
   ASSERT_TRUE(GemAlleData(0, 0));
   storetest::TomAlleTabeller();
-  // A table with tables after it, the first side file and the last.
-  for (const char *navn : {"skfa.DAT", "skemabeg.dat", "hontim.dat"}) {
-    SCOPED_TRACE(navn);
+  // A table with tables after it, the first side file and the last, each a
+  // folder; a link or a FIFO in a file's place is no file, and the box says
+  // what to do with it.
+  const auto mappe = [](const fs::path &p) { fs::create_directory(p); };
+  const auto link = [this](const fs::path &p) { fs::create_symlink(rod / "intet", p); };
+  const auto fifo = [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); };
+  const struct {
+    const char *navn;
+    std::function<void(const fs::path &)> plant;
+    const char *grund;  // in the box
+  } tabel[] = {
+      {"skfa.DAT", mappe, "Adgang nægtet"},
+      {"skemabeg.dat", mappe, "Adgang nægtet"},
+      {"hontim.dat", mappe, "Adgang nægtet"},
+      {"skfa.DAT", link, "Flyt den ud af datamappen, eller slet den"},
+      {"hontim.dat", fifo, "Flyt den ud af datamappen, eller slet den"},
+  };
+  for (const auto &t : tabel) {
+    const char *navn = t.navn;
+    SCOPED_TRACE(std::string(navn) + ": " + t.grund);
     const std::string gemt = LaesTekst(Fil(navn).string());
     fs::remove(Fil(navn));
-    fs::create_directory(Fil(navn));
+    t.plant(Fil(navn));
     const auto foer = Foto();
     const Udfald u = HentIBarn();
     EXPECT_EQ(u.kode, kDataFejlExitKode);
     EXPECT_EQ(u.bokse.substr(0, u.bokse.find('|')), "OBS! Data fejl") << u.bokse;
     EXPECT_NE(u.bokse.find(navn), std::string::npos) << u.bokse;
-    EXPECT_NE(u.bokse.find("Adgang nægtet"), std::string::npos) << u.bokse;
+    EXPECT_NE(u.bokse.find(t.grund), std::string::npos) << u.bokse;
     EXPECT_EQ(std::count(u.bokse.begin(), u.bokse.end(), '\x1e'), 1) << u.bokse;
     EXPECT_EQ(Foto(), foer);
     fs::remove(Fil(navn));
