@@ -335,6 +335,7 @@ TEST_F(StartKopi, EveryCommitOfAnEventFileCountsWhatWaitsToBeSent) {
     tavo::SetFakeClock(++sekund);
     const Bytes timoakFoer = Laes("timoak.dat");
     EXPECT_EQ(t.gem(), t.ok);
+    ASSERT_TRUE(Findes("CntLokaleBeg.dat"));
     const std::string linje = Tekst("CntLokaleBeg.dat");
     EXPECT_EQ(linje.substr(0, linje.rfind(", ")), t.taelling) << linje;
     EXPECT_EQ(linje != sidst, t.skrevet) << linje;
