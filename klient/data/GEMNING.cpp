@@ -16,6 +16,8 @@
 
 #include "INDSTIL.h"
 #include "LOGFIL.h"
+#include "VEDLIGE.h"
+#include "tavo/linuxpath.h"
 #include "tavo/rettigheder.h"
 
 const char kGemTmpEndelse[] = ".gemny";
@@ -39,6 +41,9 @@ struct GemTilstand {
   // The commit makes both start copies and the time file (the start's
   // copy), not only the copies of the files it writes.
   bool StartKopierAlle = false;
+  // The commit writes the count of what waits to be sent whatever files it
+  // writes (save all's, with the time of the save).
+  bool CntLokaleBegAltid = false;
 };
 
 namespace {
@@ -168,9 +173,11 @@ bool FlushMapper(GemTilstand *t, const std::vector<GemTilstand::Fil> &filer, boo
 bool TagCommit(GemTilstand *t, bool besluttet);
 void SlipCommit(GemTilstand *t);
 
-// The start copies a commit makes (below).
+// The start copies a commit makes, and its count of what waits to be sent
+// (below).
 void StartKopierIGemning(GemTilstand *t, bool alle);
 extern std::atomic<bool> KopiUsikker;
+void CntLokaleBegIGemning(GemTilstand *t);
 
 // ---- The commit record ----
 //
@@ -797,6 +804,7 @@ bool Gemning::Fuldfoer() {
     GemTilstand *foer = Aktuel;
     Aktuel = t_;
     StartKopierIGemning(t_, alle);
+    CntLokaleBegIGemning(t_);
     Aktuel = foer;
   }
   const bool ok = Beslut(t_);
@@ -1188,6 +1196,19 @@ bool EnsNavn(const std::string &a, const std::string &b) {
   return true;
 }
 
+// A file below the data folder (rel) as the save names it: as the save
+// spells it when it writes or removes it (*pSkrives), else by its own name.
+std::string SomNavngivet(const GemTilstand *t, const char *rel, bool *pSkrives) {
+  const std::string fil = IDataMappen(rel);
+  *pSkrives = false;
+  for (const auto &f : t->Filer)
+    if (EnsNavn(f.Endelig, fil)) {
+      *pSkrives = true;
+      return f.Endelig;
+    }
+  return fil;
+}
+
 // Makes the start copy til equal to the file fra as the running save leaves
 // it: copied when the two differ, removed when the file is gone. Every
 // start copy is made here. Whether the copy changed.
@@ -1214,14 +1235,8 @@ std::atomic<bool> KopiUsikker{false};
 void StartKopierIGemning(GemTilstand *t, bool alle) {
   bool skrevet = false;
   for (const auto &p : kStartKopier) {
-    std::string fil = IDataMappen(p.Fil);
     bool skrives = false;
-    for (const auto &f : t->Filer)
-      if (EnsNavn(f.Endelig, fil)) {
-        fil = f.Endelig;
-        skrives = true;
-        break;
-      }
+    const std::string fil = SomNavngivet(t, p.Fil, &skrives);
     if (skrives || alle) skrevet = LavStartKopi(fil, IDataMappen(p.Kopi)) || skrevet;
   }
   if (!skrevet && !t->StartKopierAlle) return;
@@ -1273,6 +1288,53 @@ bool HentFilId(const char *sti, FilId *pId) {
   const bool ok = HentFilId(h, pId);
   CloseHandle(h);
   return ok;
+}
+
+// ---- The count of what waits to be sent ----
+
+namespace {
+
+constexpr char kCntLokaleBeg[] = "data/CntLokaleBeg.dat";
+const GemNavn kCntLokaleBegNavn{"data\\CntLokaleBeg.dat"};
+
+// Run on the save's thread as its commit begins. The two files are counted
+// as the save leaves them, whoever wrote them and from what: the program's
+// rows, a snapshot of them, or the start copies put back. A file that
+// cannot be counted fails the save, as a copy that cannot be made does: the
+// count never disagrees with the files beside it.
+void CntLokaleBegIGemning(GemTilstand *t) {
+  std::string filer[2];
+  bool skrives = t->CntLokaleBegAltid;
+  for (size_t i = 0; i < 2; ++i) {
+    bool s = false;
+    filer[i] = SomNavngivet(t, kStartKopier[i].Fil, &s);
+    skrives = skrives || s;
+  }
+  if (!skrives) return;
+  int (*const tael[2])(const char *, uint32_t *) = {TaelIkkeSendteBegivenheder, TaelIkkeSendtePosteringer};
+  uint32_t antal[2] = {};
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string sti = SomGemt(filer[i].c_str());
+    if (sti.empty()) continue;  // removed: no rows
+    const int fejl = tael[i](sti.c_str(), &antal[i]);
+    if (fejl != 0) {
+      NoterFejl(t, filer[i], fejl < 0 ? ERROR_INVALID_DATA : tavo::WinErrorFromErrno(fejl), false);
+      return;
+    }
+  }
+  GemFil f;
+  if (f.Aabn(IDataMappen(kCntLokaleBeg).c_str()))
+    f.Printf("%lu, %lu, %" PRIu64, static_cast<unsigned long>(antal[0]), static_cast<unsigned long>(antal[1]),
+             static_cast<uint64_t>(time(nullptr)));
+  f.Luk();
+}
+
+}  // namespace
+
+bool GemCntLokaleBeg() {
+  Gemning g;
+  if (Aktuel) Aktuel->CntLokaleBegAltid = true;
+  return g.Fuldfoer();
 }
 
 // ---- Loads ----

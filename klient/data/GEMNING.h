@@ -226,6 +226,21 @@ bool GemStartKopi();
 // that is missing leaves its file as it is. False when it failed.
 bool GendanStartKopi();
 
+// ---- The count of what waits to be sent ----
+//
+// data\CntLokaleBeg.dat: one line "<events>, <postings>, <time>", the own
+// events and postings that the next export would send (new, deleted or
+// changed, and not sent), as the event and posting files hold them, and the
+// time of the commit that wrote it. The start menu warns by it before it
+// deletes the data. Every commit that writes or removes one of the two files
+// counts them as it leaves them and writes the count in that same commit,
+// whoever the writer.
+
+// Makes the running save (or a commit of its own) write the count whatever
+// files it writes: save all's, with the time of the save. False when the
+// save of its own failed.
+bool GemCntLokaleBeg();
+
 // A load of the data set: while it lives, no save renames a file of the
 // folder and none of its files is renamed under an open of the load. A save
 // decided and not finished (its renames failed or were cut off) is finished

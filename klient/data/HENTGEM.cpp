@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -26,18 +25,10 @@
 #include "TABREG.h"
 #include "TALTAB.h"
 #include "TAVODATA.h"
-#include "VEDLIGE.h"
 #include "tavo/assert.h"
 #include "tavo/linuxpath.h"
 #include "win/controls.h"
 #include "win/dlg.h"
-
-namespace {
-
-// The files this module writes in the save.
-const GemNavn kGemNavne{"data\\CntLokaleBeg.dat"};
-
-}  // namespace
 
 std::atomic<uint32_t> DataAendret{0};
 SnapshotKopi SidsteSnapshotKopi;
@@ -65,23 +56,6 @@ bool FilFindes(const char *sti) {
   if (!f) return false;
   fclose(f);
   return true;
-}
-
-// Part of the save like every other file: a file that cannot be written
-// fails the whole save, so the folder never holds new tables beside an old
-// count. The start menu warns by it before the data is deleted, so it
-// holds the own events and postings not yet sent, counted afresh from the
-// rows being saved (the change counters of this run say nothing of what
-// earlier runs left unsent).
-void GemCntLokaleBeg() {
-  char sti[kStiLaengde];
-  if (!DataFilSti(sti, sizeof sti, "CntLokaleBeg.dat", "")) return;
-  CountExportChanges();
-  GemFil f;
-  if (f.Aabn(sti))
-    f.Printf("%lu, %lu, %llu", static_cast<unsigned long>(IkkeSendteBegivenheder()),
-             static_cast<unsigned long>(IkkeSendtePosteringer()), static_cast<unsigned long long>(time(nullptr)));
-  f.Luk();
 }
 
 // The steps of save all that the main thread does before the tables are

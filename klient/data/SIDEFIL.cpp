@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "FINDREC.h"
 #include "GEMNING.h"
@@ -735,6 +736,41 @@ int SkrivSideFil(SideFilUdtag &u) {
 
 void SideFilGemt(const SideFilUdtag &u) {
   if (const SideFil *s = SideFilAf(u.pTd)) Gemt(*s, u);
+}
+
+int ForHverRaekkeIFil(const TabDesc *pTd, const char *sti,
+                      const std::function<void(uint32_t r, const uint8_t *raekke)> &f) {
+  const SideFil *s = SideFilAf(pTd);
+  if (!s) return -1;
+  FILE *fil = AabnDataFil(sti, "rb");
+  if (!fil) return errno == ENOENT ? 0 : errno ? errno : EIO;
+  const auto fejl = [] { return errno ? errno : EIO; };
+  const int h = DatHeaderStoerrelse(pTd, sti);
+  int res = h < 0 ? -1 : h == 0 || fseek(fil, h, SEEK_SET) != 0 ? fejl() : 0;
+  const uint32_t foerste = s->Uger ? SkemaPeriode.FoersteUge : SkemaPeriode.FoersteMaaned;
+  const uint32_t sidste = s->Uger ? SkemaPeriode.SidsteUge : SkemaPeriode.SidsteMaaned;
+  std::vector<uint8_t> raekke(pTd->RecSize);
+  while (res == 0) {
+    long vaerdi;
+    unsigned long antal;
+    bool kanonisk;  // rows are counted whatever the line ends with
+    // The load stops at a line that is no section line as at the end.
+    if (LaesAfsnitLinje(fil, &vaerdi, &antal, &kanonisk) <= 0) break;
+    if (vaerdi < static_cast<long>(foerste) || vaerdi > static_cast<long>(sidste) ||
+        !Bucket(*s, static_cast<uint32_t>(vaerdi))) {
+      if (!Spring(fil, static_cast<uint64_t>(antal) * pTd->RecSize)) res = fejl();
+      continue;
+    }
+    for (unsigned long r = 0; r < antal && res == 0; ++r) {
+      if (fread(raekke.data(), 1, raekke.size(), fil) != raekke.size())
+        res = ferror(fil) ? fejl() : -1;
+      else if (r > 0)
+        f(static_cast<uint32_t>(r), raekke.data());
+    }
+  }
+  if (res == 0 && ferror(fil)) res = fejl();
+  fclose(fil);
+  return res;
 }
 
 // ---- Activity priorities ----

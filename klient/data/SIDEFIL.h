@@ -183,6 +183,14 @@ int SaveHontim();
 // from the buckets that bucket() gives per week or month index of the
 // period (null: none), which need not be the program's own (a new period's).
 int SkrivSideFil(const TabDesc *pTd, const std::function<TabVar *(uint32_t indeks)> &bucket);
+// Each row of the side file of pTd at sti that a load would take in (the
+// rows of the weeks or months of the schedule period), with its number in
+// its week or month (from 1), read from the file and not from the buckets.
+// 0; -1 for a file a load refuses (its header, or a section with more rows
+// than the file holds); or the errno of a file that is there and cannot be
+// read. A missing file holds no rows.
+int ForHverRaekkeIFil(const TabDesc *pTd, const char *sti,
+                      const std::function<void(uint32_t r, const uint8_t *raekke)> &f);
 // Frees every bucket of a kind.
 void TomSkemabeg();
 void TomTimoak();

@@ -235,6 +235,11 @@ int ProbeDatHeaderFil(const TabDesc *pTd, const char *sti) {
   return h;
 }
 
+int DatHeaderStoerrelse(const TabDesc *pTd, const char *sti) {
+  uint32_t v = 0, ord = 0;
+  return ProbeHeader(pTd, sti, false, &v, &ord);
+}
+
 uint32_t SideFilVersion(const TabDesc *pTd) {
   for (auto &s : sideFilVersioner)
     if (s.pTd == pTd) return s.Version;

@@ -48,6 +48,9 @@ int ProbeDatHeader(const TabDesc *pTd, TabVar *pTv, uint8_t fKonverter);
 // kept with the descriptor (SideFilVersion).
 int ProbeDatHeaderFil(const TabDesc *pTd, const char *sti);
 uint32_t SideFilVersion(const TabDesc *pTd);
+// The same for a file at sti that is only read: nothing converted, nothing
+// kept.
+int DatHeaderStoerrelse(const TabDesc *pTd, const char *sti);
 
 // Drops empty records at the end; wRecCnt stays at least 1.
 void TrimTab(const TabDesc *pTd, TabVar *pTv);

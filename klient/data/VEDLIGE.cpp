@@ -61,13 +61,26 @@ void ForHverTimRaekke(F f) {
     }
 }
 
+// Which of the five counters of its kind a row adds to, or -1.
+int TaellerAf(uint32_t status, uint8_t ejer, uint8_t maerke) {
+  if (ejer != EgenInst() || !(status & kLever)) return -1;
+  const bool sendt = status & kSendt;
+  if (status & kSlettet) return sendt ? 3 : 2;
+  if (maerke) return 4;
+  if (!(status & kEksporteret)) return sendt ? 1 : 0;
+  return -1;
+}
+
 // The five counters of one row kind (events from 0, postings from 5).
 void Tael(uint32_t status, uint8_t ejer, uint8_t maerke, int basis) {
-  if (ejer != EgenInst() || !(status & kLever)) return;
-  const bool sendt = status & kSendt;
-  if (status & kSlettet) ++EksportTaellere[basis + (sendt ? 3 : 2)];
-  else if (maerke) ++EksportTaellere[basis + 4];
-  else if (!(status & kEksporteret)) ++EksportTaellere[basis + (sendt ? 1 : 0)];
+  const int i = TaellerAf(status, ejer, maerke);
+  if (i >= 0) ++EksportTaellere[basis + i];
+}
+
+// New, deleted or changed, and not sent: what the next export carries.
+bool IkkeSendt(uint32_t status, uint8_t ejer, uint8_t maerke) {
+  const int i = TaellerAf(status, ejer, maerke);
+  return i == 0 || i == 2 || i == 4;
 }
 
 // Keeps the rows that pass, in order, at the front; one empty row stays
@@ -223,6 +236,24 @@ void CountExportChanges() {
 uint32_t IkkeSendteBegivenheder() { return EksportTaellere[0] + EksportTaellere[2] + EksportTaellere[4]; }
 
 uint32_t IkkeSendtePosteringer() { return EksportTaellere[5] + EksportTaellere[7] + EksportTaellere[9]; }
+
+int TaelIkkeSendteBegivenheder(const char *sti, uint32_t *pAntal) {
+  *pAntal = 0;
+  return ForHverRaekkeIFil(&tdske, sti, [pAntal](uint32_t r, const uint8_t *p) {
+    SkeRec s;
+    memcpy(&s, p, sizeof s);
+    if (s.Forste == r && IkkeSendt(s.Status, s.Ejer, s.Fejl)) ++*pAntal;
+  });
+}
+
+int TaelIkkeSendtePosteringer(const char *sti, uint32_t *pAntal) {
+  *pAntal = 0;
+  return ForHverRaekkeIFil(&tdtimoak, sti, [pAntal](uint32_t, const uint8_t *p) {
+    TimoakRaekke t;
+    memcpy(&t, p, sizeof t);
+    if (IkkeSendt(t.Status, t.Ejer, t.Fejl)) ++*pAntal;
+  });
+}
 
 bool HasPlanExport() {
   return PlanRaekkeVenter(&tdffpg, &tvffpg, offsetof(FfpgRec, Status), offsetof(FfpgRec, Ejer)) ||

@@ -42,6 +42,11 @@ void CountExportChanges();
 // CountExportChanges counted them: what a deletion of the data loses.
 uint32_t IkkeSendteBegivenheder();
 uint32_t IkkeSendtePosteringer();
+// The same counted in an event or a posting file as it stands (sti: the
+// file, or the new version a save has written of it), for the count the
+// save keeps beside the files. 0, or what ForHverRaekkeIFil answered.
+int TaelIkkeSendteBegivenheder(const char *sti, uint32_t *pAntal);
+int TaelIkkeSendtePosteringer(const char *sti, uint32_t *pAntal);
 bool HasPlanExport();
 // Any event or posting row that is live and sent (bits 0x40 and 0x10).
 bool HasUnexportedRows();

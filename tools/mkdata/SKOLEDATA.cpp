@@ -1969,10 +1969,12 @@ int LavSkoleData(const char *mappe, const SkoleStoerrelse &st, uint64_t seed, st
     Fejl(fejl, "kan ikke skrive sidefilerne");
     return -1;
   }
-  // The save keeps start copies of the event and posting files, with the
-  // time it made them; a made school has none, as a school's folder before
-  // its first start, so the same seed gives the same folder byte for byte.
-  for (const char *kopi : {"/data/skemabegkopi.dat", "/data/timoakkopi.dat", "/data/StartTid.dat"})
+  // The save keeps start copies of the event and posting files and the
+  // count of what waits to be sent, each with the time it wrote them; a made
+  // school has none, as a school's folder before its first start, so the
+  // same seed gives the same folder byte for byte.
+  for (const char *kopi :
+       {"/data/skemabegkopi.dat", "/data/timoakkopi.dat", "/data/StartTid.dat", "/data/CntLokaleBeg.dat"})
     unlink((rod + kopi).c_str());
   if (!SkrivIndstillinger()) {
     Fejl(fejl, "kan ikke skrive ini\\tavo.ini");

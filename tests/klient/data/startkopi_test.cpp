@@ -13,6 +13,8 @@
 
 #include "GEMNING.h"
 #include "INDSTIL.h"
+#include "SIDEFIL.h"
+#include "SKEREC.h"
 #include "TAVODATA.h"
 #include "TIMOAK.h"
 #include "store_fixture.h"
@@ -271,6 +273,114 @@ TEST_F(StartKopi, EveryCommitOfAnEventFileKeepsItsCopy) {
   EXPECT_TRUE(GendanStartKopi());
   EXPECT_EQ(Tekst("skemabeg.dat"), "s3");
   EXPECT_EQ(Tekst("timoak.dat"), "t3");
+}
+
+// The count of what waits to be sent is written by every commit that writes
+// or removes an event or a posting file, counted in the two files as that
+// commit leaves them: the rows of the schedule period only, an event once
+// however many rows it has, the own installation's rows new, deleted or
+// changed and not sent. A commit of neither file leaves the count as it is;
+// a file that cannot be counted fails the commit, which then changes
+// nothing.
+TEST_F(StartKopi, EveryCommitOfAnEventFileCountsWhatWaitsToBeSent) {
+  struct Ur {
+    ~Ur() { tavo::ClearFakeClock(); }
+  } ur;
+  const uint8_t gemtInsnr = GlobalIndstillinger.insnr;
+  struct Insnr {
+    uint8_t v;
+    ~Insnr() { GlobalIndstillinger.insnr = v; }
+  } insnr{gemtInsnr};
+  GlobalIndstillinger.insnr = 7;
+  const auto ske = [](uint32_t status, uint8_t ejer, uint32_t forste) {
+    SkeRec r{};
+    r.Status = status;
+    r.Ejer = ejer;
+    r.Forste = forste;
+    return r;
+  };
+  const auto tim = [](uint8_t status, uint8_t ejer, uint8_t maerke) {
+    TimoakRaekke r{};
+    r.Status = status;
+    r.Ejer = ejer;
+    r.Fejl = maerke;
+    return r;
+  };
+  // "<week or month> <rows>" and the rows, after the bucket's empty row 0.
+  const auto sidefil = [](uint32_t recSize, const auto &afsnit) {
+    Bytes b = storetest::NyHeader(1, 0, recSize);
+    for (const auto &[vaerdi, raekker] : afsnit) {
+      const std::string linje = std::to_string(vaerdi) + " " + std::to_string(raekker.size() + 1) + "\n";
+      b.insert(b.end(), linje.begin(), linje.end());
+      b.insert(b.end(), recSize, 0);
+      for (const auto &r : raekker) {
+        const auto *p = reinterpret_cast<const uint8_t *>(&r);
+        b.insert(b.end(), p, p + sizeof r);
+      }
+    }
+    return b;
+  };
+  using SkeAfsnit = std::vector<std::pair<uint32_t, std::vector<SkeRec>>>;
+  using TimAfsnit = std::vector<std::pair<uint32_t, std::vector<TimoakRaekke>>>;
+  // Two events wait: a new one of two rows and a deleted one; one is sent,
+  // one is another installation's, and the week before the period is not
+  // read at all.
+  const Bytes begivenheder = sidefil(sizeof(SkeRec), SkeAfsnit{{201901, {ske(0x40, 7, 1)}},
+                                                               {202440,
+                                                                {ske(0x40, 7, 1), ske(0x40, 7, 1), ske(0x50, 7, 3),
+                                                                 ske(0x40, 3, 4), ske(0x48, 7, 5)}}});
+  // Two postings wait: a new one and a changed one; one is exported.
+  const Bytes posteringer = sidefil(sizeof(TimoakRaekke),
+                                    TimAfsnit{{202410, {tim(0x40, 7, 0), tim(0x60, 7, 0), tim(0x60, 7, 'R')}}});
+  const auto skriv = [](const char *navn, const Bytes &b) {
+    GemFil f;
+    const std::string sti = std::string(StiTab.szdata) + navn;
+    return f.Aabn(sti.c_str()) && f.Skriv(b.data(), b.size()) && f.Luk();
+  };
+  Skriv("timoak.dat", posteringer);
+  const struct {
+    const char *hvad;
+    std::function<void()> foer;
+    std::function<bool()> gem;
+    bool ok, skrevet;      // the commit succeeded; it wrote the count anew
+    const char *taelling;  // the two numbers the count file holds after
+  } tabel[] = {
+      {"the events file written, the postings file counted as it stands", [] {},
+       [&] { return skriv("data/skemabeg.dat", begivenheder); }, true, true, "2, 2"},
+      {"another file", [] {}, [&] { return skriv("data/akti.DAT", {1}); }, true, false, "2, 2"},
+      {"the postings file removed", [] {},
+       [] {
+         const std::string sti = std::string(StiTab.szdata) + "data\\timoak.dat";
+         return GemSlet(sti.c_str());
+       },
+       true, true, "2, 0"},
+      {"the postings file, spelled otherwise, written again", [] {},
+       [&] { return skriv("DATA\\TimOak.DAT", posteringer); }, true, true, "2, 2"},
+      {"the events file cannot be counted: rows of another size",
+       [&] { Skriv("skemabeg.dat", storetest::NyHeader(1, 0, 98)); },
+       [&] { return skriv("data/timoak.dat", storetest::NyHeader(1, 0, sizeof(TimoakRaekke))); }, false, false,
+       "2, 2"},
+  };
+  int64_t sekund = 1767268800;
+  std::string sidst;
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.hvad);
+    t.foer();
+    tavo::SetFakeClock(++sekund);
+    const Bytes timoakFoer = Laes("timoak.dat");
+    EXPECT_EQ(t.gem(), t.ok);
+    ASSERT_TRUE(Findes("CntLokaleBeg.dat"));
+    const std::string linje = Tekst("CntLokaleBeg.dat");
+    EXPECT_EQ(linje.substr(0, linje.rfind(", ")), t.taelling) << linje;
+    EXPECT_EQ(linje != sidst, t.skrevet) << linje;
+    if (t.skrevet) {
+      EXPECT_EQ(linje.substr(linje.rfind(", ") + 2), std::to_string(sekund)) << linje;
+    }
+    if (!t.ok) {
+      EXPECT_EQ(Laes("timoak.dat"), timoakFoer);
+    }
+    sidst = linje;
+  }
 }
 
 }  // namespace

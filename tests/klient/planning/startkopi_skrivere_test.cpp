@@ -1,8 +1,11 @@
 // Every writer of the event and posting files keeps their start copies equal
 // to them in its own commit, so that leaving a run without saving puts back
-// exactly what was last written: the plan's flip into postings, save all,
-// the background save, the restore, a new schedule period and the emptying
-// of the data set, one after another on a small plan.
+// exactly what was last written, and the count of what waits to be sent
+// (data\CntLokaleBeg.dat, by which the start menu warns before it deletes
+// the data) true to them, as the integrity check recounts it: the plan's
+// flip into postings, save all, the background save, the restore, a new
+// schedule period and the emptying of the data set, one after another on a
+// small plan.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DATAKONTROL.h"
 #include "FF_PlanPost.h"
 #include "GEMNING.h"
 #include "HENTGEM.h"
@@ -58,6 +62,8 @@ class StartKopiSkrivere : public PlanFixtur {
     InstallerDataKroge();
     InstallerImportKroge();
     EksportPlanTal = 0;
+    // The installation and the period as the integrity check reads them.
+    SkrivIni("[global]\r\ninsnr=7\r\nfradato=20240801\r\ntildato=20250731\r\n");
     plan.Visning = 'M';
     akti = NyAkti("Kursus", "K");
     anne = NyAnfo("ABE", "1", "Anne Berg");
@@ -176,6 +182,11 @@ TEST_F(StartKopiSkrivere, EveryWriterOfTheEventFilesCopiesThemInItsCommit) {
       EXPECT_TRUE(Indhold(fil) == Indhold(kopi))
           << fil << " holds " << Indhold(fil).size() << " bytes, its copy " << Indhold(kopi).size();
     }
+    EXPECT_TRUE(Findes("CntLokaleBeg.dat"));
+    std::vector<Brud> taelling;
+    for (const Brud &b : KontrollerDataMappe(rod))
+      if (b.Fakta == "eksporttal") taelling.push_back(b);
+    EXPECT_TRUE(taelling.empty()) << BrudTekst(taelling);
   }
 }
 
