@@ -1297,6 +1297,35 @@ namespace {
 constexpr char kCntLokaleBeg[] = "data/CntLokaleBeg.dat";
 const GemNavn kCntLokaleBegNavn{"data\\CntLokaleBeg.dat"};
 
+// The counts the last commit wrote, when the count file is no older than
+// either file: every commit that writes one of them counts it, so the
+// numbers still hold, and a save all of a large school need not read both
+// files again to write the same numbers with its time. A file another
+// program wrote since is newer than the count, and is counted.
+bool KendteAntal(const std::string filer[2], uint32_t antal[2]) {
+  const std::string cnt = IDataMappen(kCntLokaleBeg);
+  FilId c{};
+  if (!HentFilId(cnt.c_str(), &c)) return false;
+  for (size_t i = 0; i < 2; ++i) {
+    FilId f{};
+    if (HentFilId(filer[i].c_str(), &f) && f.Skrevet > c.Skrevet) return false;
+  }
+  HANDLE h = CreateFileA(cnt.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  char tekst[64] = {};
+  DWORD n = 0;
+  const bool laest = ReadFile(h, tekst, sizeof tekst - 1, &n, nullptr);
+  CloseHandle(h);
+  unsigned long a = 0, b = 0;
+  int brugt = 0;
+  if (!laest || sscanf(tekst, "%lu, %lu,%n", &a, &b, &brugt) != 2 || brugt == 0 || a > UINT32_MAX ||
+      b > UINT32_MAX)
+    return false;
+  antal[0] = static_cast<uint32_t>(a);
+  antal[1] = static_cast<uint32_t>(b);
+  return true;
+}
+
 // Run on the save's thread as its commit begins. The two files are counted
 // as the save leaves them, whoever wrote them and from what: the program's
 // rows, a snapshot of them, or the start copies put back. A file that
@@ -1304,16 +1333,17 @@ const GemNavn kCntLokaleBegNavn{"data\\CntLokaleBeg.dat"};
 // count never disagrees with the files beside it.
 void CntLokaleBegIGemning(GemTilstand *t) {
   std::string filer[2];
-  bool skrives = t->CntLokaleBegAltid;
+  bool enSkrives = false;
   for (size_t i = 0; i < 2; ++i) {
     bool s = false;
     filer[i] = SomNavngivet(t, kStartKopier[i].Fil, &s);
-    skrives = skrives || s;
+    enSkrives = enSkrives || s;
   }
-  if (!skrives) return;
+  if (!enSkrives && !t->CntLokaleBegAltid) return;
   int (*const tael[2])(const char *, uint32_t *) = {TaelIkkeSendteBegivenheder, TaelIkkeSendtePosteringer};
   uint32_t antal[2] = {};
-  for (size_t i = 0; i < 2; ++i) {
+  const bool kendt = !enSkrives && KendteAntal(filer, antal);
+  for (size_t i = 0; i < 2 && !kendt; ++i) {
     const std::string sti = SomGemt(filer[i].c_str());
     if (sti.empty()) continue;  // removed: no rows
     const int fejl = tael[i](sti.c_str(), &antal[i]);
