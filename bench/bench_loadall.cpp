@@ -22,7 +22,8 @@
 // middle and the last week of the period, then the background save the
 // main window starts for it; the main thread's part (the snapshot and the
 // small files, until the save thread runs) is what the window waits for.
-// Best of rounds per week, the worst week printed (goal <= 20 ms).
+// Best of rounds per week, the worst week printed (goal <= 20 ms), with
+// the bytes of event rows the snapshot copied for the week's edit.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -220,6 +221,8 @@ double RedigeringsFrys() {
     double bedst = 1e300;
     for (int runde = 0; runde < 5; ++runde) bedst = std::min(bedst, RedigerOgGem(i));
     printf("edit-freeze-large-week%u-ms %.2f ms\n", static_cast<unsigned>(i), bedst);
+    printf("edit-freeze-large-week%u-copied %llu bytes\n", static_cast<unsigned>(i),
+           static_cast<unsigned long long>(SidsteSnapshotKopi.Bytes));
     vaerst = std::max(vaerst, bedst);
   }
   return vaerst;

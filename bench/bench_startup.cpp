@@ -9,13 +9,16 @@
 // the started program when nothing was changed (WM_CLOSE to the end of its
 // message loop, the close's save of all data included), in the start-up's
 // process; the school is left as the round before left it, so from the
-// second round on it is a close with nothing to save. Prints
-// "<figure> <value> <unit>" lines.
+// second round on it is a close with nothing to save. With them the bytes
+// such a start and close read beyond the load: the start copies' and the
+// close's, each the least of its rounds. Prints "<figure> <value> <unit>"
+// lines.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,16 @@ void Start(const fs::path &rod) {
   TilTomgang();
 }
 
+// The bytes this process has read so far.
+double Laest() {
+  std::ifstream io("/proc/self/io");
+  std::string felt;
+  double v = 0;
+  while (io >> felt >> v)
+    if (felt == "rchar:") return v;
+  return 0;
+}
+
 void Luk() {
   PostMessageA(hwndHoved, WM_CLOSE, 0, 0);
   if (Nedluk(KoerBeskedLoekke()) != 0) Stop("the shutdown");
@@ -75,8 +88,10 @@ int Side(const char *side, const fs::path &rod) {
     Start(rod);
     const double s = Sekunder(t0, Klok::now());
     t0 = Klok::now();
+    const double r0 = Laest();
     Luk();
-    std::printf("%.4f %.4f\n", s, Sekunder(t0, Klok::now()));
+    const double laest = Laest() - r0;
+    std::printf("%.4f %.4f %.0f\n", s, Sekunder(t0, Klok::now()), laest);
     return 0;
   }
   const fs::path filer = rod / "data" / "data", gemt = rod / "data" / "data.gemt";
@@ -88,10 +103,12 @@ int Side(const char *side, const fs::path &rod) {
   VenteDialogLukPause = 0;
   const auto t0 = Klok::now();
   if (!HentDataVedStart()) Stop("load all");
+  const double r0 = Laest();
   GemStartKopi();
+  const double laest = Laest() - r0;
   const double s = Sekunder(t0, Klok::now());
   Luk();
-  std::printf("%.4f\n", s);
+  std::printf("%.4f %.0f\n", s, laest);
   return 0;
 }
 
@@ -108,19 +125,24 @@ int main(int argc, char **argv) {
   if (!SkoleStoerrelseFraNavn("large", &st) || LavSkoleData((rod / "data").c_str(), st, 1, &fejl) != 0)
     Stop(fejl.c_str());
 
-  double opstart = 1e300, data_ = 1e300, luk = 1e300;
+  double opstart = 1e300, data_ = 1e300, luk = 1e300, startLaest = 1e300, lukLaest = 1e300;
   const char *const sider[2] = {"startup", "dataload"};
   for (int runde = 0; runde < 6; ++runde) {
     const int i = (runde + runde / 2) % 2;
     const std::vector<double> v = maaling::IFriskProces(std::string(sider[i]) + " " + rod.string());
     if (v.empty()) Stop(sider[i]);
     (i ? data_ : opstart) = std::min(i ? data_ : opstart, v[0]);
-    if (i == 0 && v.size() > 1) luk = std::min(luk, v[1]);
+    if (i == 0 && v.size() > 2) {
+      luk = std::min(luk, v[1]);
+      lukLaest = std::min(lukLaest, v[2]);
+    }
+    if (i == 1 && v.size() > 1) startLaest = std::min(startLaest, v[1]);
   }
   fs::remove_all(rod);
   std::printf("startup-cold %.3f s\n", opstart);
   std::printf("dataload-cold %.3f s\n", data_);
   std::printf("startup-vs-dataload-cold %.3f ratio\n", data_ > 0 ? opstart / data_ : 0.0);
   std::printf("close-after-no-change %.3f s\n", luk);
+  std::printf("no-change-read-beyond-load %.0f bytes\n", startLaest + lukLaest);
   return 0;
 }

@@ -130,12 +130,17 @@ function(tavo_tests name)
   tavo_use_stier(${name})
   if(ARG_VEJE)
     # A road starts an X server of its own and works in folders of its own,
-    # so roads run beside each other and beside the other tests.
+    # so roads run beside each other and beside the other tests. Each wait
+    # of a road has a budget of its own and names its step when it runs
+    # out; the test's limit only catches a road that hangs outside them,
+    # so it is as wide as the other tests': a long road on a loaded
+    # machine (the window road of 15 rows took over 600 s at load 30)
+    # must not be cut off while every step still moves.
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES TIMEOUT 600 LABELS "${ARG_LABELS}")
+      PROPERTIES TIMEOUT 1800 LABELS "${ARG_LABELS}")
     return()
   endif()
   if("gui" IN_LIST ARG_LABELS)

@@ -21,7 +21,7 @@ class EgenXServer {
     const std::string fd = mappe_ + "/display";
     // The server ends with the test's process: the program's display may
     // keep its connection until then.
-    const std::string kommando = "command -v Xvfb >/dev/null 2>&1 && { ( Xvfb -displayfd 5 -screen 0 " +
+    const std::string kommando = "command -v Xvfb >/dev/null 2>&1 && { ( Xvfb -displayfd 5 -noreset -screen 0 " +
                                  std::to_string(bredde) + "x" + std::to_string(hoejde) + "x24 -nolisten tcp 5>'" +
                                  fd + "' & x=$!; while kill -0 " + std::to_string(getpid()) +
                                  "; do sleep 0.5; done; kill $x ) >/dev/null 2>&1 & }";

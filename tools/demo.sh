@@ -22,6 +22,9 @@
 #                      [--menu-shot FILE.png] [--steps FILE.sh] [--bygget]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/vagt.sh
+source "$top/tools/vagt.sh"
+vagt_gruppe "$0" "$@"
 cd "$top"
 
 build=$top/build/demo
@@ -180,7 +183,10 @@ if [ -n "$steps" ] && ! source "$steps"; then
   echo "demo: the steps of $steps failed; the screen is in $shot" >&2
   exit 1
 fi
-"$xvindue" foto "$shot"
+if ! "$xvindue" foto "$shot"; then
+  echo "demo: no screenshot could be taken after the steps (the X server $DISPLAY refused)" >&2
+  exit 1
+fi
 echo "demo: screenshot of the main window: $shot"
 # Steps may have closed the program themselves.
 if "$xvindue" findes "- TAVO-skema"; then
@@ -191,7 +197,11 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-  echo "demo: the main program did not end" >&2
+  # What holds it is usually a box still up: its title, and the screen.
+  echo "demo: the main program did not end; the windows on the screen:" >&2
+  "$xvindue" titler >&2 || true
+  "$xvindue" foto "$shot" || true
+  echo "demo: the screen is in $shot" >&2
   exit 1
 fi
 pid=""

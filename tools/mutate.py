@@ -22,8 +22,8 @@ listener that writes each GoogleTest test's counters apart, gcov), kept in
 tests' commands change. The tests that killed
 mutants on nearby lines run first, the others only when those pass. A
 mutant on a line that no test executes survives without a run. The
-survivors that tests reached are then run once with the whole suites of
-the programs, so that a mutant only a later test catches (a stored value, a
+survivors that tests reached (those kept as equivalent aside) are then
+run once with the whole suites of the programs, so that a mutant only a later test catches (a stored value, a
 static's state) is not counted a survivor by mistake; a group of them at a
 time, the group split when it fails, so that every kill is one mutant's.
 A mutant's time-out is three times its tests' own time (from the map).
@@ -90,18 +90,25 @@ Usage: tools/mutate.py [options] FILE[:FROM-TO[,FROM-TO...]] ...
   --linked           test with every program whose link takes the module
                      in, not only those that call it
   --again            run again only the survivors of the module's result
-                     file (those not kept as equivalent), keeping its killed
-                     and not compiled ones; refused unless the module's text
-                     is the one the file was made from
+                     file (those not kept as equivalent) and the mutants it
+                     has no result for, keeping its killed and not compiled
+                     ones; refused unless the module's text is the one the
+                     file was made from
 
-The result file of a module (written only when the whole file was run)
-starts with `mutants <n> killed <k> equivalent <e>`, n counting the mutants
-that compiled; then the date, a hash of the module's text, the choice of
-tests, and each equivalent mutant with its reason, each survivor (and
-whether any test executes its line), the mutants that did not compile, and
-each killed mutant with what killed it: the tests of its line, of its
-function (a line the compiler counts nothing on), or the whole suites. The reasons are kept
-by hand in <module>.ekvivalente, in blocks of
+The result file of a module starts with `mutants <n> killed <k> equivalent
+<e>`, n counting the mutants that compiled; then the date, a hash of the
+module's text, the choice of tests, and each equivalent mutant with its
+reason, each survivor (and whether any test executes its line), the mutants
+that did not compile, and each killed mutant with what killed it: the tests
+of its line, of its function (a line the compiler counts nothing on), or
+the whole suites. A run on lines (FILE:FROM-TO) puts its outcomes into the
+file: they replace those of the same mutants (the same texts, kind and
+occurrence, wherever the line now stands), the others are kept, the figures
+are counted again, and a line `lines <ranges> run <date>: ...` is added. A
+file that line runs made alone says that it covers only their lines; a
+mutant of a whole file's text that no run has tried (a line changed outside
+the lines run) is listed under `not run`, and `--again` runs it. The
+reasons are kept by hand in <module>.ekvivalente, in blocks of
 
   line: <the line as it stands>
   mutant: <the line as the mutant has it>
@@ -637,18 +644,22 @@ def LavMutanter(fil, tekst, kaldRegex, linjer=None, felter=None, arter=ARTER):
             continue
         set_.add((mu.start, mu.slut, mu.ny))
         mu.linje = Linjenr(tekst, mu.start)
-        if linjer and not any(a <= mu.linje <= b for a, b in linjer):
-            continue
         ls = tekst.rfind("\n", 0, mu.start) + 1
         le = tekst.find("\n", mu.slut)
         le = len(tekst) if le < 0 else le
         mu.original = " ".join(l.strip() for l in tekst[ls:le].split("\n"))
         mu.mutant = " ".join(l.strip() for l in (tekst[ls:mu.start] + mu.ny + tekst[mu.slut:le]).split("\n"))
         ud.append(mu)
+    # The occurrence counts over the whole file, also in a run on some of
+    # its lines: it is how the result file and the equivalent entries name
+    # a mutant.
     set_ = {}
+    for mu in ud:
+        mu.gang = set_[(mu.original, mu.mutant)] = set_.get((mu.original, mu.mutant), 0) + 1
+    if linjer:
+        ud = [mu for mu in ud if any(a <= mu.linje <= b for a, b in linjer)]
     for i, mu in enumerate(ud, 1):
         mu.nr = i
-        mu.gang = set_[(mu.original, mu.mutant)] = set_.get((mu.original, mu.mutant), 0) + 1
     return ud
 
 
@@ -912,7 +923,12 @@ class Skemaer:
             v1 = VaerdiSlut(kode, v0)
             v0, v1 = self.Trim(v0, min(v1, b - 1))
             if v0 <= start and slut <= v1 and kode[v0] != "{":
-                return (v0, v1, "init")
+                # The name it initialises: a reference keeps what the value
+                # refers to, anything else takes a copy of it.
+                komma = [k for k in self.TopNiveau(a, e) if kode[k] == ","]
+                navn = kode[(komma[-1] + 1 if komma else a):e].rstrip()
+                ref = re.search(r"&\s*(\w+|\[[^\]]*\])$", navn)
+                return (v0, v1, "initref" if ref else "init")
         return None
 
     def Enheder(self, mutanter):
@@ -972,7 +988,13 @@ class Skemaer:
             return "(" + "".join(f"{k}({n}) ? ({t}) : " for n, t in kopier) + "(" + org + "))"
         if e.art == "void":
             return "(" + "".join(f"{k}({n}) ? (void)({t}) : " for n, t in kopier) + "(void)(" + org + "))"
-        return ("[&]() -> decltype(auto) { " + "".join(f"if ({k}({n})) return ({t}); " for n, t in kopier)
+        # An initialiser, in a lambda called in its place. The copy of a
+        # value is taken inside it, while the temporaries it reads still
+        # live: a call such as std::min<size_t>(a, b - c) returns a
+        # reference to one of them, which the lambda's end destroys.
+        # Only a reference declared keeps the value's own reference.
+        typ = "decltype(auto)" if e.art == "initref" else "auto"
+        return (f"[&]() -> {typ} {{ " + "".join(f"if ({k}({n})) return ({t}); " for n, t in kopier)
                 + "return (" + org + "); }()")
 
     def Gengiv(self, a, b, enheder):
@@ -2078,7 +2100,20 @@ def Kildehash(tekst):
     return "sha256:" + hashlib.sha256(tekst.encode("utf-8", "surrogateescape")).hexdigest()
 
 
-def SkrivResultat(sti, fil, udfald, ekv, varighed, jobs, kilde, igen="", valgt=""):
+def Noegle(mu):
+    """A mutant as a result file names it: its kind, its line and the
+    mutant's as they read, and which of the file's mutants with those two
+    texts it is. Not its line number, which moves with the lines above."""
+    return (mu.art, mu.original, mu.mutant, mu.gang)
+
+
+def SkrivResultat(sti, fil, udfald, ekv, varighed, jobs, kilde, igen="", valgt="",
+                  dato=None, koersel=True, historik=(), kunLinjer=False, ikkeKoert=()):
+    """The result file. A whole run's has its minutes on the `run` line;
+    a file that line runs have added to has a line for each of them
+    (`historik`), and one made by line runs alone says that it covers only
+    those (`kunLinjer`) and has no `run` line. `ikkeKoert` are mutants of
+    the text the file has no result for."""
     kompileret = [u for u in udfald if u.resultat != "uncompiled"]
     draebt = [u for u in kompileret if u.resultat in ("killed", "timeout")]
     overlevere = [u for u in kompileret if u.resultat == "survived"]
@@ -2087,38 +2122,117 @@ def SkrivResultat(sti, fil, udfald, ekv, varighed, jobs, kilde, igen="", valgt="
     ikke = [u for u in udfald if u.resultat == "uncompiled"]
     ikkeEkv = len(kompileret) - len(ekvivalente)
     linjer = [f"mutants {len(kompileret)} killed {len(draebt)} equivalent {len(ekvivalente)}",
-              f"date {datetime.date.today().isoformat()}",
+              f"date {dato or datetime.date.today().isoformat()}",
               f"file {fil}",
               f"source {Kildehash(kilde)}",
               f"killed {len(draebt)} of {ikkeEkv} non-equivalent mutants"
-              + (f" ({100.0 * len(draebt) / ikkeEkv:.1f} %)" if ikkeEkv else ""),
-              f"run {varighed / 60:.1f} minutes with {jobs} worker(s){igen}"]
+              + (f" ({100.0 * len(draebt) / ikkeEkv:.1f} %)" if ikkeEkv else "")]
+    if koersel is True:
+        linjer.append(f"run {varighed / 60:.1f} minutes with {jobs} worker(s){igen}")
+    elif koersel:
+        linjer.append(koersel)
     if valgt:
         linjer.append(f"tests {valgt}")
+    if kunLinjer:
+        linjer.append(KUN_LINJER)
+    linjer += list(historik)
     linjer.append("")
 
     flere = {(u.mutant.original, u.mutant.mutant) for u in udfald if u.mutant.gang > 1}
+    flere |= {(mu.original, mu.mutant) for mu in ikkeKoert if mu.gang > 1}
 
-    def linje(u):
-        mu = u.mutant
+    def linje(mu):
         gang = f" (occurrence {mu.gang})" if (mu.original, mu.mutant) in flere else ""
         return f"  line {mu.linje} {mu.art}{gang}: {mu.original}\n      -> {mu.mutant}"
 
     linjer.append(f"equivalent ({len(ekvivalente)}):")
     for u in ekvivalente:
-        linjer += [linje(u), "      why: " + Grund(ekv, u.mutant)]
+        linjer += [linje(u.mutant), "      why: " + Grund(ekv, u.mutant)]
     linjer += ["", f"survived ({len(rigtige)}):"]
     for u in rigtige:
-        linjer.append(linje(u))
+        linjer.append(linje(u.mutant))
         if not u.naaet:
             linjer.append("      no test executes its line")
-    linjer += ["", f"did not compile, not counted ({len(ikke)}):"] + [linje(u) for u in ikke]
+    if ikkeKoert:
+        linjer += ["", f"not run ({len(ikkeKoert)}):"] + [linje(mu) for mu in ikkeKoert]
+    linjer += ["", f"did not compile, not counted ({len(ikke)}):"] + [linje(u.mutant) for u in ikke]
     linjer += ["", f"killed ({len(draebt)}):"]
     for u in draebt:
-        linjer += [linje(u), f"      by {VALG.get(u.valg, VALG['hele'])}"
+        linjer += [linje(u.mutant), f"      by {VALG.get(u.valg, VALG['hele'])}"
                    + (f": {u.draeber}" if u.draeber else "")]
     sti.parent.mkdir(parents=True, exist_ok=True)
     sti.write_text("\n".join(linjer) + "\n", encoding="utf-8")
+
+
+KUN_LINJER = "covers only the lines of the runs below; the rest of the file has no results"
+
+
+@dataclass
+class Post:
+    linje: int
+    resultat: str           # survived (equivalent ones too), uncompiled, killed, notrun
+    draeber: str = ""       # what killed it, as the file says
+    naaet: bool = True
+
+
+@dataclass
+class Resultatfil:
+    hash_: str = None
+    antal: int = None       # mutants, those that did not compile counted in
+    minutter: float = None  # the whole run's
+    dato: str = None
+    koersel: str = None     # the `run` line
+    valgt: str = ""
+    historik: list = field(default_factory=list)
+    kunLinjer: bool = False
+    poster: dict = field(default_factory=dict)   # Noegle -> Post
+    draebtListet: int = 0
+    draebt: int = 0
+
+
+def LaesFil(sti):
+    """A result file whole: its header and every mutant it names."""
+    r = Resultatfil()
+    afsnit = None
+    linjer = sti.read_text(encoding="utf-8").split("\n")
+    for i, raa in enumerate(linjer):
+        if m := re.match(r"mutants (\d+) killed (\d+) equivalent \d+$", raa):
+            r.antal, r.draebt = int(m.group(1)), int(m.group(2))
+        elif m := re.match(r"source (\S+)$", raa):
+            r.hash_ = m.group(1)
+        elif m := re.match(r"date (\S+)$", raa):
+            r.dato = m.group(1)
+        elif m := re.match(r"run ([\d.]+) minutes.*?(?:whole run of ([\d.]+) minutes)?$", raa):
+            r.minutter = float(m.group(2) or m.group(1))
+            r.koersel = raa
+        elif m := re.match(r"tests (.*)$", raa):
+            r.valgt = m.group(1)
+        elif raa == KUN_LINJER:
+            r.kunLinjer = True
+        elif raa.startswith(("lines ", "again ")) and afsnit is None:
+            r.historik.append(raa)
+        elif raa.startswith(("equivalent (", "survived (")):
+            afsnit = "survived"
+        elif raa.startswith("not run ("):
+            afsnit = "notrun"
+        elif raa.startswith("did not compile"):
+            afsnit = "uncompiled"
+            r.antal = (r.antal or 0) + int(re.search(r"\((\d+)\)", raa).group(1))
+        elif raa.startswith("killed ("):
+            afsnit = "killed"
+        elif afsnit and (m := re.match(r"  line (\d+) (\w+)(?: \(occurrence (\d+)\))?: (.*)$", raa)):
+            n = re.match(r"      -> (.*)$", linjer[i + 1] if i + 1 < len(linjer) else "")
+            if not n:
+                raise SystemExit(f"{sti}: no mutant below the line {raa!r}")
+            post = Post(int(m.group(1)), afsnit)
+            if afsnit == "killed":
+                b = re.match(r"      by (.*)$", linjer[i + 2] if i + 2 < len(linjer) else "")
+                post.draeber = b.group(1) if b else ""
+                r.draebtListet += 1
+            elif afsnit == "survived":
+                post.naaet = not (i + 2 < len(linjer) and linjer[i + 2] == "      no test executes its line")
+            r.poster[(m.group(2), m.group(4), n.group(1), int(m.group(3) or 1))] = post
+    return r
 
 
 def LaesResultat(sti):
@@ -2127,61 +2241,149 @@ def LaesResultat(sti):
     there were, the whole run's minutes, {(line, kind, line text, mutant
     text, occurrence): "survived" or "uncompiled"} for every mutant not
     killed, and {the same key: what killed it} where the file says."""
-    hash_, antal, minutter, udfald, draebt = None, None, None, {}, {}
-    afsnit = None
-    linjer = sti.read_text(encoding="utf-8").split("\n")
-    for i, raa in enumerate(linjer):
-        if m := re.match(r"mutants (\d+) killed \d+ equivalent \d+$", raa):
-            antal = int(m.group(1))
-        elif m := re.match(r"source (\S+)$", raa):
-            hash_ = m.group(1)
-        elif m := re.match(r"run ([\d.]+) minutes.*?(?:whole run of ([\d.]+) minutes)?$", raa):
-            minutter = float(m.group(2) or m.group(1))
-        elif raa.startswith(("equivalent (", "survived (")):
-            afsnit = "survived"
-        elif raa.startswith("did not compile"):
-            afsnit = "uncompiled"
-            antal = (antal or 0) + int(re.search(r"\((\d+)\)", raa).group(1))
-        elif raa.startswith("killed ("):
-            afsnit = "killed"
-        elif afsnit and (m := re.match(r"  line (\d+) (\w+)(?: \(occurrence (\d+)\))?: (.*)$", raa)):
-            n = re.match(r"      -> (.*)$", linjer[i + 1] if i + 1 < len(linjer) else "")
-            if not n:
-                raise SystemExit(f"{sti}: no mutant below the line {raa!r}")
-            noegle = (int(m.group(1)), m.group(2), m.group(4), n.group(1), int(m.group(3) or 1))
-            if afsnit == "killed":
-                b = re.match(r"      by (.*)$", linjer[i + 2] if i + 2 < len(linjer) else "")
-                draebt[noegle] = b.group(1) if b else ""
-            else:
-                udfald[noegle] = afsnit
-    return hash_, antal, minutter, udfald, draebt
+    r = LaesFil(sti)
+    udfald, draebt = {}, {}
+    for (art, orig, mut, gang), post in r.poster.items():
+        noegle = (post.linje, art, orig, mut, gang)
+        if post.resultat == "killed":
+            draebt[noegle] = post.draeber
+        elif post.resultat in ("survived", "uncompiled"):
+            udfald[noegle] = post.resultat
+    return r.hash_, r.antal, r.minutter, udfald, draebt
+
+
+def TekstMedHash(projekt, rel, hash_):
+    """The module's text that a result file was made from, from the
+    project's history, or None."""
+    if not hash_ or not shutil.which("git"):
+        return None
+    log = subprocess.run(["git", "-C", str(projekt), "log", "--format=%H", "-n", "400", "--", rel],
+                         capture_output=True, text=True)
+    for c in log.stdout.split() if log.returncode == 0 else ():
+        vis = subprocess.run(["git", "-C", str(projekt), "show", f"{c}:{rel}"], capture_output=True)
+        if vis.returncode == 0:
+            tekst = vis.stdout.decode("utf-8", "surrogateescape")
+            if Kildehash(tekst) == hash_:
+                return tekst
+    return None
+
+
+def Flet(sti, projekt, rel, tekst, alle, nye, lav, ekv, historie, varighed, jobs, valgt):
+    """Puts the outcomes of a run on some of a module's mutants (a line run
+    or a rerun of survivors) into its result file: they replace what the
+    file had for the same mutants, the others keep theirs at the lines
+    they stand on now. Returns every outcome the file now holds.
+
+    A file from a whole run that lists only what was not killed counts the
+    rest killed: which those are is known from the text it was made from
+    when the history holds it; otherwise the mutants of the text that the
+    file does not name are taken as those, as a rerun of survivors takes
+    them, but only when they are no more than it counts killed and not
+    listed. More are the mark of another text or runner: they are then
+    listed as not run, as are mutants the file cannot have known."""
+    gammel = LaesFil(sti) if sti.exists() else None
+    nyeK = {Noegle(u.mutant): u for u in nye}
+    alleK = {Noegle(mu) for mu in alle}
+    poster = gammel.poster if gammel else {}
+    kunLinjer = gammel is None or gammel.kunLinjer
+    for noegle in poster:
+        if noegle not in alleK and noegle not in nyeK:
+            Skriv(f"  note: {rel}: the result file's {noegle[0]} mutant of {noegle[1]!r} is no longer made;"
+                  " its result is dropped")
+    skjulte = None   # the killed ones the file does not list, when known
+    antaget = 0
+    if gammel and not kunLinjer and gammel.draebtListet < gammel.draebt:
+        gl = gammel.hash_ and (tekst if gammel.hash_ == Kildehash(tekst)
+                               else TekstMedHash(projekt, rel, gammel.hash_))
+        if gl:
+            skjulte = {Noegle(mu) for mu in lav(gl)} - set(poster)
+    ukendte = [mu for mu in alle if Noegle(mu) not in nyeK and Noegle(mu) not in poster]
+    antage = (gammel is not None and not kunLinjer and skjulte is None
+              and len(ukendte) <= gammel.draebt - gammel.draebtListet)
+    if gammel and not kunLinjer and skjulte is None and not antage and gammel.draebtListet < gammel.draebt:
+        Skriv(f"  note: {sti.name} lists only the mutants it did not kill, and the text or runner it was made"
+              f" with makes {len(ukendte)} mutants it does not name where it counts"
+              f" {gammel.draebt - gammel.draebtListet} killed: they are listed as not run")
+    udfald, ikkeKoert = [], []
+    for mu in alle:
+        noegle = Noegle(mu)
+        if noegle in nyeK:
+            udfald.append(nyeK[noegle])
+        elif noegle in poster and poster[noegle].resultat != "notrun":
+            post = poster[noegle]
+            u = Udfald(mu, post.resultat, valg="foer", naaet=post.naaet)
+            if post.resultat == "killed":
+                u.draeber = Foer(post.draeber)
+            udfald.append(u)
+        elif kunLinjer:
+            continue
+        elif noegle in poster:
+            ikkeKoert.append(mu)
+        elif antage or (skjulte is not None and noegle in skjulte):
+            udfald.append(Udfald(mu, "killed", valg="foer"))
+            antaget += antage
+        else:
+            ikkeKoert.append(mu)
+    if antaget:
+        Skriv(f"  note: {sti.name} lists only the mutants it did not kill and its text is not in the history:"
+              f" {antaget} mutants it does not name are taken as killed (it counts"
+              f" {gammel.draebt - gammel.draebtListet} unlisted)")
+    if ikkeKoert:
+        Skriv(f"  note: {len(ikkeKoert)} mutants of {rel} have no result in {sti.name}; --again runs them")
+    historik = (gammel.historik if gammel else []) + [
+        f"{historie} {datetime.date.today().isoformat()}: {varighed / 60:.1f} minutes with {jobs} worker(s)"]
+    SkrivResultat(sti, rel, udfald, ekv, varighed, jobs, tekst, valgt=valgt or (gammel.valgt if gammel else ""),
+                  dato=gammel.dato if gammel and not kunLinjer else None,
+                  koersel=gammel.koersel if gammel and not kunLinjer else None,
+                  historik=historik, kunLinjer=kunLinjer, ikkeKoert=ikkeKoert)
+    return udfald
+
+
+def Foer(draeber):
+    """What killed a mutant in an earlier run, as a later file says it
+    after "an earlier run": not once more for every run that keeps it."""
+    return re.sub(r"^" + re.escape(VALG["foer"]) + r"(: |$)", "", draeber)
+
+
+def Omraader(linjer):
+    return ",".join(f"{a}-{b}" if b != a else f"{a}" for a, b in linjer)
 
 
 def Igen(sti, rel, tekst, mutanter, ekv):
-    """The outcomes a rerun keeps from the result file, and the mutants it
-    runs again. The file lists only what was not killed, so the rest is
-    killed only if the runner makes the very mutants it made then."""
+    """The outcomes a rerun keeps from the result file, the mutants it
+    runs again, and whether the rerun goes into the file as line runs do
+    (a file that line runs made or added to). A whole run's file lists
+    only what was not killed, so the rest is killed only if the runner
+    makes the very mutants it made then."""
     if not sti.exists():
         raise SystemExit(f"{rel}: there is no result file {sti} to run again; a whole run is needed")
-    hash_, antal, minutter, gamle, draebt = LaesResultat(sti)
-    if hash_ != Kildehash(tekst):
+    fil = LaesFil(sti)
+    if fil.hash_ != Kildehash(tekst):
         raise SystemExit(f"{rel} is not the text {sti} was made from"
-                         f"{'' if hash_ else ' (the file records none)'}; a whole run is needed")
-    noegler = {(mu.linje, mu.art, mu.original, mu.mutant, mu.gang): mu for mu in mutanter}
-    if antal != len(mutanter) or not set(gamle) <= set(noegler):
+                         f"{'' if fil.hash_ else ' (the file records none)'}; a whole run is needed")
+    noegler = {Noegle(mu): mu for mu in mutanter}
+    flet = fil.kunLinjer or bool(fil.historik) or any(p.resultat == "notrun" for p in fil.poster.values())
+    fejl = not set(fil.poster) <= set(noegler)
+    if not fil.kunLinjer:
+        ikkeKoert = sum(p.resultat == "notrun" for p in fil.poster.values())
+        fejl = fejl or fil.antal + ikkeKoert != len(mutanter)
+    if fejl:
         raise SystemExit(f"{rel}: the runner makes other mutants of it than {sti} counts "
                          f"(other kinds or calls, a changed header or runner); a whole run is needed")
     behold, koer = [], []
     for noegle, mu in noegler.items():
-        udfald = gamle.get(noegle, "killed")
-        if udfald == "survived" and Grund(ekv, mu) is None:
+        post = fil.poster.get(noegle)
+        if post is None and fil.kunLinjer:
+            continue
+        udfald = post.resultat if post else "killed"
+        if udfald == "notrun" or (udfald == "survived" and Grund(ekv, mu) is None):
             koer.append(mu)
         else:
-            u = Udfald(mu, udfald, valg="foer")
-            if noegle in draebt and draebt[noegle]:
-                u.valg, u.draeber = "foer", draebt[noegle]
+            u = Udfald(mu, udfald, valg="foer", naaet=post.naaet if post else True)
+            if post and post.draeber:
+                u.draeber = Foer(post.draeber)
             behold.append(u)
-    return behold, koer, minutter
+    return behold, koer, fil.minutter, flet
 
 
 def Samtidigt(ops, opgaver):
@@ -2232,7 +2434,7 @@ class FilKoersel:
     def __init__(self, ops, arbejdere, billede, projekt, a, resultater, egne, plan):
         self.ops, self.arbejdere = ops, arbejdere
         self.billede, self.projekt, self.a, self.egne = billede, projekt, a, egne
-        self.rel, self.linjer, self.tekst, self.mutanter, testmappe, maal = plan
+        self.rel, self.linjer, self.tekst, self.mutanter, testmappe, maal, self.lav = plan
         self.resultater = resultater
         self.valg = {"maal": maal, "testmappe": testmappe, "stier": None,
                      "beskrivelse": "(given command)" if egne else ""}
@@ -2246,6 +2448,7 @@ class FilKoersel:
         self.hver = {}
         self.nr = Linjer(self.tekst)
         self.grund = threading.RLock()
+        self.ekv = {}
 
     def Meld(self, u):
         with self.laas:
@@ -2264,12 +2467,13 @@ class FilKoersel:
     def Koer(self):
         ops, rel, a = self.ops, self.rel, self.a
         w0 = self.arbejdere[0]
-        ekv = LaesEkvivalente(self.resultater / (Path(rel).stem + ".ekvivalente"))
-        koeres, igen = self.mutanter, ""
+        ekv = self.ekv = LaesEkvivalente(self.resultater / (Path(rel).stem + ".ekvivalente"))
+        koeres, igen, flet = self.mutanter, "", bool(self.linjer)
         if a.again:
-            behold, koeres, hele = Igen(self.resultater / (Path(rel).stem + ".txt"), rel, self.tekst,
-                                        self.mutanter, ekv)
-            self.udfald += behold
+            behold, koeres, hele, flet = Igen(self.resultater / (Path(rel).stem + ".txt"), rel, self.tekst,
+                                              self.mutanter, ekv)
+            if not flet:
+                self.udfald += behold
             igen = (f" for the {len(koeres)} survivors of a whole run"
                     + (f" of {hele:.1f} minutes" if hele is not None else ""))
             Skriv(f"  again: {len(koeres)} survivors; {len(behold)} mutants keep the outcome they had")
@@ -2307,9 +2511,19 @@ class FilKoersel:
                      + self.valg["beskrivelse"])
         elif not self.egne:
             valgt = "the whole suites: " + self.valg["beskrivelse"]
-        if not self.linjer and not a.no_write:
-            SkrivResultat(self.resultater / (Path(rel).stem + ".txt"), rel, self.udfald, ekv, varighed,
-                          len(self.arbejdere), self.tekst, igen, valgt)
+        sti = self.resultater / (Path(rel).stem + ".txt")
+        if not koeres:
+            # Nothing ran, so no tests were chosen: the file keeps its own.
+            valgt = LaesFil(sti).valgt if sti.exists() else ""
+        filens = None
+        if flet and not a.no_write:
+            historie = (f"lines {Omraader(self.linjer)} run" if self.linjer
+                        else f"again {len(koeres)} survivors run")
+            alle = self.mutanter if a.again else self.lav(self.tekst)
+            filens = Flet(sti, self.projekt, rel, self.tekst, alle, self.udfald, self.lav, ekv, historie,
+                          varighed, len(self.arbejdere), valgt)
+        elif not a.no_write:
+            SkrivResultat(sti, rel, self.udfald, ekv, varighed, len(self.arbejdere), self.tekst, igen, valgt)
         kompileret = [u for u in self.udfald if u.resultat != "uncompiled"]
         draebt = [u for u in kompileret if u.resultat in ("killed", "timeout")]
         rigtige = [u for u in kompileret if u.resultat == "survived" and Grund(ekv, u.mutant) is None]
@@ -2331,6 +2545,12 @@ class FilKoersel:
               f"{varighed / 60:.1f} minutes"
               + ("" if not fordeling else "; killed by " + ", ".join(
                   f"{VALG.get(k, k)} {v}" for k, v in sorted(fordeling.items()))))
+        if filens is not None:
+            fk = [u for u in filens if u.resultat != "uncompiled"]
+            fd = sum(u.resultat in ("killed", "timeout") for u in fk)
+            fe = sum(u.resultat == "survived" and Grund(ekv, u.mutant) is not None for u in fk)
+            Skriv(f"{rel}: the result file now: mutants {len(fk)} killed {fd} equivalent {fe}"
+                  + (f" ({100.0 * fd / (len(fk) - fe):.1f} %)" if len(fk) > fe else ""))
         return len(rigtige)
 
     def Forbered(self, koeres):
@@ -2514,7 +2734,8 @@ class FilKoersel:
             return
         overlevere = {u.mutant.nr: u for u in self.udfald
                       if u.resultat == "survived" and u.naaet and u.mutant.nr in self.skema
-                      and self.tests.get(u.mutant.nr, (None,))[0] is not None}
+                      and self.tests.get(u.mutant.nr, (None,))[0] is not None
+                      and Grund(self.ekv, u.mutant) is None}
         if not overlevere:
             return
         self.HeleTid(w0, w0)
@@ -2602,7 +2823,7 @@ class FilKoersel:
             if ops.stop.is_set():
                 return None
             self.Draebt(u, mu, d, ude, hvem, hvordan)
-            if u.resultat == "survived":
+            if u.resultat == "survived" and Grund(self.ekv, mu) is None:
                 rc, _ = w.Byg(valg["maal"], valg["testmappe"])
                 if rc == 0:
                     d, ude, hvem = w.Test(valg["maal"], valg["testmappe"])
@@ -2684,7 +2905,7 @@ def main(argv=None):
     for arg in a.filer:
         rel, linjer = LaesFilArgument(arg, projekt)
         if a.again and linjer:
-            ap.error(f"{arg}: --again runs whole files only, as their result files were made")
+            ap.error(f"{arg}: --again takes the whole file: it runs what the result file left open")
         if rel not in billede:
             raise SystemExit(f"{arg}: not a file of the project")
         tekst = billede[rel][0].decode("utf-8", "surrogateescape")
@@ -2692,11 +2913,12 @@ def main(argv=None):
         # Tavo's own runs choose their tests from the build's graph once
         # the first scratch build is configured.
         testmappe, maal = ("", "") if egne else (None, None)
-        planer.append((rel, linjer, tekst, mutanter, testmappe, maal))
+        planer.append((rel, linjer, tekst, mutanter, testmappe, maal,
+                       lambda t, rel=rel: LavMutanter(rel, t, a.calls, None, felter, arter)))
 
     if a.list:
         i = 0
-        for rel, _, tekst, mutanter, _, _ in planer:
+        for rel, _, tekst, mutanter, *_ in planer:
             for mu in mutanter:
                 i += 1
                 Skriv(f"{rel}:{mu.linje}: {mu.art} {Forkort(mu.Aendring(tekst))}: {mu.mutant}")

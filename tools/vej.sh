@@ -19,6 +19,9 @@
 # showed as values. Exit 0 when the road held.
 set -euo pipefail
 kilde=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/vagt.sh
+source "$kilde/tools/vagt.sh"
+vagt_gruppe "$0" "$@"
 
 build=""
 rod=""
@@ -65,9 +68,29 @@ mkdir -p "$build/vej"
 
 xvfb_pid=""
 pids=()
+# The processes started from the road's program folder (the starter, the
+# start menu, the main program, what they start in turn): a road can stop
+# at any step, also before it knows the main program's pid, so the end
+# finds them by their folder, which is the road's alone.
+vejens_programmer() {
+  pgrep -f "^${program}[/\\\\]" || true
+}
 afslut() {
-  local p
+  local p rest i
+  rest=$(vejens_programmer)
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+  if [ -n "$rest" ]; then
+    echo "vej: ending the road's programs still running:" $rest >&2
+    # shellcheck disable=SC2086
+    kill $rest 2>/dev/null || true
+    for i in $(seq 50); do
+      [ -n "$(vejens_programmer)" ] || break
+      sleep 0.1
+    done
+    rest=$(vejens_programmer)
+    # shellcheck disable=SC2086
+    [ -z "$rest" ] || kill -KILL $rest 2>/dev/null || true
+  fi
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
@@ -77,7 +100,7 @@ trap afslut EXIT
 # roads starting at once may both see a number free).
 for n in $(seq "$skaerm_foerste" "$skaerm_sidste"); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -noreset -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -92,7 +115,7 @@ for n in $(seq "$skaerm_foerste" "$skaerm_sidste"); do
   xvfb_pid=""
 done
 [ -n "${DISPLAY:-}" ] || { echo "vej: no free display in $skaerm_foerste..$skaerm_sidste" >&2; exit 1; }
-echo "vej: X server $DISPLAY"
+echo "vej: X server $DISPLAY pid $xvfb_pid"
 
 # The stand-ins as the demo starts them: the update server answers "no
 # newer version", the job server with its central system answers an export.
@@ -267,6 +290,16 @@ pid=""
 # "start" set before it).
 vej_start() {
   tekst_merke start
+  vej_hovedvindue
+  vent_vaek "Load data" 60
+  "$xvindue" rolig 10 || true
+  pid=$(pgrep -n -f "^${program}.${exe_navn} " || true)
+  [ -n "$pid" ] || fejl "no main program running from $program"
+  foerste_taster=1
+}
+# vej_hovedvindue: the starter started and the main window up, its pid not
+# yet known.
+vej_hovedvindue() {
   skridt "start menu"
   "$program/Tavo.exe" "-p$program" "-d$data"
   vent_vindue "TAVO-skema     Prog. sti" 60
@@ -274,11 +307,6 @@ vej_start() {
   skridt "main window"
   xdotool key Return
   vent_vindue "- TAVO-skema" 120
-  vent_vaek "Load data" 60
-  "$xvindue" rolig 10 || true
-  pid=$(pgrep -n -f "^${program}.${exe_navn} " || true)
-  [ -n "$pid" ] || fejl "no main program running from $program"
-  foerste_taster=1
 }
 # vej_luk: the main window closed as a window manager closes it; waits
 # until the program has ended and checks it ended normally.

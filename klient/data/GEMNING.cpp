@@ -3,6 +3,7 @@
 #include "GEMNING.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -1301,28 +1302,34 @@ const GemNavn kCntLokaleBegNavn{"data\\CntLokaleBeg.dat"};
 // either file: every commit that writes one of them counts it, so the
 // numbers still hold, and a save all of a large school need not read both
 // files again to write the same numbers with its time. A file another
-// program wrote since is newer than the count, and is counted.
-bool KendteAntal(const std::string filer[2], uint32_t antal[2]) {
-  const std::string cnt = IDataMappen(kCntLokaleBeg);
-  FilId c{};
-  if (!HentFilId(cnt.c_str(), &c)) return false;
-  for (size_t i = 0; i < 2; ++i) {
-    FilId f{};
-    if (HentFilId(filer[i].c_str(), &f) && f.Skrevet > c.Skrevet) return false;
-  }
-  HANDLE h = CreateFileA(cnt.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+// program wrote since is newer than the count, and is counted; one it
+// deleted since holds nothing to send, whatever the count said of it.
+bool KendteAntal(const std::array<std::string, 2> &filer, std::array<uint32_t, 2> &antal) {
+  HANDLE h =
+      CreateFileA(IDataMappen(kCntLokaleBeg).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
   if (h == INVALID_HANDLE_VALUE) return false;
-  char tekst[64] = {};
+  // Its time and its text from the one open: a count written between the
+  // two cannot pass for the older one's. A time that cannot be read stays
+  // zero, older than any file, and a text nothing was read into is no
+  // count; the line holds at most 44 characters.
+  FilId c{};
+  std::string tekst(63, '\0');
   DWORD n = 0;
-  const bool laest = ReadFile(h, tekst, sizeof tekst - 1, &n, nullptr);
+  HentFilId(h, &c);
+  ReadFile(h, tekst.data(), static_cast<DWORD>(tekst.size()), &n, nullptr);
   CloseHandle(h);
+  std::array<bool, 2> borte{};
+  for (size_t i = 0; i < filer.size(); ++i) {
+    FilId f{};  // stays zero, older than any count, for a file deleted since
+    borte[i] = !HentFilId(filer[i].c_str(), &f);
+    if (f.Skrevet > c.Skrevet) return false;
+  }
   unsigned long a = 0, b = 0;
   int brugt = 0;
-  if (!laest || sscanf(tekst, "%lu, %lu,%n", &a, &b, &brugt) != 2 || brugt == 0 || a > UINT32_MAX ||
-      b > UINT32_MAX)
+  if (sscanf(tekst.c_str(), "%lu, %lu,%n", &a, &b, &brugt) != 2 || brugt == 0 || a > UINT32_MAX || b > UINT32_MAX)
     return false;
-  antal[0] = static_cast<uint32_t>(a);
-  antal[1] = static_cast<uint32_t>(b);
+  antal[0] = borte[0] ? 0 : static_cast<uint32_t>(a);
+  antal[1] = borte[1] ? 0 : static_cast<uint32_t>(b);
   return true;
 }
 
@@ -1332,16 +1339,16 @@ bool KendteAntal(const std::string filer[2], uint32_t antal[2]) {
 // cannot be counted fails the save, as a copy that cannot be made does: the
 // count never disagrees with the files beside it.
 void CntLokaleBegIGemning(GemTilstand *t) {
-  std::string filer[2];
+  std::array<std::string, 2> filer;
   bool enSkrives = false;
-  for (size_t i = 0; i < 2; ++i) {
+  for (size_t i = 0; i < filer.size(); ++i) {
     bool s = false;
     filer[i] = SomNavngivet(t, kStartKopier[i].Fil, &s);
     enSkrives = enSkrives || s;
   }
   if (!enSkrives && !t->CntLokaleBegAltid) return;
   int (*const tael[2])(const char *, uint32_t *) = {TaelIkkeSendteBegivenheder, TaelIkkeSendtePosteringer};
-  uint32_t antal[2] = {};
+  std::array<uint32_t, 2> antal{};
   const bool kendt = !enSkrives && KendteAntal(filer, antal);
   for (size_t i = 0; i < 2 && !kendt; ++i) {
     const std::string sti = SomGemt(filer[i].c_str());

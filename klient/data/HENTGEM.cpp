@@ -1,6 +1,8 @@
 // Load all and save all, with their wait dialog and the occasions that call them.
 #include "HENTGEM.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "BESKEDER.h"
@@ -27,6 +30,7 @@
 #include "TAVODATA.h"
 #include "tavo/assert.h"
 #include "tavo/linuxpath.h"
+#include "tavo/sider.h"
 #include "win/controls.h"
 #include "win/dlg.h"
 
@@ -51,11 +55,14 @@ void Tekst(HWND hDlg, UINT msg, const char *tekst) {
 
 // ---- Files of save all ----
 
-bool FilFindes(const char *sti) {
-  FILE *f = fopen(sti, "rb");
-  if (!f) return false;
-  fclose(f);
-  return true;
+// The size of a file, -1 when it is not there; by its attributes, without
+// opening it: the snapshot asks for every table. A file that is there and
+// cannot be read fails the save when it reads the file's blocks.
+int64_t FilStoerrelse(const char *sti) {
+  std::string linuxSti;
+  struct stat st{};
+  if (!tavo::MapPath(sti, linuxSti) || stat(linuxSti.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
 }
 
 // The steps of save all that the main thread does before the tables are
@@ -90,10 +97,12 @@ struct GemSnapshot {
   // The files the data has consumed (HentGemKrog.ForbrugteFiler).
   std::vector<std::string> Forbrugt;
   std::vector<FoelgeFil> Foelge;
+  // The taking of the tables' marks this save settles (TagneMaerker).
+  uint32_t Gen = 0;
 
   ~GemSnapshot() {
     for (auto &t : Tabeller) {
-      free(t.Tv.pbTab);
+      tavo::FrigivSider(t.Tv.pbTab, static_cast<size_t>(t.Tv.AllocAntal) * t.pTd->RecSize);
       free(t.Tv.pfSave);
     }
   }
@@ -101,9 +110,46 @@ struct GemSnapshot {
 
 namespace {
 
-// The changed blocks of a table (all of it when its file is missing, as
-// the save then writes every block) and always its last block, which the
-// save's trim reads.
+// ---- The marks the background save takes ----
+//
+// A block's mark (pfSave) says that its file may not hold it. The snapshot
+// copies the marked blocks and leaves them marked kTaget in the live
+// table, which every reader takes for changed (a save of all data, or of
+// one table, in between writes them as ever). Their writers mark a block
+// changed again (1) over it. The main thread settles the marks before the
+// next snapshot, under the plan mutex as the taking was: a save committed
+// clears those still kTaget, a failed one (or one whose end is not known
+// yet) leaves them changed, so nothing is lost and nothing saved is copied
+// again.
+constexpr uint8_t kTaget = 2;
+// The taking that waits to be settled (0 none): main thread only.
+uint32_t TagneMaerker = 0;
+uint32_t SidsteTagning = 0;
+// How the save of a taking ended, set by its thread: (taking << 1) | 1
+// when it was committed whole.
+std::atomic<uint64_t> AutoGemUdfald{0};
+
+void AfgoerTagneMaerker() {
+  if (!TagneMaerker) return;
+  const uint64_t u = AutoGemUdfald.load();
+  const bool gemt = u == ((uint64_t{TagneMaerker} << 1) | 1);
+  for (size_t i = 0; i < TabRegisterAntal; ++i) {
+    const TabDesc *pTd = TabRegister[i].pTabDesc;
+    TabVar *pTv = TabRegister[i].pTabVar;
+    if (!pTv->pfSave) continue;
+    const uint32_t antal = pTv->AllocAntal / pTd->RecPrBlok + 1;
+    for (uint32_t b = 0; b < antal; ++b)
+      if (pTv->pfSave[b] == kTaget) pTv->pfSave[b] = gemt ? 0 : 1;
+  }
+  TagneMaerker = 0;
+}
+
+// The blocks of a table that the save writes from memory: the changed ones
+// and those the file does not hold whole (all of them when it is missing),
+// as SaveTab decides; and the last record, which the save's trim reads.
+// The copy has the table's layout, but only the pages of what is copied
+// take memory: a large table with one block changed costs that block.
+// The marks copied are taken (kTaget).
 TabVar KopierTabel(const TabDesc *pTd, TabVar *pTv) {
   TabVar k{};
   ++TabGemTaeller;
@@ -112,30 +158,38 @@ TabVar KopierTabel(const TabDesc *pTd, TabVar *pTv) {
   char sti[kStiLaengde];
   DataFilSti(sti, sizeof sti, pTd->Navn, ".DAT");
   // A table emptied by a reset not yet saved is written whole (SaveTab).
-  const bool alle = !FilFindes(sti) || NulstillingVenter(sti);
+  const int64_t filStoerrelse = FilStoerrelse(sti);
+  const bool alle = filStoerrelse < 0 || NulstillingVenter(sti);
   const uint32_t antalBlokke = pTv->wRecCnt / pTd->RecPrBlok + 1;
-  k.pbTab = static_cast<uint8_t *>(calloc(pTv->wRecCnt, pTd->RecSize));
+  const size_t bytes = static_cast<size_t>(pTv->wRecCnt) * pTd->RecSize;
+  k.pbTab = static_cast<uint8_t *>(tavo::TommeSider(bytes));
   k.pfSave = static_cast<uint8_t *>(calloc(antalBlokke, 1));
   if (!k.pbTab || !k.pfSave) {
-    free(k.pbTab);
+    tavo::FrigivSider(k.pbTab, bytes);
     free(k.pfSave);
     tavo::AssertFailed("GemSnapshot != NULL", tavo::ModuleName(__FILE__), __LINE__);
   }
   k.wRecCnt = k.AllocAntal = pTv->wRecCnt;
   k.FilOrd = pTv->FilOrd;
   k.FilVersion = pTv->FilVersion;
-  // The block of the last record: with a count that fills its last block
-  // exactly, that is the one before the (empty) last block number.
-  const uint32_t sidsteBlok = (pTv->wRecCnt - 1) / pTd->RecPrBlok;
+  const size_t rs = pTd->RecSize;
   for (uint32_t b = 0; b < antalBlokke; ++b) {
-    k.pfSave[b] = pTv->pfSave[b];
-    if (!alle && !pTv->pfSave[b] && b < sidsteBlok) continue;
+    k.pfSave[b] = pTv->pfSave[b] != 0;
+    if (pTv->pfSave[b]) pTv->pfSave[b] = kTaget;
     const size_t foerste = static_cast<size_t>(b) * pTd->RecPrBlok;
     if (foerste >= pTv->wRecCnt) continue;
     const size_t antal = std::min<size_t>(pTd->RecPrBlok, pTv->wRecCnt - foerste);
-    memcpy(k.pbTab + foerste * pTd->RecSize, pTv->pbTab + foerste * pTd->RecSize,
-           antal * pTd->RecSize);
+    const uint64_t slut = DATHEADER_NY + (foerste + antal) * rs;
+    if (alle || k.pfSave[b] || slut > static_cast<uint64_t>(filStoerrelse)) {
+      memcpy(k.pbTab + foerste * rs, pTv->pbTab + foerste * rs, antal * rs);
+      ++SidsteSnapshotKopi.Blokke;
+      SidsteSnapshotKopi.BlokBytes += antal * rs;
+    }
   }
+  // The live table is trimmed: its last record is one in use, where the
+  // save's trim stops.
+  const size_t sidste = pTv->wRecCnt - 1;
+  memcpy(k.pbTab + sidste * rs, pTv->pbTab + sidste * rs, rs);
   return k;
 }
 
@@ -520,6 +574,12 @@ HANDLE StartAutoGemAlleData(AutoGemBlok *blok) {
   snap->Foelge = FoelgeFiler();
   NulstillingIGemning();
   GemFoerTabeller();
+  // The last save's thread told its end before it let its block go (a
+  // save of another block may just have let the lock go without having
+  // told it: its marks are then kept).
+  AfgoerTagneMaerker();
+  SidsteSnapshotKopi = {};
+  TagneMaerker = snap->Gen = ++SidsteTagning;
   for (size_t i = 0; i < TabRegisterAntal; ++i) {
     if (!TabelHentet(i)) continue;
     const TabRegEntry &e = TabRegister[i];
@@ -528,7 +588,6 @@ HANDLE StartAutoGemAlleData(AutoGemBlok *blok) {
   snap->fSideFiler = !SideFilerIkkeHentet;
   if (snap->fSideFiler)
     for (const TabDesc *pTd : kSideFilTyper) snap->SideFiler.push_back(TagSideFil(pTd, true));
-  SidsteSnapshotKopi = {};
   for (const SideFilUdtag &u : snap->SideFiler) {
     SidsteSnapshotKopi.Buckets += u.KopieredeBuckets;
     SidsteSnapshotKopi.Bytes += u.KopieredeBytes;
@@ -549,6 +608,7 @@ HANDLE StartAutoGemAlleData(AutoGemBlok *blok) {
     snap->Gem->Tag();
     delete snap;  // the save is abandoned
     DataAendret.store(1);
+    AfgoerTagneMaerker();
   }
   return h;
 }
@@ -569,6 +629,7 @@ DWORD WINAPI AutoGemAlleData(LPVOID arg) {
       FoelgeFilerGemt(snap->Foelge);
     }
     if (fjerner && snap->Gem->Besluttet() && HentGemKrog.EfterKompletGemning) HentGemKrog.EfterKompletGemning();
+    AutoGemUdfald.store((uint64_t{snap->Gen} << 1) | (ok ? 1 : 0));
     delete snap;
   }
   if (!ok) blok->Fejlet.store(1);

@@ -53,11 +53,16 @@ void LukVenteDialogTraad(VenteBlok *blok);
 // save takes its data.
 extern std::atomic<uint32_t> DataAendret;
 
-// What the last background save's snapshot copied of the side files: the
-// buckets marked since the files were last written.
+// What the last background save's snapshot copied: of the side files, the
+// buckets marked since the files were last written; of the tables, the
+// blocks changed since the last save that wrote them (or that their files
+// do not hold), not counting the last record each copy takes for the
+// save's trim.
 struct SnapshotKopi {
   uint32_t Buckets = 0;
   uint64_t Bytes = 0;
+  uint32_t Blokke = 0;
+  uint64_t BlokBytes = 0;
 };
 extern SnapshotKopi SidsteSnapshotKopi;
 
@@ -124,7 +129,10 @@ struct AutoGemBlok {
 // thread must have the snapshot; without one it saves nothing):
 // when the dirty word is set and the change counters are not all 0, takes a
 // snapshot of every table's changed blocks and of the buckets, clears the
-// dirty word and starts AutoGemAlleData with the block. The thread's handle
+// dirty word and starts AutoGemAlleData with the block. A table's blocks
+// stay marked changed until the next call learns how the save ended: the
+// marks it took are cleared when it was committed and kept when it failed,
+// and a block changed again meanwhile stays marked either way. The thread's handle
 // (the caller closes it), or 0 when nothing was to be saved, a save is
 // still running (this block's or any other), or the thread could not start
 // (the dirty word then stays set). The small files of the save are written

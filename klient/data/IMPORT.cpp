@@ -15,6 +15,9 @@
 #include "FINDREC.h"
 #include "LOGFIL.h"
 #include "TABOPER.h"
+// time() through the program's clock (the one every other stamp reads, and
+// the one tests set), not the C library's coarser one.
+#include "win/ktime.h"
 
 int GFlag = 0;
 

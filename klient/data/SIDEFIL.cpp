@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -236,7 +237,7 @@ struct Spor {
     uint64_t GemtGen = 0;  // the mark the file holds the bucket at
     uint64_t Pos = 0;      // its rows there
     uint32_t Antal = 0;
-    uint64_t Hash = 0;     // of those rows
+    std::vector<uint64_t> Hash;  // of those rows, per part (DelHashes)
   };
   std::vector<Slot> Slots;
   // The file on disk (Id) holds every bucket whose mark it holds, as
@@ -295,6 +296,17 @@ uint64_t RaekkeHash(const uint8_t *p, size_t n) {
     h[i] = bland(h[i], v ^ n);
   }
   return bland(bland(h[0], h[1]), bland(h[2], h[3]));
+}
+
+// The hashes of a bucket's rows, part by part.
+std::vector<uint64_t> DelHashes(const uint8_t *p, uint32_t antal, uint32_t recSize) {
+  std::vector<uint64_t> h((antal + BUCKET_DEL_RAEKKER - 1) / BUCKET_DEL_RAEKKER);
+  for (size_t d = 0; d < h.size(); ++d) {
+    const size_t foerste = d * BUCKET_DEL_RAEKKER;
+    const size_t n = std::min<size_t>(BUCKET_DEL_RAEKKER, antal - foerste);
+    h[d] = RaekkeHash(p + foerste * recSize, n * recSize);
+  }
+  return h;
 }
 
 void Tom(const SideFil &s) {
@@ -467,7 +479,7 @@ int Laes(const SideFil &s) {
     Spor::Slot st;
     st.Pos = static_cast<uint64_t>(pos);
     st.Antal = pTv->wRecCnt;
-    st.Hash = RaekkeHash(pTv->pbTab, static_cast<size_t>(bytes));
+    st.Hash = DelHashes(pTv->pbTab, st.Antal, raekke);
     // Empty rows at the end, which a save trims: the bucket is not as the
     // file holds it.
     if (RecStatus(s.pTd, GetRec(s.pTd, pTv, pTv->wRecCnt - 1)) == 0) {
@@ -557,7 +569,7 @@ SideFilUdtag Tag(const SideFil &s, bool kopier) {
     TabVar *pTv = IndeksBucket(s, i);
     if (!pTv) continue;
     SideFilUdtag::Bucket &b = u.Buckets[i];
-    const Spor::Slot slot = sp.Af(SlotAf(s, pTv));
+    const Spor::Slot &slot = sp.Af(SlotAf(s, pTv));
     b.Gen = slot.Gen;
     if (fraFil && slot.Gen == slot.GemtGen) {
       // As the file holds it; the live save checks that it still is.
@@ -565,7 +577,7 @@ SideFilUdtag Tag(const SideFil &s, bool kopier) {
       const uint32_t antal = pTv->pbTab ? pTv->wRecCnt : 0;
       bool somFilen = antal == slot.Antal;
       if (somFilen && !kopier && antal > 0)
-        somFilen = RaekkeHash(pTv->pbTab, static_cast<size_t>(antal) * s.pTd->RecSize) == slot.Hash;
+        somFilen = DelHashes(pTv->pbTab, antal, s.pTd->RecSize) == slot.Hash;
       if (somFilen) {
         b.Antal = slot.Antal;
         b.FilPos = slot.Pos;
@@ -583,17 +595,34 @@ SideFilUdtag Tag(const SideFil &s, bool kopier) {
     TrimTab(s.pTd, pTv);
     if (pTv->wRecCnt == 0) continue;
     b.Antal = pTv->wRecCnt;
-    const size_t bytes = static_cast<size_t>(b.Antal) * s.pTd->RecSize;
-    if (kopier) {
-      std::unique_ptr<uint8_t[]> k(new uint8_t[bytes]);
-      memcpy(k.get(), pTv->pbTab, bytes);
-      b.Raekker = k.get();
-      u.Kopier.push_back(std::move(k));
-      ++u.KopieredeBuckets;
-      u.KopieredeBytes += bytes;
-    } else {
+    if (!kopier) {
       b.Raekker = pTv->pbTab;
+      continue;
     }
+    // By parts: a part the file holds at its place, the same rows by its
+    // hash, is taken from the file; the others are copied.
+    const uint32_t rs = s.pTd->RecSize;
+    b.Hash = DelHashes(pTv->pbTab, b.Antal, rs);
+    b.HashKendt = true;
+    b.FilPos = slot.Pos;
+    b.Dele.assign(b.Hash.size(), nullptr);
+    bool kopieret = false;
+    for (size_t d = 0; d < b.Dele.size(); ++d) {
+      const size_t foerste = d * BUCKET_DEL_RAEKKER;
+      const size_t n = std::min<size_t>(BUCKET_DEL_RAEKKER, b.Antal - foerste);
+      // The file's part of the same rows: as many, and the last of its
+      // bucket when this one is.
+      const bool iFilen = fraFil && d < slot.Hash.size() && foerste + n <= slot.Antal &&
+                          (n == BUCKET_DEL_RAEKKER || foerste + n == slot.Antal) && slot.Hash[d] == b.Hash[d];
+      if (iFilen) continue;
+      std::unique_ptr<uint8_t[]> k(new uint8_t[n * rs]);
+      memcpy(k.get(), pTv->pbTab + foerste * rs, n * rs);
+      b.Dele[d] = k.get();
+      u.Kopier.push_back(std::move(k));
+      u.KopieredeBytes += n * rs;
+      kopieret = true;
+    }
+    if (kopieret) ++u.KopieredeBuckets;
   }
   u.Uaendret = fraFil && sp.Kanonisk && !aendret;
   return u;
@@ -619,10 +648,15 @@ int SkrivUdtag(const SideFil &s, SideFilUdtag &u) {
     if (!ok) break;
     if (b.Raekker) {
       ok = f.Skriv(b.Raekker, static_cast<size_t>(bytes));
-      b.Hash = RaekkeHash(b.Raekker, static_cast<size_t>(bytes));
+      b.Hash = DelHashes(b.Raekker, b.Antal, s.pTd->RecSize);
       b.HashKendt = true;
-    } else {
+    } else if (b.Dele.empty()) {
       ok = f.KopierGammel(b.FilPos, bytes);
+    }
+    for (size_t d = 0; d < b.Dele.size() && ok; ++d) {
+      const uint64_t fra = d * uint64_t{BUCKET_DEL_RAEKKER} * s.pTd->RecSize;
+      const uint64_t n = std::min<uint64_t>(uint64_t{BUCKET_DEL_RAEKKER} * s.pTd->RecSize, bytes - fra);
+      ok = b.Dele[d] ? f.Skriv(b.Dele[d], static_cast<size_t>(n)) : f.KopierGammel(b.FilPos + fra, n);
     }
   }
   ok = ok && f.Luk();
@@ -669,28 +703,19 @@ int SkrivLevende(const SideFil &s) {
   return r;
 }
 
+// A bucket handed out for writing is taken to be changed.
+TabVar *BucketTilSkrivning(const SideFil &s, uint32_t vaerdi) {
+  TabVar *b = Bucket(s, vaerdi);
+  Maerk(s, b);
+  return b;
+}
+
 }  // namespace
 
-TabVar *SkemabegBucket(Uge uge) {
-  TabVar *b = Bucket(kSkemabeg, uge);
-  Maerk(kSkemabeg, b);
-  return b;
-}
-TabVar *TimoakBucket(Maaned m) {
-  TabVar *b = Bucket(kTimoak, m);
-  Maerk(kTimoak, b);
-  return b;
-}
-TabVar *UdplatimBucket(Maaned m) {
-  TabVar *b = Bucket(kUdplatim, m);
-  Maerk(kUdplatim, b);
-  return b;
-}
-TabVar *HontimBucket(Maaned m) {
-  TabVar *b = Bucket(kHontim, m);
-  Maerk(kHontim, b);
-  return b;
-}
+TabVar *SkemabegBucket(Uge uge) { return BucketTilSkrivning(kSkemabeg, uge); }
+TabVar *TimoakBucket(Maaned m) { return BucketTilSkrivning(kTimoak, m); }
+TabVar *UdplatimBucket(Maaned m) { return BucketTilSkrivning(kUdplatim, m); }
+TabVar *HontimBucket(Maaned m) { return BucketTilSkrivning(kHontim, m); }
 const TabVar *SkemabegBucketLaes(Uge uge) { return Bucket(kSkemabeg, uge); }
 const TabVar *TimoakBucketLaes(Maaned m) { return Bucket(kTimoak, m); }
 const TabVar *UdplatimBucketLaes(Maaned m) { return Bucket(kUdplatim, m); }

@@ -126,16 +126,25 @@ void BucketAendret(const TabDesc *pTd, const TabVar *pTv);
 // writing.
 TabVar *SkrivbarBucket(const TabDesc *pTd, const TabVar *pTv);
 
+// A bucket's rows in parts of this many, each known by its hash: the
+// snapshot of a changed bucket copies the parts that differ from what the
+// file on disk holds, and takes the others from the file.
+constexpr uint32_t BUCKET_DEL_RAEKKER = 1024;
+
 // A side file as a save writes it, taken on the main thread: per week or
 // month index of the period (1..n) its rows, from memory or from the file
 // on disk.
 struct SideFilUdtag {
   struct Bucket {
-    const uint8_t *Raekker = nullptr;  // in memory; null: from the file
+    const uint8_t *Raekker = nullptr;  // all in memory; null: see Dele
     uint32_t Antal = 0;
     uint64_t FilPos = 0;  // the rows in the file on disk, when not in memory
     uint64_t Gen = 0;     // the bucket's mark when taken
-    uint64_t Hash = 0;    // of the rows, once known
+    // Per part of BUCKET_DEL_RAEKKER rows, when the bucket is taken by
+    // parts: its copy, or null for the part the file holds at its place
+    // from FilPos. Empty with Raekker null: the whole bucket from the file.
+    std::vector<const uint8_t *> Dele;
+    std::vector<uint64_t> Hash;  // of the rows, per part, once known
     bool HashKendt = false;
   };
   const TabDesc *pTd = nullptr;
@@ -148,12 +157,13 @@ struct SideFilUdtag {
   std::vector<uint64_t> NyPos;
   bool Skrevet = false;
   FilId NyId;
-  // How many buckets the take copied, and their bytes.
+  // How many buckets the take copied rows of, and the bytes it copied.
   uint32_t KopieredeBuckets = 0;
   uint64_t KopieredeBytes = 0;
 };
 // kopier: the background save's snapshot, whose marked buckets are copied
-// (the main thread goes on changing them); else the marked buckets are
+// (the main thread goes on changing them), each but for the parts the file
+// on disk holds as they are; else the marked buckets are
 // referred to where they are, and every unmarked one is checked against
 // what the file holds (a change that missed its mark is written too, and
 // logged).

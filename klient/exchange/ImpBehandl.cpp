@@ -13,6 +13,7 @@
 #include "KATALOG.h"
 #include "MEDPER.h"
 #include "OPTAEL.h"
+#include "RINGTID.h"
 #include "SIDEFIL.h"
 #include "SKEREC.h"
 #include "SORTIDX.h"
@@ -146,7 +147,7 @@ void BehandlData() {
   CountExportChanges();
   if (BehandlDataKrog.LaesRolleForslag) BehandlDataKrog.LaesRolleForslag();
   HentGruppeValgStjerne();
-  if (BehandlDataKrog.CreateRingeGrupper) BehandlDataKrog.CreateRingeGrupper();
+  CreateRingeGrupper();
   GlobalIndstillinger.standardRingSystem = MestBrugteRingSystem();
   if (BehandlDataKrog.LoadSkphIni) BehandlDataKrog.LoadSkphIni();
   SaetHarEgenPlan();

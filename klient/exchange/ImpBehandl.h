@@ -12,8 +12,6 @@
 struct BehandlDataKroge {
   // Reads the live role proposals from ini\Roller.ini.
   void (*LaesRolleForslag)();
-  // Regroups the ring systems for display.
-  void (*CreateRingeGrupper)();
   // Applies ini\skph.ini again.
   void (*LoadSkphIni)();
 };

@@ -99,7 +99,7 @@ uint32_t BrikInfoEtiketBredde(uint8_t etiketBogstav) {
 
 uint32_t BrikInfoFeltBredde(uint32_t art) {
   return std::max({ObjSwitchBredde(art, 'K', 0), ObjSwitchBredde(art, 'U', 0), ObjSwitchBredde(art, 'L', 0),
-                   ObjSwitchBredde(art, 'M', 0) + 38});
+                   ObjSwitchBredde(art, 'M', 0) + static_cast<uint32_t>(MedaListeEkstra())});
 }
 
 uint32_t BrikInfoLinjer(uint8_t blok) {

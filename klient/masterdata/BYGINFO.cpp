@@ -47,6 +47,10 @@ bool Saerlig(const BygInfoWS *ws) { return ws->pAVS && ws->pAVS->Art == 'P'; }
 
 uint32_t FeltBredde(uint8_t bogstav, uint32_t i) { return ObjSwitchFeltBredde(kArt, bogstav, 0, i); }
 
+// The employee list's whole width: its layout and the room its list draws
+// the minutes and the source's mark in, so neither covers a name.
+uint32_t MedListeBredde() { return ObjSwitchBredde(kArt, 'M', 0) + static_cast<uint32_t>(MedaListeEkstra()); }
+
 struct Sted {
   int x, y, b, h;
 };
@@ -95,7 +99,7 @@ void VisBoern(BygInfoWS *ws) {
 
 void Flyt(BygInfoWS *ws) {
   if (Saerlig(ws)) {
-    ws->M = ObjSwitchBredde(kArt, 'M', 0) + 38;
+    ws->M = MedListeBredde();
     ws->B = kBemBredde;
   } else {
     LayoutBygInfoBredder(ws);
@@ -267,10 +271,12 @@ void OpretBygInfoBoern(BygInfoWS *ws) {
     if (h && IsWindowVisible(h)) SendMessageA(h, WM_PAINT, 0, 0);
 }
 
+// Beside the labels and the lists: 20 before the first list, 21 between two,
+// 13 for each list's scroll bar and 9 after the last.
 uint32_t BygInfoLinje1Bredde(const BygInfoWS *ws) {
   HDC dc = ws->dc.hdc;
   return static_cast<uint32_t>(Bredde(dc, "Akt") + Bredde(dc, "Med") + Bredde(dc, "Lok")) +
-         ObjSwitchBredde(kArt, 'K', 0) + ObjSwitchBredde(kArt, 'L', 0) + ObjSwitchBredde(kArt, 'M', 0) + 148;
+         ObjSwitchBredde(kArt, 'K', 0) + ObjSwitchBredde(kArt, 'L', 0) + MedListeBredde() + 110;
 }
 
 uint32_t BygInfoLinje2Bredde(const BygInfoWS *ws) {
@@ -282,7 +288,7 @@ uint32_t BygInfoLinje2Bredde(const BygInfoWS *ws) {
 void LayoutBygInfoBredder(BygInfoWS *ws) {
   const uint32_t w = ws->Bredde;
   ws->K = ObjSwitchBredde(kArt, 'K', 0);
-  ws->M = ObjSwitchBredde(kArt, 'M', 0) + 38;
+  ws->M = MedListeBredde();
   ws->L = ObjSwitchBredde(kArt, 'L', 0);
   // Line 1: the room list gives first, then the activities, then the
   // employees, each no narrower than the fields that name its rows.
@@ -344,7 +350,7 @@ void TegnBygInfoSaerlig(BygInfoWS *ws) {
   HDC dc = ws->dc.hdc;
   if (!dc) return;
   const int w = static_cast<int>(ws->Bredde), h = static_cast<int>(ws->Hoejde);
-  ws->M = ObjSwitchBredde(kArt, 'M', 0) + 38;
+  ws->M = MedListeBredde();
   FillRectIfAny(dc, FarveBrush[0], 0, 0, w, h);
   DrawFrame3D(dc, 0, 0, w - 1, h - 1, 17);
   Etiket(ws, 8, 10, "Med");
@@ -446,7 +452,7 @@ LRESULT CALLBACK BygInfoWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       SetBkColor(ws->dc.hdc, FarveTab[0]);
       SetTextColor(ws->dc.hdc, GetSysColor(kTekstFarve));
       if (Saerlig(ws)) {
-        ws->M = ObjSwitchBredde(kArt, 'M', 0) + 38;
+        ws->M = MedListeBredde();
         ws->B = kBemBredde;
       } else {
         LayoutBygInfoBredder(ws);

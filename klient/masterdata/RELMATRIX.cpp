@@ -25,6 +25,7 @@
 #include "KALENDER.h"
 #include "KATALOG.h"
 #include "NYBUTTON.h"
+#include "PLAN.h"
 #include "PROGVINDUER.h"
 #include "STITAB.h"
 #include "SWITCH.h"
@@ -35,8 +36,6 @@
 #include "VINDUER.h"
 #include "VISFELT.h"
 #include "tavo/assert.h"
-
-RelMatrixKroge RelMatrixKrog = {};
 
 HBRUSH RelBrush(uint8_t slot) { return FarveBrush[slot] ? FarveBrush[slot] : GetSysColorBrush(COLOR_BTNFACE); }
 
@@ -579,10 +578,10 @@ void HentRelUgeInterval(Uge *foerste, Uge *sidste) {
   const Uge uge = IndeksTilUge(SkemaPeriode.AktuelUgeIndeks);
   *foerste = *sidste = uge;
   const HWND plan = FindVindueType(kPlanVindueType);
-  if (!plan || !RelMatrixKrog.RelPlanGruppe) return;
-  const void *tilstand = reinterpret_cast<const void *>(SendMessageA(plan, REL_PLAN_TILSTAND, 0, 0));
+  if (!plan) return;
+  const auto *tilstand = reinterpret_cast<const Plan *>(SendMessageA(plan, REL_PLAN_TILSTAND, 0, 0));
   if (!tilstand) return;
-  const auto *g = reinterpret_cast<const FfpgRec *>(Post(&tdffpg, &tvffpg, RelMatrixKrog.RelPlanGruppe(tilstand)));
+  const auto *g = reinterpret_cast<const FfpgRec *>(Post(&tdffpg, &tvffpg, tilstand->AktPlanGruppe));
   if (!g) return;
   Uge fra = 0, til = 0;
   DatoTilUge(g->Fradato, &fra, nullptr);

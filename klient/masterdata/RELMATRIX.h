@@ -126,13 +126,6 @@ uint32_t RelKolHovedHoejde(const RelWS *ws);
 // The weeks the lists cover: the program's current week, or with the plan
 // window open the current plan group's Fradato..Tildato.
 void HentRelUgeInterval(Uge *foerste, Uge *sidste);
-// The planning module tells the current plan group (an ffpg record number)
-// of the state its window answers to REL_PLAN_TILSTAND. While the slot is
-// empty an open plan window counts as no plan group.
-struct RelMatrixKroge {
-  uint32_t (*RelPlanGruppe)(const void *planTilstand);
-};
-extern RelMatrixKroge RelMatrixKrog;
 
 // The records of a head's table with status 10..29, within the weeks and
 // sharing a group bit with the mask (or Gruppe 0), in record order, sorted

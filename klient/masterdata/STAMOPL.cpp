@@ -34,8 +34,6 @@
 #include "VISFELT.h"
 #include "tavo/assert.h"
 
-StamKroge StamKrog{};
-
 namespace {
 
 constexpr const char *kModul = "STAMOPL";
@@ -137,7 +135,7 @@ SwitchRaekkeValg Valg(const StamWS *ws, uint32_t hoejde) {
 uint32_t ListeCelle(void *arg, const SwitchFelt *sf, uint32_t, char *tekst, uint8_t *, uint8_t *pFarve) {
   auto *c = static_cast<Celle *>(arg);
   StamRude &d = c->ws->DWnd[c->rude];
-  if (StamKrog.CelleTekst && StamKrog.CelleTekst(c->ws, c->rude, c->raekke, sf, tekst, pFarve)) return 0;
+  if (StamTalCelleTekst(c->ws, c->rude, c->raekke, sf, tekst, pFarve)) return 0;
   if (!d.pTd || sf->FeltNr >= FOERSTE_BEREGNET_FELT || c->raekke < 1 || c->raekke > d.ObjTabAntal) return 0;
   const SwitchRaekkeValg v = Valg(c->ws, kRaekke);
   SwitchCelleTekst(sf, d.Bogstav, d.pTd, d.pTv, d.ObjTab[c->raekke], &v, tekst, pFarve);
@@ -220,7 +218,7 @@ void TegnListe(StamWS *ws, int p) {
   if (!dc->hdc || B <= 0 || H <= 0) return;
   int y = 0;
   const SwitchRaekkeValg v = Valg(ws, kRaekke);
-  if (StamKrog.OmListeTegning) StamKrog.OmListeTegning(ws, p, true);
+  StamTalOmListeTegning(ws, p, true);
   for (uint32_t i = std::max<uint32_t>(1, d.PosY.Foerste); i <= d.ObjTabAntal; ++i) {
     y = static_cast<int>(GridCelleStart(&d.AkseY, i)) - static_cast<int>(d.ScrollY);
     if (y >= H) break;
@@ -233,7 +231,7 @@ void TegnListe(StamWS *ws, int p) {
     TegnObjSwitchRaekkeCb(dc, -static_cast<int>(d.ScrollX), y, farve, d.Art, d.Bogstav, d.Layout, ListeCelle, &c, &v);
     y += kRaekke;
   }
-  if (StamKrog.OmListeTegning) StamKrog.OmListeTegning(ws, p, false);
+  StamTalOmListeTegning(ws, p, false);
   FillRectIfAny(dc->hdc, Brush(0), 0, std::max(y, 0), B, H);
 }
 
@@ -242,11 +240,11 @@ void TegnRude(StamWS *ws, int p) {
     TegnHoved(ws);
   } else if (ErListe(p)) {
     TegnListe(ws, p);
-    if (StamKrog.TegnKaption) StamKrog.TegnKaption(ws, p);
+    TegnStamKaption(ws, p);
   } else {
     StamRude &d = ws->DWnd[p];
     if (d.KropDC.hdc) FillRectIfAny(d.KropDC.hdc, Brush(0), 0, 0, Bredde(d.Krop), Hoejde(d.Krop));
-    if (StamKrog.TegnNoegletal) StamKrog.TegnNoegletal(ws);
+    StamTalTegnNoegletal(ws);
   }
 }
 
@@ -270,7 +268,7 @@ void TegnRamme(StamWS *ws) {
     DrawFrame3D(hdc, d.Kaption.left - 1, d.Kaption.top - 1, d.Krop.right - 1 + (d.hwndScroll ? GetSystemMetrics(SM_CXVSCROLL) : 0) + 1,
                 d.Krop.bottom, BDR_SUNKENOUTER);
   }
-  if (StamKrog.TegnRamme) StamKrog.TegnRamme(ws);
+  TegnStamRamme(ws);
 }
 
 void TegnAlt(StamWS *ws) {
@@ -395,23 +393,10 @@ void SaetLayout(StamWS *ws, int p, uint32_t art, uint8_t bogstav, const TabDesc 
   }
 }
 
-void TomListe(StamRude &d, int p) {
-  std::free(d.ObjTab);
-  d.ObjTab = StamNyObjTab(p, 0);
-  d.ObjTabAntal = 0;
-  if (p == STAM_FOCUS_SKFA) {
-    std::free(d.SkfaSumTab);
-    d.SkfaSumTab = StamNySkfaSumTab(0);
-  }
-}
-
-// The lists of the object: the later parts' builder, or empty panes.
+// The lists of the object (empty panes without one), the cursors kept
+// inside them.
 void ByggLister(StamWS *ws) {
-  if (StamKrog.ByggLister) {
-    StamKrog.ByggLister(ws);
-  } else {
-    for (int p = STAM_FOCUS_TIMER; p <= STAM_FOCUS_INS; ++p) TomListe(ws->DWnd[p], p);
-  }
+  StamTalByggLister(ws);
   for (int p = STAM_FOCUS_TIMER; p <= STAM_FOCUS_INS; ++p) {
     StamRude &d = ws->DWnd[p];
     d.PosY.Antal = d.ObjTabAntal;
@@ -627,7 +612,7 @@ void Opret(HWND h, StamWS *ws) {
 void Nedlaeg(HWND h, StamWS *ws) {
   VinduesListeFjern(h);
   if (ws->hwndParent && IsWindow(ws->hwndParent)) SendMessageA(ws->hwndParent, HOVED_INPUT_LUKKET, 0, static_cast<LPARAM>(h));
-  if (StamKrog.Frigiv) StamKrog.Frigiv(ws);
+  StamTalFrigiv(ws);
   SetWindowLongPtrA(h, GWLP_USERDATA, 0);
   for (StamRude &d : ws->DWnd) {
     FrigivKnapper(d);
@@ -675,7 +660,7 @@ uint8_t StamItemTekst(StamWS *ws, uint32_t art, uint32_t kode, uint32_t bredde, 
       return farve;
     }
   }
-  if (StamKrog.VaerdiTekst && !StamKrog.VaerdiTekst(ws, art, kode, static_cast<uint32_t>(b), tekst, &farve)) Blank(tekst);
+  if (!StamVaerdiTekst(ws, art, kode, static_cast<uint32_t>(b), tekst, &farve)) Blank(tekst);
   tekst[kSwitchMaksTegn] = '\0';
   return farve;
 }
@@ -775,7 +760,7 @@ void SorterStamSkfa(StamWS *ws, uint32_t knap) {
           }
     }
   }
-  if (StamKrog.EfterSkfaSort) StamKrog.EfterSkfaSort(ws);
+  StamTalEfterSkfaSort(ws);
   if (vaerdi) d.PosY.Aktuel = FindObjIdx(d.ObjTab, d.ObjTabAntal, vaerdi);
   for (StamRude &e : ws->DWnd) e.Flag |= STAM_TEGN;
   OpdaterStam(ws);

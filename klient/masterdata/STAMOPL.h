@@ -119,41 +119,12 @@ struct StamWS {
   uint32_t RolleTabAntal;
 };
 
-// What the later parts of the window hand in; an empty slot leaves its
-// part blank (or its pane empty).
-struct StamKroge {
-  // Rebuilds the counts, subjects and schedulers panes for the object shown
-  // (their ObjTab through StamNyObjTab, the cursor on the row it was on).
-  void (*ByggLister)(StamWS *ws);
-  // The value text of a header or toolbar item code (tekst holds
-  // kSwitchTekstLen bytes, blank); false when the item has none.
-  bool (*VaerdiTekst)(StamWS *ws, uint32_t art, uint32_t kode, uint32_t bredde, char *tekst, uint8_t *farve);
-  // The text of a list pane's cell of a field the row's table lacks.
-  bool (*CelleTekst)(StamWS *ws, int rude, uint32_t raekke, const SwitchFelt *sf, char *tekst, uint8_t *farve);
-  // Paints the key-figures pane's body.
-  void (*TegnNoegletal)(StamWS *ws);
-  // Paints what the frame carries beyond the panes (the footnote).
-  void (*TegnRamme)(StamWS *ws);
-  // The caption of a list pane, on each repaint of the pane.
-  void (*TegnKaption)(StamWS *ws, int rude);
-  // Around the painting of a list pane's rows (begynder true before the
-  // first row, false after the last), so that figures read for every row
-  // can be worked out once per paint.
-  void (*OmListeTegning)(StamWS *ws, int rude, bool begynder);
-  // After the subjects sort (the computed columns in their order).
-  void (*EfterSkfaSort)(StamWS *ws);
-  // The window goes.
-  void (*Frigiv)(StamWS *ws);
-};
-extern StamKroge StamKrog;
-
 // Opens the window as a child of the desktop; kind letter 0 asks the owner
 // (message 1121) and becomes 'K' when it has none. 0 when it could not be
 // made.
 HWND CreateStamWnd(HWND ejer, UINT id, char bogstav);
 LRESULT CALLBACK StamWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// Registers StamWndClass (its own DC, double clicks) and puts the window's
-// texts into StamKrog. False when it failed.
+// Registers StamWndClass (its own DC, double clicks). False when it failed.
 bool RegistrerStamKlasse(HINSTANCE inst);
 StamWS *StamVinduesWS(HWND hwnd);
 
@@ -162,7 +133,7 @@ StamWS *StamVinduesWS(HWND hwnd);
 const char *StamLabelTekst(uint32_t kode);
 // The text of an item of layout kind art into tekst (kSwitchTekstLen bytes:
 // 254 blanks and the terminator, the text over their start): blank when
-// the window shows no object; labels and 999 here, values from the hook.
+// the window shows no object; labels and 999 here, values from the window's texts (STAMTEKST.h).
 // Returns the colour code (16 unless the item sets one).
 uint8_t StamItemTekst(StamWS *ws, uint32_t art, uint32_t kode, uint32_t bredde, char *tekst);
 

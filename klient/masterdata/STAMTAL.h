@@ -24,7 +24,7 @@ void ByggStamTal(StamWS *ws);
 // item has nothing to show.
 bool StamNoegletalTekst(StamWS *ws, uint32_t kode, uint32_t bredde, char *tekst, uint8_t *farve);
 
-// The figures' parts of the window (its slots in StamKrog): the lists
+// The figures' parts of the window: the lists
 // rebuilt, a computed cell's text, the key-figures pane, the computed
 // columns' order after the subjects sort, and what the window leaves.
 void StamTalByggLister(StamWS *ws);

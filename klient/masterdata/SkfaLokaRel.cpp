@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "FF_PlanFyld.h"
 #include "FINDREC.h"
 #include "GEMNING.h"
 #include "GENVEJ.h"
@@ -19,6 +20,7 @@
 #include "ImpBehandl.h"
 #include "KATALOG.h"
 #include "LOGFIL.h"
+#include "PLAN.h"
 #include "PROGVINDUER.h"
 #include "RECPRED.h"
 #include "STITAB.h"
@@ -31,8 +33,6 @@ namespace {
 const GemNavn kGemNavne{"ini\\skph.ini"};
 
 }  // namespace
-
-SkfaLokaRelKroge SkfaLokaRelKrog = {};
 
 namespace {
 
@@ -81,16 +81,16 @@ void ByggSkolefagListe(RelWS *ws) {
   hoved.ObjTab = nullptr;
   hoved.ObjTabAntal = 0;
   const HWND plan = FindVindueType(kPlanVindueType);
-  const void *tilstand = plan ? reinterpret_cast<const void *>(SendMessageA(plan, REL_PLAN_TILSTAND, 0, 0)) : nullptr;
-  const uint32_t gruppe = tilstand && RelMatrixKrog.RelPlanGruppe ? RelMatrixKrog.RelPlanGruppe(tilstand) : 0;
+  const Plan *tilstand = plan ? reinterpret_cast<const Plan *>(SendMessageA(plan, REL_PLAN_TILSTAND, 0, 0)) : nullptr;
+  const uint32_t gruppe = tilstand ? tilstand->AktPlanGruppe : 0;
   const uint32_t antalFag = tvskfa.pbTab ? tvskfa.wRecCnt : 0;
   // One mark a subject record: taught in the plan group.
   std::string undervist(antalFag, '\0');
-  if (tilstand && gruppe && SkfaLokaRelKrog.FindGrundAktiRow && tvskph.pbTab) {
+  if (tilstand && gruppe && tvskph.pbTab) {
     for (uint32_t p = 1; p < tvskph.wRecCnt; ++p) {
       const SkphRec *s = TabRec<SkphRec>(tvskph, p);
       if (s->Status == 0 || s->skfa_id == 0 || s->skfa_id >= antalFag || !GyldigRef(&tvakti, s->akti_id)) continue;
-      if (undervist[s->skfa_id] || !SkfaLokaRelKrog.FindGrundAktiRow(tilstand, gruppe, s->akti_id)) continue;
+      if (undervist[s->skfa_id] || !FindAktiRaekke(tilstand, gruppe, s->akti_id)) continue;
       undervist[s->skfa_id] = 1;
     }
   }

@@ -17,15 +17,6 @@
 
 extern const RelArt SkfaLokaRelArt;
 
-// The planning module tells the plan row of an activity in a plan group of
-// the state its window answers to REL_PLAN_TILSTAND (0: none). While the
-// slot is empty no subject is taught in any plan group, so the window has
-// no rows.
-struct SkfaLokaRelKroge {
-  uint32_t (*FindGrundAktiRow)(const void *planTilstand, uint32_t planGruppe, uint32_t akti);
-};
-extern SkfaLokaRelKroge SkfaLokaRelKrog;
-
 // The window factory's row: without an open plan window the box
 // "Planmodul ikke åbent!" and no window (0); otherwise the window at the
 // desktop's (venstre, top), at the size it wants for the room up to

@@ -17,6 +17,7 @@
 #include "FF_PlanRec.h"
 #include "FF_PlanUtil.h"
 #include "GEMNING.h"
+#include "ImpTimoak.h"
 #include "KATALOG.h"
 #include "PROGVINDUER.h"
 #include "PlanTraad.h"
@@ -24,7 +25,6 @@
 #include "TABOPER.h"
 #include "TABREG.h"
 #include "TAVODATA.h"
-#include "TIMOAK.h"
 
 namespace {
 
@@ -458,8 +458,7 @@ void FjernRaekke(Plan *plan, uint32_t raekke) {
 
 // The pair's link goes back to status 0 when no posted hours are left.
 void NulstilAakrel(uint32_t akti, uint32_t anfo) {
-  if (TimoakKrog.SumTimoak && TimoakKrog.SetAakrel && TimoakKrog.SumTimoak(akti, anfo) == 0)
-    TimoakKrog.SetAakrel(akti, anfo, 0);
+  if (SumTimoak(akti, anfo) == 0) SetAakrel(akti, anfo, 0);
 }
 
 // Numbers of either sign: hours can be negative, and a row with them must

@@ -2,10 +2,15 @@
 // thread or done by the caller while it waits.
 #include "PlanTraadPulje.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "tavo/traade.h"
 
 namespace {
 
@@ -20,8 +25,9 @@ class Pulje {
     // Enough free threads for the parts offered, as far as the processors
     // allow; the caller takes what none takes.
     while (traade_ < maks_ && traade_ - optagne_ < ventende()) {
+      // Without a further thread the caller takes the parts itself.
+      if (!tavo::StartBeholdt([this] { Arbejd(); }, "tavo-plan")) break;
       ++traade_;
-      std::thread([this] { Arbejd(); }).detach();
     }
     arbejde_.notify_all();
   }
@@ -56,7 +62,11 @@ class Pulje {
   void Arbejd() {
     std::unique_lock<std::mutex> l(m_);
     for (;;) {
-      arbejde_.wait(l, [this] { return !koe_.empty(); });
+      {
+        // Waiting for work the thread is no hazard to a fork.
+        tavo::Hvile h;
+        arbejde_.wait(l, [this] { return !koe_.empty(); });
+      }
       PlanParti *p = koe_.front();
       const size_t i = Tag(p);
       ++optagne_;
@@ -78,9 +88,19 @@ class Pulje {
 };
 
 // Kept for the life of the program: its threads wait for work to its end.
+// A forked child has none of them, and the lock may have come along held
+// by one: the child starts on a pool of its own, the inherited one never
+// touched.
+Pulje *g_pulje = nullptr;
+
 Pulje &DenPulje() {
-  static Pulje *pulje = new Pulje;
-  return *pulje;
+  static const bool klar = [] {
+    g_pulje = new Pulje;
+    pthread_atfork(nullptr, nullptr, [] { g_pulje = new Pulje; });
+    return true;
+  }();
+  (void)klar;
+  return *g_pulje;
 }
 
 }  // namespace

@@ -26,8 +26,6 @@
 #include "INDSTIL.h"
 #include "LOGVISNING.h"
 #include "FF_Felles.h"
-#include "FF_PlanFyld.h"
-#include "MEDPER.h"
 #include "MENUKOMMANDO.h"
 #include "NULSTIL.h"
 #include "NYVALG.h"
@@ -41,14 +39,10 @@
 #include "PROGVINDUER.h"
 #include "RECPRED.h"
 #include "RETTID.h"
-#include "RINGKROG.h"
 #include "ROLLEFORSLAG.h"
 #include "SKAERM.h"
 #include "SKEBEG.h"
 #include "SkfaLokaRel.h"
-#include "STAMOPL.h"
-#include "STAMTAL.h"
-#include "STAMTEKST.h"
 #include "STATUSBAR.h"
 #include "STITAB.h"
 #include "STARTLOG.h"
@@ -62,10 +56,6 @@ namespace {
 
 void TilAlleVinduer(UINT msg, WPARAM wParam, LPARAM lParam) { SendTilAlleVinduer(msg, wParam, lParam, 0); }
 
-void Advarsel(bool fHovedvindue, const char *tekst, const char *titel) {
-  MessageBoxA(fHovedvindue ? hwndHoved : 0, tekst, titel, MB_OK | MB_ICONEXCLAMATION);
-}
-
 }  // namespace
 
 void SletEgenLaasefil() {
@@ -76,7 +66,6 @@ void SletEgenLaasefil() {
 }
 
 void InstallerDataKroge() {
-  AktiChkKrog.Advarsel = Advarsel;
   PlanMutexKrog.Sluppet = StartVentendeOptaelling;
 
   HentGemKrog.SendTilAlleVinduer = TilAlleVinduer;
@@ -85,7 +74,6 @@ void InstallerDataKroge() {
   HentGemKrog.DeleteLockFile = SletEgenLaasefil;
 
   GensendKrog.SendTilAlleVinduer = TilAlleVinduer;
-  GensendKrog.AllokerTalTab = AllokerTalTab;
 
   TimoakKrog.SendTilAlleVinduer = TilAlleVinduer;
 }
@@ -96,8 +84,6 @@ void InstallerObjFeltKroge() {
 }
 
 void InstallerVinduesKroge() {
-  VinduesKrog.ForHvertElement = ForHvertElement;
-  VinduesKrog.CloseAllElements = CloseAllElements;
   // Closing every window ends the count of windows a restore reopened.
   VinduesKrog.NulstilGenaabning = [] { gendanneVinduer = 0; };
 }
@@ -107,9 +93,6 @@ void InstallerImportKroge() {
   VedligeKrog.AddAakrel = AddAakrel;
   VedligeKrog.AakrelAntal = AakrelAntal;
   VedligeKrog.CleanupAakrel = CleanupAakrel;
-  TimoakKrog.AddTimoak = AddTimoakOgTael;
-  TimoakKrog.SetAakrel = [](uint32_t akti, uint32_t anfo, uint8_t status) { SetAakrel(akti, anfo, status); };
-  TimoakKrog.SumTimoak = SumTimoak;
 }
 
 void InstallerImportData() {
@@ -126,16 +109,6 @@ void InstallerBegivenhedsKroge() {
   VedligeKrog.FjernAktiFraSkema = FjernAktiFraSkema;
 }
 
-void InstallerPlanKroge() {
-  // The state the plan window answers to REL_PLAN_TILSTAND is its Plan.
-  RelMatrixKrog.RelPlanGruppe = [](const void *tilstand) {
-    return static_cast<const Plan *>(tilstand)->AktPlanGruppe;
-  };
-  SkfaLokaRelKrog.FindGrundAktiRow = [](const void *tilstand, uint32_t gruppe, uint32_t akti) {
-    return FindAktiRaekke(static_cast<const Plan *>(tilstand), gruppe, akti);
-  };
-}
-
 void InstallerGrupperKroge() { GrupperKrog.BegivenhedsArt = [] { return AktuelAVS.Art; }; }
 
 void InstallerSkphIni() { BehandlDataKrog.LoadSkphIni = LoadSkphIni; }
@@ -144,34 +117,13 @@ void InstallerRolleForslag() { BehandlDataKrog.LaesRolleForslag = LaesRolleForsl
 
 void InstallerEpImportKroge() { HentGemKrog.ImportElevplan = ImportElevplan; }
 
-void InstallerEpTrinKroge() { EpImportKrog.EpEfterImport = EpEfterImport; }
-
 void InstallerWebKroge() {
   IndstilKrog.WebNewsCheck = WebNewsCheck;
   AktiChkKrog.TidspostCheck = WebConnectTidspostCheck;
 }
 
-void StamTeksterIndsaet() {
-  StamKrog.VaerdiTekst = StamVaerdiTekst;
-  StamKrog.TegnRamme = TegnStamRamme;
-  StamKrog.TegnKaption = TegnStamKaption;
-}
-
-void StamTalIndsaet() {
-  StamKrog.ByggLister = StamTalByggLister;
-  StamKrog.CelleTekst = StamTalCelleTekst;
-  StamKrog.TegnNoegletal = StamTalTegnNoegletal;
-  StamKrog.EfterSkfaSort = StamTalEfterSkfaSort;
-  StamKrog.OmListeTegning = StamTalOmListeTegning;
-  StamKrog.Frigiv = StamTalFrigiv;
-}
-
 void InstallerGemBegivenhed() { BrikIndKrog.Gem = GemHook; }
 
-void InstallerRetTid() {
-  BrikIndKrog.Tid = RetTidKnap;
-  BrikIndKrog.DagsTider = DagsTider;
-}
 
 void InstallerBrikValg() {
   BrikIndKrog.ListeTast = BrikValgTast;
@@ -185,16 +137,11 @@ void InstallerKroge() {
   InstallerImportKroge();
   InstallerImportData();
   InstallerBegivenhedsKroge();
-  InstallerRingTid();
-  InstallerPlanKroge();
   InstallerGrupperKroge();
   InstallerSkphIni();
   InstallerRolleForslag();
   InstallerEpImportKroge();
-  InstallerEpTrinKroge();
   InstallerWebKroge();
-  StamTeksterIndsaet();
-  StamTalIndsaet();
 
   // The grid windows' status lines are text bars of the status row's class.
   EnsKrog.OpretStatusBar = [](HWND parent, const char *tekst, int font, int id) {
@@ -212,11 +159,7 @@ void InstallerKroge() {
       MainMenuCommand(hwndHoved, kMenuElevplanSkift, 0);
   };
   InstallerGemBegivenhed();
-  InstallerRetTid();
   InstallerBrikValg();
-  // The daily norm comes in thousandths of an hour; the save counts minutes.
-  GemBegKrog.DagsNorm = [](uint32_t anfo, Dato dato) { return GetDagsNorm(anfo, dato) * 60 / 1000; };
-  GemBegKrog.VisLog = ShowLogFile;
   // The plan's staff summary in its element cell, as wide as its columns.
   SaetElementOpretter(
       kPlanOpgType, [](const ObjektKald &k) { return CreatePlanMedOpgWnd(k.hwndForaelder, 0, 0); },

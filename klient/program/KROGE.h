@@ -21,38 +21,26 @@ void InstallerDataKroge();
 void InstallerObjFeltKroge();
 // The window list's slots of the screen layout and the shell (VinduesKrog).
 void InstallerVinduesKroge();
-// The postings' and the maintenance's time-row and relation functions of
-// the import (TimoakKrog, VedligeKrog).
+// The maintenance's relation functions of the import (VedligeKrog).
 void InstallerImportKroge();
 // The load-all slot and the save's slots of the server import (HentGemKrog).
 void InstallerImportData();
 // The schedule's event operations of the resend and the maintenance
 // (GensendKrog, VedligeKrog.FjernAktiFraSkema).
 void InstallerBegivenhedsKroge();
-// The master data's questions to the open plan window: its current plan
-// group (RelMatrixKrog) and the row of an activity in a group
-// (SkfaLokaRelKrog).
-void InstallerPlanKroge();
 // The group buttons' question of the kind of the event being entered
 // (GrupperKrog).
 void InstallerGrupperKroge();
-// The rebuild of derived data's steps (BehandlDataKrog): the ring grouping,
-// ini\skph.ini and the role proposals.
-void InstallerRingTid();
+// The rebuild of derived data's steps (BehandlDataKrog): ini\skph.ini and
+// the role proposals.
 void InstallerSkphIni();
 void InstallerRolleForslag();
 // The Elevplan import's slot: the start-up load's answer file
 // (HentGemKrog.ImportElevplan).
 void InstallerEpImportKroge();
-// The import's continuation (EpImportKrog).
-void InstallerEpTrinKroge();
 // The settings reader's news date and the data store's time-post check.
 void InstallerWebKroge();
-// The entry window's parts (BrikIndKrog): its save, its time dialogs, its
-// lists' keys and its remark.
+// The entry window's parts (BrikIndKrog): its save, its lists' keys and its
+// remark.
 void InstallerGemBegivenhed();
-void InstallerRetTid();
 void InstallerBrikValg();
-// The master-data window's parts (StamKrog): its texts and its figures.
-void StamTeksterIndsaet();
-void StamTalIndsaet();

@@ -27,6 +27,7 @@
 #include "PROGVINDUER.h"
 #include "RAMME.h"
 #include "RETINFO.h"
+#include "RETTID.h"
 #include "SKEBEG.h"
 #include "SKEMA.h"
 #include "SKEMAVIN.h"
@@ -85,6 +86,10 @@ constexpr AltTrin kAltTrin[] = {{'A', TRIN_AKTI},      {'F', TRIN_SKFA},  {'M', 
                                 {'T', TRIN_TIDER},     {'O', TRIN_OK},    {'V', TRIN_ANVEND}, {'N', TRIN_ANNULLER}};
 
 bool Redigerer(const BrikIndStruct *b) { return b->Mode == 'R'; }
+// The blocks the content panes of a change show.
+const char *RetInfoDele(const BrikIndStruct *b) { return b->Dele && *b->Dele ? b->Dele : "KSMLB"; }
+// Offered to RetInfoBredde for the width a pane wants with nothing cut.
+constexpr int32_t kRetInfoUbegraenset = 1 << 20;
 
 bool Dele(const BrikIndStruct *b, char c) { return b->Dele && std::strchr(b->Dele, c); }
 
@@ -197,8 +202,14 @@ void Layout(BrikIndStruct *b) {
   RECT k{};
   GetClientRect(b->hwnd, &k);
   const int w = k.right, h = k.bottom;
-  // Below the least size the children keep their places.
-  if (w + 1 < static_cast<int>(kBrikIndMinBredde) || h + 1 < static_cast<int>(kBrikIndMinHoejde)) return;
+  // Below the least size the children keep their places. The least size is
+  // the window's, frame and caption included, as dragging an edge bounds it:
+  // a window opened or dragged to it is laid out.
+  RECT ramme{};
+  GetWindowRect(b->hwnd, &ramme);
+  if (ramme.right - ramme.left < static_cast<LONG>(kBrikIndMinBredde) ||
+      ramme.bottom - ramme.top < static_cast<LONG>(kBrikIndMinHoejde))
+    return;
   const int sb = GetSystemMetrics(SM_CXVSCROLL);
   const int listeB = ListeBredde(b, w);
   // The mark column as wide as its layout; the detail pane takes the rest.
@@ -264,6 +275,13 @@ int BrikIndBredde(BrikIndStruct *b, char placering) {
   else if (placering == 'T') gitter = dage * slots * static_cast<int>(kSlotBredde);
   else gitter = dage * slots * static_cast<int>(kLektionBredde);
   gitter += 80;  // the row headers
+  // A change shows its two content panes side by side under the grid: the
+  // grid's column is made wide enough for both, or their lists would cut
+  // every name and number at their edge.
+  if (Redigerer(b))
+    gitter = std::max(gitter, 2 * std::max(RetInfoBredde(RetInfoDele(b), kRetInfoUbegraenset, &GammelAVS),
+                                           RetInfoBredde(RetInfoDele(b), kRetInfoUbegraenset, &AktuelAVS)) +
+                                  kGab);
   const int liste = ListerBredde(b);
   return liste + gitter + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL) + 33;
 }
@@ -343,10 +361,7 @@ void Knap(BrikIndStruct *b, uint32_t id, LPARAM lParam) {
     case KNAP_OK: return Gem(b, false);
     case KNAP_ANVEND: return Gem(b, true);
     case KNAP_ANNULLER: return Annuller(b);
-    case KNAP_TID:
-      if (BrikIndKrog.Tid) BrikIndKrog.Tid(b);
-      else IkkeTilgaengelig(b->hwnd, KNAP_TID);
-      return;
+    case KNAP_TID: return RetTidKnap(b);
     case KNAP_ELEVCHECK: return ElevCheck(b);
     default: break;
   }
@@ -790,7 +805,7 @@ bool LavBoern(BrikIndStruct *b) {
   }
 
   if (Redigerer(b)) {
-    const char *dele = b->Dele && *b->Dele ? b->Dele : "KSMLB";
+    const char *dele = RetInfoDele(b);
     b->hwndRetInfo[0] = CreateRetInfoWnd(b->hInst, b->hwnd, 0, 0, 10, 10, &GammelAVS, 0, dele, "OPRINDELIGT INDHOLD");
     b->hwndRetInfo[1] = CreateRetInfoWnd(b->hInst, b->hwnd, 0, 0, 10, 10, &AktuelAVS, 1, dele, "INDHOLD RETTET TIL");
     if (!b->hwndRetInfo[0] || !b->hwndRetInfo[1]) return false;
@@ -914,7 +929,7 @@ LRESULT Opret(HWND h, BrikIndStruct *b) {
   b->Starttid = e.Starttid;
   b->Sluttid = e.Sluttid;
   b->StdLektioner = e.Antal_std_lektioner;
-  if (!Redigerer(b) && e.Placering == 'D' && BrikIndKrog.DagsTider) BrikIndKrog.DagsTider(b);
+  if (!Redigerer(b) && e.Placering == 'D') DagsTider(b);
   b->GlStarttid = b->Starttid;
   b->GlSluttid = b->Sluttid;
   b->GlStdLektioner = b->StdLektioner;
@@ -1228,14 +1243,14 @@ HWND CreateBrikIndWnd(char mode, HWND skema) {
     // kind; a window that does not answer leaves them as they are.
     if (const auto *dele = reinterpret_cast<const char *>(SendMessageA(skema, SKE_DELE, 0, 0))) b->Dele = strdup(dele);
     if (!b->SkemaSke) {
-      const LRESULT art = SendMessageA(skema, VINDUE_SAET_AKTIV, 0, 0);
+      const LRESULT art = SendMessageA(skema, OBJEKT_ART, 0, 0);
       if (art == 'K' || art == 'M' || art == 'L') b->ObjektArt = static_cast<char>(art);
     }
     if (b->Mode == 'R' || AktuelAVS.Art == 'Y') b->Svar1353 = static_cast<uint8_t>(SendMessageA(skema, SKE_EN_ROLLE, 0, 0));
   }
   if (!b->UgeNr) b->UgeNr = IndeksTilUge(SkemaPeriode.AktuelUgeIndeks);
   if (!b->Dele) b->Dele = static_cast<char *>(std::calloc(1, 1));
-  const int bredde = BrikIndBredde(b, mode);
+  const int bredde = std::max(BrikIndBredde(b, mode), static_cast<int>(kBrikIndMinBredde));
   HWND h = CreateWindowExA(0, kBrikIndKlasse, "",
                            WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0,
                            bredde, static_cast<int>(kBrikIndMinHoejde), b->hwndEjer, 0, b->hInst, b);

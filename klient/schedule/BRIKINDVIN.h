@@ -82,7 +82,7 @@ void BrikIndTilpasListeRude(BrikIndStruct *b);
 void GendanBrikIndTider(BrikIndStruct *b);
 
 // ---- The window's parts, filled by the wiring. Empty: the action answers
-// "not available" (the start and end of a whole-day event stay as given).
+// "not available".
 struct BrikIndKroge {
   // Saving (GemBegivenhed): 0 when the event was saved, else the step the
   // window goes to. anvend: the window stays open.
@@ -90,10 +90,7 @@ struct BrikIndKroge {
   // The keys of the lists ('O', 'R', 'M', 'P', arrows, Space, Esc, Delete,
   // Insert, letters): whether the key is theirs, and with udfoer handles it.
   bool (*ListeTast)(BrikIndStruct *b, const TastInfo &t, bool udfoer);
-  // The time dialog (button 17, Alt+G, Alt+I) and the remark dialog (Alt+B).
-  void (*Tid)(BrikIndStruct *b);
+  // The remark dialog (Alt+B).
   void (*Bem)(BrikIndStruct *b);
-  // The start, end and hours a new whole-day event opens with.
-  void (*DagsTider)(BrikIndStruct *b);
 };
 extern BrikIndKroge BrikIndKrog;

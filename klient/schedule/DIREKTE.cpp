@@ -101,16 +101,17 @@ uint32_t AntalRigtigeDeltagere(const AVS *avs) {
   return n;
 }
 
-uint32_t HuskUge(SkeStruct *ske, uint32_t fra, uint32_t til, bool enDag) {
+namespace {
+
+// The events of the cells of object positions oFra..oTil and time positions
+// tFra..tTil into HuskUgeAVS, each event once, as HuskUge describes.
+uint32_t HuskCeller(SkeStruct *ske, uint32_t oFra, uint32_t oTil, uint32_t tFra, uint32_t tTil, bool enDag) {
   CleanupAVSListe();
   if (!ske) return 0;
   const bool v = ske->Layout == 'V';
-  const uint32_t tidAntal = ske->TidPos.Antal;
-  const uint32_t objAntal = ske->ObjPos.Antal;
   std::vector<uint64_t> set;
-  if (fra > til) std::swap(fra, til);
-  for (uint32_t o = std::max<uint32_t>(fra, 1); o <= til && o <= objAntal; ++o)
-    for (uint32_t t = 1; t <= tidAntal; ++t) {
+  for (uint32_t o = std::max<uint32_t>(oFra, 1); o <= oTil && o <= ske->ObjPos.Antal; ++o)
+    for (uint32_t t = std::max<uint32_t>(tFra, 1); t <= tTil && t <= ske->TidPos.Antal; ++t) {
       const uint32_t i = FindBegivenhedICelle(ske, v ? t : o, v ? o : t, nullptr);
       if (!i) continue;
       const SkeVisListe &e = ske->lpSkeVisListe[i];
@@ -134,6 +135,19 @@ uint32_t HuskUge(SkeStruct *ske, uint32_t fra, uint32_t til, bool enDag) {
       HuskAVS(a);
     }
   return HuskUgeAVSAntal;
+}
+
+}  // namespace
+
+uint32_t HuskUge(SkeStruct *ske, uint32_t fra, uint32_t til, bool enDag) {
+  if (fra > til) std::swap(fra, til);
+  return HuskCeller(ske, fra, til, 1, ske ? ske->TidPos.Antal : 0, enDag);
+}
+
+uint32_t HuskCelleBegivenheder(SkeStruct *ske, uint32_t kolonne, uint32_t raekke) {
+  const bool v = ske && ske->Layout == 'V';
+  const uint32_t o = v ? raekke : kolonne, t = v ? kolonne : raekke;
+  return HuskCeller(ske, o, o, t, t, false);
 }
 
 void VisBrikInfo(SkeStruct *ske, uint32_t kolonne, uint32_t raekke, uint32_t flags) {

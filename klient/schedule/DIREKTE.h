@@ -27,6 +27,11 @@ uint32_t AntalRigtigeDeltagere(const AVS *avs);
 // passed over. The number copied.
 uint32_t HuskUge(SkeStruct *ske, uint32_t fra, uint32_t til, bool enDag);
 
+// The events of one cell (column and row of the grid) into HuskUgeAVS, as
+// HuskUge copies those of each cell: a copied lesson is that lesson alone,
+// not the rest of its day. The number copied.
+uint32_t HuskCelleBegivenheder(SkeStruct *ske, uint32_t kolonne, uint32_t raekke);
+
 // The event of a cell into the tile information event, for an approved or
 // placed event of this installation, and 1929 to the tile information
 // window.

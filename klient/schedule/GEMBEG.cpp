@@ -18,6 +18,8 @@
 #include "INDSTIL.h"
 #include "KATALOG.h"
 #include "LOGFIL.h"
+#include "LOGVISNING.h"
+#include "MEDPER.h"
 #include "GEMNING.h"
 #include "REGNING.h"
 #include "STITAB.h"
@@ -39,7 +41,8 @@ const GemNavn kGemNavne{"log\\SaerligSkemaIkkePlaceret.log"};
 
 }  // namespace
 
-GemBegKroge GemBegKrog;
+// The norm counts thousandths of an hour.
+int32_t DagsNormMinutter(uint32_t anfo, Dato dato) { return GetDagsNorm(anfo, dato) * 60 / 1000; }
 
 namespace {
 
@@ -477,10 +480,8 @@ struct SaerligDag {
 };
 
 uint32_t Norm(const BrikIndStruct *b, uint32_t anfo, Dato dato) {
-  if (GemBegKrog.DagsNorm) {
-    const int32_t n = GemBegKrog.DagsNorm(anfo, dato);
-    if (n > 0) return static_cast<uint32_t>(n);
-  }
+  const int32_t n = DagsNormMinutter(anfo, dato);
+  if (n > 0) return static_cast<uint32_t>(n);
   const uint32_t s = KlokMinutter(b->Starttid), e = KlokMinutter(b->Sluttid);
   return e > s ? e - s : 0;
 }
@@ -597,7 +598,7 @@ uint8_t SaerligSkema(BrikIndStruct *b, uint8_t *ud) {
                   "i efterfølgende logfil!",
                   static_cast<int>(ude.size()), static_cast<int>(dage.size()));
     MessageBoxA(b->hwnd, tekst, "Ikke behandlet skemabrikker.", MB_OK | MB_ICONINFORMATION);
-    if (logOk && GemBegKrog.VisLog) GemBegKrog.VisLog("Særligt skema, som ikke kunne placeres!", kSaerligLogNavn);
+    if (logOk) ShowLogFile("Særligt skema, som ikke kunne placeres!", kSaerligLogNavn);
   }
   Fortael(b, true, false);
   *ud = b->GitterTrin;

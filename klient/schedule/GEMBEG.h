@@ -62,13 +62,9 @@ enum : uint8_t {
 uint8_t SaerligDagGrund(const TidspostRec *poster, unsigned antal, uint32_t normMinutter, uint32_t skemaSlut);
 constexpr const char *kSaerligLogNavn = "SaerligSkemaIkkePlaceret.log";
 
-// What the shell hands the save: the daily norm of an employment in minutes
-// and the log viewer. Without a norm the workspace's times are the day.
-struct GemBegKroge {
-  int32_t (*DagsNorm)(uint32_t anfo, Dato dato) = nullptr;
-  void (*VisLog)(const char *titel, const char *fil) = nullptr;
-};
-extern GemBegKroge GemBegKrog;
+// The daily norm of an employment in minutes. Where it is not above zero
+// the workspace's times are the day.
+int32_t DagsNormMinutter(uint32_t anfo, Dato dato);
 
 // The entry window's save (BrikIndKrog.Gem): 0 when the event was saved,
 // else the step the window goes to.

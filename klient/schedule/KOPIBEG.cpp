@@ -55,14 +55,22 @@ Markoer FindMarkoer(const SkeStruct *ske) {
   return m;
 }
 
-// The events of the object row of the cursor: the whole week, or only the
-// cursor's day.
-void HuskObjekt(SkeStruct *ske, bool enDag) {
+// The events of the object row of the cursor, the whole week.
+void HuskObjekt(SkeStruct *ske) {
   const Markoer m = FindMarkoer(ske);
   if (!m.ok) return;
   ske->Vis.Ugedag = m.c.dag;
-  HuskUge(ske, ske->ObjPos.Aktuel, ske->ObjPos.Aktuel, enDag);
-  KopiEnDag = enDag ? 1 : 0;
+  HuskUge(ske, ske->ObjPos.Aktuel, ske->ObjPos.Aktuel, false);
+  KopiEnDag = 0;
+}
+
+// The events of the cursor cell: a lesson copied is that lesson, not its
+// day, so a paste of it makes one copy.
+void HuskCellensBegivenheder(SkeStruct *ske) {
+  const Markoer m = FindMarkoer(ske);
+  if (!m.ok) return;
+  HuskCelleBegivenheder(ske, m.kol, m.raekke);
+  KopiEnDag = 1;
 }
 
 void HuskCelle(SkeStruct *ske) {
@@ -251,9 +259,9 @@ uint32_t IndsaetBegivenheder(HWND hwnd, SkeStruct *ske, uint32_t kolonne, uint32
 SkemaTastSvar KopierUdfoer(HWND, SkeStruct *ske, const TastInfo &t) {
   SkemaTastSvar svar;
   if (t.ctrl)
-    HuskObjekt(ske, true);
+    HuskCellensBegivenheder(ske);
   else if (t.alt)
-    HuskObjekt(ske, false);
+    HuskObjekt(ske);
   else
     HuskCelle(ske);
   return svar;
@@ -311,7 +319,7 @@ bool SammeObjekt(const SkeStruct *ske, const SkeStruct *fra) {
 }  // namespace
 
 void HuskUgeFraAnden(HWND, SkeStruct *ske, const SkeStruct *fra) {
-  if (SammeObjekt(ske, fra)) HuskObjekt(ske, false);
+  if (SammeObjekt(ske, fra)) HuskObjekt(ske);
 }
 
 void IndsaetUgeFraAnden(HWND hwnd, SkeStruct *ske, const SkeStruct *fra) {

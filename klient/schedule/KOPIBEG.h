@@ -1,7 +1,8 @@
 // Copy and paste of events in a schedule window: the plus keys copy the
-// events of the cursor's day (Ctrl), the event of the cursor cell (no
-// modifier) or the cursor's week (Alt); Insert and Ctrl+V paste them at
-// the cursor after the paste check. Main thread only.
+// events of the cursor cell into the copy buffer (Ctrl), the event of the
+// cursor cell as the copied cell (no modifier) or the cursor's week (Alt);
+// Insert and Ctrl+V paste them at the cursor after the paste check. Main
+// thread only.
 #pragma once
 
 #include <cstdint>

@@ -35,7 +35,8 @@ struct Spejl {
   uint32_t aktiAntal, anfoAntal, lokaAntal, bemAntal;
   uint32_t skfa_id;
   uint32_t *aktiTab, *anfoTab, *skemarolTab, *lokaTab, *lokrolleTab;
-  float *minutTab;
+  float *beregnTab, *minutTab;
+  uint8_t *hvorfraTab;
   char **bemTab;
 };
 
@@ -74,7 +75,9 @@ void OpdaterSpejl(RetInfoStruct *ri) {
   s.skemarolTab = a->skemarolTab;
   s.lokaTab = a->lokaTab;
   s.lokrolleTab = a->lokrolleTab;
+  s.beregnTab = a->beregnTab;
   s.minutTab = a->minutTab;
+  s.hvorfraTab = a->hvorfraTab;
   s.bemTab = a->bemTab;
 }
 
@@ -95,13 +98,29 @@ int32_t OverskriftBredde(HDC dc, const char *bogstaver, bool lang) {
   return b;
 }
 
-int32_t VaerdiBredde(const char *bogstaver) {
+// The records each block's list holds, for the event (none without one).
+void BlokAntal(const AVS *avs, uint32_t antal[kRetInfoBlokke]) {
+  for (int k = 0; k < kRetInfoBlokke; ++k) antal[k] = 0;
+  if (!avs) return;
+  antal[RI_AKTI] = avs->aktiAntal;
+  antal[RI_ANFO] = avs->anfoAntal;
+  antal[RI_LOKA] = avs->lokaAntal;
+  antal[RI_BEM] = avs->bemAntal;
+}
+
+// The value column: the widest list's layout, the staff list with its
+// minutes and mark, and a list cut to fewer lines than it holds with its
+// scroll bar, which would otherwise lie over the end of its rows.
+int32_t VaerdiBredde(const char *bogstaver, const AVS *avs, const uint32_t linjer[kRetInfoBlokke]) {
+  uint32_t antal[kRetInfoBlokke];
+  BlokAntal(avs, antal);
   int32_t b = 0;
   for (int k = 0; k < kRetInfoBlokke; ++k) {
     if (!Har(bogstaver, k)) continue;
     const uint8_t art = kListeArt[k];
     int32_t w = static_cast<int32_t>(ObjSwitchBredde(kRetInfoSwitchArt, art, ObjSwitchValgt(kRetInfoSwitchArt, art)));
-    if (k == RI_ANFO) w += 38;
+    if (k == RI_ANFO) w += MedaListeEkstra();
+    if (k != RI_SKFA && antal[k] > linjer[k]) w += ListeSkrollBredde();
     b = std::max(b, w);
   }
   return b;
@@ -157,7 +176,7 @@ int32_t ListeBredde(const RetInfoStruct *ri) {
 void VaelgOverskrifter(RetInfoStruct *ri) {
   int32_t lang = 0, kort = 0;
   MaalOverskrifter(ri->bogstaver, &lang, &kort);
-  ri->vaerdiB = VaerdiBredde(ri->bogstaver);
+  ri->vaerdiB = VaerdiBredde(ri->bogstaver, ri->avs, ri->linjer);
   ri->lange = static_cast<int32_t>(ri->width) >= lang + 16 + ri->vaerdiB;
   ri->overskriftB = (ri->lange ? lang : kort) + 10;
 }
@@ -178,8 +197,10 @@ void LavBoern(HWND hwnd, RetInfoStruct *ri) {
         c = CreateSoloWnd(hwnd, 'U', x, y, b, &s.skfa_id, "", kRetInfoSwitchArt, nullptr);
         break;
       case RI_ANFO:
-        c = CreateMedaListeWnd(hwnd, x, y, b, n, &s.anfoAntal, &s.anfoTab, &s.skemarolTab, nullptr, &s.minutTab,
-                               nullptr, kRetInfoSwitchArt);
+        // Each employee with the minutes and the source's mark, as the
+        // other staff panels show them, so that a change of minutes shows.
+        c = CreateMedaListeWnd(hwnd, x, y, b, n, &s.anfoAntal, &s.anfoTab, &s.skemarolTab, &s.beregnTab,
+                               &s.minutTab, &s.hvorfraTab, kRetInfoSwitchArt);
         break;
       case RI_LOKA:
         c = CreateListeWnd(hwnd, 'L', x, y, b, n, &s.lokaAntal, &s.lokaTab, &s.lokrolleTab, nullptr,
@@ -267,10 +288,12 @@ const char *RetInfoOverskrift(int blok, bool lang, bool rettet, bool stjerne, ch
   return buf;
 }
 
-int32_t RetInfoBredde(const char *bogstaver, int32_t tilbudt) {
+int32_t RetInfoBredde(const char *bogstaver, int32_t tilbudt, const AVS *avs) {
   int32_t lang = 0, kort = 0;
   MaalOverskrifter(bogstaver, &lang, &kort);
-  const int32_t vaerdi = VaerdiBredde(bogstaver);
+  uint32_t linjer[kRetInfoBlokke];
+  RetInfoLinjer(avs, bogstaver, linjer);
+  const int32_t vaerdi = VaerdiBredde(bogstaver, avs, linjer);
   const int32_t b = lang + 31 + vaerdi <= tilbudt ? lang + 31 + vaerdi : kort + 31 + vaerdi;
   return std::min(b, tilbudt);
 }
@@ -307,6 +330,12 @@ LRESULT CALLBACK RetInfoWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case DATA_AENDRET2:
       if (!ri) break;
       OpdaterSpejl(ri);
+      // A list the change made longer than its lines gets its scroll bar
+      // now, and the room for it.
+      if (VaerdiBredde(ri->bogstaver, ri->avs, ri->linjer) != ri->vaerdiB) {
+        VaelgOverskrifter(ri);
+        Placer(ri);
+      }
       for (HWND c : ri->boern)
         if (c) InvalidateRect(c, nullptr, FALSE);
       InvalidateRect(hwnd, nullptr, FALSE);

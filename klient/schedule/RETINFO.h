@@ -27,8 +27,9 @@ void RetInfoLinjer(const AVS *avs, const char *bogstaver, uint32_t linjer[kRetIn
 // the changed pane with "&" so Alt+B reaches it.
 const char *RetInfoOverskrift(int blok, bool lang, bool rettet, bool stjerne, char *buf, size_t n);
 
-// The width a pane needs for the letters within the offered width.
-int32_t RetInfoBredde(const char *bogstaver, int32_t tilbudt);
+// The width a pane needs for the letters within the offered width; with the
+// event, a list cut to fewer lines than it holds has room for its scroll bar.
+int32_t RetInfoBredde(const char *bogstaver, int32_t tilbudt, const AVS *avs = nullptr);
 
 LRESULT CALLBACK RetInfoWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // A pane over the live event avs (kept by the caller) for the letters, with

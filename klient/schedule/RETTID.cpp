@@ -286,8 +286,8 @@ void DagsTider(BrikIndStruct *b) {
   b->Starttid = DagStart();
   b->Sluttid = DagSlut();
   b->StdLektioner = GlobalIndstillinger.lektionerprdag;
-  if (GlobalIndstillinger.normsystem && AktuelAVS.anfoAntal && GemBegKrog.DagsNorm) {
-    const int32_t norm = GemBegKrog.DagsNorm(AktuelAVS.anfoTab[0], AVSOptaelDato(&AktuelAVS));
+  if (GlobalIndstillinger.normsystem && AktuelAVS.anfoAntal) {
+    const int32_t norm = DagsNormMinutter(AktuelAVS.anfoTab[0], AVSOptaelDato(&AktuelAVS));
     b->StdLektioner = static_cast<float>(norm > 0 ? norm : 0) / 60.0f;
     b->Sluttid = BeregnSluttid(b->Starttid, &b->StdLektioner);
   }

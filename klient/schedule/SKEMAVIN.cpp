@@ -673,9 +673,15 @@ void Tast(HWND h, SkeStruct *ske, const TastInfo &t) {
   }
   if (!SkemaTastTjek(h, ske, t, KMD_UDFOER)) return;
   if (!IsWindow(h) || Ske(h) != ske) return;
-  const SkemaTastSvar svar = SkemaTastUdfoer(h, ske, t);
+  SkemaTastSvar svar = SkemaTastUdfoer(h, ske, t);
   if (!IsWindow(h) || Ske(h) != ske) return;
-  if (svar.genbyg) Genbyg(ske, false);
+  if (svar.genbyg) {
+    Genbyg(ske, false);
+  } else if (svar.tegn && SkemaScrollTilAktuel(ske)) {
+    // A cursor moved out of sight takes the view along.
+    ByggVisListe(ske);
+    svar.tegn |= SKE_TEGN_RULLET;
+  }
   if (svar.tegn || svar.genbyg) Tegn(ske, svar.tegn | (svar.genbyg ? static_cast<uint32_t>(SKE_TEGN_GENBYG) : 0u));
 }
 
@@ -1116,6 +1122,10 @@ LRESULT CALLBACK SkemaWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case VINDUE_AKTIVER_STILLE:
       Aktiver(h, ske, msg, wParam);
       return 0;
+    case VINDUE_SAET_AKTIV:  // a Ctrl+Tab round ended on this window: the mark only, no paint
+      e.Aktiv = 1;
+      e.CaptionAktiv = 1;
+      return 0;
     case VINDUE_DEAKTIVER:
       e.Aktiv = 0;
       e.CaptionAktiv = 0;
@@ -1202,9 +1212,8 @@ LRESULT CALLBACK SkemaWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       IndsaetUgeFraAnden(h, ske, reinterpret_cast<const SkeStruct *>(lParam));
       return 0;
     // The workspace values the frame, the painters and the tile panel ask for.
-    case VINDUE_SAET_AKTIV: return ske->ObjektArt;
     case GANT_AKTUEL_REC: return ske->Layout;
-    case OBJEKT_ART: return ske->Variant;
+    case OBJEKT_ART: return ske->ObjektArt;
     case SKE_TILSTAND: return ske->Tilstand;
     // The entry window of a change takes over the parts the find dialog
     // chose; a new event has none.

@@ -222,30 +222,53 @@ UgeIndeks CelleUge(const SkeStruct *ske) {
 }
 
 // Keeps the current row and column in view after a rebuild and sets the
-// scroll bars. The frame's head is packed: its fields are copied out and
-// back.
+// scroll bars.
 void HoldScroll(SkeStruct *ske) {
-  Ens &e = ske->Ens;
   ske->ObjPos.Antal = RaekkeAntal(ske);
   ske->ObjPos.Aktuel = ske->AlleObjekter ? ske->AktuelObjRaekke : ske->AktuelUgeRaekke;
   // The object axis of the dot schedule steps a grid row, as its painter.
-  if (ske->Layout == 'V') e.AkseY = {0, kRaekkeHoejde, 1, 0, 0};
+  if (ske->Layout == 'V') ske->Ens.AkseY = {0, kRaekkeHoejde, 1, 0, 0};
+  SkemaScrollTilAktuel(ske);
+}
+
+// The painters lay whole cells from the first visible one at the pane's
+// edge, so an offset inside that cell would push every cell after it
+// along, the current one past the pane's end. The offset goes on to the
+// next cell's start while the current cell stays in view.
+void HelCelleFoerst(GridPos *pos, uint32_t *offset, uint32_t extent, const GridAkse &akse) {
+  const uint32_t foerste = pos->Foerste;
+  if (foerste == 0 || foerste >= pos->Aktuel || *offset <= GridCelleStart(&akse, foerste)) return;
+  *offset = GridCelleStart(&akse, foerste + 1);
+  pos->Foerste = foerste + 1;
+  const uint64_t slut = uint64_t{*offset} + extent - 1;
+  pos->Synlige = GridPixelTilCelle(&akse, static_cast<uint32_t>(std::min<uint64_t>(slut, UINT32_MAX))) + 1 -
+                 pos->Foerste;
+}
+
+}  // namespace
+
+// The frame's head is packed: its fields are copied out and back.
+bool SkemaScrollTilAktuel(SkeStruct *ske) {
+  Ens &e = ske->Ens;
+  bool rullet = false;
   for (int i = 0; i < 2; ++i) {
     GridPos *pos = i == 0 ? e.StyrX : e.StyrY;
     if (!pos) continue;
     const GridAkse akse = i == 0 ? e.AkseX : e.AkseY;
     const int32_t extent = i == 0 ? e.RudeB[ENS_CELLER] : e.RudeH[ENS_CELLER];
     uint32_t offset = i == 0 ? e.ScrollX : e.ScrollY;
-    if (extent > 0) GridScrollTilAktuel(pos, &offset, static_cast<uint32_t>(extent), &akse);
+    if (extent > 0) {
+      rullet |= GridScrollTilAktuel(pos, &offset, static_cast<uint32_t>(extent), &akse);
+      HelCelleFoerst(pos, &offset, static_cast<uint32_t>(extent), akse);
+    }
     if (i == 0) e.ScrollX = offset;
     else e.ScrollY = offset;
     HWND bar = i == 0 ? e.hwndHScroll : e.hwndVScroll;
     if (bar && extent > 0)
       SetScrollCtl(bar, extent, static_cast<int>(GridCelleSlut(&akse, pos->Antal)) + 1, static_cast<int>(offset));
   }
+  return rullet;
 }
-
-}  // namespace
 
 // ---- Object rows ----
 
@@ -722,9 +745,14 @@ void OpdaterSkemaVindue(SkeStruct *ske, uint32_t flags) {
   const UgeIndeks uge = CelleUge(ske);
   if (ske->Variant == 'N' || ske->Variant == 'A') {
     const uint32_t indgang = FindBegivenhedICelle(ske, kolonne, raekke, nullptr);
-    const uint32_t objekt = SkeRaekkeObjekt(ske, ske->AlleObjekter ? ske->ObjPos.Aktuel : ske->AktuelObjRaekke);
-    if (ske->pObjTv && objekt) ske->pObjTv->AktuelRec = objekt;
-    if (uge >= 1 && uge <= SkemaPeriode.AntalUger) SkemaPeriode.AktuelUgeIndeks = uge;
+    // The program's current object and week are the user's last choice: only
+    // the active window's cursor names them. An inactive window repaints for
+    // a broadcast and would put its own back over what was chosen elsewhere.
+    if (ske->Ens.Aktiv) {
+      const uint32_t objekt = SkeRaekkeObjekt(ske, ske->AlleObjekter ? ske->ObjPos.Aktuel : ske->AktuelObjRaekke);
+      if (ske->pObjTv && objekt) ske->pObjTv->AktuelRec = objekt;
+      if (uge >= 1 && uge <= SkemaPeriode.AntalUger) SkemaPeriode.AktuelUgeIndeks = uge;
+    }
     if (hwndBrikInfo && IsWindow(hwndBrikInfo))
       SendMessageA(hwndBrikInfo, BRIKINFO_VIS, indgang, reinterpret_cast<LPARAM>(ske));
     if (indgang && indgang <= ske->SkeVisAntal) {

@@ -90,6 +90,9 @@ void SkemaStatTekst(SkeStruct *ske, uint8_t indhold, char *tekst, size_t str, ui
 
 // Rebuilds the rows of the window's view.
 void ByggRaekker(SkeStruct *ske);
+// Scrolls the current cell into view on both axes and sets the scroll
+// bars; true when either offset changed.
+bool SkemaScrollTilAktuel(SkeStruct *ske);
 // With genbyg the rows and both colour tables are rebuilt; with tegn the
 // window is refreshed.
 void OpdaterEfterAendring(SkeStruct *ske, bool genbyg, bool tegn);

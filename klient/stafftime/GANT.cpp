@@ -312,7 +312,19 @@ void GantByggRaekker(GANTWS *ws) {
   ws->ens.ObjTabAntal = n;
   const uint32_t felt = SortFelt(ws->Bogstav);
   if (felt) SorterRaekker(ws, &felt, 1, 0);
-  SaetAktuelRaekke(ws, ws->pTv ? ws->pTv->AktuelRec : 0);
+  // A current row that left the chart (archived, or out of the period)
+  // gives its place to the row before it, as the user saw them, and not to
+  // the first row.
+  uint32_t aktuel = ws->pTv ? ws->pTv->AktuelRec : 0;
+  if (aktuel && !FindObjIdx(tab, n, aktuel)) {
+    const auto i = std::find(foer.begin(), foer.end(), aktuel);
+    for (auto j = i; i != foer.end() && j != foer.begin();)
+      if (FindObjIdx(tab, n, *--j)) {
+        aktuel = *j;
+        break;
+      }
+  }
+  SaetAktuelRaekke(ws, aktuel);
   GantBeregnSummer(ws);
   const bool samme = foer.size() == n && std::equal(foer.begin(), foer.end(), tab + 1);
   if (!samme)

@@ -21,6 +21,7 @@
 #include "ELEVPLANKMD.h"
 #include "ELEVTAB.h"
 #include "EPEXPORT.h"
+#include "EPTRIN.h"
 #include "FINDREC.h"
 #include "HENTGEM.h"
 #include "INDSTIL.h"
@@ -34,7 +35,6 @@
 #include "TEKST.h"
 
 uint32_t EpFejlAntal;
-EpImportKroge EpImportKrog;
 
 namespace {
 
@@ -652,7 +652,7 @@ void ImportElevplan() {
 
   SorterAlleTabeller();
   SaveTab(&tdelti, &tvelti, nullptr);
-  if (EpImportKrog.EpEfterImport) EpImportKrog.EpEfterImport();
+  EpEfterImport();
   StartGemAlleData(0, 0);
 }
 

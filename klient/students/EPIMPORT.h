@@ -26,15 +26,6 @@ constexpr int EP_FEJLTEKST_LEN = 200;
 // log's header line. The Elevplan status pane shows it.
 extern uint32_t EpFejlAntal;
 
-// What the import calls in other parts of the exchange; an empty slot is
-// skipped.
-struct EpImportKroge {
-  // The exchange's continuation after an imported answer (EpEfterImport):
-  // called only when the answer was read, never when it was kept unread.
-  void (*EpEfterImport)();
-};
-extern EpImportKroge EpImportKrog;
-
 // Imports data\ep_imp.dat. Nothing happens in a read-only run, or when
 // neither data\ep_imp.dat nor data\ep_imp.dat.gz exists; a .gz without the
 // plain file is unpacked into it first (the .gz deleted only when that

@@ -10,9 +10,11 @@
 #include "INDSTIL.h"
 #include "KATALOG.h"
 #include "LISTETAL.h"
+#include "PROGVINDUER.h"
 #include "RECPRED.h"
 #include "REGNING.h"
 #include "TALTAB.h"
+#include "windows.h"
 
 HWND hDatoVindue = 0;
 
@@ -22,7 +24,7 @@ constexpr uint32_t BUDGET_IKKE_TALT = 0x40000000u;
 constexpr size_t BEM_MAX = 254;
 
 void Advar(bool fHovedvindue, const char *tekst, const char *titel) {
-  if (AktiChkKrog.Advarsel) AktiChkKrog.Advarsel(fHovedvindue, tekst, titel);
+  MessageBoxA(fHovedvindue ? hwndHoved : 0, tekst, titel, MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool BudtGaelder(const BudtRec &b, uint32_t akti, Dato dato) {

@@ -60,9 +60,6 @@ struct TidspostRec {
 };
 // What the checks reach above the data store, filled by the wiring.
 struct AktiChkKroge {
-  // The user-visible warnings (owner the main window or none, the text,
-  // the caption): an exclamation message box. Empty, nothing is shown.
-  void (*Advarsel)(bool fHovedvindue, const char *tekst, const char *titel);
   // The web's time-post check (employee id, first and last date, records
   // and their room, out status '0' after a good reply): the data store
   // does not reach the network itself. Empty, there is no answer.

@@ -44,7 +44,7 @@ void FrigivAakrel();
 // Records of aakrel, record 0 included.
 uint32_t AakrelAntal();
 
-// The data store's posting writer (TimoakKrog.AddTimoak): the new row
+// The posting writer of AddTimoakPost: the new row
 // counted in the figures, as SletTimoak takes a row out of them; false when
 // it could not be added.
 bool AddTimoakOgTael(uint32_t akti, uint32_t anfo, uint32_t dato, int32_t timer, uint8_t kilde, uint8_t ejer,

@@ -11,6 +11,7 @@
 #include "BESKEDER.h"
 #include "DATO.h"
 #include "HENTGEM.h"
+#include "ImpTimoak.h"
 #include "KATALOG.h"
 #include "SIDEFIL.h"
 #include "OPTAEL.h"
@@ -130,7 +131,7 @@ INT_PTR GensendDlg(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam, int mode) 
         int antal = RetSkemaForGensend(dato, mode);
         EndDialog(hDlg, antal);
         if (antal > 0) {
-          if (GensendKrog.AllokerTalTab) GensendKrog.AllokerTalTab();
+          AllokerTalTab();
           if (GensendKrog.SendTilAlleVinduer) GensendKrog.SendTilAlleVinduer(DATA_AENDRET, 0, 0);
           char tekst[160];
           snprintf(tekst, sizeof tekst,
@@ -271,9 +272,7 @@ int AddTimoakPost(uint32_t akti, uint32_t anfo, uint32_t dato, int32_t timer, ui
     OpdaterAakrel(akti, anfo);
     return 0;
   }
-  if (!TimoakKrog.AddTimoak ||
-      !TimoakKrog.AddTimoak(akti, anfo, dato, timer, kilde, GlobalIndstillinger.insnr, 'A', kTimLever))
-    return 0;
+  if (!AddTimoakOgTael(akti, anfo, dato, timer, kilde, GlobalIndstillinger.insnr, 'A', kTimLever)) return 0;
   ++EksportTaellere[NY_POSTERING];
   OpdaterAakrel(akti, anfo);
   MeldAendring(false);
@@ -294,8 +293,7 @@ int SletTimoak(TimoakRaekke *row) {
     OptaelTimoak(row, -1);
     row->Status = kTimLever | kTimEksporteret | kTimSlettet;  // a deletion to export
     row->Fejl = 0;
-    if (TimoakKrog.SetAakrel && TimoakKrog.SumTimoak && TimoakKrog.SumTimoak(row->akti_id, row->anfo_id) == 0)
-      TimoakKrog.SetAakrel(row->akti_id, row->anfo_id, 20);
+    if (SumTimoak(row->akti_id, row->anfo_id) == 0) SetAakrel(row->akti_id, row->anfo_id, 20);
     MeldAendring(true);
     return 1;
   }
@@ -307,8 +305,7 @@ int SletTimoak(TimoakRaekke *row) {
   }
   OptaelTimoak(row, -1);
   row->Status = 0;  // never exported: nothing to tell the server
-  if (TimoakKrog.SetAakrel && TimoakKrog.SumTimoak && TimoakKrog.SumTimoak(row->akti_id, row->anfo_id) == 0)
-    TimoakKrog.SetAakrel(row->akti_id, row->anfo_id, sletKode);
+  if (SumTimoak(row->akti_id, row->anfo_id) == 0) SetAakrel(row->akti_id, row->anfo_id, sletKode);
   MeldAendring(true);
   return 1;
 }

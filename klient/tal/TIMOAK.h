@@ -23,8 +23,6 @@ struct GensendKroge {
   void (*AddBegivenhed)(void *avs, uint32_t status);
   // Every window gets the message.
   void (*SendTilAlleVinduer)(UINT msg, WPARAM wParam, LPARAM lParam);
-  // Rebuilds and recounts every figure table.
-  void (*AllokerTalTab)();
 };
 extern GensendKroge GensendKrog;
 
@@ -45,15 +43,8 @@ INT_PTR CALLBACK StartDatoDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPa
 
 // ---- Single time postings ----
 
-// The services of neighbouring modules; an empty slot is skipped.
+// The window list above, filled in by the wiring; an empty slot is skipped.
 struct TimoakKroge {
-  // Appends a posting row to its month bucket and adds it to the figures
-  // (SletTimoak takes it out again); false when it could not.
-  bool (*AddTimoak)(uint32_t akti, uint32_t anfo, uint32_t dato, int32_t timer, uint8_t kilde, uint8_t ejer,
-                    char type, uint8_t status);
-  void (*SetAakrel)(uint32_t akti, uint32_t anfo, uint8_t status);
-  // Hours x 100 of the pair in live rows.
-  int32_t (*SumTimoak)(uint32_t akti, uint32_t anfo);
   void (*SendTilAlleVinduer)(UINT msg, WPARAM wParam, LPARAM lParam);
 };
 extern TimoakKroge TimoakKrog;

@@ -34,8 +34,12 @@ static HWND OpretRude(Ens *e, HWND hwnd, int x, int y, int w, int h, const char 
   if (!d) return 0;
   *d = DummyInfo{const_cast<char *>(tip), hwnd, ned, ENS_MUS_FLYT, ENS_MUS_FORLAD, ENS_MUS_HVIL,
                  dbl, tegn};
-  HWND r = CreateWindowExA(0, "DummyWndClass", "", WS_CHILD | WS_CLIPSIBLINGS, x, y, w, h, hwnd, 0,
-                           e->hInstance, d);
+  // A pane is painted by its owner, often as part of painting another pane
+  // (a header's paint fills the corner too), so at times its children (the
+  // sort buttons of a corner) have nothing pending that would draw them
+  // again: the pane's drawing leaves them out instead.
+  HWND r = CreateWindowExA(0, "DummyWndClass", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, w, h,
+                           hwnd, 0, e->hInstance, d);
   if (!r) std::free(d);
   return r;
 }

@@ -335,25 +335,49 @@ void TilpasSkrollBar(HWND hwnd, ListeInfo *li) {
   SetScrollCtl(li->scrollBar, li->height, Klip(Total(li)), li->scroll);
 }
 
-// The staff figure right of the layout and the mark letter at 51 pixels
-// further; the figure of a negative row is its alternative one.
+constexpr int kMaerkeAfstand = 51;  // from the figure's left edge to the mark letter
+
+// The width of a text in the list's font.
+int TekstBredde(HDC dc, const char *t) {
+  SIZE s{0, 0};
+  GetTextExtentPoint32A(dc, t, static_cast<int>(std::strlen(t)), &s);
+  return s.cx;
+}
+
+// The pixels the staff figure and its mark take right of the layout: the
+// mark 51 pixels on, room for the widest letter.
+int FigurOgMaerkeBredde(HDC dc) { return kMaerkeAfstand + TekstBredde(dc, "W"); }
+
+// The staff figure right of the layout and the mark letter 51 pixels
+// further; the figure of a negative row is its alternative one. A list too
+// narrow for both beside the whole layout moves them left over the end of
+// the row, which is cleared first: the employee's name gives way, the
+// figure is always shown whole.
 void TegnFigurOgMaerke(ListeInfo *li, uint32_t indeks, int y) {
   EnsDC *dc = &li->dc;
-  if (li->figures && *li->figures) {
-    float figur = (*li->figures)[indeks];
-    const bool negativ = figur < 0;
-    if (negativ && li->altFigures && *li->altFigures) figur = (*li->altFigures)[indeks];
-    char tekst[32];
-    FormatKommaTal(tekst, sizeof tekst, 3, 2, figur);
-    TegnFarvetTekst(dc, li->layoutWidth, y, negativ ? 16 : 8, 0, tekst, static_cast<int>(std::strlen(tekst)), 1);
-  }
   const uint8_t maerke = (*li->marks)[indeks];
-  if (!maerke) return;
   const char bogstav = static_cast<char>(64 + maerke);
+  char tekst[32] = "";
+  const bool medFigur = li->figures && *li->figures;
+  float figur = 0;
+  bool negativ = false;
+  if (medFigur) {
+    figur = (*li->figures)[indeks];
+    negativ = figur < 0;
+    if (negativ && li->altFigures && *li->altFigures) figur = (*li->altFigures)[indeks];
+    FormatKommaTal(tekst, sizeof tekst, 3, 2, figur);
+  }
+  const int synlig = li->width - (li->scrollBar ? kListeSkrollBredde : 0);
+  // One column for every row, room for the widest mark letter.
+  const int behov = FigurOgMaerkeBredde(dc->hdc);
+  const int x = std::max(0, std::min<int>(li->layoutWidth, synlig - behov));
+  if (x < li->layoutWidth) FillRectIfAny(dc->hdc, FarveBrush[0], x, y, synlig, y + kListeRaekke);
+  if (medFigur) TegnFarvetTekst(dc, x, y, negativ ? 16 : 8, 0, tekst, static_cast<int>(std::strlen(tekst)), 1);
+  if (!maerke) return;
   SetTextColor(dc->hdc, GetSysColor(COLOR_BTNSHADOW));
   SetBkColor(dc->hdc, FarveTab[0]);
   SetBkMode(dc->hdc, TRANSPARENT);
-  TextOutA(dc->hdc, li->layoutWidth + 51, y, &bogstav, 1);
+  TextOutA(dc->hdc, x + kMaerkeAfstand, y, &bogstav, 1);
   dc->TekstFarve = dc->BkFarve = kIngenFarve;
 }
 
@@ -533,6 +557,18 @@ HWND CreateMedaListeWnd(HWND owner, int x, int y, int width, uint32_t rows, uint
   li->staffMode = 1;
   li->switchNo = switchNo;
   return OpretListe(li, x, y, width);
+}
+
+int32_t ListeSkrollBredde() { return kListeSkrollBredde; }
+
+int32_t MedaListeEkstra() {
+  HDC dc = CreateCompatibleDC(0);
+  if (!dc) return kMaerkeAfstand + 8;
+  HGDIOBJ gammel = TxtFont ? SelectObject(dc, TxtFont) : 0;
+  const int b = FigurOgMaerkeBredde(dc);
+  if (gammel) SelectObject(dc, gammel);
+  DeleteDC(dc);
+  return b;
 }
 
 // ==================================================================== one-record field

@@ -73,6 +73,13 @@ HWND CreateListeWnd(HWND owner, uint8_t kind, int x, int y, int width, uint32_t 
 HWND CreateMedaListeWnd(HWND owner, int x, int y, int width, uint32_t rows, uint32_t *count,
                         uint32_t **records, uint32_t **values, float **altFigures, float **figures,
                         uint8_t **marks, uint8_t switchNo);
+// The pixels a staff list takes right of its layout for the figure and
+// the mark, in the list font: an owner that gives the list its layout's
+// width and these keeps every name whole.
+int32_t MedaListeEkstra();
+// The pixels a list's scroll bar takes at its right edge while the owner has
+// more records than rows: an owner that cuts a list adds them to its width.
+int32_t ListeSkrollBredde();
 // Paints the list on its DC (the scroll bar is fitted to the count first).
 void TegnListe(HWND hwnd, ListeInfo *li);
 

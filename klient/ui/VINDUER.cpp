@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "BESKEDER.h"
+#include "ELEMENT.h"
 #include "PROGVINDUER.h"
 
 VinduesListeRec VinduesListe = {nullptr, nullptr};
 uint8_t LukkerAlleVinduer = 0;
-VinduesKroge VinduesKrog = {nullptr, nullptr, nullptr};
+VinduesKroge VinduesKrog = {nullptr};
 
 namespace {
 
@@ -92,7 +93,7 @@ HWND FindVindueType(int type) {
 
 LRESULT SendTilAlleVinduer(UINT msg, WPARAM wParam, LPARAM lParam, HWND undtagen) {
   Udsendelse u{msg, wParam, lParam, undtagen, 0};
-  if (VinduesKrog.ForHvertElement) VinduesKrog.ForHvertElement(SendTilElement, &u);
+  ForHvertElement(SendTilElement, &u);
   // A window may close itself while handling the message; the handles are
   // taken first so the walk never follows a freed node.
   std::vector<HWND> vinduer;
@@ -127,7 +128,7 @@ void LukAlleVinduer() {
     VinduesListeFjern(plan);
   }
   LukVinduerUndtagPlan();
-  if (VinduesKrog.CloseAllElements) VinduesKrog.CloseAllElements();
+  CloseAllElements();
   if (hwndDesktop) {
     SendMessageA(hwndDesktop, ELEMENT_FRIT_AREAL, 0, 0);
     SendMessageA(hwndDesktop, WM_PAINT, 0, 0);

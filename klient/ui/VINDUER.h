@@ -28,14 +28,8 @@ extern VinduesListeRec VinduesListe;
 extern uint8_t LukkerAlleVinduer;
 
 
-// The neighbours of the list: the screen layout and the program shell.
-// An empty slot is skipped.
+// What the list reaches in the program shell. An empty slot is skipped.
 struct VinduesKroge {
-  // Calls fn for every element window of the screen layout (each desk's
-  // sections, each section's cells).
-  void (*ForHvertElement)(void (*fn)(HWND, void *), void *data);
-  // Empties the screen layout.
-  void (*CloseAllElements)();
   // Clears the count of windows a screen restore is reopening.
   void (*NulstilGenaabning)();
 };

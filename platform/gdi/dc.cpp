@@ -27,6 +27,7 @@ const Region &DCObj::Effective() {
     r = Combine(r, c, RGN_AND);
   }
   eff = std::move(r);
+  eff_box = eff.Box();
   eff_dirty = false;
   return eff;
 }
@@ -189,6 +190,7 @@ BOOL GetWindowOrgEx(HDC hdc, LPPOINT out) {
 
 int SetMapMode(HDC hdc, int mode) {
   // Only MM_TEXT is used: one logical unit is one pixel.
+  TAVO_GDI_LOCK;
   return GetDC_(hdc) ? MM_TEXT : 0;
 }
 
@@ -418,5 +420,6 @@ UINT RealizePalette(HDC hdc) {
 
 BOOL UpdateColors(HDC hdc) {
   // Pixels hold colours, not palette indexes, so there is nothing to remap.
+  TAVO_GDI_LOCK;
   return GetDC_(hdc) ? TRUE : FALSE;
 }

@@ -8,7 +8,8 @@
 // has something: window events, drawing on a window, and the changes the
 // window layer tells (cursor, foreground, titles) write to the pipe. What it
 // sends of a surface is only what differs from what the X window was last
-// given, so a repaint that changes nothing sends nothing.
+// given, looked for only where drawing has been since, so a repaint that
+// changes nothing sends nothing and a small one costs only its own size.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "gdiwin.h"
+#include "tavo/traade.h"
 #include "tavo/cp1252.h"
 #include "userint.h"
 
@@ -48,7 +51,13 @@ struct X11 {
   bool wanted = false;
   const char *name = "headless";
   std::once_flag started;
-  std::thread thread;
+  // The display's thread, kept by the platform's thread list: its end is
+  // told here, for the exit to wait for.
+  std::mutex end_mx;
+  std::condition_variable ended_cv;
+  bool ended = false;
+  std::thread::id thread;
+  pid_t owner = 0;  // the process whose thread it is
   std::atomic<bool> stop{false};
   std::atomic<bool> lost{false};  // the connection to the display broke
   int wake[2] = {-1, -1};
@@ -62,10 +71,9 @@ struct X11 {
   std::map<HWND, Window> windows;
   std::map<Window, HWND> owners;
   std::map<HWND, bool> mapped;
-  // What each X window was last given: the surface's serial then and its
-  // pixels, which the next showing is compared with.
+  // What each X window was last given: its pixels, which the next showing
+  // is compared with.
   struct Shown {
-    uint64_t serial = 0;
     int w = 0, h = 0;
     std::vector<uint32_t> px;
   };
@@ -110,10 +118,10 @@ void Put(Window w, Surface &s, int x0, int y0, int wd, int ht) {
 }
 
 // Shows the window's surface: whole (the X window's content is gone or of
-// another size), or only the bands of rows that differ from what the X
-// window holds, each from its first to its last differing column; with
-// only_changed, not even compared while the surface has not been drawn on.
-void Show(HWND h, bool only_changed = false, bool whole = false) {
+// another size), or, of the part drawn on since the last showing, only the
+// bands of rows that differ from what the X window holds, each from its
+// first to its last differing column.
+void Show(HWND h, bool whole = false) {
   X11 &x = X();
   Window w = Find(h);
   if (!w) return;
@@ -121,8 +129,8 @@ void Show(HWND h, bool only_changed = false, bool whole = false) {
   if (!s) return;
   TAVO_GDI_LOCK;
   X11::Shown &sh = x.shown[h];
-  if (only_changed && !whole && sh.serial == s->serial) return;
-  sh.serial = s->serial;
+  RECT d = s->dirty;
+  s->dirty = RECT{0, 0, 0, 0};
   const size_t bredde = static_cast<size_t>(s->w);
   if (whole || sh.w != s->w || sh.h != s->h) {
     sh.w = s->w;
@@ -132,16 +140,20 @@ void Show(HWND h, bool only_changed = false, bool whole = false) {
     Put(w, *s, 0, 0, s->w, s->h);
     return;
   }
-  for (int y = 0; y < s->h;) {
-    if (std::memcmp(&sh.px[y * bredde], s->Row(y), bredde * 4) == 0) {
+  const int venstre = std::max<int>(0, d.left), hoejre = std::min<int>(s->w, d.right);
+  const int top = std::max<int>(0, d.top), bund = std::min<int>(s->h, d.bottom);
+  if (venstre >= hoejre) return;
+  const size_t spalter = static_cast<size_t>(hoejre - venstre) * 4;
+  for (int y = top; y < bund;) {
+    if (std::memcmp(&sh.px[y * bredde + venstre], s->Row(y) + venstre, spalter) == 0) {
       ++y;
       continue;
     }
     // A band of rows that differ, and the columns where they do.
-    int y1 = y, x0 = s->w, x1 = 0;
-    for (; y1 < s->h; ++y1) {
+    int y1 = y, x0 = hoejre, x1 = venstre;
+    for (; y1 < bund; ++y1) {
       const uint32_t *ny = s->Row(y1), *gl = &sh.px[y1 * bredde];
-      int a = 0, b = s->w;
+      int a = venstre, b = hoejre;
       while (a < b && ny[a] == gl[a]) ++a;
       if (a == b) break;
       while (ny[b - 1] == gl[b - 1]) --b;
@@ -430,7 +442,12 @@ void WaitForWork() {
   X11 &x = X();
   if (XPending(x.dpy)) return;
   pollfd fds[2] = {{ConnectionNumber(x.dpy), POLLIN, 0}, {x.wake[0], POLLIN, 0}};
-  if (poll(fds, 2, -1) <= 0 || !(fds[1].revents & POLLIN)) return;
+  int r;
+  {
+    tavo::Hvile h;
+    r = poll(fds, 2, -1);
+  }
+  if (r <= 0 || !(fds[1].revents & POLLIN)) return;
   bool drawingOnly = !(fds[0].revents & POLLIN);
   char buf[64];
   for (ssize_t n; (n = read(x.wake[0], buf, sizeof buf)) > 0;)
@@ -440,6 +457,10 @@ void WaitForWork() {
 
 void Loop() {
   X11 &x = X();
+  {
+    std::lock_guard<std::mutex> g(x.end_mx);
+    x.thread = std::this_thread::get_id();
+  }
   while (!x.stop.load()) {
     std::vector<Pending> todo;
     {
@@ -468,7 +489,7 @@ void Loop() {
     uint64_t drawn = g_window_draws.load();
     if (drawn != x.drawn || !todo.empty()) {
       x.drawn = drawn;
-      for (auto &w : x.windows) Show(w.first, todo.empty());
+      for (auto &w : x.windows) Show(w.first);
     }
     UpdateCursor();
     FollowForeground();
@@ -489,7 +510,7 @@ void Loop() {
       if (owner == x.owners.end()) continue;
       switch (e.type) {
         case Expose:
-          if (e.xexpose.count == 0) Show(owner->second, false, true);
+          if (e.xexpose.count == 0) Show(owner->second, true);
           break;
         case MapNotify: x.viewable[e.xmap.window] = true; break;
         case UnmapNotify:
@@ -541,6 +562,9 @@ void Loop() {
   if (!x.lost.load())
     for (auto &w : x.windows) XDestroyWindow(x.dpy, w.second);
   XCloseDisplay(x.dpy);
+  std::lock_guard<std::mutex> g(x.end_mx);
+  x.ended = true;
+  x.ended_cv.notify_all();
 }
 
 // Xlib's word that the connection broke, on the display thread: the thread
@@ -561,15 +585,26 @@ int OnIOError(Display *) { return 0; }
 
 void StopAtExit() {
   X11 &x = X();
+  // A forked child has no display thread to wait for.
+  if (x.owner != getpid()) return;
   x.stop = true;
   if (x.wake[1] >= 0) (void)!write(x.wake[1], "q", 1);
   // The process may end from the display thread itself (Xlib's own end of
   // a lost display); a thread cannot wait for itself.
-  if (x.thread.joinable()) {
-    if (x.thread.get_id() == std::this_thread::get_id())
-      x.thread.detach();
-    else
-      x.thread.join();
+  std::unique_lock<std::mutex> l(x.end_mx);
+  if (x.thread != std::this_thread::get_id()) x.ended_cv.wait(l, [&] { return x.ended; });
+}
+
+// A forked child shares the parent's connection and wake pipe but has no
+// display thread: its windows are shown nowhere, and nothing it does
+// reaches the parent's display.
+void HeadlessInChild() {
+  X11 &x = X();
+  x.wanted = false;
+  x.name = "headless";
+  for (int &fd : x.wake) {
+    if (fd >= 0) close(fd);
+    fd = -1;
   }
 }
 
@@ -603,10 +638,17 @@ void Start() {
   XSetIOErrorExitHandler(x.dpy, OnDisplayLost, nullptr);
   TakeScreenSize(DisplayWidth(x.dpy, DefaultScreen(x.dpy)), DisplayHeight(x.dpy, DefaultScreen(x.dpy)));
   XSelectInput(x.dpy, DefaultRootWindow(x.dpy), StructureNotifyMask);
-  x.thread = std::thread(Loop);
+  x.owner = getpid();
   // By its name a look at the process finds the thread (and a test its
   // wake-ups).
-  pthread_setname_np(x.thread.native_handle(), "tavo-x11");
+  if (!tavo::StartBeholdt(Loop, "tavo-x11")) {
+    XCloseDisplay(x.dpy);
+    x.dpy = nullptr;
+    x.wanted = false;
+    x.name = "headless";
+    return;
+  }
+  pthread_atfork(nullptr, nullptr, HeadlessInChild);
   g_window_drawn = Drawn;
   U::SetDisplayWaker(Told);
   std::atexit(StopAtExit);

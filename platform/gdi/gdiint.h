@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -101,10 +102,24 @@ struct Surface {
   uint32_t *px = nullptr;
   int w = 0, h = 0, stride = 0;
   bool mono = false;  // a 1-bit bitmap: only black and white are stored
-  uint64_t serial = 0;  // counts drawing calls on window DCs, for the display
+  // What window DCs may have drawn on since the display last took it (the
+  // bounding box of their visible parts), so that the display compares and
+  // sends only that; a new surface is all of it.
+  RECT dirty{0, 0, 0, 0};
   uint32_t *own = nullptr;  // the pixels' memory, freed with the surface
   ~Surface();
   uint32_t *Row(int y) { return px + (size_t)y * stride; }
+  void Touch(const RECT &r) {
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    if (dirty.left >= dirty.right || dirty.top >= dirty.bottom) {
+      dirty = r;
+      return;
+    }
+    dirty.left = std::min(dirty.left, r.left);
+    dirty.top = std::min(dirty.top, r.top);
+    dirty.right = std::max(dirty.right, r.right);
+    dirty.bottom = std::max(dirty.bottom, r.bottom);
+  }
 };
 using SurfacePtr = std::shared_ptr<Surface>;
 SurfacePtr NewSurface(int w, int h);  // filled with black
@@ -221,6 +236,7 @@ struct DCObj : Obj {
   std::function<void(DCObj &)> refresh;
 
   Region eff;  // vis & clip & surface, in surface coordinates
+  RECT eff_box{0, 0, 0, 0};  // eff's bounding box
   bool eff_dirty = true;
   void Invalidate() { eff_dirty = true; }
   const Region &Effective();
@@ -255,6 +271,8 @@ T *Get(HGDIOBJ h, Kind k) {
   return (o && o->kind == k) ? static_cast<T *>(o) : nullptr;
 }
 bool RemoveObj(HGDIOBJ h);
+// Under the drawing lock: a window DC's refresh, and the dirty box of its
+// surface, are shared with the display's thread.
 DCObj *GetDC_(HDC h);
 
 // The palette selected into the DC (the default palette when none).

@@ -296,7 +296,12 @@ DCObj *GetDC_(HDC h) {
   DCObj *dc = static_cast<DCObj *>(o);
   if (dc->refresh) {
     dc->refresh(*dc);
-    if (dc->surf) ++dc->surf->serial;
+    // Every drawing call comes here first and draws only inside the DC's
+    // visible part: that part is what the display has to look at again.
+    if (dc->surf) {
+      dc->Effective();
+      dc->surf->Touch(dc->eff_box);
+    }
     g_window_draws.fetch_add(1, std::memory_order_relaxed);
     if (void (*drawn)() = g_window_drawn.load(std::memory_order_relaxed)) drawn();
   }

@@ -173,6 +173,7 @@ SurfacePtr WindowSurface(HWND top) {
     for (int y = 0; y < std::min(h, s->h); ++y)
       std::copy(s->Row(y), s->Row(y) + std::min(w, s->w), n->Row(y));
   cairo_surface_mark_dirty(n->cs);
+  n->dirty = RECT{0, 0, w, h};
   s = n;
   U::SetSlot(top, U::SlotSurface, s.get());
   return s;

@@ -212,23 +212,29 @@ LONG CompareFileTime(const FILETIME *a, const FILETIME *b) {
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+// Both handle queries read the same statx; the birth time is not on
+// every file system, so the caller falls back where the mask lacks it.
+static bool StatxOfHandle(int fd, struct statx *sx) {
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, sx) == 0) return true;
+  SetLastErrorFromErrno(errno);
+  return false;
+}
+
+static FILETIME FileTimeFromStatx(const struct statx_timestamp &t) {
+  struct timespec ts;
+  ts.tv_sec = t.tv_sec;
+  ts.tv_nsec = t.tv_nsec;
+  return FileTimeFromTimespec(ts);
+}
+
 BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite) {
   int fd = FileDescriptorOf(h);
   if (fd < 0) return FALSE;
   struct statx sx;
-  if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
-    SetLastErrorFromErrno(errno);
-    return FALSE;
-  }
-  auto conv = [](const struct statx_timestamp &t) {
-    struct timespec ts;
-    ts.tv_sec = t.tv_sec;
-    ts.tv_nsec = t.tv_nsec;
-    return FileTimeFromTimespec(ts);
-  };
-  if (creation) *creation = conv((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime);
-  if (lastAccess) *lastAccess = conv(sx.stx_atime);
-  if (lastWrite) *lastWrite = conv(sx.stx_mtime);
+  if (!StatxOfHandle(fd, &sx)) return FALSE;
+  if (creation) *creation = FileTimeFromStatx((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime);
+  if (lastAccess) *lastAccess = FileTimeFromStatx(sx.stx_atime);
+  if (lastWrite) *lastWrite = FileTimeFromStatx(sx.stx_mtime);
   return TRUE;
 }
 
@@ -240,22 +246,13 @@ BOOL GetFileInformationByHandle(HANDLE h, LPBY_HANDLE_FILE_INFORMATION info) {
     return FALSE;
   }
   struct statx sx;
-  if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
-    SetLastErrorFromErrno(errno);
-    return FALSE;
-  }
-  auto conv = [](const struct statx_timestamp &t) {
-    struct timespec ts;
-    ts.tv_sec = t.tv_sec;
-    ts.tv_nsec = t.tv_nsec;
-    return FileTimeFromTimespec(ts);
-  };
+  if (!StatxOfHandle(fd, &sx)) return FALSE;
   *info = {};
   info->dwFileAttributes = S_ISDIR(sx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
   if (S_ISREG(sx.stx_mode) && !(sx.stx_mode & 0222)) info->dwFileAttributes = FILE_ATTRIBUTE_READONLY;
-  info->ftCreationTime = conv((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime);
-  info->ftLastAccessTime = conv(sx.stx_atime);
-  info->ftLastWriteTime = conv(sx.stx_mtime);
+  info->ftCreationTime = FileTimeFromStatx((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime);
+  info->ftLastAccessTime = FileTimeFromStatx(sx.stx_atime);
+  info->ftLastWriteTime = FileTimeFromStatx(sx.stx_mtime);
   info->dwVolumeSerialNumber = (DWORD)((sx.stx_dev_major << 20) ^ sx.stx_dev_minor);
   info->nFileSizeHigh = (DWORD)(sx.stx_size >> 32);
   info->nFileSizeLow = (DWORD)sx.stx_size;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "pathmap.h"
+#include "tavo/traade.h"
 #include "waitable.h"
 #include "win/kernel.h"
 
@@ -197,8 +198,11 @@ DWORD ErrorOfErrno(int err) {
 void Reap(std::shared_ptr<ProcessObj> proc, std::shared_ptr<ChildThreadObj> thread) {
   int status = 0;
   pid_t r;
-  do r = waitpid(proc->pid, &status, 0);
-  while (r < 0 && errno == EINTR);
+  {
+    Hvile h;
+    do r = waitpid(proc->pid, &status, 0);
+    while (r < 0 && errno == EINTR);
+  }
   DWORD code;
   if (r < 0)
     code = 0xFFFFFFFFu;  // reaped elsewhere: the code is lost
@@ -310,12 +314,8 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
 
   auto proc = std::make_shared<ProcessObj>(pid);
   auto thread = std::make_shared<ChildThreadObj>();
-  try {
-    std::thread(Reap, proc, thread).detach();
-  } catch (...) {
-    // Without a reaper the child would stay a zombie: wait for it here.
-    Reap(proc, thread);
-  }
+  // Without a reaper the child would stay a zombie: wait for it here.
+  if (!StartBeholdt([proc, thread] { Reap(proc, thread); }, "tavo-reaper")) Reap(proc, thread);
   HANDLE hp = NewHandle(proc);
   HANDLE ht = NewHandle(thread);
   if (pi) {

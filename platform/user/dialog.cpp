@@ -53,6 +53,7 @@ res::DialogFontProvider g_fontProvider = nullptr;
 struct Script {
   bool on = false;
   int timeoutMs = 3000;
+  int answeredMs = 60000;
   std::deque<test::DialogHandler> handlers;
   std::vector<test::MessageBoxRecord> boxes;
   std::vector<std::string> failures;
@@ -427,12 +428,13 @@ INT_PTR RunModal(HWND dlg, HWND owner, bool taskModal, const ModalHook &hook) {
   // The scripted answer, if a script runs.
   bool scripted = false;
   test::DialogHandler handler;
-  int timeoutMs = 0;
+  int timeoutMs = 0, answeredMs = 0;
   {
     std::lock_guard<std::mutex> g(g_mx);
     if (g_script.on) {
       scripted = true;
       timeoutMs = g_script.timeoutMs;
+      answeredMs = g_script.answeredMs;
       if (!g_script.handlers.empty()) {
         handler = std::move(g_script.handlers.front());
         g_script.handlers.pop_front();
@@ -441,12 +443,17 @@ INT_PTR RunModal(HWND dlg, HWND owner, bool taskModal, const ModalHook &hook) {
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   bool waitingForTimeout = false;
+  // An answer that left the dialog open (its keys missed, or it was meant
+  // for a dialog that never came and this one took it) has a bound too.
+  bool answeredStillOpen = false;
   if (scripted) {
     test::ShownDialog shown = test::CaptureDialog(dlg);
     if (hook.describe) hook.describe(&shown);
     if (handler) {
       INT_PTR r = handler(shown);
       if (r && IsWindow(dlg)) EndDialog(dlg, r);
+      answeredStillOpen = true;
+      deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answeredMs);
     } else if (hook.defaultAnswer) {
       EndDialog(dlg, hook.defaultAnswer());
     } else {
@@ -490,6 +497,18 @@ INT_PTR RunModal(HWND dlg, HWND owner, bool taskModal, const ModalHook &hook) {
         g_script.failures.push_back("dialog \"" + caption + "\" was not answered");
       }
       std::fprintf(stderr, "dialog \"%s\" was not answered; ended with IDCANCEL\n", caption.c_str());
+      EndDialog(dlg, IDCANCEL);
+      continue;
+    }
+    if (answeredStillOpen && std::chrono::steady_clock::now() >= deadline) {
+      std::string caption = TextOf(dlg);
+      {
+        std::lock_guard<std::mutex> g(g_mx);
+        g_script.failures.push_back("dialog \"" + caption + "\" was still open " + std::to_string(answeredMs) +
+                                    " ms after its scripted answer");
+      }
+      std::fprintf(stderr, "dialog \"%s\" was still open %d ms after its scripted answer; ended with IDCANCEL\n",
+                   caption.c_str(), answeredMs);
       EndDialog(dlg, IDCANCEL);
       continue;
     }
@@ -922,11 +941,12 @@ ShownDialog CaptureDialog(HWND dlg) {
   return s;
 }
 
-void StartDialogScript(int timeoutMs) {
+void StartDialogScript(int timeoutMs, int answeredMs) {
   std::lock_guard<std::mutex> g(g_mx);
   g_script = Script{};
   g_script.on = true;
   g_script.timeoutMs = timeoutMs;
+  g_script.answeredMs = std::max(answeredMs, timeoutMs);
 }
 
 void AnswerNextDialog(DialogHandler handler) {

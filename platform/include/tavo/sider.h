@@ -8,6 +8,10 @@
 // (there the calls cost more than the few faults), and so is a range the
 // calls cannot serve (an older kernel). What the block held is lost: one
 // byte per page may be zeroed.
+//
+// tavo::TommeSider(n) / tavo::FrigivSider(p, n): a block of n zero bytes
+// whose pages take memory only when written, for a large block of which
+// little is filled; null when it cannot be had.
 
 #include <sys/mman.h>
 
@@ -42,6 +46,15 @@ inline void SiderKlar(void *p, size_t n) {
   }
 #endif
   for (size_t i = 0; i < n; i += kSide) b[i] = 0;
+}
+
+inline void *TommeSider(size_t n) {
+  void *p = mmap(nullptr, n ? n : 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+inline void FrigivSider(void *p, size_t n) {
+  if (p) munmap(p, n ? n : 1);
 }
 
 }  // namespace tavo

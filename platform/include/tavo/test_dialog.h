@@ -8,7 +8,10 @@
 // to let the dialog run on, or an id to end it with. Without a handler a
 // message box answers with its default button at once, and a dialog is ended
 // with IDCANCEL after the time-out and a failure is recorded, so a forgotten
-// answer fails a test instead of hanging it.
+// answer fails a test instead of hanging it. A dialog its handler left open
+// is ended the same way once answeredMs (never less than the time-out)
+// have passed: an answer whose keys missed, or one that a different dialog
+// took because the dialog it was meant for never came, fails too.
 
 #include <functional>
 #include <string>
@@ -47,7 +50,7 @@ struct MessageBoxRecord {
   int result = 0;
 };
 
-void StartDialogScript(int timeoutMs = 3000);
+void StartDialogScript(int timeoutMs = 3000, int answeredMs = 60000);
 void AnswerNextDialog(DialogHandler handler);  // queued; each serves one dialog or box
 std::vector<MessageBoxRecord> MessageBoxesShown();
 std::vector<std::string> DialogFailures();  // dialogs left unanswered, handlers left over

@@ -89,15 +89,7 @@ class AendredeBuckets : public HentGemMappe {
     return id;
   }
 
-  void Baggrund() {
-    DataAendret = 1;
-    AutoGemBlok blok{};
-    HANDLE h = StartAutoGemAlleData(&blok);
-    ASSERT_NE(h, 0u);
-    ASSERT_EQ(WaitForSingleObject(h, 30000), WAIT_OBJECT_0);
-    CloseHandle(h);
-    EXPECT_EQ(blok.Fejlet.load(), 0u);
-  }
+  void Baggrund() { EXPECT_TRUE(BaggrundsGem()); }
 
   static uint64_t Laest() {
     std::ifstream io("/proc/self/io");
@@ -168,6 +160,42 @@ TEST_F(AendredeBuckets, TheFirstAndTheLastWeekAreCopiedAloneWhenChanged) {
   }
 }
 
+// Within a changed week only the parts of rows that differ from what the
+// file holds are copied: a row changed in the middle part copies that part,
+// one in the short last part or rows added copy the last part, a week
+// reached for writing and left as it was copies nothing. Each file written
+// holds every week as memory does.
+TEST_F(AendredeBuckets, TheSnapshotCopiesOnlyTheChangedPartsOfAWeek) {
+  ASSERT_EQ(HentAlleData(0), 0);
+  // 2501 rows with the empty first one: parts of 1024, 1024 and 453 rows.
+  Begivenheder(2, 2500);
+  Begivenheder(4, 10);
+  ASSERT_TRUE(GemAlleData(0, 0));
+  const uint64_t del = uint64_t{BUCKET_DEL_RAEKKER} * tdske.RecSize;
+  struct Tilfaelde {
+    const char *hvad;
+    uint32_t raekke;  // changed, 0: none
+    int nye;          // events added
+    uint64_t kopieret;
+  } const tilfaelde[] = {
+      {"a row of the middle part", 1500, 0, del},
+      {"a row of the first part", 3, 0, del},
+      {"a row of the short last part", 2400, 0, uint64_t{453} * tdske.RecSize},
+      {"rows added", 0, 10, uint64_t{463} * tdske.RecSize},
+      {"reached and left as it was", 0, 0, 0},
+  };
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.hvad);
+    TabVar *b = SkemabegBucket(IndeksTilUge(2));
+    if (t.raekke) reinterpret_cast<SkeRec *>(GetRec(&tdske, b, t.raekke))->Konflikt ^= 3;
+    if (t.nye) Begivenheder(2, t.nye);
+    Baggrund();
+    EXPECT_EQ(SidsteSnapshotKopi.Bytes, t.kopieret);
+    EXPECT_EQ(SidsteSnapshotKopi.Buckets, t.kopieret ? 1u : 0u);
+    SomHukommelsen(t.hvad);
+  }
+}
+
 // A change that reached a week without its mark (a writer that missed the
 // accessors) is not lost: the save of all data finds it against what the
 // file holds, writes it and says so in the log.
@@ -185,6 +213,20 @@ TEST_F(AendredeBuckets, AChangeWithoutItsMarkIsFoundBySaveAll) {
   LogFlush = flush;
   LukLog();
   EXPECT_NE(LaesTekst(LogFil("tavo.log")).find("uden m\xE6rke"), std::string::npos);
+}
+
+// The background save takes an unmarked week from the file only while it
+// holds as many rows as the file: a week whose last rows were cleared
+// without the mark is shorter than the file's once trimmed, and is written
+// from memory, so the cleared rows do not come back from the file.
+TEST_F(AendredeBuckets, ABackgroundSaveWritesAWeekWhoseLastRowsWereClearedWithoutItsMark) {
+  ASSERT_EQ(HentAlleData(0), 0);
+  for (UgeIndeks i = 1; i <= 3; ++i) Begivenheder(i, 40);
+  ASSERT_TRUE(GemAlleData(0, 0));
+  const TabVar *b = SkemabegBucketLaes(IndeksTilUge(2));
+  for (uint32_t r = 38; r <= 40; ++r) reinterpret_cast<SkeRec *>(GetRec(&tdske, b, r))->Status = 0;
+  Baggrund();
+  SomHukommelsen("last rows cleared without the mark");
 }
 
 // A save with nothing changed since the load neither writes the event file

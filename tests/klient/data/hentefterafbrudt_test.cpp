@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "../../barn.h"
 #include "FINDREC.h"
 #include "GEMNING.h"
 #include "SIDEFIL.h"
@@ -114,31 +115,20 @@ TEST_F(HentEfterAfbrudt, ALoadThatCannotFinishADecidedSaveStops) {
   std::map<std::string, std::string> foer;
   for (auto &e : fs::recursive_directory_iterator(rod))
     foer[e.path().string()] = e.is_regular_file() ? LaesTekst(e.path().string()) : "<mappe>";
-  int roer[2];
-  ASSERT_EQ(pipe(roer), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(roer[0]);
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+  const barn::Udfald u = barn::Koer([](int fd) {
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 10;
     tavo::test::StartDialogScript(5000);
-    tavo::test::AnswerNextDialog([fd = roer[1]](const tavo::test::ShownDialog &d) -> INT_PTR {
+    tavo::test::AnswerNextDialog([fd](const tavo::test::ShownDialog &d) -> INT_PTR {
       const std::string s = d.caption + "|" + d.text;
       (void)!write(fd, s.data(), s.size());
       return IDOK;
     });
     HentAlleData(0);
-    _exit(0);
-  }
-  close(roer[1]);
-  std::string boks;
-  char buf[512];
-  ssize_t n;
-  while ((n = read(roer[0], buf, sizeof buf)) > 0) boks.append(buf, static_cast<size_t>(n));
-  close(roer[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), kDataFejlExitKode) << boks;
+    return 0;
+  });
+  const std::string &boks = u.data;
+  ASSERT_EQ(u.fejl, "");
+  EXPECT_EQ(u.kode, kDataFejlExitKode) << boks;
   EXPECT_EQ(boks.substr(0, boks.find('|')), "Hent") << boks;
   EXPECT_NE(boks.find("gemning.jnl"), std::string::npos) << boks;
   EXPECT_NE(boks.find("afbrudt"), std::string::npos) << boks;

@@ -60,4 +60,18 @@ inline void SkrivTekst(const std::string &sti, const std::string &tekst) {
   o << tekst;
 }
 
+// One background save of everything marked changed, waited for: whether it
+// started, ended in time and reported no failure.
+inline ::testing::AssertionResult BaggrundsGem() {
+  DataAendret = 1;
+  AutoGemBlok blok{};
+  HANDLE h = StartAutoGemAlleData(&blok);
+  if (!h) return ::testing::AssertionFailure() << "the background save did not start";
+  const DWORD w = WaitForSingleObject(h, 30000);
+  CloseHandle(h);
+  if (w != WAIT_OBJECT_0) return ::testing::AssertionFailure() << "the background save did not end in 30 s";
+  if (const auto f = blok.Fejlet.load()) return ::testing::AssertionFailure() << "the background save failed: " << f;
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace loadall

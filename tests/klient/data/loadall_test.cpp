@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "RECPRED.h"
 #include "SIDEFIL.h"
 #include "loadall_fixture.h"
+#include "tom_datalager.h"
 #include "tavo/test_dialog.h"
 
 namespace loadall {
@@ -187,6 +189,158 @@ TEST_F(HentGemMappe, BackgroundSaveRunsOnTheDirtyWordAlone) {
   std::set<std::string> filer = DataFiler(rod / "data");
   EXPECT_TRUE(filer.count("akti.DAT"));
   for (const char *s : kSideFiler) EXPECT_TRUE(filer.count(s)) << s;
+}
+
+// The background save's copy of a table holds every block the save writes
+// from memory: besides the changed ones, those the file no longer holds
+// whole (another program cut it short), whose rows would otherwise be
+// written as zeros; the file written holds every record as memory does.
+TEST_F(HentGemMappe, BackgroundSaveCopiesTheBlocksTheFileNoLongerHolds) {
+  ASSERT_EQ(HentAlleData(0), 0);
+  for (uint32_t i = 0; i < 2 * tdakti.RecPrBlok + 5; ++i) NyAkti(1000 + i);
+  ASSERT_TRUE(GemAlleData(0, 0));
+  // Loaded again: no block is marked changed.
+  storetest::TomAlleTabeller();
+  ASSERT_EQ(HentAlleData(0), 0);
+  const fs::path fil = rod / "data" / "akti.DAT";
+  const size_t blok = size_t{tdakti.RecPrBlok} * tdakti.RecSize;
+  fs::resize_file(fil, DATHEADER_NY + blok);
+  reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, 5))->Status = 11;
+  tvakti.pfSave[0] = 1;
+  ASSERT_TRUE(BaggrundsGem());
+  const std::string disk = LaesTekst(fil.string());
+  const size_t bytes = size_t{tvakti.wRecCnt} * tdakti.RecSize;
+  ASSERT_EQ(disk.size(), DATHEADER_NY + bytes);
+  for (uint32_t r = 1; r < tvakti.wRecCnt; ++r)
+    ASSERT_EQ(disk.compare(DATHEADER_NY + size_t{r} * tdakti.RecSize, tdakti.RecSize,
+                           reinterpret_cast<const char *>(GetRec(&tdakti, &tvakti, r)), tdakti.RecSize),
+              0)
+        << "record " << r;
+}
+
+// A background save of one changed block copies that block alone (its
+// bytes as a number, the short last block by its rows), yet the file it
+// writes holds the whole table as memory does, the unchanged last block
+// included, under the header the table was loaded with (the stamp an
+// import left in it kept).
+TEST_F(HentGemMappe, BackgroundSaveOfOneBlockWritesTheWholeTableUnderItsHeader) {
+  ASSERT_EQ(HentAlleData(0), 0);
+  const uint32_t rpb = tdakti.RecPrBlok;
+  for (uint32_t i = 0; i < 3 * rpb + 5; ++i) NyAkti(1000 + i);
+  tvakti.FilOrd = 4242;
+  ASSERT_TRUE(BaggrundsGem());
+  const fs::path fil = rod / "data" / "akti.DAT";
+  const uint32_t sidsteBlok = tvakti.wRecCnt / rpb;
+  ASSERT_GT(tvakti.wRecCnt % rpb, 1u);
+  struct Tilfaelde {
+    const char *hvad;
+    uint32_t raekke;
+    uint64_t kopieret;  // records
+  } const tilfaelde[] = {
+      {"a record of the first block", 3, rpb},
+      {"a record of the middle block", rpb + 2, rpb},
+      {"a record of the short last block", sidsteBlok * rpb + 1, tvakti.wRecCnt % rpb},
+  };
+  uint8_t status = 11;
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.hvad);
+    SetRecStatus(&tdakti, &tvakti, t.raekke, ++status);
+    ASSERT_TRUE(BaggrundsGem());
+    EXPECT_EQ(SidsteSnapshotKopi.Blokke, 1u);
+    EXPECT_EQ(SidsteSnapshotKopi.BlokBytes, t.kopieret * tdakti.RecSize);
+    const std::string disk = LaesTekst(fil.string());
+    ASSERT_EQ(disk.size(), DATHEADER_NY + size_t{tvakti.wRecCnt} * tdakti.RecSize);
+    DatHeader hdr;
+    memcpy(&hdr, disk.data(), sizeof hdr);
+    EXPECT_EQ(hdr.FilOrd, 4242u);
+    EXPECT_EQ(hdr.RecSize, tdakti.RecSize);
+    for (uint32_t r = 1; r < tvakti.wRecCnt; ++r)
+      ASSERT_EQ(disk.compare(DATHEADER_NY + size_t{r} * tdakti.RecSize, tdakti.RecSize,
+                             reinterpret_cast<const char *>(GetRec(&tdakti, &tvakti, r)), tdakti.RecSize),
+                0)
+          << "record " << r;
+  }
+}
+
+// A table's blocks are marked changed until a save has written them: the
+// background save copies those changed since the last one that was
+// committed (the block count and bytes as numbers), a block changed again
+// while a save runs is copied by the next, and a save that fails keeps its
+// blocks marked, so the next save (in the background or of all data)
+// writes them. Every change is read back from the file.
+TEST_F(HentGemMappe, BackgroundSaveCopiesOnlyTheBlocksChangedSinceTheLastSave) {
+  ASSERT_EQ(HentAlleData(0), 0);
+  const uint32_t rpb = tdakti.RecPrBlok;
+  for (uint32_t i = 0; i < 3 * rpb + 5; ++i) NyAkti(1000 + i);
+  ASSERT_TRUE(GemAlleData(0, 0));
+  const fs::path fil = rod / "data" / "akti.DAT";
+  const uint64_t blok = uint64_t{rpb} * tdakti.RecSize;
+  auto start = [] {
+    DataAendret = 1;
+    auto *b = new AutoGemBlok{};
+    HANDLE h = StartAutoGemAlleData(b);
+    EXPECT_NE(h, HANDLE{});
+    return std::make_pair(h, std::unique_ptr<AutoGemBlok>(b));
+  };
+  auto vent = [](std::pair<HANDLE, std::unique_ptr<AutoGemBlok>> g) {
+    EXPECT_EQ(WaitForSingleObject(g.first, 30000), WAIT_OBJECT_0);
+    CloseHandle(g.first);
+    return g.second->Fejlet.load() == 0;
+  };
+  // Record r holds status s in memory, and the file holds it so.
+  auto somFilen = [&](uint32_t r, uint8_t s, const char *hvornaar) {
+    EXPECT_EQ(reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, r))->Status, s) << hvornaar;
+    const std::string disk = LaesTekst(fil.string());
+    ASSERT_GE(disk.size(), DATHEADER_NY + size_t{r + 1} * tdakti.RecSize) << hvornaar;
+    EXPECT_EQ(disk.compare(DATHEADER_NY + size_t{r} * tdakti.RecSize, tdakti.RecSize,
+                           reinterpret_cast<const char *>(GetRec(&tdakti, &tvakti, r)), tdakti.RecSize),
+              0)
+        << hvornaar << ": record " << r;
+  };
+
+  SetRecStatus(&tdakti, &tvakti, 3, 11);
+  ASSERT_TRUE(vent(start()));
+  somFilen(3, 11, "block 0 changed");
+  SetRecStatus(&tdakti, &tvakti, rpb + 3, 11);
+  ASSERT_TRUE(vent(start()));
+  EXPECT_EQ(SidsteSnapshotKopi.Blokke, 1u) << "the blocks saved before were copied again";
+  EXPECT_EQ(SidsteSnapshotKopi.BlokBytes, blok);
+  somFilen(rpb + 3, 11, "block 1 changed");
+
+  // A change of a block the running save has copied.
+  SetRecStatus(&tdakti, &tvakti, 4, 11);
+  auto koerer = start();
+  SetRecStatus(&tdakti, &tvakti, 5, 11);
+  ASSERT_TRUE(vent(std::move(koerer)));
+  ASSERT_TRUE(vent(start()));
+  EXPECT_EQ(SidsteSnapshotKopi.Blokke, 1u);
+  EXPECT_EQ(SidsteSnapshotKopi.BlokBytes, blok);
+  somFilen(5, 11, "block 0 changed while its save ran");
+
+  // A save that fails: the new version of the file cannot be made.
+  struct Tilfaelde {
+    const char *naeste;
+    bool baggrund;
+  } const tilfaelde[] = {{"a background save", true}, {"a save of all data", false}};
+  uint8_t status = 11;
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.naeste);
+    ++status;
+    SetRecStatus(&tdakti, &tvakti, 2 * rpb + 1, status);
+    fs::create_directory(fil.string() + ".gemny");
+    tavo::test::StartDialogScript();
+    EXPECT_FALSE(vent(start()));
+    tavo::test::StopDialogScript();
+    fs::remove(fil.string() + ".gemny");
+    if (t.baggrund) {
+      ASSERT_TRUE(vent(start()));
+      EXPECT_EQ(SidsteSnapshotKopi.Blokke, 1u);
+      EXPECT_EQ(SidsteSnapshotKopi.BlokBytes, blok);
+    } else {
+      ASSERT_TRUE(GemAlleData(0, 0));
+    }
+    somFilen(2 * rpb + 1, status, t.naeste);
+  }
 }
 
 // A save is one commit: a table that cannot be replaced fails the whole

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../barn.h"
 #include "GEMNING.h"
 #include "store_fixture.h"
 
@@ -100,25 +101,22 @@ TEST_F(GemningRettigheder, AnotherUserOfTheGroupCanStillUseTheFolder) {
   }
   ASSERT_TRUE(Gem({"data\\akti.DAT"}));
   const std::string laas = (rod / "gemning.laas").string(), akti = (rod / "data" / "akti.DAT").string();
-  const pid_t pid = fork();
-  if (pid == 0) {
+  const barn::Udfald u = barn::Koer([&](int) {
     const gid_t gruppe = 4242;
-    if (setgroups(1, &gruppe) != 0 || setgid(gruppe) != 0 || setuid(65534) != 0) _exit(10);
+    if (setgroups(1, &gruppe) != 0 || setgid(gruppe) != 0 || setuid(65534) != 0) return 10;
     const int fa = open(akti.c_str(), O_RDWR);
-    if (fa < 0) _exit(11);
+    if (fa < 0) return 11;
     const int fl = open(laas.c_str(), O_RDWR);
-    if (fl < 0) _exit(12);
+    if (fl < 0) return 12;
     struct flock l {};
     l.l_type = F_WRLCK;
     l.l_start = 0;
     l.l_len = 1;
-    if (fcntl(fl, F_OFD_SETLK, &l) != 0) _exit(13);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no other user, 11: the table, 12 or 13: the lock file";
+    if (fcntl(fl, F_OFD_SETLK, &l) != 0) return 13;
+    return 0;
+  });
+  ASSERT_EQ(u.fejl, "");
+  EXPECT_EQ(u.kode, 0) << "10: no other user, 11: the table, 12 or 13: the lock file";
 }
 
 }  // namespace

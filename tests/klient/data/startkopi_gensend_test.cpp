@@ -8,6 +8,7 @@
 #include "INDSTIL.h"
 #include "KATALOG.h"
 #include "TABOPER.h"
+#include "TALTAB.h"
 #include "TIMOAK.h"
 #include "store_fixture.h"
 #include "tavo/test_dialog.h"
@@ -96,6 +97,7 @@ class Gensend : public storetest::DataMappe {
   }
   void TearDown() override {
     GensendKrog = {};
+    FreeAlleTalTabeller();
     GlobalIndstillinger.insnr = 0;
     DataMappe::TearDown();
   }
@@ -187,9 +189,8 @@ TEST_F(Gensend, WaitDialogReportsTheCount) {
     t.items.push_back({PROGRESS_CLASS, 1077, "", WS_VISIBLE, 0, 6, 18, 174, 10});
     tavo::res::RegisterDialog(t);
   }
-  static int tabeller, beskeder;
-  tabeller = beskeder = 0;
-  GensendKrog.AllokerTalTab = [] { ++tabeller; };
+  static int beskeder;
+  beskeder = 0;
   GensendKrog.SendTilAlleVinduer = [](UINT m, WPARAM, LPARAM) { beskeder += m == 1122; };
   Beg(202433, 1, 2);
   Beg(202433, 2, 3);
@@ -206,6 +207,7 @@ TEST_F(Gensend, WaitDialogReportsTheCount) {
   };
   for (auto &t : tilfaelde) {
     SCOPED_TRACE(t.dato);
+    FreeAlleTalTabeller();
     tavo::test::StartDialogScript();
     std::string titel;
     tavo::test::AnswerNextDialog([&titel](const tavo::test::ShownDialog &d) {
@@ -221,8 +223,9 @@ TEST_F(Gensend, WaitDialogReportsTheCount) {
     EXPECT_EQ(titel, "Gensend data");
     EXPECT_TRUE(tavo::test::DialogFailures().empty());
     tavo::test::StopDialogScript();
+    // The figures are counted anew only after a resend that changed events.
+    EXPECT_EQ(MedTalUgeTab != nullptr, t.antal > 0);
   }
-  EXPECT_EQ(tabeller, 1);
   EXPECT_EQ(beskeder, 1);
 }
 
@@ -394,7 +397,8 @@ TEST_F(Gensend, WaitDialogShowsItsTextAndBarAcrossItsWidth) {
                                   {PROGRESS_CLASS, 1077, "", 0, 0, 0, 0, 10, 10}});
   static std::string undervejs;
   undervejs.clear();
-  GensendKrog.AllokerTalTab = [] {
+  // The windows are told once the figures are counted anew.
+  GensendKrog.SendTilAlleVinduer = [](UINT, WPARAM, LPARAM) {
     char tekst[100] = {};
     GetDlgItemTextA(FindWindowA(nullptr, "Gensend data"), 40045, tekst, sizeof tekst);
     undervejs = tekst;
@@ -438,9 +442,10 @@ TEST_F(Gensend, WaitDialogShowsItsTextAndBarAcrossItsWidth) {
 TEST_F(Gensend, WaitDialogStartsTheResendOnce) {
   constexpr int kSkabelon = 4129;
   VentedialogSkabelon(kSkabelon, {{"STATIC", 40045, "", SS_CENTER | WS_VISIBLE, 0, 26, 6, 134, 10}});
-  static int tabeller;
-  tabeller = 0;
-  GensendKrog.AllokerTalTab = [] { ++tabeller; };
+  static int beskeder;
+  beskeder = 0;
+  GensendKrog.SendTilAlleVinduer = [](UINT m, WPARAM, LPARAM) { beskeder += m == 1122; };
+  FreeAlleTalTabeller();
   Beg(202433, 1, 2);
   tavo::test::StartDialogScript();
   static bool gemalet;
@@ -459,7 +464,8 @@ TEST_F(Gensend, WaitDialogStartsTheResendOnce) {
   EXPECT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
   EXPECT_TRUE(tavo::test::DialogFailures().empty());
   tavo::test::StopDialogScript();
-  EXPECT_EQ(tabeller, 1);
+  EXPECT_EQ(beskeder, 1);
+  EXPECT_NE(MedTalUgeTab, nullptr);
   EXPECT_EQ(spor.laest.size(), 1u);
   EXPECT_TRUE(gemalet);
 }

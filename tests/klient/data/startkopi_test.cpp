@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -32,9 +33,34 @@ class StartKopi : public storetest::DataMappe {
     Bytes b = Laes(navn);
     return std::string(b.begin(), b.end());
   }
+  // The disk fills at the next file opened for writing.
+  static tavo::test::FileFault DiskFuldVedFoersteSkrivning() {
+    tavo::test::FileFault f;
+    f.kinds = tavo::test::kFileOpenForWrite;
+    f.nth = 1;
+    f.error = ERROR_DISK_FULL;
+    tavo::test::SetFileFault(f);
+    return f;
+  }
   void TearDown() override {
     memset(AendringsTaellere, 0, sizeof AendringsTaellere);
     DataMappe::TearDown();
+  }
+  // A side file: "<week or month> <rows>" and the rows of each part, after
+  // the part's empty row 0.
+  template <class Afsnit>
+  static Bytes SideFil(uint32_t recSize, const Afsnit &afsnit) {
+    Bytes b = storetest::NyHeader(1, 0, recSize);
+    for (const auto &[vaerdi, raekker] : afsnit) {
+      const std::string linje = std::to_string(vaerdi) + " " + std::to_string(raekker.size() + 1) + "\n";
+      b.insert(b.end(), linje.begin(), linje.end());
+      b.insert(b.end(), recSize, 0);
+      for (const auto &r : raekker) {
+        const auto *p = reinterpret_cast<const uint8_t *>(&r);
+        b.insert(b.end(), p, p + sizeof r);
+      }
+    }
+    return b;
   }
 };
 
@@ -117,11 +143,7 @@ TEST_F(StartKopi, ASaveCopiesWhatItWritesAndWhatAFailedCopyLeftBehind) {
 
   // The postings file changed since the copy, and its copy fails.
   Tekst("timoak.dat", "t3");
-  tavo::test::FileFault f;
-  f.kinds = tavo::test::kFileOpenForWrite;
-  f.nth = 1;
-  f.error = ERROR_DISK_FULL;
-  tavo::test::SetFileFault(f);
+  DiskFuldVedFoersteSkrivning();
   EXPECT_FALSE(GemStartKopi());
   tavo::test::ClearFileFault();
   EXPECT_EQ(Tekst("timoakkopi.dat"), "t1");
@@ -138,11 +160,7 @@ TEST_F(StartKopi, ASaveThatFailsLeavesAFailedCopyToTheNext) {
   Tekst("timoak.dat", "t1");
   ASSERT_TRUE(GemStartKopi());
   Tekst("timoak.dat", "t2");
-  tavo::test::FileFault f;
-  f.kinds = tavo::test::kFileOpenForWrite;
-  f.nth = 1;
-  f.error = ERROR_DISK_FULL;
-  tavo::test::SetFileFault(f);
+  tavo::test::FileFault f = DiskFuldVedFoersteSkrivning();
   EXPECT_FALSE(GemStartKopi());
   // The next save fails at its first file, past the folder's lock.
   f.under = (rod / "data").string();
@@ -171,11 +189,7 @@ TEST_F(StartKopi, AFailedRestoreLeavesTheCopiesToTheNextSave) {
   Tekst("timoak.dat", "t1");
   ASSERT_TRUE(GemStartKopi());
   Tekst("timoak.dat", "t2");
-  tavo::test::FileFault f;
-  f.kinds = tavo::test::kFileOpenForWrite;
-  f.nth = 1;
-  f.error = ERROR_DISK_FULL;
-  tavo::test::SetFileFault(f);
+  DiskFuldVedFoersteSkrivning();
   EXPECT_FALSE(GendanStartKopi());
   tavo::test::ClearFileFault();
   EXPECT_EQ(Tekst("timoak.dat"), "t2");
@@ -306,31 +320,17 @@ TEST_F(StartKopi, EveryCommitOfAnEventFileCountsWhatWaitsToBeSent) {
     r.Fejl = maerke;
     return r;
   };
-  // "<week or month> <rows>" and the rows, after the bucket's empty row 0.
-  const auto sidefil = [](uint32_t recSize, const auto &afsnit) {
-    Bytes b = storetest::NyHeader(1, 0, recSize);
-    for (const auto &[vaerdi, raekker] : afsnit) {
-      const std::string linje = std::to_string(vaerdi) + " " + std::to_string(raekker.size() + 1) + "\n";
-      b.insert(b.end(), linje.begin(), linje.end());
-      b.insert(b.end(), recSize, 0);
-      for (const auto &r : raekker) {
-        const auto *p = reinterpret_cast<const uint8_t *>(&r);
-        b.insert(b.end(), p, p + sizeof r);
-      }
-    }
-    return b;
-  };
   using SkeAfsnit = std::vector<std::pair<uint32_t, std::vector<SkeRec>>>;
   using TimAfsnit = std::vector<std::pair<uint32_t, std::vector<TimoakRaekke>>>;
   // Two events wait: a new one of two rows and a deleted one; one is sent,
   // one is another installation's, and the week before the period is not
   // read at all.
-  const Bytes begivenheder = sidefil(sizeof(SkeRec), SkeAfsnit{{201901, {ske(0x40, 7, 1)}},
+  const Bytes begivenheder = SideFil(sizeof(SkeRec), SkeAfsnit{{201901, {ske(0x40, 7, 1)}},
                                                                {202440,
                                                                 {ske(0x40, 7, 1), ske(0x40, 7, 1), ske(0x50, 7, 3),
                                                                  ske(0x40, 3, 4), ske(0x48, 7, 5)}}});
   // Two postings wait: a new one and a changed one; one is exported.
-  const Bytes posteringer = sidefil(sizeof(TimoakRaekke),
+  const Bytes posteringer = SideFil(sizeof(TimoakRaekke),
                                     TimAfsnit{{202410, {tim(0x40, 7, 0), tim(0x60, 7, 0), tim(0x60, 7, 'R')}}});
   const auto skriv = [](const char *navn, const Bytes &b) {
     GemFil f;
@@ -380,6 +380,69 @@ TEST_F(StartKopi, EveryCommitOfAnEventFileCountsWhatWaitsToBeSent) {
       EXPECT_EQ(Laes("timoak.dat"), timoakFoer);
     }
     sidst = linje;
+  }
+}
+
+// A save all that writes neither event file keeps the counts of the commit
+// that last wrote them, with its own time, as long as the count file is no
+// older than either file; a file written since, or a count that does not
+// read whole, is counted afresh. A file deleted since holds nothing to send,
+// the other keeps its count. One new posting waits, so a fresh count is
+// "0, 1" and a kept one "5, 6".
+TEST_F(StartKopi, ASaveAllKeepsTheLastCountsOnlyWhileNoEventFileIsNewer) {
+  struct Ur {
+    ~Ur() { tavo::ClearFakeClock(); }
+  } ur;
+  struct Insnr {
+    uint8_t v;
+    ~Insnr() { GlobalIndstillinger.insnr = v; }
+  } insnr{GlobalIndstillinger.insnr};
+  GlobalIndstillinger.insnr = 7;
+  TimoakRaekke ny{};
+  ny.Status = 0x40;
+  ny.Ejer = 7;
+  using TimAfsnit = std::vector<std::pair<uint32_t, std::vector<TimoakRaekke>>>;
+  const Bytes posteringer = SideFil(sizeof(TimoakRaekke), TimAfsnit{{202410, {ny}}});
+  namespace fs = std::filesystem;
+  const struct {
+    const char *hvad;
+    const char *taelling;  // the count file before, nullptr: none
+    int begivenheder, posteringer;  // each file's age against the count's, in seconds
+    const char *efter;
+    const char *slettet = nullptr;  // a file another program deleted since
+  } tabel[] = {
+      {"both files older", "5, 6, 100", -60, -60, "5, 6"},
+      {"a file written in the same instant as the count", "5, 6, 100", 0, 0, "5, 6"},
+      {"the events file written since", "5, 6, 100", 60, -60, "0, 1"},
+      {"the postings file written since", "5, 6, 100", -60, 60, "0, 1"},
+      {"no count file", nullptr, -60, -60, "0, 1"},
+      {"no numbers", "x", -60, -60, "0, 1"},
+      {"one number", "5", -60, -60, "0, 1"},
+      {"the time cut off", "5, 6", -60, -60, "0, 1"},
+      {"the largest counts of 32 bits", "4294967295, 4294967295, 100", -60, -60, "4294967295, 4294967295"},
+      {"an events count beyond 32 bits", "4294967296, 6, 100", -60, -60, "0, 1"},
+      {"a postings count beyond 32 bits", "5, 4294967296, 100", -60, -60, "0, 1"},
+      {"the events file deleted since", "5, 6, 100", -60, -60, "0, 6", "skemabeg.dat"},
+      {"the postings file deleted since", "5, 6, 100", -60, -60, "5, 0", "timoak.dat"},
+      {"both files deleted since", "5, 6, 100", -60, -60, "0, 0", "*"},
+  };
+  int64_t sekund = 1767268800;
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.hvad);
+    Skriv("skemabeg.dat", storetest::NyHeader(1, 0, sizeof(SkeRec)));
+    Skriv("timoak.dat", posteringer);
+    fs::remove(Fil("CntLokaleBeg.dat"));
+    if (t.taelling) Tekst("CntLokaleBeg.dat", t.taelling);
+    const auto tid = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    std::error_code ingen;  // no count file to date
+    fs::last_write_time(Fil("CntLokaleBeg.dat"), tid, ingen);
+    fs::last_write_time(Fil("skemabeg.dat"), tid + std::chrono::seconds(t.begivenheder));
+    fs::last_write_time(Fil("timoak.dat"), tid + std::chrono::seconds(t.posteringer));
+    for (const char *fil : {"skemabeg.dat", "timoak.dat"})
+      if (t.slettet && (t.slettet == std::string("*") || t.slettet == std::string(fil))) fs::remove(Fil(fil));
+    tavo::SetFakeClock(++sekund);
+    ASSERT_TRUE(GemCntLokaleBeg());
+    EXPECT_EQ(Tekst("CntLokaleBeg.dat"), std::string(t.efter) + ", " + std::to_string(sekund));
   }
 }
 

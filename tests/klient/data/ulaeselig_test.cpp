@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "../../barn.h"
 #include "FINDREC.h"
 #include "loadall_fixture.h"
 #include "tavo/test_dialog.h"
@@ -28,30 +29,18 @@ class UlaeseligTabel : public HentGemMappe {
 
   // The load in a process of its own, as a start runs it.
   static Udfald HentIBarn() {
-    int roer[2];
-    EXPECT_EQ(pipe(roer), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(roer[0]);
+    const barn::Udfald b = barn::Koer([](int fd) {
       tavo::test::StartDialogScript(5000);
-      tavo::test::AnswerNextDialog([fd = roer[1]](const tavo::test::ShownDialog &d) -> INT_PTR {
+      tavo::test::AnswerNextDialog([fd](const tavo::test::ShownDialog &d) -> INT_PTR {
         const std::string s = d.caption + "|" + d.text + "\x1e";
         (void)!write(fd, s.data(), s.size());
         return IDOK;
       });
       HentAlleData(0);
-      _exit(0);
-    }
-    close(roer[1]);
-    Udfald u;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(roer[0], buf, sizeof buf)) > 0) u.bokse.append(buf, static_cast<size_t>(n));
-    close(roer[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    u.kode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return u;
+      return 0;
+    });
+    EXPECT_EQ(b.fejl, "");
+    return {b.kode, b.data};
   }
 
   std::map<std::string, std::string> Foto() const {

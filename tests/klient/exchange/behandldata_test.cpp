@@ -263,12 +263,9 @@ TEST_F(BehandlDataTest, StepsOfOtherSubsystemsInOrder) {
   SkeRaekke(202440, 64, kEgen, 2);
   GlobalIndstillinger.standardRingSystem = 0;
   BehandlDataKrog.LaesRolleForslag = [] { gTrin->push_back("roller"); };
-  BehandlDataKrog.CreateRingeGrupper = [] {
-    gTrin->push_back("ringe " + std::to_string(GlobalIndstillinger.standardRingSystem));
-  };
   BehandlDataKrog.LoadSkphIni = [] { gTrin->push_back("skph " + std::to_string(GlobalIndstillinger.standardRingSystem)); };
   BehandlData();
-  EXPECT_EQ(trin, (std::vector<std::string>{"roller", "ringe 0", "skph 2"}));
+  EXPECT_EQ(trin, (std::vector<std::string>{"roller", "skph 2"}));
 }
 
 }  // namespace

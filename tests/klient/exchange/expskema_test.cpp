@@ -216,6 +216,9 @@ TEST_F(ExpSkemaTest, DatesOutsideThePeriodWriteWhatLiesInside) {
       {"all after the period", "20260101", "20260201", 0},
       {"around the whole period", "20230101", "20260201", 5},
       {"one day", "20240920", "20240920", 1},
+      // The first and last weeks are cut at the dates' own days.
+      {"from the day after the week's event", "20240911", "20240920", 1},
+      {"to the day before the week's event", "20240901", "20240909", 0},
   };
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.navn);

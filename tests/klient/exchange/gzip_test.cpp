@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "../../barn.h"
 #include "../datamappe.h"
 #include "GEMNING.h"
 #include "GZIP.h"
@@ -184,21 +185,18 @@ TEST_F(Gzip, AKillAtAnyStepLeavesOneFormAndNothingElse) {
       if (std::string(r.fra) == "k.gz") {
         ASSERT_EQ(GzipFile(W("data\\kilde").c_str(), W("data\\k.gz").c_str()), 0);
       }
-      const pid_t pid = fork();
-      if (pid == 0) {
+      const barn::Udfald u = barn::Koer([&](int) {
         tavo::test::FileFault f;
         f.nth = n;
         f.exitCode = 77;
         f.under = rod.string();
         tavo::test::SetFileFault(f);
-        _exit(r.fn(fra.c_str(), til.c_str()) == 0 ? 0 : 1);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(pid, &status, 0), pid);
-      ASSERT_TRUE(WIFEXITED(status));
-      draebt = WEXITSTATUS(status) == 77;
+        return r.fn(fra.c_str(), til.c_str()) == 0 ? 0 : 1;
+      });
+      ASSERT_NE(u.kode, -1) << u.fejl;
+      draebt = u.kode == 77;
       if (!draebt) {
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(u.kode, 0);
       }
       ASSERT_TRUE(GendanAfbrudtGemning());
       const auto tilbage = filer();

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "../../barn.h"
 #include "KROGE.h"
 #include "FINDREC.h"
 #include "GEMNING.h"
@@ -692,22 +694,16 @@ TEST_F(ImportDataTest, AKillAtAnyStepImportsTheFileExactlyOnce) {
   // fn in a child process, so this one keeps the tables as saved: its exit
   // code, and the number it wrote to *pTal.
   auto barn = [&](auto fn, uint64_t *pTal) {
-    int roer[2];
-    EXPECT_EQ(pipe(roer), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(roer[0]);
+    const barn::Udfald u = barn::Koer([&](int ud) {
       uint64_t tal = 0;
       const int kode = fn(&tal);
-      (void)!write(roer[1], &tal, sizeof tal);
-      _exit(kode);
-    }
-    close(roer[1]);
-    if (read(roer[0], pTal, sizeof *pTal) != sizeof *pTal) *pTal = 0;
-    close(roer[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      (void)!write(ud, &tal, sizeof tal);
+      return kode;
+    });
+    EXPECT_EQ(u.fejl, "");
+    *pTal = 0;
+    if (u.data.size() == sizeof *pTal) std::memcpy(pTal, u.data.data(), sizeof *pTal);
+    return u.kode;
   };
   constexpr int kDraebt = 77;
   // The import with the hook set to end it at call nth (0: never); the

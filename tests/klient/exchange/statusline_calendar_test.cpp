@@ -1,6 +1,7 @@
 #include <ctime>
 
 #include "import_fixture.h"
+#include "tavo/clock.h"
 
 namespace importtest {
 namespace {
@@ -40,13 +41,17 @@ TEST_F(StatusLinje, AllNineFieldsAreRead) {
   EXPECT_EQ(GFlag, 0);
 }
 
+// The stamp is the program's clock: the one every other stamp of the data
+// and the tests' set clock read (the C library's own time() runs up to a
+// tick behind it, a second behind across a second's turn).
 TEST_F(StatusLinje, FourFieldsPassAndTakeTheCurrentTime) {
   ImportStatus st;
-  const uint32_t foer = static_cast<uint32_t>(time(nullptr));
-  ASSERT_EQ(Laes("C;20240801;x;20250731\n", &st, linje), 0);
+  tavo::SetFakeClock(1797277527);
+  const int rc = Laes("C;20240801;x;20250731\n", &st, linje);
+  tavo::ClearFakeClock();
+  ASSERT_EQ(rc, 0);
   EXPECT_EQ(+st.fradato, 0u);  // not a number
-  EXPECT_GE(st.Tidsstempel, foer);
-  EXPECT_LE(st.Tidsstempel, foer + 5);
+  EXPECT_EQ(st.Tidsstempel, 1797277527u);
 }
 
 TEST_F(StatusLinje, TooFewFieldsAreLogged) {

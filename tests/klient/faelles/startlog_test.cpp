@@ -13,11 +13,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../../barn.h"
 #include "../datamappe.h"
 #include "STARTLOG.h"
 #include "tavo/clock.h"
@@ -193,50 +195,46 @@ TEST_F(StartLogTest, RecordReadsBackBounded) {
 // Another process holds START.LOG exclusively until it is told to let go;
 // before it does, it writes its own line.
 struct AndenProces {
-  pid_t pid = -1;
-  int ordre = -1, svar = -1;
+  std::unique_ptr<barn::Barn> b;
+  int ordre = -1;
 
   void Start(const std::string &sti, const std::string &linje) {
-    int tilBarn[2], fraBarn[2];
+    int tilBarn[2];
     ASSERT_EQ(pipe(tilBarn), 0);
-    ASSERT_EQ(pipe(fraBarn), 0);
-    pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    b = std::make_unique<barn::Barn>([&sti, &linje, ind = tilBarn[0], ud = tilBarn[1]](int svar) {
+      // Only this process orders: once it lets go of its end, the child's
+      // wait for the order ends.
+      close(ud);
       // The other program holds the file as this one does.
       HANDLE h = CreateFileA(sti.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, 0);
-      if (h == INVALID_HANDLE_VALUE) _exit(1);
+      if (h == INVALID_HANDLE_VALUE) return 1;
       char c = 'h';
-      if (write(fraBarn[1], &c, 1) != 1) _exit(1);
-      if (read(tilBarn[0], &c, 1) != 1) _exit(1);
+      if (write(svar, &c, 1) != 1) return 1;
+      if (read(ind, &c, 1) != 1) return 1;
       DWORD skrevet = 0;
-      if (!WriteFile(h, linje.data(), (DWORD)linje.size(), &skrevet, nullptr) || skrevet != linje.size())
-        _exit(1);
+      if (!WriteFile(h, linje.data(), (DWORD)linje.size(), &skrevet, nullptr) || skrevet != linje.size()) return 1;
       CloseHandle(h);
       c = 'f';
-      if (write(fraBarn[1], &c, 1) != 1) _exit(1);
-      _exit(0);
-    }
+      if (write(svar, &c, 1) != 1) return 1;
+      return 0;
+    });
     close(tilBarn[0]);
-    close(fraBarn[1]);
     ordre = tilBarn[1];
-    svar = fraBarn[0];
-    char c = 0;
-    ASSERT_EQ(read(svar, &c, 1), 1);  // it holds the file
+    ASSERT_EQ(b->Laes(1).size(), 1u) << b->Fejl();  // it holds the file
   }
   void SlipFil() {
     char c = 'g';
     ASSERT_EQ(write(ordre, &c, 1), 1);
-    ASSERT_EQ(read(svar, &c, 1), 1);
-    ASSERT_EQ(c, 'f');
+    const std::string svar = b->Laes(1);
+    ASSERT_EQ(svar.size(), 1u);
+    ASSERT_EQ(svar[0], 'f');
   }
   int Slut() {
     close(ordre);
-    close(svar);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const barn::Udfald u = b->Vent(std::chrono::seconds(60));
+    EXPECT_EQ(u.fejl, "");
+    return u.kode;
   }
 };
 

@@ -1,11 +1,14 @@
 // Two programs on one data folder: a save holding its commit and another
 // program writing one file through the save. One saver at a time per
 // folder, whatever becomes of the first.
+#include <poll.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
+#include "../../barn.h"
 #include "nedbrud_fixture.h"
 
 namespace nedbrud {
@@ -18,8 +21,9 @@ class GemningFlereProcesser : public NedbrudSkole {
   static constexpr int kOptaget = 3;
 
   static void Vent(int fd) {
+    pollfd p{fd, POLLIN, 0};
     char c = 0;
-    EXPECT_EQ(read(fd, &c, 1), 1) << "a program ended early";
+    EXPECT_TRUE(poll(&p, 1, 120000) == 1 && read(fd, &c, 1) == 1) << "a program ended early";
   }
   static void Signal(int fd) {
     const char c = 'x';
@@ -39,10 +43,11 @@ class GemningFlereProcesser : public NedbrudSkole {
     return SidsteGemFejl(&fejl) && fejl.Fejl == static_cast<DWORD>(ERROR_LOCK_VIOLATION) ? kOptaget : 1;
   }
 
-  static int Afslut(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // The exit code of a child, -1 when it was killed or timed out.
+  static int Afslut(barn::Barn &b) {
+    const barn::Udfald u = b.Vent();
+    EXPECT_EQ(u.fejl, "");
+    return u.kode;
   }
 
   struct Udfald {
@@ -55,12 +60,10 @@ class GemningFlereProcesser : public NedbrudSkole {
   // its file; then the first saves and is killed at its nth rename (0:
   // never, the renames are only counted).
   Udfald ToProgrammer(uint64_t nth) {
-    int tilForaelder[2], tilFoerste[2], fraAnden[2];
+    int tilForaelder[2], tilFoerste[2];
     EXPECT_EQ(pipe(tilForaelder), 0);
     EXPECT_EQ(pipe(tilFoerste), 0);
-    EXPECT_EQ(pipe(fraAnden), 0);
-    const pid_t foerste = fork();
-    if (foerste == 0) {
+    barn::Barn foerste([&](int ud) {
       tavo::SetFakeClock(kUr);
       tavo::test::StartDialogScript();
       int kode = 2;
@@ -81,29 +84,28 @@ class GemningFlereProcesser : public NedbrudSkole {
       } else {
         Signal(tilForaelder[1]);
       }
-      (void)!write(tilForaelder[1], &k, sizeof k);
-      _exit(kode);
-    }
+      (void)!write(ud, &k, sizeof k);
+      return kode;
+    });
     Udfald u;
     // Only the children write: a child that ends early ends the reads.
     close(tilForaelder[1]);
     close(tilFoerste[0]);
     Vent(tilForaelder[0]);
-    const pid_t anden = fork();
-    if (anden == 0) {
-      Signal(fraAnden[1]);
-      _exit(AndenSkriver(arbejde_, 30000));
-    }
-    close(fraAnden[1]);
-    Vent(fraAnden[0]);
+    barn::Barn anden([&](int ud) {
+      Signal(ud);
+      return AndenSkriver(arbejde_, 30000);
+    });
+    EXPECT_EQ(anden.Laes(1).size(), 1u) << "a program ended early " << anden.Fejl();
     // The second is now waiting on the folder, or about to.
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     Signal(tilFoerste[1]);
-    if (read(tilForaelder[0], &u.omdoebninger, sizeof u.omdoebninger) != sizeof u.omdoebninger)
-      u.omdoebninger = 0;
-    u.foerste = Afslut(foerste);
+    const barn::Udfald f = foerste.Vent();
+    EXPECT_EQ(f.fejl, "");
+    if (f.data.size() == sizeof u.omdoebninger) std::memcpy(&u.omdoebninger, f.data.data(), sizeof u.omdoebninger);
+    u.foerste = f.kode;
     u.anden = Afslut(anden);
-    for (int fd : {tilForaelder[0], tilFoerste[1], fraAnden[0]}) close(fd);
+    for (int fd : {tilForaelder[0], tilFoerste[1]}) close(fd);
     return u;
   }
 };
@@ -153,8 +155,7 @@ TEST_F(GemningFlereProcesser, ARecordOfAFolderHeldElsewhereIsLeftAloneAndTheWrit
   // Killed at the first rename: the record is whole, nothing renamed yet.
   tavo::SetFakeClock(kUr);
   {
-    const pid_t pid = fork();
-    if (pid == 0) {
+    barn::Barn b([&](int) {
       int kode = 2;
       tavo::test::StartDialogScript();
       if (Hent(arbejde_)) {
@@ -167,17 +168,14 @@ TEST_F(GemningFlereProcesser, ARecordOfAFolderHeldElsewhereIsLeftAloneAndTheWrit
         tavo::test::SetFileFault(f);
         kode = Gem(Art::Forgrund) ? 0 : 1;
       }
-      _exit(kode);
-    }
-    ASSERT_EQ(Afslut(pid), kDraebt);
+      return kode;
+    });
+    ASSERT_EQ(Afslut(b), kDraebt);
   }
   const Billede afbrudt = Foto(arbejde_);
   ASSERT_TRUE(afbrudt.count("data/gemning.jnl"));
 
-  int roer[2];
-  ASSERT_EQ(pipe(roer), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
+  barn::Barn holder([&](int ud) {
     PegPaa(arbejde_);
     char sti[kStiLaengde];
     GemLaasSti(sti, sizeof sti);
@@ -185,13 +183,12 @@ TEST_F(GemningFlereProcesser, ARecordOfAFolderHeldElsewhereIsLeftAloneAndTheWrit
                            OPEN_ALWAYS, 0, 0);
     OVERLAPPED ov{};
     const bool ok = h != INVALID_HANDLE_VALUE && LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov);
-    Signal(roer[1]);
+    Signal(ud);
     if (ok) pause();
-    _exit(1);
-  }
-  Vent(roer[0]);
-  const pid_t anden = fork();
-  if (anden == 0) _exit(AndenSkriver(arbejde_, 300));
+    return 1;
+  });
+  EXPECT_EQ(holder.Laes(1).size(), 1u) << "a program ended early " << holder.Fejl();
+  barn::Barn anden([&](int) { return AndenSkriver(arbejde_, 300); });
   EXPECT_EQ(Afslut(anden), kOptaget);
   // A start meanwhile waits too, and gives up without touching anything.
   PegPaa(arbejde_);
@@ -202,18 +199,14 @@ TEST_F(GemningFlereProcesser, ARecordOfAFolderHeldElsewhereIsLeftAloneAndTheWrit
   EXPECT_EQ(fejl.Fejl, static_cast<DWORD>(ERROR_LOCK_VIOLATION));
   EXPECT_EQ(Foto(arbejde_), afbrudt) << "the record or a temporary file was touched";
 
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
-  close(roer[0]);
-  close(roer[1]);
+  holder.Draeb();
   GemningVentetid = 30000;
   ASSERT_TRUE(GendanAfbrudtGemning());
   const Billede nu = Foto(arbejde_);
   EXPECT_TRUE(Rester(nu).empty());
   EXPECT_NE(nu, foer) << "the decided save was not finished";
   EXPECT_TRUE(Hent(arbejde_));
-  const pid_t igen = fork();
-  if (igen == 0) _exit(AndenSkriver(arbejde_, 300));
+  barn::Barn igen([&](int) { return AndenSkriver(arbejde_, 300); });
   EXPECT_EQ(Afslut(igen), 0);
 }
 

@@ -45,16 +45,12 @@ class FuldImportFejl : public NedbrudSkole {
   // reported; the hook ends the child at the nth file-changing call under
   // the folder (0: never).
   Start KoerStart(uint64_t nth, uint64_t *pKald = nullptr, const std::function<void()> &foerst = {}) {
-    int roer[2];
-    EXPECT_EQ(pipe(roer), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(roer[0]);
+    const barn::Udfald u = barn::Koer([&](int ud) {
       if (foerst) foerst();
       tavo::SetFakeClock(kUr);
       tavo::test::StartDialogScript();
       for (int i = 0; i < 8; ++i)
-        tavo::test::AnswerNextDialog([fd = roer[1]](const tavo::test::ShownDialog &d) -> INT_PTR {
+        tavo::test::AnswerNextDialog([fd = ud](const tavo::test::ShownDialog &d) -> INT_PTR {
           if (!d.messageBox) return 0;
           const std::string linje = "B" + d.caption + "|" + d.text + "\n";
           (void)!write(fd, linje.data(), linje.size());
@@ -80,19 +76,14 @@ class FuldImportFejl : public NedbrudSkole {
       }
       char tal[32];
       snprintf(tal, sizeof tal, "K%llu\n", static_cast<unsigned long long>(tavo::test::FileCallsCounted()));
-      (void)!write(roer[1], tal, strlen(tal));
-      _exit(kode);
-    }
-    close(roer[1]);
-    std::string ud;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(roer[0], buf, sizeof buf)) > 0) ud.append(buf, static_cast<size_t>(n));
-    close(roer[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+      (void)!write(ud, tal, strlen(tal));
+      return kode;
+    });
+    // A child that hangs fails the test.
+    EXPECT_TRUE(u.fejl.empty()) << u.fejl;
+    const std::string &ud = u.data;
     Start s;
-    s.kode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    s.kode = u.kode;
     size_t pos = 0;
     while (pos < ud.size()) {
       const size_t nl = ud.find('\n', pos);

@@ -6,8 +6,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
+#include "../../barn.h"
 #include "nedbrud_fixture.h"
 
 namespace nedbrud {
@@ -38,17 +40,13 @@ class GemningLaeser : public NedbrudSkole {
   }
 
   static void Vent(int fd) {
+    pollfd p{fd, POLLIN, 0};
     char c = 0;
-    EXPECT_EQ(read(fd, &c, 1), 1) << "a program ended early";
+    EXPECT_TRUE(poll(&p, 1, 120000) == 1 && read(fd, &c, 1) == 1) << "a program ended early";
   }
   static void Signal(int fd) {
     const char c = 'x';
     (void)!write(fd, &c, 1);
-  }
-  static int Afslut(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   // Whether the other end of the pipe has closed.
   static bool Lukket(int fd) {
@@ -75,16 +73,13 @@ TEST_F(GemningLaeser, SavesBesideAReadingProgramAllSucceedAndNoLoadIsMixed) {
   ASSERT_TRUE(Gem(Art::Forgrund));
   storetest::TomAlleTabeller();
   FreePlanTalTabeller();
-  int klar[2], stop[2], fraLaeser[2], fraSkriver[2];
+  int klar[2], stop[2];
   ASSERT_EQ(pipe(klar), 0);
   ASSERT_EQ(pipe(stop), 0);
-  ASSERT_EQ(pipe(fraLaeser), 0);
-  ASSERT_EQ(pipe(fraSkriver), 0);
 
   // The reader loads the folder again and again until told to stop, and
   // counts its loads and those whose marks differ.
-  const pid_t laeser = fork();
-  if (laeser == 0) {
+  barn::Barn laeser([&](int ud) {
     close(stop[1]);
     tavo::SetFakeClock(kUr);
     tavo::test::StartDialogScript();
@@ -100,16 +95,15 @@ TEST_F(GemningLaeser, SavesBesideAReadingProgramAllSucceedAndNoLoadIsMixed) {
       if (maerker.size() != 1) ++tal[1];
       ok = Laes();
     }
-    (void)!write(fraLaeser[1], tal, sizeof tal);
-    _exit(ok ? 0 : 1);
-  }
-  close(fraLaeser[1]);
+    (void)!write(ud, tal, sizeof tal);
+    return ok ? 0 : 1;
+  });
   close(stop[0]);
+  ASSERT_GT(laeser.Pid(), 0) << laeser.Fejl();
   Vent(klar[0]);
 
   // The writer loads once, then marks and saves kGemninger times.
-  const pid_t skriver = fork();
-  if (skriver == 0) {
+  barn::Barn skriver([&](int ud) {
     tavo::SetFakeClock(kUr);
     tavo::test::StartDialogScript();
     uint32_t fejlet = kGemninger;
@@ -120,18 +114,21 @@ TEST_F(GemningLaeser, SavesBesideAReadingProgramAllSucceedAndNoLoadIsMixed) {
         if (!Gem(Art::Forgrund)) ++fejlet;
       }
     }
-    (void)!write(fraSkriver[1], &fejlet, sizeof fejlet);
-    _exit(0);
-  }
-  close(fraSkriver[1]);
+    (void)!write(ud, &fejlet, sizeof fejlet);
+    return 0;
+  });
+  const barn::Udfald s = skriver.Vent();
   uint32_t fejlet = kGemninger;
-  EXPECT_EQ(read(fraSkriver[0], &fejlet, sizeof fejlet), static_cast<ssize_t>(sizeof fejlet));
-  EXPECT_EQ(Afslut(skriver), 0);
+  EXPECT_EQ(s.data.size(), sizeof fejlet) << s.fejl;
+  if (s.data.size() == sizeof fejlet) std::memcpy(&fejlet, s.data.data(), sizeof fejlet);
+  EXPECT_EQ(s.kode, 0) << s.fejl;
   close(stop[1]);
+  const barn::Udfald l = laeser.Vent();
   uint32_t tal[2] = {0, 0};
-  EXPECT_EQ(read(fraLaeser[0], tal, sizeof tal), static_cast<ssize_t>(sizeof tal));
-  EXPECT_EQ(Afslut(laeser), 0) << "a load failed";
-  for (int fd : {klar[0], klar[1], fraLaeser[0], fraSkriver[0]}) close(fd);
+  EXPECT_EQ(l.data.size(), sizeof tal) << l.fejl;
+  if (l.data.size() == sizeof tal) std::memcpy(tal, l.data.data(), sizeof tal);
+  EXPECT_EQ(l.kode, 0) << "a load failed " << l.fejl;
+  for (int fd : {klar[0], klar[1]}) close(fd);
 
   EXPECT_EQ(fejlet, 0u) << "saves that failed";
   EXPECT_EQ(tal[1], 0u) << "mixed loads of " << tal[0];
@@ -154,10 +151,7 @@ TEST_F(GemningLaeser, AWaitThatRunsOutIsReportedAndChangesNothing) {
   } tabel[] = {{"a save beside a load", true}, {"a load beside a save's commit", false}};
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.hvad);
-    int roer[2];
-    ASSERT_EQ(pipe(roer), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
+    barn::Barn holder([&](int ud) {
       PegPaa(arbejde_);
       bool ok;
       if (t.holderLaeser) {
@@ -174,19 +168,15 @@ TEST_F(GemningLaeser, AWaitThatRunsOutIsReportedAndChangesNothing) {
         ov.Offset = 1;
         ok = h != INVALID_HANDLE_VALUE && LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov);
       }
-      Signal(roer[1]);
+      Signal(ud);
       if (ok) pause();
-      _exit(1);
-    }
-    Vent(roer[0]);
+      return 1;
+    });
+    EXPECT_EQ(holder.Laes(1).size(), 1u) << "a program ended early " << holder.Fejl();
 
-    int bokse[2];
-    ASSERT_EQ(pipe(bokse), 0);
-    const pid_t anden = fork();
-    if (anden == 0) {
-      close(bokse[0]);
+    barn::Barn anden([&](int ud) {
       tavo::test::StartDialogScript();
-      tavo::test::AnswerNextDialog([fd = bokse[1]](const tavo::test::ShownDialog &d) -> INT_PTR {
+      tavo::test::AnswerNextDialog([fd = ud](const tavo::test::ShownDialog &d) -> INT_PTR {
         const std::string s = d.caption + "|" + d.text;
         (void)!write(fd, s.data(), s.size());
         return IDOK;
@@ -199,22 +189,16 @@ TEST_F(GemningLaeser, AWaitThatRunsOutIsReportedAndChangesNothing) {
         const bool gemt = f.Aabn(sti.c_str()) && f.Printf("[anden]\n") && f.Luk();
         GemFejl fejl{};
         if (!gemt && SidsteGemFejl(&fejl)) VisGemFejl(0, fejl);
-        _exit(!gemt && fejl.Fejl == ERROR_LOCK_VIOLATION && !fejl.Besluttet ? 0 : 1);
+        return !gemt && fejl.Fejl == ERROR_LOCK_VIOLATION && !fejl.Besluttet ? 0 : 1;
       }
       HentAlleData(0);
-      _exit(1);
-    }
-    close(bokse[1]);
-    std::string boks;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(bokse[0], buf, sizeof buf)) > 0) boks.append(buf, static_cast<size_t>(n));
-    close(bokse[0]);
-    const int kode = Afslut(anden);
-    kill(holder, SIGKILL);
-    Afslut(holder);
-    close(roer[0]);
-    close(roer[1]);
+      return 1;
+    });
+    const barn::Udfald a = anden.Vent();
+    const std::string &boks = a.data;
+    const int kode = a.kode;
+    EXPECT_EQ(a.fejl, "");
+    holder.Draeb();
 
     EXPECT_EQ(kode, t.holderLaeser ? 0 : kDataFejlExitKode);
     const std::string titel = t.holderLaeser ? "Gem|" : "Hent|";

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../../barn.h"
 #include "../data/store_fixture.h"
 #include "../datamappe.h"
 #include "DATAKONTROL.h"
@@ -312,11 +313,7 @@ class NedbrudSkole : public ::testing::Test {
   // saves; the hook ends it at the nth file-changing call under the folder
   // (0: never, the calls are only counted).
   Barn KoerBarn(Art art, uint64_t nth) {
-    int roer[2];
-    EXPECT_EQ(pipe(roer), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(roer[0]);
+    const barn::Udfald u = barn::Koer([&](int ud) {
       tavo::SetFakeClock(kUr);
       tavo::test::StartDialogScript();
       int kode = 2;
@@ -330,16 +327,14 @@ class NedbrudSkole : public ::testing::Test {
         kode = Gem(art) ? 0 : 1;
       }
       const uint64_t k = tavo::test::FileCallsCounted();
-      (void)!write(roer[1], &k, sizeof k);
-      _exit(kode);
-    }
-    close(roer[1]);
+      (void)!write(ud, &k, sizeof k);
+      return kode;
+    });
+    // A child that hangs fails the test.
+    EXPECT_TRUE(u.fejl.empty()) << u.fejl;
     Barn b;
-    if (read(roer[0], &b.kald, sizeof b.kald) != sizeof b.kald) b.kald = 0;
-    close(roer[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    b.kode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    b.kode = u.kode;
+    if (u.data.size() == sizeof b.kald) memcpy(&b.kald, u.data.data(), sizeof b.kald);
     return b;
   }
 

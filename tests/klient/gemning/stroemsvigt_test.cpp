@@ -281,28 +281,25 @@ TEST_F(Stroemsvigt, ARealCutInTheCommitLeavesTheRecordedStatesAndTheSaveFails) {
   }
 
   KopierMappe(ren_, arbejde_);
-  const pid_t pid = fork();
-  if (pid == 0) {
+  const barn::Udfald u = barn::Koer([&](int) {
     tavo::SetFakeClock(kUr);
     tt::StartDialogScript();
-    if (!Hent(arbejde_)) _exit(2);
+    if (!Hent(arbejde_)) return 2;
     Aendringer();
     tt::StartPowerCut({arbejde_.string(), n});
-    if (Gem(Art::Forgrund)) _exit(3);
-    if (!tt::PowerCutHappened()) _exit(4);
+    if (Gem(Art::Forgrund)) return 3;
+    if (!tt::PowerCutHappened()) return 4;
     std::set<Spor> fik;
     for (const tt::DiskImage &b : tt::PowerCutImages()) {
       Spor m;
       for (const auto &[sti, d] : b.files) m[sti] = spor(d);
       fik.insert(std::move(m));
     }
-    _exit(fik == forventet ? 0 : 5);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no load, 3: the save reported success, 4: no cut, "
-                                       "5: the cut left other states than the recording gave";
+    return fik == forventet ? 0 : 5;
+  });
+  ASSERT_TRUE(u.fejl.empty()) << u.fejl;
+  EXPECT_EQ(u.kode, 0) << "2: no load, 3: the save reported success, 4: no cut, "
+                          "5: the cut left other states than the recording gave";
 }
 
 }  // namespace

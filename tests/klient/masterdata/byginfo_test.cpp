@@ -11,6 +11,7 @@
 
 #include "AVSHJAELP.h"
 #include "BYGINFO.h"
+#include "LISTBOX.h"
 #include "MEDPER.h"
 #include "STATUSBAR.h"
 #include "TALTAB.h"
@@ -287,8 +288,10 @@ TEST_F(BygInfoBredde, ANarrowPanelGivesUpBoxesAndListWidthInTheirOrder) {
   // 15 + 12 characters (221), employees 9 + 15 (197), rooms 10 + 15 (205),
   // subject 5 + 15 (165), ring system 4 + 15 (157); first fields K 123,
   // L 83, employees' first two 75 + 122. Labels: "Akt", "Med", "Lok",
-  // "Fag" 24, "Ring" 32, "Bemærkning" 80.
-  const uint32_t linje1 = 72 + 221 + 205 + 197 + 148, linje2 = 24 + 32 + 80 + 165 + 157 + 432 + 71;
+  // "Fag" 24, "Ring" 32, "Bemærkning" 80. The employee list takes 59 right
+  // of its layout for the minutes and the mark (the mark 51 on, one letter
+  // of 8); line 1 adds 110 of margins, gaps and scroll bars.
+  const uint32_t linje1 = 72 + 221 + 205 + 197 + 59 + 110, linje2 = 24 + 32 + 80 + 165 + 157 + 432 + 71;
   avs.Art = 'S';
   HWND h = Panel(1400);
   ASSERT_NE(h, (HWND)0);
@@ -300,12 +303,12 @@ TEST_F(BygInfoBredde, ANarrowPanelGivesUpBoxesAndListWidthInTheirOrder) {
     uint32_t K, M, L, U, R, B;
   };
   const Tilfaelde tilfaelde[] = {
-      {1400, 221, 235, 205, 165, 157, 432},
-      // 961 - 900 = 61 from the remark box; 843 fits.
-      {900, 221, 235, 205, 165, 157, 371},
-      // Line 1 short by 143: rooms give 122, activities 21; line 2 short by 261.
-      {700, 200, 235, 205 - 122, 165, 157, 171},
-      // Line 1 short by 443: rooms 122, activities 98, employees 235 - 197 = 38 and stops;
+      {1400, 221, 256, 205, 165, 157, 432},
+      // 961 - 900 = 61 from the remark box; 864 fits.
+      {900, 221, 256, 205, 165, 157, 371},
+      // Line 1 short by 164: rooms give 122, activities 42; line 2 short by 261.
+      {700, 221 - 42, 256, 205 - 122, 165, 157, 171},
+      // Line 1 short by 464: rooms 122, activities 98, employees 256 - 197 = 59 and stops;
       // line 2 short by 561: the remark box 432, the subject 129.
       {400, 123, 197, 83, 36, 157, 0},
       // Line 2 short by 761: remark 432, subject 165, ring system 157 of 164.
@@ -322,6 +325,42 @@ TEST_F(BygInfoBredde, ANarrowPanelGivesUpBoxesAndListWidthInTheirOrder) {
   RECT r;
   GetWindowRect(ws->hwndBarn[BYG_LOK], &r);
   EXPECT_EQ(r.right - r.left, 83 + 13);
+}
+
+// The employee list of both modes draws each employee's minutes right of
+// the name's column and the source's mark 51 pixels on, also with the
+// scroll bar up when there are more employees than rows.
+TEST_F(BygInfoBredde, EachEmployeeShowsItsMinutesAndItsSourcesMarkRightOfTheName) {
+  struct Tilfaelde {
+    char art;
+    int ansatte;
+  };
+  for (const Tilfaelde &t : {Tilfaelde{'S', 2}, Tilfaelde{'S', 7}, Tilfaelde{'P', 2}, Tilfaelde{'P', 7}}) {
+    std::vector<uint32_t> anfo;
+    for (int i = 0; i < t.ansatte; ++i) anfo.push_back(Ansat());
+    Fravaer(anfo, 0);
+    avs.Art = t.art;
+    for (int i = 0; i < t.ansatte; ++i) avs.minutTab[i] = 45;
+    avs.hvorfraTab[0] = 6;  // F
+    HWND h = Panel(1400);
+    ASSERT_NE(h, (HWND)0);
+    HWND med = Ws(h)->hwndBarn[BYG_MED];
+    const auto *li = reinterpret_cast<const ListeInfo *>(GetWindowLongPtrA(med, GWLP_USERDATA));
+    ASSERT_TRUE(li && li->layoutWidth > 0) << t.art;
+    EXPECT_EQ(li->scrollBar != 0, t.ansatte > 5) << t.art << t.ansatte;
+    tavo::test::ClearDrawnTexts();
+    InvalidateRect(med, nullptr, TRUE);
+    UpdateWindow(med);
+    // The figures and the marks, "x from the layout's end,y text".
+    std::vector<std::string> tegnet;
+    for (const auto &d : tavo::test::DrawnTexts())
+      if (d.hwnd == med && (d.text.find(',') != std::string::npos || d.text.size() == 1))
+        tegnet.push_back(std::to_string(d.x - li->layoutWidth) + "," + std::to_string(d.y) + " " + d.text);
+    std::vector<std::string> ventet{"0,0  45,00", "51,0 F"};
+    for (int i = 1; i < std::min(t.ansatte, 5); ++i) ventet.push_back("0," + std::to_string(i * kListeRaekke) + "  45,00");
+    EXPECT_EQ(tegnet, ventet) << t.art << " " << t.ansatte << " employees";
+    DestroyWindow(h);
+  }
 }
 
 TEST_F(BygInfoBredde, TheKindIsReadAtEveryPaintAndTheWorkspaceAnswered) {

@@ -25,8 +25,9 @@ using namespace reltest;
 // Worked out from the shipped layouts of kinds 43, 48 and 49, 8 pixels a
 // character in the grid font: the labels "Akt".."Lok" 24 wide, "Ejer",
 // "Dato", "Ring" 32; the widest tile list is the employees' (9 + 15
-// characters, two air pads and a line, and 38 for the figures).
-constexpr uint32_t kFeltBredde = 235;
+// characters, two air pads and a line, 197, and 59 for the minutes and the
+// mark: the mark 51 pixels on, one letter of 8).
+constexpr uint32_t kFeltBredde = 197 + 51 + 8;
 constexpr uint32_t kDetaljeBredde = 32 + 18 + 42 + 42 + 30;  // L and the three Tid boxes
 constexpr uint32_t kBrikBreddeF = 24 + kFeltBredde + 24;
 

@@ -100,15 +100,34 @@ inline LRESULT CALLBACK DatoRudeProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 // The stand-in plan window: kind 40268 on the open-window list, answering
-// 1324 with its state, which names the plan group.
+// 1324 with the Plan of its state, whose current group and rows the test
+// names.
 struct PlanTilstand {
-  uint32_t gruppe;
+  explicit PlanTilstand(uint32_t gruppe) { plan.AktPlanGruppe = gruppe; }
+  // An activity heading of the current group for each activity.
+  void Aktiviteter(std::initializer_list<uint32_t> akti) {
+    raekker.assign(1, GrundRaekke{});
+    arter.assign(1, 0);
+    for (uint32_t a : akti) {
+      GrundRaekke r{};
+      r.ffpg_id = plan.AktPlanGruppe;
+      r.Aktivitet = a;
+      raekker.push_back(r);
+      arter.push_back(PLAN_AKTI);
+    }
+    plan.GrundTab = raekker.data();
+    plan.ObjTypeTab = arter.data();
+    plan.GrundTabAntal = static_cast<uint32_t>(akti.size());
+  }
+  Plan plan{};
+  std::vector<GrundRaekke> raekker;
+  std::vector<uint32_t> arter;
 };
 inline LRESULT CALLBACK PlanProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == REL_PLAN_TILSTAND) return GetWindowLongPtrA(h, GWLP_USERDATA);
+  if (m == REL_PLAN_TILSTAND)
+    return reinterpret_cast<LRESULT>(&reinterpret_cast<PlanTilstand *>(GetWindowLongPtrA(h, GWLP_USERDATA))->plan);
   return DefWindowProcA(h, m, w, l);
 }
-inline uint32_t PlanGruppe(const void *tilstand) { return static_cast<const PlanTilstand *>(tilstand)->gruppe; }
 
 constexpr Dato kIdag = 20241009;  // week 41, Wednesday
 constexpr Uge kIdagUge = 202441;
@@ -133,7 +152,6 @@ class RelTest : public wfb_test::SkrivebordTest {
     for (uint32_t &m : HuskGruppe) m = kAlleGrupper;
     gammelFont = TxtFont;
     TxtFont = switchtest::TekstSkrift();
-    RelMatrixKrog = {};
     ASSERT_TRUE(RegistrerListeKlasser(0));
     ASSERT_TRUE(RegistrerToolbarKlasser(0));
     ASSERT_TRUE(RegistrerAktiLokaRelKlasse(0));
@@ -151,8 +169,6 @@ class RelTest : public wfb_test::SkrivebordTest {
   void TearDown() override {
     SaetGenvejHovedVindue(0);
     hDatoVindue = 0;
-    RelMatrixKrog = {};
-    SkfaLokaRelKrog = {};
     LukkerAlleVinduer = 0;
     SkrivebordTest::TearDown();
     TxtFont = gammelFont;

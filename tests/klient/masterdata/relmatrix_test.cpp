@@ -3,7 +3,6 @@
 // scroll repaints, the current records and who hears of them, the plan
 // window's period, the group and the layout switch.
 
-#include "KROGE.h"
 #include "relmatrix_support.h"
 
 namespace {
@@ -459,19 +458,17 @@ TEST_F(RelMatrixPlan, WithThePlanWindowOpenThePlanGroupsWeeksDecideTheLists) {
                               static_cast<HMENU>(kPlanVindueType), 0, nullptr);
   SetWindowLongPtrA(plan, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&tilstand));
   ASSERT_EQ(VinduesListeTilfoej(plan), 0);
-  RelMatrixKrog.RelPlanGruppe = PlanGruppe;
   h = Aabn();
   EXPECT_EQ(Liste(Ws(h)->Raekke), std::vector<uint32_t>{mar});
   EXPECT_EQ(Liste(Ws(h)->Kol), std::vector<uint32_t>{lMar});
 
   // A plan window without a group is read as none: the current week.
-  tilstand.gruppe = 0;
+  tilstand.plan.AktPlanGruppe = 0;
   SendMessageA(h, GRUPPE_VALGT, 31, 0);
   EXPECT_EQ(Liste(Ws(h)->Raekke), std::vector<uint32_t>{okt});
 }
 
-// The planning module's own window, as the program wires it: its current
-// plan group's weeks, and the current week again once it is closed.
+// The planning module's own window: its current plan group's weeks, and the current week again once it is closed.
 TEST_F(RelMatrixPlan, ThePlanWindowsCurrentGroupGivesTheWeeks) {
   const uint32_t okt = Akti(1001, "Oktober", 20, "HOLD", 1, 202440, 202443);
   const uint32_t mar = Akti(1002, "Marts", 20, "HOLD", 1, 202510, 202513);
@@ -479,7 +476,6 @@ TEST_F(RelMatrixPlan, ThePlanWindowsCurrentGroupGivesTheWeeks) {
   const uint32_t lMar = Loka(2002, "Mar", 20, 1, 202511, 202520);
   NyPlanGruppe(20250303, 20250316);  // weeks 10 and 11
   Sorter();
-  InstallerPlanKroge();
   const Dato foer = SkemaPeriode.AktuelDato;
   const HWND plan = AabnPlanVindue();
   ASSERT_NE(plan, static_cast<HWND>(0));

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "KROGE.h"
 #include "RECPRED.h"
 #include "SkfaLokaRel.h"
 #include "relmatrix_support.h"
@@ -16,27 +15,11 @@ namespace {
 
 using namespace reltest;
 
-// The plan rows of the stand-in plan window: the activities it plans.
-std::set<uint32_t> &PlanAktiviteter() {
-  static std::set<uint32_t> s;
-  return s;
-}
-uint32_t GrundAktiRow(const void *, uint32_t gruppe, uint32_t akti) {
-  return gruppe && PlanAktiviteter().count(akti) ? akti : 0;
-}
-
 class SkfaTest : public RelTest {
  protected:
   void SetUp() override {
     RelTest::SetUp();
     ASSERT_TRUE(RegistrerSkfaLokaRelKlasse(0));
-    SkfaLokaRelKrog.FindGrundAktiRow = nullptr;
-    PlanAktiviteter().clear();
-  }
-  void TearDown() override {
-    SkfaLokaRelKrog.FindGrundAktiRow = nullptr;
-    PlanAktiviteter().clear();
-    RelTest::TearDown();
   }
 
  public:
@@ -82,13 +65,11 @@ class SkfaTest : public RelTest {
     g.Status = 20;
     g.Fradato = 20240801;
     g.Tildato = 20250731;
-    tilstand.gruppe = predtest::Ny(tdffpg, tvffpg, g);
+    tilstand.plan.AktPlanGruppe = predtest::Ny(tdffpg, tvffpg, g);
     plan = CreateWindowExA(0, "RelPlan", "", WS_CHILD, 0, 0, 10, 10, desktop, static_cast<HMENU>(kPlanVindueType),
                            0, nullptr);
     SetWindowLongPtrA(plan, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&tilstand));
     ASSERT_EQ(VinduesListeTilfoej(plan), 0);
-    RelMatrixKrog.RelPlanGruppe = PlanGruppe;
-    SkfaLokaRelKrog.FindGrundAktiRow = GrundAktiRow;
   }
   void LukPlan() {
     VinduesListeFjern(plan);
@@ -172,7 +153,7 @@ TEST_F(SkfaLokaRelVindue, TheRowsAreTheLiveSubjectsOfThePlanGroupUntilThePlanWin
   Skph(akti[2], bi);  // its activity is not in the plan group
   SorterAlle();
   AabnPlan();
-  PlanAktiviteter() = {akti[0], akti[1]};
+  tilstand.Aktiviteter({akti[0], akti[1]});
   HWND h = AabnSkfa();
   ASSERT_NE(h, static_cast<HWND>(0));
   EXPECT_EQ(GetWindowLongA(h, GWL_ID), kSkfaLokaRelType);
@@ -189,16 +170,16 @@ TEST_F(SkfaLokaRelVindue, TheRowsAreTheLiveSubjectsOfThePlanGroupUntilThePlanWin
   EXPECT_EQ(Ws(h)->PosY.Aktuel, 0u);
   DestroyWindow(h);
 
-  // While no planning module tells the plan rows, no subject is taught.
+  // The rows of another plan group teach nothing in the current one: a
+  // new group, the plan's rows still in the first.
   AabnPlan();
-  SkfaLokaRelKrog.FindGrundAktiRow = nullptr;
+  ASSERT_NE(tilstand.raekker[1].ffpg_id, tilstand.plan.AktPlanGruppe);
   h = AabnSkfa();
   ASSERT_NE(h, static_cast<HWND>(0));
   EXPECT_TRUE(Liste(Ws(h)->Raekke).empty());
 }
 
-// The planning module's own window, as the program wires it: the subjects
-// of the activities that have rows in its current plan group.
+// The planning module's own window: the subjects of the activities that have rows in its current plan group.
 TEST_F(SkfaLokaRelVindue, TheRowsAreTheSubjectsOfThePlanWindowsRows) {
   Skole(3, 2);
   const uint32_t da = Skfa(5, "DA"), ma = Skfa(6, "MA"), bi = Skfa(8, "BI");
@@ -209,7 +190,6 @@ TEST_F(SkfaLokaRelVindue, TheRowsAreTheSubjectsOfThePlanWindowsRows) {
   IPlanGruppe(gruppe, akti[0]);
   IPlanGruppe(gruppe, akti[1]);
   SorterAlle();
-  InstallerPlanKroge();
   const HWND plan = AabnPlanVindue();
   ASSERT_NE(plan, static_cast<HWND>(0));
   const HWND h = AabnSkfa();
@@ -227,7 +207,7 @@ TEST_F(SkfaLokaRelVindue, SpaceRelatesTheSubjectToTheRoomAndSetsTheExportFlag) {
   SorterAlle();
   WritePrivateProfileStringA("flag", "exporterskfalokarel", "0", StiTab.szini);
   AabnPlan();
-  PlanAktiviteter() = {akti[0]};
+  tilstand.Aktiviteter({akti[0]});
   HWND h = AabnSkfa();
   ASSERT_NE(h, static_cast<HWND>(0));
   KlikCelle(h, 2, 1);

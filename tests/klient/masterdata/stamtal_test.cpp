@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "KROGE.h"
 #include "FINDREC.h"
 #include "INDSTIL.h"
 #include "MEDPER.h"
@@ -20,7 +19,7 @@
 #include "STAMTAL.h"
 #include "STAMTEKST.h"
 #include "TALTAB.h"
-#include "relmatrix_support.h"
+#include "stam_skole.h"
 
 namespace {
 
@@ -29,28 +28,12 @@ using predtest::Ny;
 using predtest::Rec;
 using predtest::Tekst;
 
-constexpr uint8_t kEgenIns = 4;
-
-class StamTalTest : public RelTest {
+class StamTalTest : public StamSkoleTest {
  protected:
-  void SetUp() override {
-    RelTest::SetUp();
-    ASSERT_TRUE(RegistrerStamKlasse(0));
-    StamTeksterIndsaet();
-    StamTalIndsaet();
-    TomSkemabeg();
-    GlobalIndstillinger.insnr = kEgenIns;
-  }
   void TearDown() override {
     for (HWND h : vinduer)
       if (IsWindow(h)) DestroyWindow(h);
-    FreePlanTab();
-    FreeAlleTalTabeller();
-    FreeAnfoAktiGrund(&AnfoAktiGrund);
-    TomSkemabeg();
-    FreeMedPer();
-    StamKrog = StamKroge{};
-    RelTest::TearDown();
+    StamSkoleTest::TearDown();
   }
 
  public:
@@ -66,133 +49,6 @@ class StamTalTest : public RelTest {
   }
   static StamWS *Ws(HWND h) { return StamVinduesWS(h); }
 
-  // ---- the school
-
-  static uint32_t Rolle(const char *navn) {
-    SkemarolRec r{};
-    r.id = 100 + tvskemarol.wRecCnt;
-    r.Status = 10;
-    r.Genererer_timeposter = 'J';
-    Tekst(r.Rolle, navn);
-    return Ny(tdskemarol, tvskemarol, r);
-  }
-  static uint32_t LokRolle(char bogstav) {
-    LokrolleRec r{};
-    r.id = 200 + tvlokrolle.wRecCnt;
-    r.Status = 10;
-    r.Lokalerolle = bogstav;
-    return Ny(tdlokrolle, tvlokrolle, r);
-  }
-  static uint32_t Fag(const char *navn) {
-    SkfaRec s{};
-    s.id = 300 + tvskfa.wRecCnt;
-    s.Status = 10;
-    Tekst(s.Skolefag, navn);
-    Tekst(s.Betegnelse, navn);
-    const uint32_t n = Ny(tdskfa, tvskfa, s);
-    SortTab(&tdskfa, &tvskfa);
-    return n;
-  }
-  static uint32_t Skph(uint32_t akti, uint32_t skfa, uint32_t lektioner) {
-    SkphRec p{};
-    p.akti_id = akti;
-    p.skfa_id = skfa;
-    p.Status = 10;
-    p.AntalLektioner = lektioner;
-    const uint32_t n = Ny(tdskph, tvskph, p);
-    SortTab(&tdskph, &tvskph);
-    return n;
-  }
-  // An employment whose statement periods are the given spans.
-  static uint32_t Ansat(uint32_t id, const char *initialer, std::vector<std::pair<Dato, Dato>> perioder) {
-    MedaRec m{};
-    m.id = id;
-    m.Status = 20;
-    Tekst(m.Initialer, initialer);
-    Tekst(m.Navn, initialer);
-    AnfoRec a{};
-    a.id = id + 100;
-    a.meda_id = Ny(tdmeda, tvmeda, m);
-    a.Status = 10;
-    a.Gruppe = 1;
-    a.Fradato = 20240801;
-    a.Tildato = 20250731;
-    const uint32_t anfo = Ny(tdanfo, tvanfo, a);
-    OpgkalRec kal{};
-    kal.Status = 10;
-    const uint32_t k = Ny(tdopgkal, tvopgkal, kal);
-    uint32_t forrige = 0;
-    for (const auto &[fra, til] : perioder) {
-      OpgperRec op{};
-      op.Status = 10;
-      op.opgkal_id = k;
-      op.Fradato = fra;
-      op.Tildato = til;
-      const uint32_t n = Ny(tdopgper, tvopgper, op);
-      if (forrige)
-        Rec<OpgperRec>(tvopgper, forrige)->neste_opgper = n;
-      else
-        Rec<OpgkalRec>(tvopgkal, k)->forste_opgper = n;
-      forrige = n;
-    }
-    ArafRec r{};
-    r.Status = 10;
-    r.opgkal_id = k;
-    Tekst(r.kode, "OK");
-    AnskRec s{};
-    s.Status = 10;
-    s.anfo_id = anfo;
-    s.araf_id = Ny(tdaraf, tvaraf, r);
-    s.Gyldig_fra = 20240801;
-    s.Gyldig_til = 20250731;
-    Ny(tdansk, tvansk, s);
-    SortTab(&tdanfo, &tvanfo);
-    return anfo;
-  }
-  static void Fagfordl(uint32_t anfo, uint32_t akti, uint32_t skfa, Dato fra, Dato til, float enheder) {
-    FagfordlRec f{};
-    f.Status = 10;
-    f.anfo_id = anfo;
-    f.akti_id = akti;
-    f.skfa_id = skfa;
-    f.Fradato = fra;
-    f.Tildato = til;
-    f.Lektionsenheder = enheder;
-    Rec<SkfaRec>(tvskfa, skfa)->forste_fagfordl = Ny(tdfagfordl, tvfagfordl, f);
-  }
-
-  struct Del {
-    uint32_t akti, anfo, rol, loka, lokrol;
-  };
-  // One event; its rows carry the subject, 60 minutes to the hour.
-  static void Beg(Uge uge, uint8_t dag, uint8_t lektion, float std, uint32_t skfa, std::initializer_list<Del> dele,
-                  Klokkeslaet start = 800, Klokkeslaet slut = 845) {
-    TabVar *b = SkemabegBucket(uge);
-    ASSERT_NE(b, nullptr);
-    uint32_t forste = 0;
-    for (const Del &d : dele) {
-      b->FoersteLedige = b->wRecCnt;
-      const uint32_t n = NewRec(&tdske, b);
-      SkeRec *s = reinterpret_cast<SkeRec *>(GetRec(&tdske, b, n));
-      if (!forste) forste = n;
-      s->id = 900000 + uge % 100 * 1000 + forste;
-      s->Status = SKE_EGEN;
-      s->akti_id = d.akti;
-      s->anfo_id = d.anfo;
-      s->skemarol_id = d.rol;
-      s->Minutnorm = d.anfo ? 60.0f : 0.0f;
-      s->loka_id = d.loka;
-      s->lokrolle_id = d.lokrol;
-      s->skfa_id = skfa;
-      s->Dag = dag;
-      s->Lektion = lektion;
-      s->Starttid = start;
-      s->Sluttid = slut;
-      s->Antal_std_lektioner = std;
-      s->Forste = forste;
-    }
-  }
-
   // ---- the panes
 
   static std::string Celle(StamWS *ws, int rude, uint32_t raekke, uint32_t felt, uint32_t bredde,
@@ -204,7 +60,7 @@ class StamTalTest : public RelTest {
     std::memset(t, ' ', kSwitchMaksTegn);
     t[kSwitchMaksTegn] = '\0';
     uint8_t farve = 16;
-    if (!StamKrog.CelleTekst || !StamKrog.CelleTekst(ws, rude, raekke, &sf, t, &farve)) return "<ingen>";
+    if (!StamTalCelleTekst(ws, rude, raekke, &sf, t, &farve)) return "<ingen>";
     if (pFarve) *pFarve = farve;
     return std::string(t, bredde);
   }

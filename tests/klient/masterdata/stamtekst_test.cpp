@@ -43,13 +43,10 @@ class StamTekstTest : public RelTest {
   void SetUp() override {
     RelTest::SetUp();
     ASSERT_TRUE(RegistrerStamKlasse(0));
-    StamTeksterIndsaet();
-    StamTalIndsaet();
     GlobalIndstillinger.normsystem = 0;
   }
   void TearDown() override {
     FreeMedPer();
-    StamKrog = StamKroge{};
     GlobalIndstillinger.normsystem = 0;
     RelTest::TearDown();
   }

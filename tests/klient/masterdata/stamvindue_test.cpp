@@ -8,7 +8,7 @@
 #include "../ui/switch_fixture.h"
 #include "NYBUTTON.h"
 #include "STAMOPL.h"
-#include "relmatrix_support.h"
+#include "stam_skole.h"
 
 namespace {
 
@@ -35,43 +35,12 @@ LRESULT CALLBACK EjerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-// Rows the test places in the list panes, as the lists' builder would.
-struct Raekker {
-  std::vector<uint32_t> rude[kStamRuder];
-};
-Raekker &Placerede() {
-  static Raekker r;
-  return r;
-}
-void PlacerRaekker(StamWS *ws) {
-  for (int p = STAM_FOCUS_TIMER; p <= STAM_FOCUS_INS; ++p) {
-    StamRude &d = ws->DWnd[p];
-    const std::vector<uint32_t> &v = Placerede().rude[p];
-    std::free(d.ObjTab);
-    d.ObjTab = StamNyObjTab(p, static_cast<uint32_t>(v.size()));
-    std::copy(v.begin(), v.end(), d.ObjTab + 1);
-    d.ObjTabAntal = static_cast<uint32_t>(v.size());
-    if (p == STAM_FOCUS_SKFA) {
-      std::free(d.SkfaSumTab);
-      d.SkfaSumTab = StamNySkfaSumTab(d.ObjTabAntal);
-      for (uint32_t i = 1; i <= d.ObjTabAntal; ++i) d.SkfaSumTab[i] = SkfaSum{d.ObjTab[i], static_cast<int32_t>(i), 0, 0, 0};
-    }
-  }
-}
-
-class StamTest : public RelTest {
+class StamTest : public StamSkoleTest {
  protected:
   void SetUp() override {
-    RelTest::SetUp();
-    ASSERT_TRUE(RegistrerStamKlasse(0));
+    StamSkoleTest::SetUp();
     SetWindowLongPtrA(desktop, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DesktopMedTaster));
     wfb_test::Registrer("StamEjer", EjerProc, 0);
-    StamKrog = StamKroge{};
-    Placerede() = Raekker{};
-  }
-  void TearDown() override {
-    StamKrog = StamKroge{};
-    RelTest::TearDown();
   }
 
  public:
@@ -122,6 +91,48 @@ class StamTest : public RelTest {
     a.Gruppe = 1;
     predtest::Tekst(a.Loebenummer, "1");
     return predtest::Ny(tdanfo, tvanfo, a);
+  }
+  // What the activity's panes list, made in the tables the window's
+  // figures read. Subjects: n subjects related to the activity.
+  static std::vector<uint32_t> Fagrelationer(uint32_t akti, uint32_t n) {
+    std::vector<uint32_t> fag;
+    char navn[8];
+    for (uint32_t i = 1; i <= n; ++i) {
+      std::snprintf(navn, sizeof navn, "F%02u", i);
+      fag.push_back(Fag(navn));
+      Skph(akti, fag.back(), 1);
+    }
+    return fag;
+  }
+  // Counts: an event of the activity this week with a teacher in each of n
+  // roles of their own names, so the pane lists its two totals and n roles.
+  static void Rolletal(uint32_t akti, uint32_t n) {
+    char navn[8];
+    for (uint32_t i = 1; i <= n; ++i) {
+      std::snprintf(navn, sizeof navn, "R%u", i);
+      const uint32_t rolle = Rolle(navn);
+      const uint32_t anfo = Ansat(600 + i, navn, {{20240801, 20250731}});
+      Beg(kIdagUge, static_cast<uint8_t>(i), 1, 1, 0, {{akti, 0, 0, 0, 0}, {0, anfo, rolle, 0, 0}});
+    }
+    BuildMedPer();
+  }
+  // Schedulers: n other installations that hold rights to the activity.
+  static std::vector<uint32_t> Skemalaeggere(uint32_t akti, uint32_t n) {
+    std::vector<uint32_t> ins;
+    for (uint32_t i = 1; i <= n; ++i) {
+      InsRec r{};
+      r.Status = 10;
+      r.Tavonr = static_cast<int32_t>(kEgenIns + i);
+      Tekst(r.Navn, "Anden");
+      ins.push_back(Ny(tdins, tvins, r));
+      RetRec ret{};
+      ret.Status = 10;
+      ret.Tavonr = r.Tavonr;
+      ret.Art = 'H';
+      ret.Id = Rec<AktiRec>(tvakti, akti)->id;
+      Ny(tdret, tvret, ret);
+    }
+    return ins;
   }
   // The body texts drawn since the log was cleared, by pane.
   static std::set<int> TegnedeRuder(HWND h) {
@@ -243,12 +254,13 @@ TEST_F(StamVindueTaster, StepsThroughTheObjectsAndKeepsTheLastOnDown) {
 
 TEST_F(StamVindueTaster, TabCyclesThePanesAndRepaintsTheTwo) {
   Skole(2, 0);
-  Placerede().rude[STAM_FOCUS_TIMER] = {1, 2};
-  Placerede().rude[STAM_FOCUS_SKFA] = {Skfa("DA", "Dansk")};
-  Placerede().rude[STAM_FOCUS_INS] = {};
-  StamKrog.ByggLister = PlacerRaekker;
+  Rolletal(akti[0], 1);
+  Fagrelationer(akti[0], 1);
   HWND h = Aabn('K');
   StamWS *ws = Ws(h);
+  ASSERT_EQ(ws->DWnd[STAM_FOCUS_TIMER].ObjTabAntal, 3u);
+  ASSERT_EQ(ws->DWnd[STAM_FOCUS_SKFA].ObjTabAntal, 1u);
+  ASSERT_EQ(ws->DWnd[STAM_FOCUS_INS].ObjTabAntal, 0u);
   const uint32_t frem[] = {1, 2, 3, 0, 1};
   uint32_t forrige = 0;
   for (uint32_t f : frem) {
@@ -271,12 +283,10 @@ TEST_F(StamVindueTaster, TabCyclesThePanesAndRepaintsTheTwo) {
 
 TEST_F(StamVindueTaster, TheArrowsMoveTheFocusedPanesCursor) {
   Skole(1, 0);
-  std::vector<uint32_t> rek;
-  for (uint32_t i = 1; i <= 40; ++i) rek.push_back(i);
-  Placerede().rude[STAM_FOCUS_SKFA] = rek;
-  StamKrog.ByggLister = PlacerRaekker;
+  Fagrelationer(akti[0], 40);
   HWND h = Aabn('K');
   StamWS *ws = Ws(h);
+  ASSERT_EQ(ws->DWnd[STAM_FOCUS_SKFA].ObjTabAntal, 40u);
   Tast(VK_TAB);
   Tast(VK_TAB);
   ASSERT_EQ(ws->Fokus, static_cast<uint32_t>(STAM_FOCUS_SKFA));
@@ -322,13 +332,11 @@ TEST_F(StamVindueTaster, TheArrowsMoveTheFocusedPanesCursor) {
 
 TEST_F(StamVindueTaster, TheWheelScrollsTheFocusedListTwoLinesANotch) {
   Skole(1, 0);
-  std::vector<uint32_t> rek;
-  for (uint32_t i = 1; i <= 60; ++i) rek.push_back(i);
-  Placerede().rude[STAM_FOCUS_SKFA] = rek;
-  StamKrog.ByggLister = PlacerRaekker;
+  Fagrelationer(akti[0], 60);
   HWND h = Aabn('K');
   StamWS *ws = Ws(h);
   const StamRude &d = ws->DWnd[STAM_FOCUS_SKFA];
+  ASSERT_EQ(d.ObjTabAntal, 60u);
   // The header has no scroll bar: the wheel does nothing there.
   SendMessageA(h, ENS_HJUL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
   EXPECT_EQ(d.ScrollY, 0u);
@@ -393,13 +401,12 @@ class StamVindueKlik : public StamTest {};
 
 TEST_F(StamVindueKlik, AClickInAPaneBodyFocusesItAndPutsTheCursorOnTheRow) {
   Skole(2, 0);
-  std::vector<uint32_t> rek;
-  for (uint32_t i = 1; i <= 5; ++i) rek.push_back(i);
-  Placerede().rude[STAM_FOCUS_TIMER] = rek;
-  Placerede().rude[STAM_FOCUS_INS] = {1, 2, 3};
-  StamKrog.ByggLister = PlacerRaekker;
+  Rolletal(akti[0], 3);
+  Skemalaeggere(akti[0], 3);
   HWND h = Aabn('K');
   StamWS *ws = Ws(h);
+  ASSERT_EQ(ws->DWnd[STAM_FOCUS_TIMER].ObjTabAntal, 5u);
+  ASSERT_EQ(ws->DWnd[STAM_FOCUS_INS].ObjTabAntal, 3u);
   struct Tilfaelde {
     const char *navn;
     int rude;
@@ -429,16 +436,17 @@ TEST_F(StamVindueKlik, AClickInAPaneBodyFocusesItAndPutsTheCursorOnTheRow) {
     return tavo::test::WindowPixel(ws->DWnd[rude].hwndKrop, 1, raekke * 13 + 6);
   };
   ASSERT_NE(FarveTab[1], FarveTab[30]);
+  ASSERT_NE(FarveTab[32], FarveTab[30]);
   EXPECT_EQ(farve(STAM_FOCUS_TIMER, 0), FarveTab[1]);
-  EXPECT_EQ(farve(STAM_FOCUS_TIMER, 1), FarveTab[30]);
+  // The second row, a total, keeps the totals' colour.
+  EXPECT_EQ(farve(STAM_FOCUS_TIMER, 1), FarveTab[32]);
   EXPECT_EQ(ws->DWnd[STAM_FOCUS_INS].PosY.Aktuel, 3u);
   EXPECT_EQ(farve(STAM_FOCUS_INS, 2), FarveTab[30]);
 }
 
 TEST_F(StamVindueKlik, AClickOnAnInactiveWindowAsksTheDesktopFirst) {
   Skole(2, 0);
-  Placerede().rude[STAM_FOCUS_TIMER] = {1, 2, 3};
-  StamKrog.ByggLister = PlacerRaekker;
+  Rolletal(akti[0], 1);
   HWND a = Aabn('K');
   HWND b = Aabn('K');
   StamWS *wa = Ws(a);
@@ -540,13 +548,14 @@ TEST_F(StamVindueSortering, AHeaderButtonSortsTheSubjectsAndShowsItsMark) {
   const uint32_t da = Skfa("DA", "Dansk");
   const uint32_t en = Skfa("EN", "Engelsk");
   const uint32_t ae = Skfa("AE", "Ærø");
-  Placerede().rude[STAM_FOCUS_SKFA] = {ma, da, ae, en};
-  StamKrog.ByggLister = PlacerRaekker;
+  for (uint32_t f : {ma, da, ae, en}) Skph(akti[0], f, 1);
   HWND h = Aabn('K');
   StamWS *ws = Ws(h);
   StamRude &d = ws->DWnd[STAM_FOCUS_SKFA];
   ASSERT_GE(d.KnapAntal, 2u);
-  d.PosY.Aktuel = 2;  // on Dansk
+  ASSERT_EQ(d.ObjTabAntal, 4u);
+  d.PosY.Aktuel = FindObjIdx(d.ObjTab, d.ObjTabAntal, da);  // on Dansk
+  ASSERT_NE(d.PosY.Aktuel, 0u);
   const auto mark = [&](uint32_t i) { return reinterpret_cast<uintptr_t>(Knap(h, i)->pictureName); };
 
   KlikKnap(h, 1);  // Betegnelse
@@ -570,15 +579,15 @@ TEST_F(StamVindueSortering, AHeaderButtonSortsTheSubjectsAndShowsItsMark) {
 
 TEST_F(StamVindueSortering, OnlyTheSubjectsButtonsSort) {
   Skole(1, 0);
-  Placerede().rude[STAM_FOCUS_INS] = {1, 2};
-  StamKrog.ByggLister = PlacerRaekker;
+  const std::vector<uint32_t> andre = Skemalaeggere(akti[0], 2);
   HWND h = Aabn('K');
   const StamRude &ins = Ws(h)->DWnd[STAM_FOCUS_INS];
   ASSERT_GE(ins.KnapAntal, 1u);
+  ASSERT_EQ(std::vector<uint32_t>(ins.ObjTab + 1, ins.ObjTab + 1 + ins.ObjTabAntal), andre);
   RECT r;
   GetClientRect(ins.Knapper[0], &r);
   Klik(ins.Knapper[0], r.right / 2, r.bottom / 2);
-  EXPECT_EQ(std::vector<uint32_t>(ins.ObjTab + 1, ins.ObjTab + 3), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(std::vector<uint32_t>(ins.ObjTab + 1, ins.ObjTab + 1 + ins.ObjTabAntal), andre);
   EXPECT_EQ(reinterpret_cast<const BWS *>(GetWindowLongPtrA(ins.Knapper[0], GWLP_USERDATA))->pictureName, nullptr);
   EXPECT_EQ(+ObjSwitchLayout(kStamSkfaArt, kStamSkfaBogstav, 0)->SortFelt, 0u);
 }
@@ -700,9 +709,9 @@ TEST_F(StamVindueTekster, LabelsAndBlankCellsOfTheHeader) {
   EXPECT_EQ(std::strlen(tekst), kSwitchMaksTegn);
   StamItemTekst(ws, kStamHovedArt, 999, 12, tekst);
   EXPECT_EQ(std::string(tekst).find_first_not_of(' '), std::string::npos);
-  // A value item without its provider stays blank.
+  // A value item shows the object's value, cut to its field.
   StamItemTekst(ws, kStamHovedArt, 2, 12, tekst);
-  EXPECT_EQ(std::string(tekst).find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(std::string(tekst, 14), "H01           ");
   // The header draws its labels.
   tavo::test::ClearDrawnTexts();
   SendMessageA(h, STAM_TEGN_ALT, 0, 0);
@@ -742,12 +751,18 @@ TEST_F(StamVindueTekster, TheFieldSwitchReaderTakesTheWindowsItemCodes) {
 class StamVindueBillede : public StamTest {};
 
 TEST_F(StamVindueBillede, AnEmployeesWindow) {
-  Medarbejder("ABC", "Anna Berg");
-  Medarbejder("DEF", "Dorte Friis");
-  Placerede().rude[STAM_FOCUS_SKFA] = {Skfa("DA", "Dansk"), Skfa("MA", "Matematik")};
-  StamKrog.ByggLister = PlacerRaekker;
+  // Anna teaches two subjects this week.
+  const uint32_t anna = Ansat(501, "ABC", {{20240801, 20250731}});
+  Ansat(502, "DEF", {{20240801, 20250731}});
+  const uint32_t hold = Akti(11, "H1"), rolle = Rolle("U");
+  Beg(kIdagUge, 1, 1, 1, Skfa("DA", "Dansk"), {{hold, 0, 0, 0, 0}, {0, anna, rolle, 0, 0}});
+  Beg(kIdagUge, 2, 1, 1, Skfa("MA", "Matematik"), {{hold, 0, 0, 0, 0}, {0, anna, rolle, 0, 0}});
+  BuildMedPer();
+  Sorter();
+  tvanfo.AktuelRec = anna;
   HWND h = Aabn('M');
   ASSERT_NE(h, static_cast<HWND>(0));
+  ASSERT_EQ(Ws(h)->DWnd[STAM_FOCUS_SKFA].ObjTabAntal, 2u);
   const std::string sti = (rod / "stamvindue_medarbejder.png").string();
   EXPECT_TRUE(tavo::test::SaveWindowPng(h, sti.c_str()));
   if (const char *ud = std::getenv("TAVO_SNAPSHOT_DIR")) {

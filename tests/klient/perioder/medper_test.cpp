@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "../data/pred_tabeller.h"
+#include "opg_aftale.h"
 #include "DATO.h"
 #include "INDSTIL.h"
 #include "MEDPER.h"
@@ -68,27 +69,14 @@ class MedPerTest : public ::testing::Test {
     float norm;
   };
   uint32_t NyKalender(std::vector<OpgperData> perioder) {
-    OpgkalRec k{};
-    k.id = ++id;
-    k.Status = 10;
-    const uint32_t kal = Ny(tdopgkal, tvopgkal, k);
-    uint32_t forrige = 0;
+    const uint32_t kalId = ++id;
+    std::vector<OpgperRec> ops;
     for (const OpgperData &d : perioder) {
-      OpgperRec o{};
-      o.id = ++id;
-      o.Status = 10;
-      o.opgkal_id = kal;
-      o.Fradato = d.fra;
-      o.Tildato = d.til;
-      o.Norm = d.norm;
-      const uint32_t n = Ny(tdopgper, tvopgper, o);
-      if (forrige)
-        Rec<OpgperRec>(tvopgper, forrige)->neste_opgper = n;
-      else
-        Rec<OpgkalRec>(tvopgkal, kal)->forste_opgper = n;
-      foersteOpgper = forrige ? foersteOpgper : n;
-      forrige = n;
+      ops.push_back(Opg(d.fra, d.til, d.norm));
+      ops.back().id = ++id;
     }
+    const uint32_t kal = OpgKalender(ops, kalId);
+    if (!ops.empty()) foersteOpgper = Rec<OpgkalRec>(tvopgkal, kal)->forste_opgper;
     return kal;
   }
   uint32_t NyAraf(uint32_t kal, std::vector<std::pair<Dato, Dato>> terminer = {}) {

@@ -18,10 +18,11 @@ inline OpgperRec Opg(Dato fra, Dato til, float norm) {
   return o;
 }
 
-// An agreement on a calendar of the periods given, in order; its record.
-inline uint32_t OpgAftale(const std::vector<OpgperRec> &perioder) {
+// An accounting calendar (with that id) of the periods given, live and
+// chained in order; its record.
+inline uint32_t OpgKalender(const std::vector<OpgperRec> &perioder, uint32_t id = 0) {
   OpgkalRec k{};
-  k.id = 2;
+  k.id = id;
   k.Status = 10;
   const uint32_t kal = Ny(tdopgkal, tvopgkal, k);
   uint32_t forrige = 0;
@@ -35,6 +36,12 @@ inline uint32_t OpgAftale(const std::vector<OpgperRec> &perioder) {
       Rec<OpgkalRec>(tvopgkal, kal)->forste_opgper = n;
     forrige = n;
   }
+  return kal;
+}
+
+// An agreement on a calendar of the periods given, in order; its record.
+inline uint32_t OpgAftale(const std::vector<OpgperRec> &perioder) {
+  const uint32_t kal = OpgKalender(perioder, 2);
   ArafRec r{};
   r.id = 3;
   r.Status = 10;

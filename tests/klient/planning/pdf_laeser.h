@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "../../barn.h"
 
 namespace pdftest {
 
@@ -26,15 +29,8 @@ inline std::string Citer(const std::string &s) {
 }
 
 inline Udfald Koer(const std::string &kommando) {
-  Udfald u;
-  FILE *p = popen((kommando + " 2>&1").c_str(), "r");
-  if (!p) return u;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) u.ud.append(buf, n);
-  const int status = pclose(p);
-  u.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return u;
+  barn::Udfald b = barn::Kommando(kommando + " 2>&1");
+  return {b.kode, std::move(b.data)};
 }
 
 inline int Sider(const std::filesystem::path &pdf) {

@@ -19,6 +19,7 @@
 #include "FF_GRUPPE.h"
 #include "FF_PlanIndtast.h"
 #include "FF_PlanRec.h"
+#include "ImpTimoak.h"
 #include "MEDPER.h"
 #include "TABREG.h"
 #include "TALTAB.h"
@@ -886,20 +887,27 @@ TEST_F(PlanIndtastFjern, AktivitetFjernesMedRaekkerOgMedlemskab) {
 }
 
 TEST_F(PlanIndtastFjern, MedarbejderensRaekkerOgAakrel) {
-  // The posted hours of the pair, as the postings module would answer.
-  static int32_t posteret = 0;
-  static std::vector<std::tuple<uint32_t, uint32_t, uint8_t>> aakrel;
-  const TimoakKroge gemt = TimoakKrog;
-  TimoakKrog.SumTimoak = [](uint32_t, uint32_t) { return posteret; };
-  TimoakKrog.SetAakrel = [](uint32_t a, uint32_t m, uint8_t s) { aakrel.emplace_back(a, m, s); };
+  // The statuses of the relations: the pair's (record 1) and another
+  // employee's on the activity (record 2).
+  const auto aakrel = [] {
+    std::vector<uint8_t> v;
+    for (uint32_t r = 1; r < tvaakrel.wRecCnt; ++r) v.push_back(Rec<AakrelRec>(tvaakrel, r)->Status);
+    return v;
+  };
   struct Tilfaelde {
     int32_t posteret;
     bool nulstilles;
   };
   for (const Tilfaelde t : {Tilfaelde{0, true}, Tilfaelde{250, false}}) {
     SCOPED_TRACE(t.posteret);
-    posteret = t.posteret;
-    aakrel.clear();
+    // The hours posted on the pair, in a month both records share.
+    TomTimoak();
+    if (t.posteret) {
+      ASSERT_NE(AddTimoak('A', 0, 0, 64, 0, akti, anfo2, 20240910, t.posteret, 0), nullptr);
+    }
+    FrigivAakrel();
+    AddAakrel(akti, anfo2, 10);
+    AddAakrel(akti, anfo, 10);
     const uint32_t opgHoved = Gemt(Raekke(PLAN_OPG_AKTI, akti, 0, 0));
     const uint32_t opg = Gemt(Raekke(PLAN_OPG_TIMER, akti, 0, anfo2));
     const uint32_t rec = R(opg).GrundRec;
@@ -907,12 +915,7 @@ TEST_F(PlanIndtastFjern, MedarbejderensRaekkerOgAakrel) {
     ASSERT_TRUE(FjernMedarbejder(&plan, gruppe, anfo2, opg, true));
     EXPECT_EQ(plan.ObjTypeTab[opg], 0u);
     EXPECT_FALSE(GrundIBrug(rec));
-    if (t.nulstilles) {
-      ASSERT_EQ(aakrel.size(), 1u);
-      EXPECT_EQ(aakrel[0], std::make_tuple(akti, anfo2, uint8_t{0}));
-    } else {
-      EXPECT_TRUE(aakrel.empty());
-    }
+    EXPECT_EQ(aakrel(), (std::vector<uint8_t>{uint8_t(t.nulstilles ? 0 : 10), 10}));
     // No hours row with an employee is left: the activity's task heading
     // goes the same way when it is removed.
     const uint32_t opg2 = Gemt(Raekke(PLAN_OPG_TIMER, akti, 0, anfo2));
@@ -921,7 +924,6 @@ TEST_F(PlanIndtastFjern, MedarbejderensRaekkerOgAakrel) {
     EXPECT_EQ(plan.ObjTypeTab[opg2], 0u);
     EXPECT_EQ(plan.ObjTypeTab[opgHoved], 0u);
   }
-  TimoakKrog = gemt;
   EXPECT_TRUE(tavo::test::MessageBoxesShown().empty());
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../barn.h"
 #include "FF_PlanFyld.h"
 #include "PlanTraadPulje.h"
 
@@ -48,6 +49,39 @@ TEST(PlanTraadPulje, EnStartetPartiVentesPaaOgKoererEnGang) {
   for (PlanParti &p : partier) VentPaaPlanParti(&p);
   VentPaaPlanParti(&partier[0]);
   EXPECT_EQ(koersler.load(), 16);
+}
+
+// Before a fork: a kept thread busy with a part is waited for like any
+// running thread, and once it rests a forked child runs passes of its own
+// (the kept threads did not come along).
+TEST(PlanTraadPulje, EnTraadMidtIEnDelVentesPaaFoerEnForkOgBarnetHarEgneTraade) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor: no kept thread";
+  struct Del {
+    std::atomic<bool> begyndt{false}, videre{false};
+  } del;
+  PlanParti p;
+  StartPlanParti(&p, 2,
+                 [](void *c, size_t) {
+                   auto *d = static_cast<Del *>(c);
+                   d->begyndt = true;
+                   while (!d->videre) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                 },
+                 &del);
+  for (int i = 0; i < 10000 && !del.begyndt; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(del.begyndt) << "no kept thread took the part";
+  EXPECT_EQ(tavo::VentPaaTraadene(100), 1u);
+  del.videre = true;
+  VentPaaPlanParti(&p);
+  const barn::Udfald u = barn::Koer(
+      [](int) {
+        std::vector<std::atomic<int>> koersler(8);
+        PaaPlanTraade(koersler.size(), [&](size_t i) { ++koersler[i]; });
+        for (const auto &n : koersler)
+          if (n.load() != 1) return 1;
+        return 0;
+      },
+      std::chrono::seconds(60));
+  EXPECT_EQ(u.kode, 0) << u.fejl;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "../../barn.h"
 #include "DATO.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
@@ -44,14 +45,10 @@ class DeltMappe : public OpstartTest {
   // school's group, umask 022), in a process of its own. What went wrong,
   // or empty.
   std::string KoerSom(uid_t bruger, const std::string &ventet, const std::string &ny) {
-    int roer[2];
-    if (pipe(roer) != 0) return "pipe";
     const uint8_t insnr = static_cast<uint8_t>(GetPrivateProfileIntA("global", "insnr", 0, Ini().c_str()));
     const uint32_t fra = GetPrivateProfileIntA("global", "fradato", 0, Ini().c_str());
     const uint32_t til = GetPrivateProfileIntA("global", "tildato", 0, Ini().c_str());
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(roer[0]);
+    const barn::Udfald u = barn::Koer([&](int ud) {
       std::string fejl;
       const gid_t grupper[] = {static_cast<gid_t>(bruger), kSkolen};
       if (setgroups(2, grupper) != 0 || setgid(bruger) != 0 || setuid(bruger) != 0) fejl = "no such user";
@@ -70,19 +67,11 @@ class DeltMappe : public OpstartTest {
         if (Luk() != 0) fejl += " the close failed";
       }
       for (const auto &b : Bokse()) fejl += " box " + b;
-      (void)!write(roer[1], fejl.data(), fejl.size());
-      close(roer[1]);
-      _exit(0);
-    }
-    close(roer[1]);
-    std::string svar;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(roer[0], buf, sizeof buf)) > 0) svar.append(buf, static_cast<size_t>(n));
-    close(roer[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) svar += " the run did not end normally";
+      (void)!write(ud, fejl.data(), fejl.size());
+      return 0;
+    });
+    std::string svar = u.data;
+    if (u.kode != 0) svar += " the run did not end normally " + u.fejl;
     return svar;
   }
 };

@@ -37,12 +37,8 @@
 #include "RECPRED.h"
 #include "RETTID.h"
 #include "RINGTID.h"
-#include "RELMATRIX.h"
 #include "ROLLEFORSLAG.h"
 #include "SkfaLokaRel.h"
-#include "STAMOPL.h"
-#include "STAMTAL.h"
-#include "STAMTEKST.h"
 #include "STATUSBAR.h"
 #include "TIMOAK.h"
 #include "VEDLIGE.h"
@@ -76,58 +72,33 @@ const std::vector<KrogSlot> &KrogTabel() {
       NAVNGIVET(GensendKrog, SaetLektionsTider, SaetLektionsTider),
       NAVNGIVET(GensendKrog, AddBegivenhed, AddGensendBegivenhed),
       UDFYLDT(GensendKrog, SendTilAlleVinduer, "SendTilAlleVinduer, no exception"),
-      NAVNGIVET(GensendKrog, AllokerTalTab, AllokerTalTab),
-      NAVNGIVET(TimoakKrog, AddTimoak, AddTimoakOgTael),
-      UDFYLDT(TimoakKrog, SetAakrel, "SetAakrel"),
-      NAVNGIVET(TimoakKrog, SumTimoak, SumTimoak),
       UDFYLDT(TimoakKrog, SendTilAlleVinduer, "SendTilAlleVinduer, no exception"),
       NAVNGIVET(VedligeKrog, FrigivAakrel, FrigivAakrel),
       NAVNGIVET(VedligeKrog, AddAakrel, AddAakrel),
       NAVNGIVET(VedligeKrog, AakrelAntal, AakrelAntal),
       NAVNGIVET(VedligeKrog, CleanupAakrel, CleanupAakrel),
       NAVNGIVET(VedligeKrog, FjernAktiFraSkema, FjernAktiFraSkema),
-      UDFYLDT(AktiChkKrog, Advarsel, "an exclamation message box"),
       NAVNGIVET(AktiChkKrog, TidspostCheck, WebConnectTidspostCheck),
       NAVNGIVET(ObjFeltKrog, HentDifValg, HentDifValg),
       NAVNGIVET(ObjFeltKrog, KolonneUgedag, KolonneUgedag),
       NAVNGIVET(PlanMutexKrog, Sluppet, StartVentendeOptaelling),
       // The window framework.
       UDFYLDT(GrupperKrog, BegivenhedsArt, "AktuelAVS.Art"),
-      NAVNGIVET(VinduesKrog, ForHvertElement, ForHvertElement),
-      NAVNGIVET(VinduesKrog, CloseAllElements, CloseAllElements),
       UDFYLDT(VinduesKrog, NulstilGenaabning, "gendanneVinduer = 0"),
       UDFYLDT(EnsKrog, OpretStatusBar, "CreateStatusBar"),
       // The shell's base.
       NAVNGIVET(IndstilKrog, WebNewsCheck, WebNewsCheck),
       // The exchange.
       NAVNGIVET(BehandlDataKrog, LaesRolleForslag, LaesRolleForslag),
-      NAVNGIVET(BehandlDataKrog, CreateRingeGrupper, CreateRingeGrupper),
       NAVNGIVET(BehandlDataKrog, LoadSkphIni, LoadSkphIni),
       NAVNGIVET(ImportDataKrog, ResetAllData, ResetAllData),
       NAVNGIVET(ImportDataKrog, CountFaellesElever, CountFaellesElever),
-      // The master data.
-      UDFYLDT(RelMatrixKrog, RelPlanGruppe, "the Plan's AktPlanGruppe"),
-      UDFYLDT(SkfaLokaRelKrog, FindGrundAktiRow, "FindAktiRaekke on the Plan"),
-      NAVNGIVET(StamKrog, ByggLister, StamTalByggLister),
-      NAVNGIVET(StamKrog, VaerdiTekst, StamVaerdiTekst),
-      NAVNGIVET(StamKrog, CelleTekst, StamTalCelleTekst),
-      NAVNGIVET(StamKrog, TegnNoegletal, StamTalTegnNoegletal),
-      NAVNGIVET(StamKrog, TegnRamme, TegnStamRamme),
-      NAVNGIVET(StamKrog, TegnKaption, TegnStamKaption),
-      NAVNGIVET(StamKrog, EfterSkfaSort, StamTalEfterSkfaSort),
-      NAVNGIVET(StamKrog, OmListeTegning, StamTalOmListeTegning),
-      NAVNGIVET(StamKrog, Frigiv, StamTalFrigiv),
       // The schedule.
-      UDFYLDT(GemBegKrog, DagsNorm, "GetDagsNorm in minutes"),
       NAVNGIVET(BrikIndKrog, Gem, GemHook),
       NAVNGIVET(BrikIndKrog, ListeTast, BrikValgTast),
-      NAVNGIVET(BrikIndKrog, Tid, RetTidKnap),
       NAVNGIVET(BrikIndKrog, Bem, BemaerkningDialog),
-      NAVNGIVET(BrikIndKrog, DagsTider, DagsTider),
-      NAVNGIVET(GemBegKrog, VisLog, ShowLogFile),
       // The students.
       UDFYLDT(ElevSkaermKrog, OpstilIgen, "HentSkaerm of the shown screen, else MainMenuCommand 40248"),
-      NAVNGIVET(EpImportKrog, EpEfterImport, EpEfterImport),
   };
   return t;
 }

@@ -2,6 +2,7 @@
 // the test process on a small school: what a run leaves while it goes on
 // and after it, the refused starts that change nothing, and the log of a
 // data folder's first start.
+#include "../../barn.h"
 #include "opstart_support.h"
 #include "win/prsht.h"
 
@@ -507,35 +508,22 @@ TEST_F(NedlukningTest, SigtermAndSighupEndTheSessionWithItsSave) {
   for (int signal : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
     const std::string navn = signal == SIGTERM ? "Slut ved TERM" : "Slut ved HUP";
-    int roer[2];
-    ASSERT_EQ(pipe(roer), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(roer[0]);
-      if (Start() != kOpstartFortsaet) _exit(20);
+    barn::Barn b([&](int ud) {
+      if (Start() != kOpstartFortsaet) return 20;
       GlobalIndstillinger.autogem = 1;
       auto *akti = reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, 1));
       std::snprintf(akti->Aktivitet, sizeof akti->Aktivitet, "%s", navn.c_str());
       SetRecStatus(&tdakti, &tvakti, 1, akti->Status);
-      (void)!write(roer[1], "k", 1);
-      close(roer[1]);
-      _exit(Nedluk(KoerBeskedLoekke()));
-    }
-    close(roer[1]);
-    char c = 0;
-    ASSERT_EQ(read(roer[0], &c, 1), 1) << "the child did not start";
-    close(roer[0]);
+      (void)!write(ud, "k", 1);
+      return Nedluk(KoerBeskedLoekke());
+    });
+    ASSERT_EQ(b.Laes(1), "k") << "the child did not start " << b.Fejl();
     ASSERT_TRUE(fs::exists(Laasefil()));
-    kill(pid, signal);
-    int status = 0;
-    for (int i = 0; i < 6000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      FAIL() << "the program did not end";
-    }
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    kill(b.Pid(), signal);
+    const barn::Udfald u = b.Vent(std::chrono::seconds(60));
+    if (!u.fejl.empty()) FAIL() << "the program did not end " << u.fejl;
+    ASSERT_NE(u.kode, -1) << "ended by signal " << u.signal;
+    EXPECT_EQ(u.kode, 0);
     EXPECT_TRUE(Indeholder(Laes(Data() / "data" / "akti.DAT"), navn));
     EXPECT_FALSE(fs::exists(Laasefil()));
   }

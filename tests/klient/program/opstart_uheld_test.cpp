@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "../../barn.h"
 #include "GEMNING.h"
 #include "opstart_support.h"
 #include "tavo/test_dialog.h"
@@ -58,30 +60,36 @@ class OpstartUheld : public OpstartTest {
 // saved the school's data as that run saw them; a pipe would have kept the
 // start waiting for good; a link would have made a file wherever it points.
 TEST_F(OpstartUheld, WhatCannotBeReadStopsTheStartBeforeItWrites) {
+  static constexpr char kUlaeselig[] =
+      "Fejl i data filerne. Filen kan ikke læses.\n\nFil: %s\nFejl: Adgang nægtet. (5)\n\nKontakt TAVO-support!";
+  static constexpr char kIkkeFil[] =
+      "Fejl i data filerne.\n\nFilen\n%s\ner ikke en almindelig fil (men en mappe, et link, en kanal eller en "
+      "enhed), så programmet hverken læser eller skriver den.\n\nFlyt den ud af datamappen, eller slet den, og prøv "
+      "så igen.";
   const struct {
     const char *hvad;
     std::function<void(OpstartUheld &)> plant;
     const char *navn;  // below the data folder; null: the settings file
-    DWORD fejl;
+    const char *boks;  // the box's text, %s the file's path
     bool andenBruger;  // read permission is a matter for users other than root
   } tabel[] = {
       {"the settings file without read permission", [](OpstartUheld &t) { chmod(t.Ini().c_str(), 0200); }, nullptr,
-       ERROR_ACCESS_DENIED, true},
+       kUlaeselig, true},
       {"a folder at the settings file",
        [](OpstartUheld &t) {
          fs::remove(t.Ini());
          fs::create_directory(t.Ini());
        },
-       nullptr, ERROR_CANT_ACCESS_FILE, false},
+       nullptr, kIkkeFil, false},
       {"a FIFO at data\\as_job.dat",
        [](OpstartUheld &t) { ASSERT_EQ(mkfifo((t.Data() / "data" / "as_job.dat").c_str(), 0666), 0); },
-       "data\\as_job.dat", ERROR_CANT_ACCESS_FILE, false},
+       "data\\as_job.dat", kIkkeFil, false},
       {"a link to nothing at the save's lock file",
        [](OpstartUheld &t) { fs::create_symlink(t.Ude() / "laas", t.Data() / "gemning.laas"); }, "gemning.laas",
-       ERROR_CANT_ACCESS_FILE, false},
+       kIkkeFil, false},
       {"a link to nothing at the settings file's lock file",
        [](OpstartUheld &t) { fs::create_symlink(t.Ude() / "laas", t.Data() / "ini" / ".tavo.ini.lock"); },
-       "ini\\.tavo.ini.lock", ERROR_CANT_ACCESS_FILE, false},
+       "ini\\.tavo.ini.lock", kIkkeFil, false},
   };
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.hvad);
@@ -110,7 +118,9 @@ TEST_F(OpstartUheld, WhatCannotBeReadStopsTheStartBeforeItWrites) {
     EXPECT_EQ(kode, kDataFejlExitKode);
     if (kode == kOpstartFortsaet) Luk();
     const std::string navn = t.navn ? std::string(StiTab.szdata) + t.navn : std::string(StiTab.szini);
-    EXPECT_EQ(Bokse(), std::vector<std::string>{"OBS! Data fejl|" + UlaeseligTekst(navn.c_str(), t.fejl)});
+    char boks[2048];
+    std::snprintf(boks, sizeof boks, t.boks, navn.c_str());
+    EXPECT_EQ(Bokse(), std::vector<std::string>{std::string("OBS! Data fejl|") + boks});
     EXPECT_EQ(hwndHoved, 0u);
     EXPECT_FALSE(fs::exists(Laasefil()));
     EXPECT_FALSE(fs::exists(StartLog()));
@@ -132,48 +142,30 @@ TEST_F(OpstartUheld, TheSessionsEndDuringTheStartEndsItCleanly) {
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.hvad);
     fs::remove(StartLog());
-    int roer[2];
-    ASSERT_EQ(pipe(roer), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(roer[0]);
+    barn::Barn b([&](int ud) {
       tavo::test::StopDialogScript();
       tavo::test::StartDialogScript(60000);
       // The question stays open; the parent is told it is there. The boxes
       // before it are answered as the script answers them.
       for (int i = 0; i < 10; ++i)
-        tavo::test::AnswerNextDialog([fd = roer[1]](const tavo::test::ShownDialog &d) -> INT_PTR {
+        tavo::test::AnswerNextDialog([fd = ud](const tavo::test::ShownDialog &d) -> INT_PTR {
           if (d.caption != "OBS! Trace") return d.messageBox ? IDOK : IDCANCEL;
           (void)!write(fd, "b", 1);
           return 0;
         });
       const int kode = Start();
-      _exit(kode == kOpstartFortsaet ? 50 + Nedluk(KoerBeskedLoekke()) : kode);
-    }
-    close(roer[1]);
-    pollfd p{roer[0], POLLIN, 0};
-    char c = 0;
-    const bool kom = poll(&p, 1, 120000) == 1 && read(roer[0], &c, 1) == 1;
-    close(roer[0]);
-    if (!kom) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      FAIL() << "the question did not come";
-    }
+      return kode == kOpstartFortsaet ? 50 + Nedluk(KoerBeskedLoekke()) : kode;
+    });
+    if (b.Laes(1, std::chrono::seconds(120)) != "b") FAIL() << "the question did not come " << b.Fejl();
     ASSERT_TRUE(fs::exists(Laasefil()));
     for (int s : t.signaler) {
-      kill(pid, s);
+      kill(b.Pid(), s);
       usleep(100000);
     }
-    int status = 0;
-    for (int i = 0; i < 6000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      FAIL() << "the program did not end";
-    }
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const barn::Udfald u = b.Vent(std::chrono::seconds(60));
+    if (!u.fejl.empty()) FAIL() << "the program did not end " << u.fejl;
+    ASSERT_NE(u.kode, -1) << "ended by signal " << u.signal;
+    EXPECT_EQ(u.kode, 0);
     EXPECT_FALSE(fs::exists(Laasefil()));
     const std::string startLog = Laes(StartLog());
     ASSERT_GE(startLog.size(), 3u);

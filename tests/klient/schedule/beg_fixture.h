@@ -225,6 +225,14 @@ class BegMappe : public storetest::DataMappe {
   }
 
   std::vector<uint32_t> akti, anfo, loka;
+  // A table's next row starts from a fresh folder and fresh objects.
+  void ForfraIgen() {
+    TearDown();
+    akti.clear();
+    anfo.clear();
+    loka.clear();
+    SetUp();
+  }
   uint32_t skfa = 0, bem = 0, risy = 0, laerer = 0;
   AVS avs = TomtAVS(), avs2 = TomtAVS();
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "BYGINFO.h"
 #include "FINDREC.h"
 #include "GEMBEG.h"
+#include "LISTBOX.h"
 #include "NYBUTTON.h"
 #include "NYVALG.h"
 #include "PROGVINDUER.h"
@@ -26,6 +28,7 @@
 #include "ROLLEFORSLAG.h"
 #include "SKEBAGGRUND.h"
 #include "SKEMAVIN.h"
+#include "SWITCH.h"
 #include "TOOLTIP.h"
 #include "brikind_fixture.h"
 #include "retiddlg.h"
@@ -82,7 +85,7 @@ const char *gDele = nullptr;
 // names the parts of a change.
 LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == 1338) return reinterpret_cast<LRESULT>(gDele);
-  if (m == 1119) return 'K';
+  if (m == 1121) return 'K';
   if (m >= 1024 && m < 12000) {
     Hoerte().push_back({h, m, l});
     return 0;
@@ -111,8 +114,6 @@ class BrikIndVindue : public BrikIndMappe {
     for (HWND h : vinduer_)
       if (IsWindow(h)) DestroyWindow(h);
     BrikIndKrog.Gem = nullptr;
-    BrikIndKrog.Tid = nullptr;
-    BrikIndKrog.DagsTider = nullptr;
     for (auto &r : RolleForslagene) r = 0;
     free(blok_);
     Afslut();
@@ -302,6 +303,75 @@ TEST_F(BrikIndVindue, AChangeShowsThePanesAndTheOriginalScheduleInTheTitle) {
   DestroyWindow(stand);
 }
 
+// The content panes of a change get the width their lists want: every text
+// of a list (activity, employee, name, minutes, mark, room) is drawn whole,
+// in its column, before the next column's and inside the list's edge. The
+// layouts are those of the shipped layout file, in the list font.
+TEST_F(BrikIndVindue, AChangesPanesShowEveryValueWholeInItsColumn) {
+  const char layout48[] =
+      "[ObjectSwitchField]\n48,K,0,1,0,2,0,0,15,0,1,T,0\n48,K,0,9,0,2,0,0,12,0,0,T,0\n"
+      "48,M,0,224,0,2,0,0,9,0,1,T,0\n48,M,0,210,0,2,0,0,15,0,0,T,0\n"
+      "48,L,0,1,0,2,0,0,10,0,1,T,0\n48,L,0,9,0,2,0,0,15,0,0,T,0\n";
+  FILE *f = fmemopen(const_cast<char *>(layout48), sizeof layout48 - 1, "r");
+  int sektion = 0;
+  switch_intern::LaesLayoutFil(f, "TavoSwt.ini", &sektion);
+  fclose(f);
+  // A short school day of five days: the grid alone wants a narrow window.
+  VisningsTilstandRec gemt[kAntalVisninger];
+  memcpy(gemt, VisningsTilstand, sizeof gemt);
+  SaetVisningstider(800, 6, 5);
+  const uint32_t forste = Begivenhed(41);
+  Ret(forste);
+  AktuelAVS.hvorfraTab[0] = 6;
+  gDele = "KML";
+  RegistrerListeKlasser(0);
+  LoadFonts(0);
+  HWND stand = CreateWindowExA(0, "BrikIndLytter", "", WS_CHILD, 0, 0, 10, 10, hoved_, 0, 0, nullptr);
+  HWND w = Aabn('L', stand);
+  ASSERT_TRUE(w);
+  BrikIndStruct *b = BrikIndWS(w);
+  ShowWindow(w, SW_SHOW);
+  HDC maal = CreateCompatibleDC(0);
+  HGDIOBJ gammel = SelectObject(maal, TxtFont);
+  for (HWND rude : b->hwndRetInfo) {
+    ASSERT_TRUE(rude) << "no content pane";
+    ASSERT_TRUE(GetWindow(rude, GW_CHILD)) << "a content pane without lists";
+    for (HWND liste = GetWindow(rude, GW_CHILD); liste; liste = GetWindow(liste, GW_HWNDNEXT)) {
+      tavo::test::ClearDrawnTexts();
+      InvalidateRect(liste, nullptr, TRUE);
+      UpdateWindow(liste);
+      RECT k{};
+      GetClientRect(liste, &k);
+      const auto *li = reinterpret_cast<const ListeInfo *>(GetWindowLongPtrA(liste, GWLP_USERDATA));
+      ASSERT_TRUE(li);
+      EXPECT_LE(li->layoutWidth, k.right) << "list '" << li->kind << "' is narrower than its columns";
+      std::map<int, std::vector<tavo::test::DrawnText>> raekker;
+      for (const auto &t : tavo::test::DrawnTexts())
+        if (t.hwnd == liste) raekker[t.y].push_back(t);
+      ASSERT_FALSE(raekker.empty()) << "a list of the pane drew nothing";
+      for (auto &[y, tekster] : raekker) {
+        std::sort(tekster.begin(), tekster.end(), [](const auto &a, const auto &c) { return a.x < c.x; });
+        for (size_t i = 0; i < tekster.size(); ++i) {
+          std::string t = tekster[i].text;
+          t.erase(t.find_last_not_of(' ') + 1);
+          SIZE s{};
+          GetTextExtentPoint32A(maal, t.c_str(), static_cast<int>(t.size()), &s);
+          const int slut = tekster[i].x + s.cx;
+          const int naeste = i + 1 < tekster.size() ? tekster[i + 1].x : k.right;
+          EXPECT_LE(slut, naeste) << "\"" << t << "\" at x " << tekster[i].x << ", row " << y << ", is cut at "
+                                  << naeste << (i + 1 < tekster.size() ? " by the next text" : ", the list's edge");
+        }
+      }
+    }
+  }
+  SelectObject(maal, gammel);
+  DeleteDC(maal);
+  DestroyWindow(w);
+  DestroyWindow(stand);
+  UnloadFonts();
+  memcpy(VisningsTilstand, gemt, sizeof gemt);
+}
+
 // An own event keeps id 0 until the server has numbered it: a change of it,
 // told by the action letter of the marking, is a change all the same.
 TEST_F(BrikIndVindue, AChangeOfAnEventTheServerHasNotNumberedIsAChange) {
@@ -365,6 +435,50 @@ TEST_F(BrikIndVindue, ANewEventHasTheStaffPanelAndNoTimeButtonInLessons) {
   EXPECT_EQ(efter.right, placeret[2].right);
 }
 
+// On a short school week the grid of every placement wants a narrow window:
+// the window opens at least as wide as the least size a user can drag it
+// to, and its children are laid out at once, the lists beside the grid and
+// the buttons inside the window, so the first step's list is drawn.
+TEST_F(BrikIndVindue, EveryPlacementOpensLaidOutOnAShortWeek) {
+  VisningsTilstandRec gemt[kAntalVisninger];
+  memcpy(gemt, VisningsTilstand, sizeof gemt);
+  SaetVisningstider(800, 6, 5);
+  auto rekt = [](HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(h), reinterpret_cast<POINT *>(&r), 2);
+    return r;
+  };
+  for (char mode : {'L', 'D', 'T'}) {
+    SCOPED_TRACE(mode);
+    HWND w = Aabn(mode, Skema(SKE_AKTI));
+    ASSERT_TRUE(w);
+    BrikIndStruct *b = BrikIndWS(w);
+    RECT v{}, k{};
+    GetWindowRect(w, &v);
+    GetClientRect(w, &k);
+    EXPECT_GE(v.right - v.left, static_cast<LONG>(kBrikIndMinBredde));
+    const RECT liste = rekt(b->hwndListe[1]), gitter = rekt(b->hwndGitter), ok = rekt(b->hwndKnap[0]);  // Ok
+    EXPECT_GT(liste.right, liste.left);
+    EXPECT_GT(liste.bottom, liste.top);
+    EXPECT_GE(gitter.left, liste.right) << "the grid lies over the lists";
+    EXPECT_TRUE(ok.left >= 0 && ok.right <= k.right && ok.top > gitter.bottom && ok.bottom <= k.bottom)
+        << "the Ok button at " << ok.left << "," << ok.top << " outside the window";
+    DestroyWindow(w);
+  }
+  memcpy(VisningsTilstand, gemt, sizeof gemt);
+}
+
+// Opened for a window that is no schedule window, the entry window asks it
+// for its object kind with the kind question; it never tells that window to
+// mark itself active.
+TEST_F(BrikIndVindue, TheKindOfAnotherWindowIsAskedNotItsActivation) {
+  HWND w = Aabn('L', hoved_);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(BrikIndWS(w)->ObjektArt, 'K');
+  for (const Hoert &x : Hoerte()) EXPECT_NE(x.msg, VINDUE_SAET_AKTIV);
+}
+
 // The lists' rows, their legend letters too, are drawn in the program's
 // list font of 11 x 8 pixel cells, which the 12-pixel rows and the 8 pixels a
 // character of the columns are measured in; the system font of a fetched DC
@@ -411,7 +525,6 @@ TEST_F(BrikIndVindue, TheStudentSwitchAndTheRemarkDoNotOutliveTheWindow) {
 }
 
 TEST_F(BrikIndVindue, TimesFromTheDialogGoIntoEveryRowOfTheEventOnlyWhenSaved) {
-  InstallerRetTid();
   InstallerGemBegivenhed();
   GlobalIndstillinger.checkminutnorm = 'n';
   // A stand-in schedule window names the parts of the change, the time

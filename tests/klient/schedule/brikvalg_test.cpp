@@ -31,7 +31,7 @@ int gDataAendret = 0;  // data-changed notices the main window got
 // a change.
 LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == 1338) return reinterpret_cast<LRESULT>(gDele);
-  if (m == 1119) return 'K';
+  if (m == 1121) return 'K';
   if (m == 1140) ++gDataAendret;
   if (m >= 1024 && m < 12000) return 0;
   return DefWindowProcA(h, m, w, l);

@@ -4,8 +4,10 @@
 // read back to see what was written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "KROGE.h"
@@ -196,6 +198,172 @@ TEST_F(Direkte, EventsInOrBeforeTheLockWeekStay) {
   FjernAktiFraSkema(akti[0]);
   EXPECT_EQ(Levende().size(), 1u);
   EXPECT_EQ(+Raekke(1, kAar, kUge + 1)->Status, 0u);
+}
+
+TEST_F(Direkte, RealParticipantsLeaveOutNamesBeginningWithAStar) {
+  Tekst(Rec<AktiRec>(tvakti, akti[1])->Aktivitet, "*Pause");
+  Tekst(Rec<MedaRec>(tvmeda, Rec<AnfoRec>(tvanfo, anfo[1])->meda_id)->Initialer, "*NN");
+  Tekst(Rec<LokaRec>(tvloka, loka[1])->Lokalenr, "*Hal");
+  struct {
+    const char *navn;
+    std::vector<uint32_t> akti, anfo, loka;
+    uint32_t ventet;
+  } const tab[] = {
+      {"none", {}, {}, {}, 0},
+      {"one of each kind", {akti[0]}, {anfo[0]}, {loka[0]}, 3},
+      {"a starred activity", {akti[0], akti[1]}, {}, {}, 1},
+      {"a starred employee", {}, {anfo[0], anfo[1]}, {}, 1},
+      {"a room alone", {}, {}, {loka[0]}, 1},
+      {"a starred room", {}, {}, {loka[1], loka[0]}, 1},
+      {"only starred ones", {akti[1]}, {anfo[1]}, {loka[1]}, 0},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    CleanupAVS(&avs);
+    for (uint32_t a : t.akti) AddAVSEgenskab(&avs, 'K', a, 0, 0);
+    for (uint32_t m : t.anfo) AddAVSEgenskab(&avs, 'M', m, optager, 45);
+    for (uint32_t l : t.loka) AddAVSEgenskab(&avs, 'L', l, 0, 0);
+    EXPECT_EQ(AntalRigtigeDeltagere(&avs), t.ventet);
+  }
+  EXPECT_EQ(AntalRigtigeDeltagere(nullptr), 0u);
+}
+
+// A window of one activity in every week of the period: the copy of rows
+// fra..til takes the events of those weeks, the period's first and last
+// week alike, though both are week 31 and each event is the first row of
+// its bucket; the week's last lesson is copied with the rest, and a range
+// given backwards copies the same.
+TEST_F(Direkte, CopyingWeeksReachesThePeriodsEndsAndTheWeeksLastLesson) {
+  HWND w = Aabn(SKE_AKTI, 'V', 0);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  const uint32_t sidsteRaekke = ske->ObjPos.Antal;
+  ASSERT_GT(sidsteRaekke, 2u);
+  const auto uge = [&](uint32_t raekke) {
+    const UgeIndeks u = ske->Ens.UgeTab[raekke];
+    return std::pair<uint8_t, uint8_t>(IndeksTilAarOffset(u), static_cast<uint8_t>(IndeksTilUgeNr(u)));
+  };
+  const auto [aar1, uge1] = uge(1);
+  const auto [aarN, ugeN] = uge(sidsteRaekke);
+  ASSERT_EQ(uge1, ugeN);
+  ASSERT_NE(aar1, aarN);
+  const uint32_t objekt = SkeRaekkeObjekt(ske, 1);
+  // Friday of the first week, Tuesday of the last, and Sunday's eighth
+  // lesson of week 40: the last cell of the week's time axis.
+  ASSERT_EQ(SkrivRaekker({{.akti = objekt}}, {.risy = ring, .dag = 5, .lektion = 1, .start = 800, .slut = 845}, aar1,
+                         uge1),
+            1u);
+  ASSERT_EQ(SkrivRaekker({{.akti = objekt}}, {.risy = ring, .dag = 2, .lektion = 1, .start = 800, .slut = 845}, aarN,
+                         ugeN),
+            1u);
+  SkrivRaekker({{.akti = objekt}}, {.risy = ring, .dag = 7, .lektion = 8, .start = 1425, .slut = 1510});
+  SendMessageA(w, DATA_AENDRET, 0, 0);
+  uint32_t raekke40 = 0;
+  for (uint32_t r = 1; r <= sidsteRaekke; ++r)
+    if (uge(r) == std::pair<uint8_t, uint8_t>(kAar, kUge)) raekke40 = r;
+  ASSERT_NE(raekke40, 0u);
+  ASSERT_NE(FindBegivenhedICelle(ske, ske->TidPos.Antal, raekke40, nullptr), 0u);
+  using U = std::tuple<uint8_t, uint8_t, uint8_t, uint8_t>;  // year, week, day, lesson
+  const auto kopi = [] {
+    std::vector<U> ud;
+    for (uint32_t i = 0; i < HuskUgeAVSAntal; ++i) {
+      const AVS &a = HuskUgeAVS[i];
+      ud.push_back({a.AarIndeks, a.Uge, a.Dag, a.Lektion});
+    }
+    std::sort(ud.begin(), ud.end());
+    return ud;
+  };
+  const std::vector<U> alle = {U(aar1, uge1, 5, 1), U(kAar, kUge, 7, 8), U(aarN, ugeN, 2, 1)};
+  struct {
+    const char *navn;
+    uint32_t fra, til;
+    std::vector<U> ventet;
+  } const tab[] = {
+      {"every week", 1, sidsteRaekke, alle},
+      {"every week, given backwards", sidsteRaekke, 1, alle},
+      {"the first week", 1, 1, {U(aar1, uge1, 5, 1)}},
+      {"the last week", sidsteRaekke, sidsteRaekke, {U(aarN, ugeN, 2, 1)}},
+      {"week 40", raekke40, raekke40, {U(kAar, kUge, 7, 8)}},
+      {"the weeks after week 40, given backwards", sidsteRaekke, raekke40 + 1, {U(aarN, ugeN, 2, 1)}},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    EXPECT_EQ(HuskUge(ske, t.fra, t.til, false), t.ventet.size());
+    std::vector<U> ventet = t.ventet;
+    std::sort(ventet.begin(), ventet.end());
+    EXPECT_EQ(kopi(), ventet);
+  }
+}
+
+// Without a window nothing is copied, and an earlier copy is let go; an
+// event whose rows left its bucket since the window was drawn is passed
+// over, the others copied.
+TEST_F(Direkte, NoWindowOrAVanishedEventCopiesNothingOfIt) {
+  HWND w = Aabn(SKE_AKTI, 'V', 1);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  const auto [kol, raekke] = Celle(ske, akti[0]);
+  ASSERT_NE(raekke, 0u);
+  Begivenhed({{.akti = akti[0]}});
+  const uint32_t sidst =
+      SkrivRaekker({{.akti = akti[0]}}, {.id = 12, .risy = ring, .dag = 3, .lektion = 2, .start = 855, .slut = 940});
+  SendMessageA(w, DATA_AENDRET, 0, 0);
+  ASSERT_EQ(HuskUge(ske, raekke, raekke, false), 2u);
+  EXPECT_EQ(HuskUge(nullptr, 1, 1, false), 0u);
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  ASSERT_EQ(HuskCelleBegivenheder(ske, kol, raekke), 1u);
+  EXPECT_EQ(HuskCelleBegivenheder(nullptr, kol, raekke), 0u);
+  EXPECT_EQ(HuskUgeAVSAntal, 0u);
+  BegBucket(kAar, kUge)->wRecCnt = sidst;
+  EXPECT_EQ(HuskUge(ske, raekke, raekke, false), 1u);
+  ASSERT_EQ(HuskUgeAVSAntal, 1u);
+  EXPECT_EQ(+HuskUgeAVS[0].Dag, 2);
+}
+
+// The tile information panel gets the event of the cell, an approved or
+// placed one of this installation only, and is told of the cell with the
+// caller's flags and the window.
+TEST_F(Direkte, TheTileInformationGetsTheCellsOwnEvent) {
+  HWND w = Aabn(SKE_AKTI, 'V', 1);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  const auto [kol, raekke] = Celle(ske, akti[0]);
+  const auto [kol1, raekke1] = Celle(ske, akti[1]);
+  const auto [kol2, raekke2] = Celle(ske, akti[2]);
+  Begivenhed({{.akti = akti[0]}}, SKE_EGEN, 31);
+  Begivenhed({{.akti = akti[1]}}, SKE_AUTOSKEMA, 32);
+  SkrivRaekker({{.akti = akti[2]}}, {.id = 33, .ejer = kEgen + 1, .risy = ring, .dag = 2, .lektion = 1});
+  SendMessageA(w, DATA_AENDRET, 0, 0);
+  struct Ur {
+    ~Ur() { hwndBrikInfo = 0; }
+  } ur;
+  hwndBrikInfo = toolbar_;
+  struct {
+    const char *navn;
+    uint32_t kol, raekke;
+    uint32_t id;  // of the event loaded, 0: none (the earlier one is kept)
+  } const tab[] = {
+      {"an own placed event", kol, raekke, 31},
+      {"an unapproved event", kol1, raekke1, 0},
+      {"another installation's", kol2, raekke2, 0},
+      {"an empty cell", kol + 1, raekke, 0},
+  };
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    CleanupAVS(&BrikInfoAVS);
+    BrikInfoAVS.id = 99;
+    Hoerte().clear();
+    VisBrikInfo(ske, t.kol, t.raekke, 5);
+    EXPECT_EQ(+BrikInfoAVS.id, t.id ? t.id : 99u);
+    if (t.id) {
+      EXPECT_EQ(BrikInfoAVS.aktiTab && BrikInfoAVS.aktiAntal == 1 ? BrikInfoAVS.aktiTab[0] : 0u, akti[0]);
+    }
+    const auto hoert = HoertAf(toolbar_, BRIKINFO_OPDATER);
+    ASSERT_EQ(hoert.size(), 1u);
+    EXPECT_EQ(hoert[0].w, 5u);
+    EXPECT_EQ(hoert[0].l, reinterpret_cast<LPARAM>(ske));
+  }
+  Hoerte().clear();
+  VisBrikInfo(nullptr, kol, raekke, 5);
+  EXPECT_TRUE(HoertAf(toolbar_, BRIKINFO_OPDATER).empty());
+  CleanupAVS(&BrikInfoAVS);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "BRIKINDVIN.h"
 #include "BRIKINFO.h"
 #include "GEMBEG.h"
+#include "LOGVISNING.h"
 #include "PROGVINDUER.h"
+#include "ressourcer.h"
 #include "SIDEFIL.h"
 #include "SKEMAVIN.h"
 #include "SKERAEKKE.h"
@@ -63,9 +65,21 @@ int TidspostStandIn(int meda, int fra, int, TidspostRec *poster, unsigned antal,
   *status = '0';
   return 0;
 }
+// The log dialogs shown, each as its caption and first line.
 std::vector<std::string> gVisteLogs;
-void VisLogStandIn(const char *titel, const char *fil) { gVisteLogs.push_back(std::string(titel) + "|" + fil); }
-int32_t NormStandIn(uint32_t, Dato) { return 450; }
+void LaesLogDialog() {
+  tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &d) -> INT_PTR {
+    std::string linje;
+    if (const tavo::test::DialogControl *c = d.Control(1119)) {
+      char b[512] = {};
+      if (SendMessageA(c->hwnd, LB_GETTEXTLEN, 0, 0) < static_cast<LRESULT>(sizeof b))
+        SendMessageA(c->hwnd, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(b));
+      linje = b;
+    }
+    gVisteLogs.push_back(d.caption + "|" + linje);
+    return IDCANCEL;
+  });
+}
 
 // The notices the save sends, as a window of the test hears them.
 struct Hoert {
@@ -110,12 +124,13 @@ class GemBeg : public SkeMappe {
     gForespoergsler = 0;
     gVisteLogs.clear();
     AktiChkKrog.TidspostCheck = TidspostStandIn;
-    GemBegKrog.DagsNorm = NormStandIn;
-    GemBegKrog.VisLog = VisLogStandIn;
+    RegistrerOrvaneRessourcer();
+    // No Notepad: the log is shown in the program's own dialog.
+    std::snprintf(NotepadWindowsMappe, sizeof NotepadWindowsMappe, "%s", (rod / "ingen").string().c_str());
   }
   void TearDown() override {
     AktiChkKrog.TidspostCheck = nullptr;
-    GemBegKrog = {};
+    NotepadWindowsMappe[0] = '\0';
     tavo::test::StopDialogScript();
     CleanupAVS(&BrikIndGemtAVS);
     for (HWND h : vinduer_)
@@ -1335,6 +1350,10 @@ class GemSaerlig : public GemBeg {
   void SetUp() override {
     GemBeg::SetUp();
     GlobalIndstillinger.normsystem = 1;
+    // Each employee's registration period over the year, a day's norm of
+    // 7.50 hours.
+    for (uint32_t a : anfo)
+      Ny(tdregperiode, tvregperiode, RegperiodeRec{a, 0, Rec<AnfoRec>(tvanfo, a)->meda_id, 20240101, 20251231, 750, 10});
     AktuelAVS.Placering = 'D';
     AktuelAVS.Art = 'P';
     AktuelAVS.risy_id = 0;
@@ -1385,6 +1404,7 @@ TEST_F(GemSaerlig, PlacesWhatItCanAndLogsTheDaysLeftOut) {
   gPoster[{Meda(0), Dag(kOnsdag)}] = {Lukket(700, 1000, 180)};  // part of the day
   Svar(IDYES);  // part-day where there are registrations
   Svar(IDOK);   // the summary box
+  LaesLogDialog();
   const uint32_t foer = Raekker();
   uint8_t ud = 0;
   EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 1);
@@ -1398,7 +1418,9 @@ TEST_F(GemSaerlig, PlacesWhatItCanAndLogsTheDaysLeftOut) {
   const std::string log = Log();
   EXPECT_EQ(log, "Særligt skemabegivenheder, som ikke kunne placeres på disse datoer!\r\n\r\nMedarbejder: Bent "
                  "Hansen,\tDato: 01-10-2024. Info: Der er en tidspost, som ikke er afsluttet.\r\n");
-  EXPECT_EQ(gVisteLogs, std::vector<std::string>{"Særligt skema, som ikke kunne placeres!|SaerligSkemaIkkePlaceret.log"});
+  EXPECT_EQ(gVisteLogs, std::vector<std::string>{"Særligt skema, som ikke kunne placeres!|Særligt skemabegivenheder, "
+                                                  "som ikke kunne placeres på disse datoer!"});
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
   // Three days placed in time placement, one employee each: the whole norm
   // from the day's start, and the rest of the norm after the registrations.
   const std::vector<Skrevet> skrevne = Skrevne(foer);
@@ -1461,7 +1483,8 @@ TEST_F(GemSaerlig, ALogThatCannotBeWrittenKeepsThePlacedDays) {
   EXPECT_EQ(Skrevne(foer).size(), 3u);
   ASSERT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
   EXPECT_NE(tavo::test::MessageBoxesShown()[0].text.find("1 / 4"), std::string::npos);
-  EXPECT_TRUE(gVisteLogs.empty());
+  // No log dialog: one unanswered would be a failure.
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
   const std::vector<std::string> fejl = FejlLinjer();
   EXPECT_NE(std::find(fejl.begin(), fejl.end(),
                       std::string("** Fejl: GemBegivenhed(): ") + kSaerligLogNavn + " kunne ikke skrives"),
@@ -1481,20 +1504,19 @@ TEST_F(GemSaerlig, TheDaysLengthComesFromTheNormOrTheWorkspace) {
   Celle(kOnsdag, 1) = 0;
   const struct {
     const char *navn;
-    int32_t (*norm)(uint32_t, Dato);
+    int32_t dagsnorm;  // the registration periods', hundredths of an hour
     uint32_t start, slut;
     std::vector<std::pair<uint32_t, uint32_t>> ventet;  // start, end
   } sager[] = {
-      {"the hook's norm", NormStandIn, 800, 1000, {{800, 1530}, {800, 1530}}},
-      {"no hook: the workspace's times", nullptr, 800, 1000, {{800, 1000}, {800, 1000}}},
-      {"a hook without a norm: the workspace's times", [](uint32_t, Dato) { return 0; }, 900, 1015,
-       {{900, 1015}, {900, 1015}}},
-      {"a norm past midnight ends with the day", NormStandIn, 2000, 2100, {{2000, 2400}, {2000, 2400}}},
+      {"the employee's norm", 750, 800, 1000, {{800, 1530}, {800, 1530}}},
+      {"no norm of the employee's: the standard 7.40 hours", 0, 800, 1000, {{800, 1524}, {800, 1524}}},
+      {"a norm below zero: the workspace's times", -750, 900, 1015, {{900, 1015}, {900, 1015}}},
+      {"a norm past midnight ends with the day", 750, 2000, 2100, {{2000, 2400}, {2000, 2400}}},
   };
   for (const auto &c : sager) {
     SCOPED_TRACE(c.navn);
     TomSkemabeg();
-    GemBegKrog.DagsNorm = c.norm;
+    for (uint32_t n = 1; n < tvregperiode.wRecCnt; ++n) Rec<RegperiodeRec>(tvregperiode, n)->Dagsnorm = c.dagsnorm;
     b.Starttid = c.start;
     b.Sluttid = c.slut;
     uint8_t ud = 0;
@@ -1582,9 +1604,9 @@ TEST_F(GemSaerlig, AFullWeekStopsAtTheFirstDayItCannotWrite) {
   EXPECT_EQ(Raekker(), foer);
 }
 
-// Without a log viewer the days left out are still logged and counted, and
-// the main window hears of the days placed.
-TEST_F(GemSaerlig, WithoutALogViewerTheLogIsStillWritten) {
+// The days left out are logged, counted and shown, and the main window
+// hears of the days placed.
+TEST_F(GemSaerlig, TheLogIsWrittenAndShownAndTheOwnerHears) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = LytterProc;
   wc.lpszClassName = "GemBegLytter";
@@ -1592,14 +1614,17 @@ TEST_F(GemSaerlig, WithoutALogViewerTheLogIsStillWritten) {
   b.hwndEjer = CreateWindowExA(0, "GemBegLytter", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
   vinduer_.push_back(b.hwndEjer);
   gHoert.clear();
-  GemBegKrog.VisLog = nullptr;
   gPoster[{Meda(1), Dag(kTirsdag)}] = {Aaben(900)};
   Svar(IDOK);
+  LaesLogDialog();
   uint8_t ud = 0;
   EXPECT_EQ(GemBegivenhed(&b, KNAP_ANVEND, &ud), 1);
   EXPECT_EQ(gHoert, (std::vector<Hoert>{{b.hwndEjer, HOVED_DATA_AENDRET, 0}}));
   ASSERT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
   EXPECT_NE(Log().find("Info: Der er en tidspost, som ikke er afsluttet."), std::string::npos);
+  EXPECT_EQ(gVisteLogs, std::vector<std::string>{"Særligt skema, som ikke kunne placeres!|Særligt skemabegivenheder, "
+                                                  "som ikke kunne placeres på disse datoer!"});
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
 }
 
 TEST_F(GemSaerlig, TheReasonsAtTheirBounds) {

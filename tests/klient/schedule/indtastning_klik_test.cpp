@@ -29,7 +29,7 @@ using tavo::test::ShownDialog;
 
 LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == 1338) return 0;
-  if (m == 1119) return 'K';
+  if (m == 1121) return 'K';
   if (m >= 1024 && m < 12000) return 0;
   return DefWindowProcA(h, m, w, l);
 }

@@ -59,10 +59,15 @@ class KopiIndsaet : public SkoleVindue {
       }
     return ud;
   }
+  static uint32_t ObjektRaekke(const SkeStruct *ske, uint32_t objekt) {
+    for (uint32_t r = 1; r <= ske->Ens.ObjTabAntal; ++r)
+      if (ske->Ens.ObjTab[r] == objekt) return r;
+    return 0;
+  }
   uint32_t lokOptager = 0;
 };
 
-TEST_F(KopiIndsaet, ADayCopiedWithCtrlPlusIsPastedOnAnotherActivity) {
+TEST_F(KopiIndsaet, ACellCopiedWithCtrlPlusIsPastedOnAnotherActivity) {
   Lektion(1, {.akti = akti[0]});
   HWND w = Vindue(SKE_AKTI, akti[0]);
   SkeStruct *ske = SkemaVinduesSke(w);
@@ -85,6 +90,38 @@ TEST_F(KopiIndsaet, ADayCopiedWithCtrlPlusIsPastedOnAnotherActivity) {
   for (uint32_t i : o.indgange) tegnet |= VisFoersteRaekke(ske->lpSkeVisListe[i])->akti_id == akti[1];
   EXPECT_TRUE(tegnet);
   EXPECT_EQ(+ske->ObjPos.Aktuel, raekke + 2);
+}
+
+// A user who copies one lesson of a day with several gets one copy: the
+// cell's event, not its day's. In the tile grid and in the dot schedule.
+TEST_F(KopiIndsaet, CtrlPlusCopiesTheLessonOfTheCellNotTheRestOfItsDay) {
+  using T = std::tuple<uint8_t, uint32_t, size_t>;
+  struct {
+    const char *navn;
+    char layout;
+  } const tab[] = {{"tile grid", 'L'}, {"dot schedule", 'V'}};
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    ForfraIgen();
+    for (uint8_t l = 1; l <= 3; ++l) Lektion(l, {.akti = akti[0]});
+    HWND w = Aabn(SKE_AKTI, t.layout, 1);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    const uint32_t prDag = ske->Vis.SidsteSlot - ske->Vis.FoersteSlot + 1;
+    auto gaa = [&](uint32_t objekt, uint32_t dag, uint32_t lektion) {
+      ske->ObjPos.Aktuel = ske->AktuelObjRaekke = ObjektRaekke(ske, objekt);
+      ske->TidPos.Aktuel = (dag - 1) * prDag + lektion;
+      ASSERT_NE(ske->ObjPos.Aktuel, 0u);
+    };
+    gaa(akti[0], 2, 2);
+    Tast(w, VK_ADD, C);
+    ASSERT_EQ(HuskUgeAVSAntal, 1u);
+    EXPECT_EQ(+HuskUgeAVS[0].Lektion, 2);
+    gaa(akti[1], 3, 1);
+    Nulstil();
+    Tast(w, VK_INSERT, C);
+    EXPECT_TRUE(Tekster().empty());
+    EXPECT_EQ(Af(akti[1]), std::vector<T>{T(3, 855, 0)});
+  }
 }
 
 TEST_F(KopiIndsaet, ACopiedCellIsRefusedOnABusyRoom) {
@@ -117,7 +154,7 @@ TEST_F(KopiIndsaet, ThePasteSummaryCountsTheBusyAndDropsTheBusyRooms) {
   Lektion(3, {.akti = akti[0], .loka = loka[0], .lokrolle = lokOptager});
   Lektion(2, {.akti = akti[1]});  // the target's second lesson is taken
   HWND w = Vindue(SKE_AKTI, akti[0]);
-  Tast(w, VK_ADD, C);
+  Tast(w, VK_ADD, A);  // the week: the three lessons of Tuesday
   ASSERT_EQ(HuskUgeAVSAntal, 3u);
   Tast(w, VK_DOWN, 0);
   Nulstil();
@@ -338,11 +375,7 @@ TEST_F(KopiIndsaet, WhereTheKeysPasteACopiedWeek) {
   };
   for (const auto &t : tab) {
     SCOPED_TRACE(t.navn);
-    TearDown();
-    akti.clear();
-    anfo.clear();
-    loka.clear();
-    SetUp();
+    ForfraIgen();
     SkeStruct *proeve = SkemaVinduesSke(Aabn(t.art, 'V', 1));
     const uint32_t foerste = SkeRaekkeObjekt(proeve, 1), sidste = SkeRaekkeObjekt(proeve, proeve->ObjPos.Antal);
     ASSERT_NE(foerste, sidste);
@@ -387,11 +420,7 @@ TEST_F(KopiIndsaet, AnEventOfTwoRowsOfTheWindowIsPastedAndCountedOnce) {
   };
   for (const auto &t : tab) {
     SCOPED_TRACE(t.navn);
-    TearDown();
-    akti.clear();
-    anfo.clear();
-    loka.clear();
-    SetUp();
+    ForfraIgen();
     const Deltager a{.anfo = anfo[0], .rol = optager}, b{.anfo = anfo[1], .rol = optager};
     SkrivRaekker({a, b}, {.risy = ring, .dag = 2, .lektion = 1, .start = 800, .slut = 845});
     Lektion(2, a);
@@ -481,14 +510,14 @@ TEST_F(KopiIndsaet, TheKeysOfAWindowWithoutRowsKeepTheCopyAndWriteNothing) {
 }
 
 TEST_F(KopiIndsaet, APasteAnswersHowManyItPlacedAfterBothQuestions) {
-  // A day of three lessons copied; at the target, lesson 1 is not shown
-  // and lesson 2 is busy.
+  // A week of three lessons on one day copied; at the target, lesson 1 is
+  // not shown and lesson 2 is busy.
   Lektion(1, {.akti = akti[0]});
   Lektion(2, {.akti = akti[0]});
   Lektion(3, {.akti = akti[0]});
   HWND w = Vindue(SKE_AKTI, akti[0]);
   SkeStruct *ske = SkemaVinduesSke(w);
-  Tast(w, VK_ADD, C);
+  Tast(w, VK_ADD, A);
   ASSERT_EQ(HuskUgeAVSAntal, 3u);
   const std::vector<AVS> kopi(HuskUgeAVS, HuskUgeAVS + 3);
   const std::string udenfor = "Indsæt begivenheder: Nogle af begivenhederne kan ikke indsættes. De ligger uden for de "
@@ -510,16 +539,12 @@ TEST_F(KopiIndsaet, APasteAnswersHowManyItPlacedAfterBothQuestions) {
   };
   for (const auto &t : tab) {
     SCOPED_TRACE(t.navn);
-    TearDown();
-    akti.clear();
-    anfo.clear();
-    loka.clear();
-    SetUp();
+    ForfraIgen();
     for (uint8_t l = 1; l <= 3; ++l) Lektion(l, {.akti = akti[0]});
     Lektion(2, {.akti = akti[1]});
     w = Vindue(SKE_AKTI, akti[0]);
     ske = SkemaVinduesSke(w);
-    Tast(w, VK_ADD, C);
+    Tast(w, VK_ADD, A);
     Tast(w, VK_DOWN, 0);
     Tast(w, VK_NEXT, C);
     ASSERT_EQ(+ske->Vis.FoersteSlot, 2u);
@@ -616,11 +641,7 @@ TEST_F(KopiIndsaet, ACopiedWeekMeetsTheShownDaysAndStepsOfEachView) {
   };
   for (const auto &t : tab) {
     SCOPED_TRACE(t.navn);
-    TearDown();
-    akti.clear();
-    anfo.clear();
-    loka.clear();
-    SetUp();
+    ForfraIgen();
     for (const Kilde &k : t.kilder)
       SkrivRaekker({{.akti = akti[0]}}, {.risy = k.lektion ? ring : 0u, .dag = k.dag, .lektion = k.lektion,
                                          .start = k.start, .slut = LaegMinutterTil(k.start, 45)});
@@ -688,7 +709,7 @@ TEST_F(KopiIndsaet, TheDayViewCopiesAndPastesAWeekByItsLessons) {
   EXPECT_EQ(Af(akti[1]), (std::vector<std::tuple<uint8_t, uint32_t, size_t>>{{2, 800, 0}}));
 }
 
-TEST_F(KopiIndsaet, CtrlPastesACopiedDayOnTheCursorsDayAndACopiedWeekWhole) {
+TEST_F(KopiIndsaet, CtrlPastesACopiedCellOnTheCursorsDayAndACopiedWeekWhole) {
   using T = std::tuple<uint8_t, uint32_t, size_t>;
   struct {
     const char *navn;
@@ -696,16 +717,12 @@ TEST_F(KopiIndsaet, CtrlPastesACopiedDayOnTheCursorsDayAndACopiedWeekWhole) {
     std::vector<std::pair<uint8_t, uint8_t>> kilder;  // (day, lesson) of the first activity
     std::vector<T> ventet;                            // on Wednesday of the next
   } const tab[] = {
-      {"a day", C, {{2, 1}}, {T(3, 800, 0)}},
+      {"a cell", C, {{2, 1}}, {T(3, 800, 0)}},
       {"a week with a Wednesday", A, {{2, 1}, {3, 2}}, {T(3, 800, 0), T(3, 855, 0)}},
   };
   for (const auto &t : tab) {
     SCOPED_TRACE(t.navn);
-    TearDown();
-    akti.clear();
-    anfo.clear();
-    loka.clear();
-    SetUp();
+    ForfraIgen();
     for (auto [dag, lektion] : t.kilder) Lektion(lektion, {.akti = akti[0]}, dag);
     HWND w = Vindue(SKE_AKTI, akti[0]);
     SkeStruct *ske = SkemaVinduesSke(w);
@@ -773,6 +790,29 @@ TEST_F(KopiIndsaet, CtrlVPastesTheCopiedCellAndALockedWeekAsksFirst) {
   }
 }
 
+// A window's shown day lags its cursor until it is drawn again; the copy of
+// a week takes the cursor's day as the window's, so a paste straight after
+// asks about the locked period by that day. Week 40 runs from Monday
+// 30 September; the period is locked to its Wednesday.
+TEST_F(KopiIndsaet, AWeekCopyTakesTheCursorsDayForTheLockedPeriodQuestion) {
+  using T = std::tuple<uint8_t, uint32_t, size_t>;
+  Lektion(1, {.akti = akti[0]}, 4);
+  Lektion(2, {.akti = akti[0]}, 5);
+  HWND w = Vindue(SKE_AKTI, akti[0]);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  const uint32_t prDag = ske->Vis.SidsteSlot - ske->Vis.FoersteSlot + 1;
+  ske->TidPos.Aktuel = 3 * prDag + 1;
+  ske->Vis.Ugedag = 1;
+  SkemaPeriode.LaasDato = 20241002;
+  Tast(w, VK_ADD, A);
+  ASSERT_EQ(HuskUgeAVSAntal, 2u);
+  ske->ObjPos.Aktuel = ske->AktuelObjRaekke = ObjektRaekke(ske, akti[1]);
+  Nulstil();
+  Tast(w, VK_INSERT, A);
+  EXPECT_TRUE(Tekster().empty());
+  EXPECT_EQ(Af(akti[1]), (std::vector<T>{T(4, 800, 0), T(5, 855, 0)}));
+}
+
 // ---- On the small school of tools/mkdata.
 
 class SkoleKopi : public SkemaVindueTest {
@@ -804,7 +844,7 @@ class SkoleKopi : public SkemaVindueTest {
   std::filesystem::path mappe;
 };
 
-TEST_F(SkoleKopi, ADayCopiedAndPastedOnTheNextActivityAndDay) {
+TEST_F(SkoleKopi, ACellCopiedAndPastedOnTheNextActivityAndDay) {
   HWND w = Aabn(SKE_AKTI, 'V', 1);
   SkeStruct *ske = SkemaVinduesSke(w);
   // The school's first activity event of the week: Tuesday's fifth lesson.

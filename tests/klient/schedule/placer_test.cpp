@@ -725,11 +725,7 @@ TEST_F(Placering, EveryMessageOfTheTileCheck) {
   };
   for (const auto &t : tab) {
     SCOPED_TRACE(t.navn);
-    TearDown();
-    akti.clear();
-    anfo.clear();
-    loka.clear();
-    SetUp();
+    ForfraIgen();
     SkeVindue w(t.art, 'L', true);
     const uint32_t obj = t.art == 'K' ? akti[0] : t.art == 'M' ? anfo[0] : loka[0];
     w.Raekker({obj});

@@ -2,6 +2,8 @@
 // entry window's time line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "BRIKIND.h"
 #include "LISTBOX.h"
 #include "RETINFO.h"
+#include "SWITCH.h"
 #include "beg_fixture.h"
 #include "tavo/test_gdi.h"
 
@@ -118,6 +121,87 @@ TEST_F(RetInfoRude, MinutesMarkOnlyTheEmployeesAndTheChangedPaneKeysTheRemark) {
   RetInfoMaerker(rude, m);
   EXPECT_EQ(std::vector<bool>(m, m + kRetInfoBlokke), (std::vector<bool>{false, false, false, true, false}));
   DestroyWindow(rude);
+}
+
+// The staff layout of the shipped layout file: initials and number, name.
+void LaesPersonaleLayout() {
+  const char layout48[] = "[ObjectSwitchField]\n48,M,0,224,0,2,0,0,9,0,1,T,0\n48,M,0,210,0,2,0,0,15,0,0,T,0\n";
+  FILE *f = fmemopen(const_cast<char *>(layout48), sizeof layout48 - 1, "r");
+  int sektion = 0;
+  switch_intern::LaesLayoutFil(f, "TavoSwt.ini", &sektion);
+  fclose(f);
+}
+
+// Each employee of a pane shows its minutes right of the list's layout and
+// its source's mark 51 pixels on, as the other staff panels do; a changed
+// minute figure is shown, not only marked in the heading.
+TEST_F(RetInfoRude, EachEmployeeShowsItsMinutesAndItsSourcesMark) {
+  LaesPersonaleLayout();
+  avs.hvorfraTab[0] = 6;  // F
+  avs.hvorfraTab[1] = 0;  // no mark
+  // The employees alone: the value column is the staff list's own.
+  HWND rude = CreateRetInfoWnd(0, vaert, 0, 0, 599, 299, &avs, 0, "M", "INDHOLD RETTET TIL");
+  ASSERT_TRUE(rude);
+  ShowWindow(rude, SW_SHOW);
+  HWND med = GetWindow(rude, GW_CHILD);
+  auto *li = med ? reinterpret_cast<ListeInfo *>(GetWindowLongPtrA(med, GWLP_USERDATA)) : nullptr;
+  ASSERT_TRUE(li && li->kind == 'M') << "no employee list in the pane";
+  const int layout = li->layoutWidth;
+  ASSERT_GT(layout, 0);
+  // What is drawn right of the layout: "x,y text".
+  auto hoejreForLayout = [&] {
+    tavo::test::ClearDrawnTexts();
+    InvalidateRect(med, nullptr, TRUE);
+    UpdateWindow(med);
+    std::vector<std::string> v;
+    for (const auto &d : tavo::test::DrawnTexts())
+      if (d.hwnd == med && d.x >= layout)
+        v.push_back(std::to_string(d.x - layout) + "," + std::to_string(d.y) + " " + d.text);
+    return v;
+  };
+  const std::string r = std::to_string(kListeRaekke);
+  EXPECT_EQ(hoejreForLayout(), (std::vector<std::string>{"0,0  45,00", "51,0 F", "0," + r + "  30,00"}));
+  avs.minutTab[1] = 40;
+  SendMessageA(rude, DATA_AENDRET2, 0, 0);
+  EXPECT_EQ(hoejreForLayout(), (std::vector<std::string>{"0,0  45,00", "51,0 F", "0," + r + "  40,00"}));
+  DestroyWindow(rude);
+}
+
+// A pane that cuts its staff list to fewer lines than it holds gives the list
+// its scroll bar; the value column is wider by the bar, so the minutes stay
+// right of the names as in a list that is whole.
+TEST_F(RetInfoRude, ACutStaffListHasRoomForItsScrollBar) {
+  LaesPersonaleLayout();
+  const struct {
+    const char *navn;
+    uint32_t flere;  // employees added to the fixture's two
+    bool skaaret;
+  } tab[] = {{"two employees, whole", 0, false}, {"fourteen, cut to twelve lines", 12, true}};
+  for (const auto &t : tab) {
+    SCOPED_TRACE(t.navn);
+    for (uint32_t i = 0; i < t.flere; ++i) AddAVSEgenskab(&avs, 'M', anfo[2], laerer, 45);
+    HWND rude = CreateRetInfoWnd(0, vaert, 0, 0, 599, 299, &avs, 0, "M", "INDHOLD RETTET TIL");
+    ASSERT_TRUE(rude);
+    ShowWindow(rude, SW_SHOW);
+    HWND med = GetWindow(rude, GW_CHILD);
+    auto *li = med ? reinterpret_cast<ListeInfo *>(GetWindowLongPtrA(med, GWLP_USERDATA)) : nullptr;
+    ASSERT_TRUE(li && li->kind == 'M') << "no employee list in the pane";
+    tavo::test::ClearDrawnTexts();
+    InvalidateRect(med, nullptr, TRUE);
+    UpdateWindow(med);
+    EXPECT_EQ(li->scrollBar != 0, t.skaaret);
+    RECT k{};
+    GetClientRect(med, &k);
+    EXPECT_EQ(k.right, li->layoutWidth + MedaListeEkstra() + (t.skaaret ? ListeSkrollBredde() : 0));
+    int figurer = 0;
+    for (const auto &d : tavo::test::DrawnTexts())
+      if (d.hwnd == med && std::strchr(d.text.c_str(), ',')) {
+        ++figurer;
+        EXPECT_GE(d.x, li->layoutWidth) << "\"" << d.text << "\" at row " << d.y << " covers the name";
+      }
+    EXPECT_GT(figurer, 0) << "no minutes drawn";
+    DestroyWindow(rude);
+  }
 }
 
 TEST_F(RetInfoRude, ANarrowPaneTakesTheShortHeadings) {

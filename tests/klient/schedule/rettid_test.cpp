@@ -9,7 +9,6 @@
 #include <tuple>
 #include <vector>
 
-#include "KROGE.h"
 #include "../ui/dialog_input.h"
 #include "GEMBEG.h"
 #include "NYVALG.h"
@@ -30,7 +29,7 @@ const char *gDele = nullptr;
 // change.
 LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == 1338) return reinterpret_cast<LRESULT>(gDele);
-  if (m == 1119) return 'K';
+  if (m == 1121) return 'K';
   if (m >= 1024 && m < 12000) return 0;
   return DefWindowProcA(h, m, w, l);
 }
@@ -50,16 +49,12 @@ class RetTid : public BrikIndMappe {
   void SetUp() override {
     SkeMappe::SetUp();
     Forbered("RetTidLytter", LytterProc);
-    InstallerRetTid();
     gDele = nullptr;
     HuskDagStarttid = HuskDagSluttid = 0;
   }
   void TearDown() override {
     if (vindue_ && IsWindow(vindue_)) DestroyWindow(vindue_);
     if (skema_ && IsWindow(skema_)) DestroyWindow(skema_);
-    BrikIndKrog.Tid = nullptr;
-    BrikIndKrog.DagsTider = nullptr;
-    GemBegKrog = {};
     HuskDagStarttid = HuskDagSluttid = 0;
     EXPECT_TRUE(tavo::test::DialogFailures().empty());
     Afslut();
@@ -448,13 +443,14 @@ TEST_F(RetTid, ANewWholeDayEventOpensWithTheDayTimes) {
 
   // With the norm system the first employee's daily norm gives the hours.
   GlobalIndstillinger.normsystem = 1;
-  GemBegKrog.DagsNorm = [](uint32_t, Dato) { return int32_t{450}; };
+  const uint32_t reg = predtest::Ny(tdregperiode, tvregperiode,
+                                    RegperiodeRec{1, 0, Rec<AnfoRec>(tvanfo, anfo[0])->meda_id, 20240101, 20251231, 750, 10});
   AddAVSEgenskab(&AktuelAVS, 'M', anfo[0], laerer, -1.0f);
   DagsTider(b);
   EXPECT_EQ(b->Starttid, 730u);
   EXPECT_FLOAT_EQ(b->StdLektioner, 7.5f);
   EXPECT_EQ(b->Sluttid, 1500u);
-  GemBegKrog.DagsNorm = [](uint32_t, Dato) { return int32_t{300}; };
+  Rec<RegperiodeRec>(tvregperiode, reg)->Dagsnorm = 500;
   DagsTider(b);
   EXPECT_EQ(b->Sluttid, 1230u);
 }

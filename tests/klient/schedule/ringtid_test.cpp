@@ -12,7 +12,6 @@
 #include "../ui/ens_support.h"
 #include "LISTBOX.h"
 #include "OBJFELT.h"
-#include "RINGKROG.h"
 #include "RINGTID.h"
 #include "TAVOTB.h"
 #include "ImpBehandl.h"
@@ -204,11 +203,7 @@ TEST_F(RingeGrupper, InUseFlagsAreWrittenToRingSystemsAndActivities) {
 
 TEST_F(RingeGrupper, TheRebuildOfDerivedDataRunsTheGrouping) {
   Lav({{"A"}, {"B"}});
-  BehandlDataKrog = {};
-  InstallerRingTid();
-  ASSERT_EQ(BehandlDataKrog.CreateRingeGrupper, &CreateRingeGrupper);
   BehandlData();
-  BehandlDataKrog = {};
   EXPECT_EQ(Tekster(RingeGruppeStrTab, RingeGruppeAntal), (std::vector<std::string>{"Lektion", "A+B"}));
   // The widths the toolbar gives the strip: the widest text + 5, groups
   // wider than singles here.

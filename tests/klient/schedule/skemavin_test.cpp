@@ -122,6 +122,97 @@ TEST_F(SkemaVindueTest, ArrowsMoveTheCursorAndTellTheOtherWindows) {
   EXPECT_FALSE(Kan(w, VK_DOWN));
 }
 
+// An arrow that takes the cursor past the edge of the cell pane scrolls the
+// pane with it, on both axes, and back again: the current cell lies whole
+// inside the pane after every key.
+TEST_F(SkemaVindueTest, TheCursorMovedOutOfSightTakesTheViewAlong) {
+  struct Sag {
+    const char *navn;
+    char layout;
+    int bredde, hoejde;
+    UINT frem, tilbage;
+    int antal;
+    // The pane narrowed to bredde after it opened, as a user drags the
+    // window's edge: a window opens as wide as its columns want.
+    bool smallere = false;
+  };
+  const Sag sager[] = {
+      {"the tile grid's lessons down, a pane a few lessons high", 'L', 1100, 260, VK_DOWN, VK_UP, 30},
+      {"the dot schedule's lessons across, a narrow pane", 'V', 230, 800, VK_RIGHT, VK_LEFT, 30},
+      {"the tile grid's columns across, a pane of a column and a half", 'L', 56, 260, VK_RIGHT, VK_LEFT, 4, true},
+  };
+  for (const Sag &s : sager) {
+    SCOPED_TRACE(s.navn);
+    HWND w = Aabn(SKE_AKTI, s.layout, 1, 'L', 'V', s.bredde, s.hoejde);
+    ASSERT_NE(w, 0u);
+    SkeStruct *ske = SkemaVinduesSke(w);
+    const Ens &e = ske->Ens;
+    const bool vandret = s.frem == VK_RIGHT;
+    if (s.smallere) {
+      RECT r{};
+      GetWindowRect(w, &r);
+      const int kant = r.right - r.left - e.RudeB[ENS_CELLER];
+      MoveWindow(w, 0, 0, kant + s.bredde, r.bottom - r.top, TRUE);
+    }
+    auto tjek = [&](int trin) {
+      const GridPos *pos = vandret ? e.StyrX : e.StyrY;
+      const GridAkse &akse = vandret ? e.AkseX : e.AkseY;
+      const uint32_t off = vandret ? e.ScrollX : e.ScrollY;
+      const int32_t rude = vandret ? e.RudeB[ENS_CELLER] : e.RudeH[ENS_CELLER];
+      ASSERT_GT(rude, 0);
+      const uint32_t c = pos->Aktuel;
+      // The axis' scroll bar shows the pane over the whole axis.
+      SCROLLINFO si{sizeof si, SIF_ALL};
+      ASSERT_TRUE(GetScrollInfo(vandret ? e.hwndHScroll : e.hwndVScroll, SB_CTL, &si));
+      // A pane that starts at a whole cell may reach past the axis' end,
+      // where the bar's thumb stops.
+      const int ende = static_cast<int>(GridCelleSlut(&akse, pos->Antal)) - rude + 1;
+      EXPECT_EQ(si.nPos, std::min(static_cast<int>(off), ende)) << "key " << trin;
+      EXPECT_EQ(si.nPage, static_cast<UINT>(rude)) << "key " << trin;
+      EXPECT_EQ(si.nMax, static_cast<int>(GridCelleSlut(&akse, pos->Antal))) << "key " << trin;
+      EXPECT_GE(GridCelleStart(&akse, c), off) << "key " << trin << ": cell " << c << " left before the pane";
+      EXPECT_LE(GridCelleSlut(&akse, c), off + static_cast<uint32_t>(rude) - 1)
+          << "key " << trin << ": cell " << c << " past the pane's end at offset " << off;
+      // The painter lays whole cells from the first visible one at the
+      // pane's edge: the current cell must lie whole in what it paints.
+      const int64_t kant = GridCelleStart(&akse, pos->Foerste);
+      EXPECT_GE(int64_t{GridCelleStart(&akse, c)} - kant, 0)
+          << "key " << trin << ": cell " << c << " painted before the pane, first visible " << pos->Foerste;
+      EXPECT_LE(int64_t{GridCelleSlut(&akse, c)} - kant, rude - 1)
+          << "key " << trin << ": cell " << c << " painted past the pane's end, first visible " << pos->Foerste;
+      // The offset (the bar's thumb, what a click is measured from) is that
+      // painted edge, and the visible cells (a Ctrl+arrow's page) are those
+      // that start in the pane.
+      EXPECT_EQ(off, GridCelleStart(&akse, pos->Foerste)) << "key " << trin;
+      const uint32_t sidste = pos->Foerste + pos->Synlige - 1;
+      EXPECT_LE(int64_t{GridCelleStart(&akse, sidste)} - kant, rude - 1) << "key " << trin << ": last visible " << sidste;
+      if (sidste < pos->Antal) {
+        EXPECT_GT(int64_t{GridCelleStart(&akse, sidste + 1)} - kant, rude - 1) << "key " << trin << ": last visible " << sidste;
+      }
+    };
+    // The view moves only when the cursor leaves it: a key whose cell lay
+    // whole in the view before leaves the view where it was.
+    auto tryk = [&](UINT tast, int trin) {
+      const GridPos *pos = vandret ? e.StyrX : e.StyrY;
+      const GridAkse &akse = vandret ? e.AkseX : e.AkseY;
+      const uint32_t foer = vandret ? e.ScrollX : e.ScrollY;
+      const uint32_t kant = GridCelleStart(&akse, pos->Foerste);
+      const int32_t rude = vandret ? e.RudeB[ENS_CELLER] : e.RudeH[ENS_CELLER];
+      Tryk(w, tast);
+      const uint32_t c = pos->Aktuel;
+      if (GridCelleStart(&akse, c) >= kant && GridCelleSlut(&akse, c) <= kant + static_cast<uint32_t>(rude) - 1) {
+        EXPECT_EQ(vandret ? e.ScrollX : e.ScrollY, foer) << "key " << trin << ": cell " << c << " was in view";
+      }
+      tjek(trin);
+    };
+    for (int i = 1; i <= s.antal; ++i) tryk(s.frem, i);
+    EXPECT_GT(vandret ? e.ScrollX : e.ScrollY, 0u) << "the pane never scrolled";
+    for (int i = 1; i <= s.antal; ++i) tryk(s.tilbage, -i);
+    EXPECT_EQ(vandret ? e.ScrollX : e.ScrollY, 0u) << "the pane did not scroll back to its start";
+    DestroyWindow(w);
+  }
+}
+
 TEST_F(SkemaVindueTest, InTheOneObjectViewARowMoveChangesTheWeek) {
   HWND w = Aabn(SKE_AKTI, 'V', 0);
   SkeStruct *ske = SkemaVinduesSke(w);
@@ -131,6 +222,55 @@ TEST_F(SkemaVindueTest, InTheOneObjectViewARowMoveChangesTheWeek) {
   EXPECT_EQ(SkeAktuelUgeIndeks(ske), uge + 1);
   EXPECT_EQ(SkemaPeriode.AktuelUgeIndeks, uge + 1);
   EXPECT_EQ(+ske->ObjPos.Antal, ske->UgeAntal);
+}
+
+// The object a user chose in another window is the table's current record
+// and the week the program is on; an inactive schedule window repainting for
+// a broadcast leaves both, so the next window opens on them. Activating the
+// window makes its own cursor the current again.
+TEST_F(SkemaVindueTest, AnInactiveWindowsRepaintKeepsTheObjectChosenElsewhere) {
+  const struct {
+    const char *navn;
+    UINT msg;
+  } beskeder[] = {{"cursor moved", AKTUEL_AENDRET}, {"data changed", DATA_AENDRET},
+                  {"deactivated", VINDUE_DEAKTIVER}, {"created beside", OBJVINDUE_OPRETTET},
+                  {"display mode", SKE_VISNING}};
+  for (uint8_t alle : {1, 0})
+    for (const auto &b : beskeder) {
+      SCOPED_TRACE(testing::Message() << b.navn << ", all objects " << +alle);
+      HWND w = Aabn(SKE_AKTI, 'V', alle);
+      SkeStruct *ske = SkemaVinduesSke(w);
+      ASSERT_TRUE(ske->Ens.Aktiv);
+      const uint32_t eget = SkeRaekkeObjekt(ske, ske->AktuelObjRaekke);
+      const UgeIndeks egenUge = SkeAktuelUgeIndeks(ske);
+      ASSERT_EQ(tvakti.AktuelRec, eget);
+      SendMessageA(w, VINDUE_DEAKTIVER, 0, 0);
+      // The master-data window's choice: another activity and, for the view
+      // of one object whose rows are weeks, another week.
+      const uint32_t valgt = eget == akti[2] ? akti[1] : akti[2];
+      const UgeIndeks valgtUge = alle ? egenUge : egenUge + 1;
+      tvakti.AktuelRec = valgt;
+      SkemaPeriode.AktuelUgeIndeks = valgtUge;
+      SendMessageA(w, b.msg, b.msg == SKE_VISNING ? 'T' : 0, 0);
+      EXPECT_EQ(tvakti.AktuelRec, valgt);
+      EXPECT_EQ(SkemaPeriode.AktuelUgeIndeks, valgtUge);
+      SendMessageA(w, VINDUE_AKTIVER, 0, 0);
+      EXPECT_EQ(tvakti.AktuelRec, SkeRaekkeObjekt(ske, ske->AktuelObjRaekke));
+      DestroyWindow(w);
+    }
+}
+
+// A Ctrl+Tab round that ends on the active window marks it active again, its
+// caption too, and answers 0 like every window of the list; its kind is the
+// answer to the kind question alone.
+TEST_F(SkemaVindueTest, TheEndOfACtrlTabRoundMarksTheWindowActive) {
+  HWND w = Aabn(SKE_LOKA, 'V', 1);
+  SkeStruct *ske = SkemaVinduesSke(w);
+  ske->Ens.Aktiv = ske->Ens.CaptionAktiv = 0;
+  EXPECT_EQ(SendMessageA(w, VINDUE_SAET_AKTIV, 0, 0), 0);
+  EXPECT_TRUE(ske->Ens.Aktiv);
+  EXPECT_TRUE(ske->Ens.CaptionAktiv);
+  EXPECT_EQ(SendMessageA(w, OBJEKT_ART, 0, 0), SKE_LOKA);
 }
 
 struct GraenseSag {
@@ -408,6 +548,38 @@ TEST_F(SkemaVindueTest, TheAppsKeyOpensThePickListOfTheKeys) {
 }
 
 }  // namespace
+
+// The view a user scrolled away from the cursor with the bar stays where it
+// was on a key that moves nothing (F2 only goes on to the main window); an
+// arrow takes it back to the cursor.
+TEST_F(SkemaVindueTest, AViewScrolledByTheBarStaysOnAKeyThatMovesNothing) {
+  HWND w = Aabn(SKE_AKTI, 'L', 1, 'L', 'V', 1100, 260);
+  ASSERT_TRUE(w);
+  const Ens &e = SkemaVinduesSke(w)->Ens;
+  for (int i = 0; i < 20; ++i) SendMessageA(w, WM_VSCROLL, SB_LINEDOWN, 0);
+  const uint32_t rullet = e.ScrollY;
+  ASSERT_GT(GridCelleStart(&e.AkseY, e.StyrY->Foerste), GridCelleSlut(&e.AkseY, e.StyrY->Aktuel))
+      << "the cursor's cell is still in view";
+  Tryk(w, VK_F2);
+  EXPECT_EQ(e.ScrollY, rullet);
+  Tryk(w, VK_DOWN);
+  EXPECT_LT(e.ScrollY, rullet);
+}
+
+// The master data F2 opens asks the window which kind of object it shows:
+// the answer is the kind, in either layout, never the layout's letter (a
+// room in the tile grid would hide that, so the rows differ from it).
+TEST_F(SkemaVindueTest, TheKindQuestionIsAnsweredWithTheObjectKind) {
+  const struct {
+    char art, layout;
+  } sager[] = {{SKE_LOKA, 'V'}, {SKE_ANFO, 'L'}, {SKE_ANFO, 'V'}, {SKE_AKTI, 'L'}, {SKE_AKTI, 'V'}};
+  for (const auto &s : sager) {
+    SCOPED_TRACE(testing::Message() << s.art << " in layout " << s.layout);
+    HWND w = Aabn(s.art, s.layout, 1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(SendMessageA(w, OBJEKT_ART, 0, 0), LRESULT{s.art});
+  }
+}
 
 // What the entry window asks of the schedule window it opens from: the parts
 // a change takes over (the letters the find dialog chose, and only while a

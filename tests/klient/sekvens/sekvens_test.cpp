@@ -7,10 +7,13 @@
 // on the disk. After every step the program's memory must hold what the
 // model holds, the folder what was last saved, and the folder must pass the
 // integrity check (which holds, among its facts, that a deleted plan group
-// left no rows or figures behind). A failing seed is printed; it runs alone with
-// TAVO_SEKVENS_FROE=<seed>, and TAVO_SEKVENS_ANTAL=<n> runs n seeds (the
-// test command runs a few), TAVO_SEKVENS_MINUTTER=<m> stops starting seeds
-// after m minutes; TAVO_SEKVENS_VIS=1 prints every seed's steps.
+// left no rows or figures behind). A failing seed is printed; it runs alone
+// with TAVO_SEKVENS_FROE=<seed>, and TAVO_SEKVENS_ANTAL=<n> runs n seeds (the
+// test command runs a few, and the seeds that once failed),
+// TAVO_SEKVENS_MINUTTER=<m> stops starting seeds after m minutes;
+// TAVO_SEKVENS_VIS=1 prints every seed's steps. A session that gives no
+// answer, takes no line or does not end within TAVO_SEKVENS_FRIST seconds
+// (120) fails its seed with what its threads were doing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -21,10 +24,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 
+#include "../../barn.h"
 #include "../data/store_fixture.h"
 #include "DATAKONTROL.h"
 #include "SKOLEDATA.h"
@@ -43,40 +49,47 @@ struct Svar {
   std::vector<std::pair<uint32_t, uint32_t>> celler;  // cells that show an event
   Brugerfakta hukommelse;
   bool lukket = false;  // the pipe closed before the answer ended
+  std::string haengt;   // not empty: the answer did not come within the limit, and why
   bool gemtPosteringer = false;  // the operation saved the postings
 };
 
-struct Barn {
-  pid_t pid = -1;
-  FILE *til = nullptr, *fra = nullptr;
-};
-
-Barn StartBarn(const Session &s) {
-  int ned[2], op[2];
-  if (pipe(ned) != 0 || pipe(op) != 0) return {};
-  fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // A test stopped from outside (a timeout) takes its session with it.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    close(ned[1]);
-    close(op[0]);
-    FILE *ind = fdopen(ned[0], "r"), *ud = fdopen(op[1], "w");
-    Bruger b(ind, ud, s);
-    _exit(b.Koer());
-  }
-  close(ned[0]);
-  close(op[1]);
-  return {pid, fdopen(ned[1], "w"), fdopen(op[0], "r")};
+// How long a session may take over one answer, one line or its end.
+std::chrono::milliseconds Frist() {
+  const char *v = std::getenv("TAVO_SEKVENS_FRIST");
+  return std::chrono::seconds(v && *v ? std::strtoull(v, nullptr, 10) : 120);
 }
 
-Svar LaesSvar(FILE *fra) {
+using Barn = std::unique_ptr<barn::Barn>;
+
+Barn StartBarn(const Session &s) {
+  return std::make_unique<barn::Barn>(
+      [&s](int ind, int ud) {
+        // A test stopped from outside (a timeout) takes its session with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        Bruger b(fdopen(ind, "r"), fdopen(ud, "w"), s);
+        return b.Koer();
+      },
+      Frist());
+}
+
+Svar LaesSvar(barn::Barn &b) {
   Svar s;
-  char buf[4096];
   bool foerste = true;
-  while (fgets(buf, sizeof buf, fra)) {
-    std::string l(buf);
-    if (!l.empty() && l.back() == '\n') l.pop_back();
+  const auto graense = std::chrono::steady_clock::now() + Frist();
+  for (;;) {
+    const auto tilbage =
+        std::chrono::duration_cast<std::chrono::milliseconds>(graense - std::chrono::steady_clock::now());
+    const std::optional<std::string> linje = b.LaesLinje(std::max(tilbage, std::chrono::milliseconds(0)));
+    if (!linje) {
+      if (std::chrono::steady_clock::now() >= graense) {
+        s.haengt = "no whole answer within " +
+                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(Frist()).count()) + " s (" +
+                   b.Stop() + "); its threads:" + barn::Traade(b.Pid());
+        return s;
+      }
+      break;
+    }
+    const std::string &l = *linje;
     if (l == ".") return s;
     if (foerste) {
       const size_t sp = l.find(' ');
@@ -106,17 +119,15 @@ Svar LaesSvar(FILE *fra) {
   return s;
 }
 
-int VentPaa(pid_t pid) {
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// The session's exit code, once.
-int VentPaa(Barn &b) {
-  const int kode = VentPaa(b.pid);
-  b.pid = -1;
-  return kode;
+// The session's exit code, once, within the limit; -1 with why in fejl
+// when it did not end (it is killed).
+int VentPaa(barn::Barn &b, std::string *fejl = nullptr) {
+  const barn::Udfald u = b.Vent(Frist());
+  if (!u.fejl.empty()) {
+    if (fejl) *fejl = u.fejl;
+    return -1;
+  }
+  return u.kode >= 0 ? u.kode : 128 + u.signal;
 }
 
 // What differs between two sets of lines: "-x" only in a, "+x" only in b.
@@ -188,10 +199,7 @@ class Sekvenser : public ::testing::Test {
                "), after the steps:" + historie + "\n  " + t;
       // The session is ended, so that the next seed runs beside no
       // program waiting for its next line.
-      if (b.pid > 0 && kill(b.pid, SIGKILL) == 0) VentPaa(b);
-      if (b.til) fclose(b.til);
-      if (b.fra) fclose(b.fra);
-      b = {};
+      b.reset();
       return k;
     };
     // What the user can check: as saved (on the disk) and as left in the
@@ -231,14 +239,11 @@ class Sekvenser : public ::testing::Test {
       // start menu lets them, so the next start may change the data.
       if (draebt) fs::remove(s.data / "ini" / "tavo.lck");
       b = StartBarn(s);
-      if (b.pid < 0) return fejl("no child process");
-      Svar sv = LaesSvar(b.fra);
+      if (b->Pid() <= 0) return fejl("no child process: " + b->Fejl());
+      Svar sv = LaesSvar(*b);
       ++k.sessioner;
-      if (sv.udfald != "OK") {
-        kill(b.pid, SIGKILL);
-        VentPaa(b);
-        return fejl("the start: " + sv.udfald + " " + sv.tekst);
-      }
+      if (!sv.haengt.empty()) return fejl("the start: " + sv.haengt);
+      if (sv.udfald != "OK") return fejl("the start: " + sv.udfald + " " + sv.tekst);
       if (draebt) {
         // The start has recovered the folder: the killed save's data set
         // or the one before it.
@@ -303,18 +308,20 @@ class Sekvenser : public ::testing::Test {
           slutArt = 3;
         }
         historie += "\n    " + op;
-        fprintf(b.til, "%s\n", op.c_str());
-        fflush(b.til);
-        sv = LaesSvar(b.fra);
+        if (!b->Skriv(op + "\n", Frist())) return fejl("\"" + op + "\" was not taken: " + b->Stop());
+        sv = LaesSvar(*b);
+        if (!sv.haengt.empty()) return fejl("\"" + op + "\": " + sv.haengt);
+        std::string vent;
         if (slutArt == 3) {
-          const int kode = VentPaa(b);
-          if (kode != kDraebt) return fejl("the kill: exit code " + std::to_string(kode));
+          const int kode = VentPaa(*b, &vent);
+          if (kode != kDraebt) return fejl("the kill: exit code " + std::to_string(kode) + " " + vent);
           draebt = true;
           draebtEfter = op.back() == '0' ? gemt : arbejde;
           slut = true;
           break;
         }
-        if (sv.lukket) return fejl("the program ended in \"" + op + "\": exit code " + std::to_string(VentPaa(b)));
+        if (sv.lukket)
+          return fejl("the program ended in \"" + op + "\": exit code " + std::to_string(VentPaa(*b, &vent)) + " " + vent);
         historie += " -> " + sv.udfald + (sv.tekst.empty() ? "" : " (" + sv.tekst + ")");
         for (const std::string &m : sv.minus) historie += "\n      - " + m;
         for (const std::string &p : sv.plus) historie += "\n      + " + p;
@@ -343,8 +350,8 @@ class Sekvenser : public ::testing::Test {
         // The plan's posting saves every posting as the program holds it.
         if (sv.gemtPosteringer) gemt.Posteringer = arbejde.Posteringer;
         if (slutArt == 1 || slutArt == 2) {
-          const int kode = VentPaa(b);
-          if (kode != 0) return fejl("closing: exit code " + std::to_string(kode) + " " + sv.tekst);
+          const int kode = VentPaa(*b, &vent);
+          if (kode != 0) return fejl("closing: exit code " + std::to_string(kode) + " " + sv.tekst + vent);
           if (slutArt == 1) gemt = arbejde;
           slut = true;
           if (std::string f = tjekMappe(slutArt == 1 ? "after closing with a save" : "after closing without saving");
@@ -360,18 +367,18 @@ class Sekvenser : public ::testing::Test {
       }
       if (!slut) {
         const bool medGem = tal(2);
-        fprintf(b.til, "luk %d\n", medGem ? 1 : 0);
-        fflush(b.til);
-        historie += std::string("\n    luk ") + (medGem ? "1" : "0");
-        sv = LaesSvar(b.fra);
-        const int kode = VentPaa(b);
-        if (kode != 0) return fejl("closing: exit code " + std::to_string(kode) + " " + sv.tekst);
+        const std::string op = std::string("luk ") + (medGem ? "1" : "0");
+        historie += "\n    " + op;
+        if (!b->Skriv(op + "\n", Frist())) return fejl("\"" + op + "\" was not taken: " + b->Stop());
+        sv = LaesSvar(*b);
+        if (!sv.haengt.empty()) return fejl("\"" + op + "\": " + sv.haengt);
+        std::string vent;
+        const int kode = VentPaa(*b, &vent);
+        if (kode != 0) return fejl("closing: exit code " + std::to_string(kode) + " " + sv.tekst + vent);
         if (medGem) gemt = arbejde;
         if (std::string f = tjekMappe("after closing"); !f.empty()) return fejl(f);
       }
-      fclose(b.til);
-      fclose(b.fra);
-      b = {};
+      b.reset();
       if (flyttet) {
         fs::rename(s.data, rod / "data");
         s.data = rod / "data";
@@ -384,14 +391,16 @@ class Sekvenser : public ::testing::Test {
     if (draebt) {
       fs::remove(s.data / "ini" / "tavo.lck");
       b = StartBarn(s);
-      Svar sv = LaesSvar(b.fra);
-      fprintf(b.til, "luk 0\n");
-      fflush(b.til);
-      LaesSvar(b.fra);
-      VentPaa(b);
-      fclose(b.til);
-      fclose(b.fra);
-      b = {};
+      historie += "\n  the last start\n    luk 0";
+      Svar sv = LaesSvar(*b);
+      if (!sv.haengt.empty()) return fejl("the last start: " + sv.haengt);
+      if (!b->Skriv("luk 0\n", Frist())) return fejl("\"luk 0\" was not taken: " + b->Stop());
+      sv = LaesSvar(*b);
+      if (!sv.haengt.empty()) return fejl("\"luk 0\": " + sv.haengt);
+      std::string vent;
+      if (const int kode = VentPaa(*b, &vent); kode != 0)
+        return fejl("closing after the last start: exit code " + std::to_string(kode) + " " + vent);
+      b.reset();
       Brugerfakta disk;
       if (!LaesBrugerfakta(s.data, &disk, &laesFejl)) return fejl("after the last kill: unreadable: " + laesFejl);
       if (!Ens(disk, gemt) && !Ens(disk, draebtEfter))
@@ -411,6 +420,16 @@ uint64_t Tal(const char *navn, uint64_t standard) {
   return v && *v ? std::strtoull(v, nullptr, 10) : standard;
 }
 
+// Seeds that once failed, run beside the numbered ones by every run that
+// names no seed, each with what it found.
+struct FaldetFroe {
+  uint64_t froe;
+  const char *fandt;
+};
+constexpr FaldetFroe kFaldneFroe[] = {
+    {20003, "Ctrl+plus on one lesson copied the rest of its day too, so the paste made two copies"},
+};
+
 TEST_F(Sekvenser, EveryStepHoldsWhatTheUserLeftAndTheFolderItsFacts) {
   const uint64_t alene = Tal("TAVO_SEKVENS_FROE", 0);
   const uint64_t foerste = alene ? alene : Tal("TAVO_SEKVENS_START", 1);
@@ -422,6 +441,14 @@ TEST_F(Sekvenser, EveryStepHoldsWhatTheUserLeftAndTheFolderItsFacts) {
   // A long run may be bounded by minutes instead: no seed starts after.
   const uint64_t minutter = Tal("TAVO_SEKVENS_MINUTTER", 0);
   uint64_t koert = 0;
+  if (!alene)
+    for (const FaldetFroe &f : kFaldneFroe) {
+      const Koersel k = KoerFroe(f.froe, sessioner, skridt);
+      alleSessioner += k.sessioner;
+      alleSkridt += k.skridt;
+      ++koert;
+      EXPECT_EQ(k.fejl, "") << "once found: " << f.fandt;
+    }
   for (uint64_t froe = foerste; froe < foerste + antal; ++froe, ++koert) {
     if (minutter && std::chrono::steady_clock::now() - t0 > std::chrono::minutes(minutter)) break;
     const Koersel k = KoerFroe(froe, sessioner, skridt);

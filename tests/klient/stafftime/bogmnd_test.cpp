@@ -29,12 +29,6 @@ using namespace bogtest;
 using namespace skoletest;
 namespace tt = tavo::test;
 
-struct Advarsel {
-  std::string tekst, titel;
-};
-std::vector<Advarsel> Advarsler;
-void GemAdvarsel(bool, const char *tekst, const char *titel) { Advarsler.push_back({tekst, titel}); }
-
 // One live posting as the test compares them.
 using PostNoegle = std::tuple<uint32_t, uint32_t, Dato, int32_t, uint8_t, uint8_t>;
 
@@ -52,15 +46,12 @@ class BogRet : public BogVindue {
     RegistrerValgKlasse(hInst);
     InstallerImportKroge();
     TimoakKrog.SendTilAlleVinduer = [](UINT m, WPARAM w, LPARAM l) { SendTilAlleVinduer(m, w, l, 0); };
-    Advarsler.clear();
-    AktiChkKrog.Advarsel = GemAdvarsel;
     PosteringsVaerdi = 0;
     tt::StartDialogScript();
   }
   void TearDown() override {
     EXPECT_TRUE(tt::DialogFailures().empty());
     tt::StopDialogScript();
-    AktiChkKrog.Advarsel = nullptr;
     TimoakKrog = {};
     hwndHoved = 0;
     GlobalIndstillinger.supertavo = GlobalIndstillinger.skemalaast = 0;
@@ -125,13 +116,11 @@ class BogRet : public BogVindue {
   static std::vector<std::pair<std::string, std::string>> Bokse() {
     std::vector<std::pair<std::string, std::string>> v;
     for (const auto &b : tt::MessageBoxesShown()) v.push_back({b.text, b.caption});
-    for (const auto &a : Advarsler) v.push_back({a.tekst, a.titel});
     return v;
   }
   void Nulstil() {
     tt::StopDialogScript();
     tt::StartDialogScript();
-    Advarsler.clear();
   }
 
   BOGWS *w = nullptr;
@@ -445,8 +434,9 @@ TEST_F(BogRet, BudgetLockJudgesAChangeAsItStandsAfterTheOldPostingGoes) {
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(std::get<3>(p[0]) + std::get<3>(p[1]), 300 + nu);
     EXPECT_EQ(SendMessageA(w->hwndMnd, MND_TIMER, 0, 0), nu);
-    EXPECT_EQ(Advarsler.size(), t.godtaget ? 0u : 1u);
-    if (!Advarsler.empty()) { EXPECT_EQ(Advarsler[0].titel, "Budget lås"); }
+    const auto bokse = Bokse();
+    EXPECT_EQ(bokse.size(), t.godtaget ? 0u : 1u);
+    if (!bokse.empty()) { EXPECT_EQ(bokse[0].second, "Budget lås"); }
   }
   // A budget already passed refuses the cell with its own box, also when
   // the key is only tested.
@@ -457,9 +447,10 @@ TEST_F(BogRet, BudgetLockJudgesAChangeAsItStandsAfterTheOldPostingGoes) {
     const bool svar = Tryk(EnterRude, mode);
     if (mode == 1) { EXPECT_FALSE(svar); }
     EXPECT_EQ(w->hwndRet, HWND{});
-    ASSERT_EQ(Advarsler.size(), 1u);
-    EXPECT_EQ(Advarsler[0].titel, "Budget lås");
-    EXPECT_TRUE(tt::MessageBoxesShown().empty());
+    // The budget's own box and no other.
+    const auto bokse = Bokse();
+    ASSERT_EQ(bokse.size(), 1u);
+    EXPECT_EQ(bokse[0].second, "Budget lås");
   }
 }
 

@@ -316,6 +316,41 @@ TEST_F(GantTest, RowsKeepStatusPeriodAndGroupAndFollowTheSortField) {
   EXPECT_EQ(uint32_t{ws->ens.ObjTabAntal}, 4u);
 }
 
+// A current row that leaves the chart (archived, cancelled, out of the
+// group) gives its place to the row before it as the user saw them; the
+// first row's place goes to the next one; an object the chart never showed
+// leaves the first row current.
+TEST_F(GantTest, ACurrentRowThatLeavesGivesItsPlaceToTheRowBefore) {
+  const Periode p{U(1), U(5), U(1), U(5)};
+  const uint32_t aa = Akti("Aa", p), bb = Akti("Bb", p), cc = Akti("Cc", p), dd = Akti("Dd", p);
+  const uint32_t udenfor = Akti("Foer perioden", p, 20230101, 20240804);
+  ObjSwitchSaetSortFelt(kGantRaekkeArt, 'K', 1);
+  const struct {
+    const char *navn;
+    uint32_t aktuel;
+    std::vector<uint32_t> gaar;
+    const char *bliver;
+  } sager[] = {
+      {"a middle row", cc, {cc}, "Bb"},
+      {"the row and the one before it", cc, {bb, cc}, "Aa"},
+      {"the last row and the one before it", dd, {cc, dd}, "Bb"},
+      {"the first row", aa, {aa}, "Bb"},
+      {"an object the chart never showed", udenfor, {}, "Aa"},
+      {"a row that stays while another goes", bb, {cc}, "Bb"},
+  };
+  for (const auto &s : sager) {
+    SCOPED_TRACE(s.navn);
+    GANTWS *ws = Model('K');
+    ASSERT_EQ(Navne(ws), (std::vector<std::string>{"Aa", "Bb", "Cc", "Dd"}));
+    tvakti.AktuelRec = s.aktuel;
+    for (uint32_t r : s.gaar) TabRec<AktiRec>(tvakti, r)->Status = 30;
+    GantByggRaekker(ws);
+    ASSERT_GE(ws->RaekkePos.Aktuel, 1u);
+    EXPECT_EQ(Navne(ws)[ws->RaekkePos.Aktuel - 1], s.bliver);
+    for (uint32_t r : s.gaar) TabRec<AktiRec>(tvakti, r)->Status = 10;
+  }
+}
+
 TEST_F(GantTest, AnEmployeeWithTwoEmploymentsHasOneRowInTheHolidayStatement) {
   const Periode p{U(1), U(5), U(1), U(5)};
   const uint32_t a1 = Anfo(41, p), a2 = Anfo(42, p);

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -855,6 +856,26 @@ class ElevPlaceringKoerselTest : public ElevPlaceringTest {
     ElevPlaceringTest::TearDown();
   }
 
+  struct TreAktiviteter {
+    uint32_t x, y, z, ida;
+  };
+  // X and Z locked on slots 1 and 2 of a two-slot week, Y free to lie on
+  // either; Ida wishes X, Y and Z with the priorities given, in that order.
+  TreAktiviteter YVedXEllerZ(uint32_t lektionerZ, uint32_t lektionerY, std::array<uint8_t, 3> prio) {
+    tg = UgeGruppe(501, 2);
+    const uint32_t x = Aktivitet(tg, 7001, "X", 1, 5, {{1, 1}});
+    const uint32_t z = Aktivitet(tg, 7002, "Z", lektionerZ, 5, {{2, 1}});
+    LaRecNr(x)->PladsLaas = LaRecNr(z)->PladsLaas = 1;
+    const uint32_t y = Aktivitet(tg, 7003, "Y", lektionerY, 5, {{2, 1}});
+    const uint32_t ida = Elev(tg, 3001, "Ida");
+    Oenske(tg, ida, x, prio[0]);
+    Oenske(tg, ida, y, prio[1]);
+    Oenske(tg, ida, z, prio[2]);
+    Vis(tg);
+    ws->SimuleringTegn = FremdriftTegn;
+    return {x, y, z, ida};
+  }
+
   // Two days of four lessons, divisor 2: five activities of one pair and
   // one of two pairs, room for three each; eight students with two or
   // three wishes each.
@@ -1026,17 +1047,7 @@ TEST_F(ElevPlaceringKoerselTest, RunsEqualInLessonsAreDecidedByPriorityOneLesson
   // X and Z hold slots 1 and 2 with the same loads, so chance lays Y on
   // either. Ida wishes X with priority 2, Y and Z with priority 1: two
   // lessons either way, but only Y beside Z gives both of priority 1.
-  tg = UgeGruppe(501, 2);
-  const uint32_t x = Aktivitet(tg, 7001, "X", 1, 5, {{1, 1}});
-  const uint32_t z = Aktivitet(tg, 7002, "Z", 1, 5, {{2, 1}});
-  LaRecNr(x)->PladsLaas = LaRecNr(z)->PladsLaas = 1;
-  const uint32_t y = Aktivitet(tg, 7003, "Y", 1, 5, {{2, 1}});
-  const uint32_t ida = Elev(tg, 3001, "Ida");
-  Oenske(tg, ida, x, 2);
-  Oenske(tg, ida, y, 1);
-  Oenske(tg, ida, z, 1);
-  Vis(tg);
-  ws->SimuleringTegn = FremdriftTegn;
+  const auto [x, y, z, ida] = YVedXEllerZ(1, 1, {2, 1, 1});
   std::vector<bool> yVedX;  // each run's plan
   fremdrift.Hver = [&](ElevPlanWS *) { yVedX.push_back(Plan(y) == "10"); };
   ws->AntalSimuleringer = 12;
@@ -1063,17 +1074,7 @@ TEST_F(ElevPlaceringKoerselTest, MoreLessonsOfAnyPriorityBeatMorePriorityOneLess
   // and Z (2) with priority 1, Y (2) with priority 2: Y on X's slot gives
   // her Y and Z, four lessons of which two of priority 1; Y on Z's slot
   // gives X and Z, three lessons all of priority 1. The four are kept.
-  tg = UgeGruppe(501, 2);
-  const uint32_t x = Aktivitet(tg, 7001, "X", 1, 5, {{1, 1}});
-  const uint32_t z = Aktivitet(tg, 7002, "Z", 2, 5, {{2, 1}});
-  LaRecNr(x)->PladsLaas = LaRecNr(z)->PladsLaas = 1;
-  const uint32_t y = Aktivitet(tg, 7003, "Y", 2, 5, {{2, 1}});
-  const uint32_t ida = Elev(tg, 3001, "Ida");
-  Oenske(tg, ida, x, 1);
-  Oenske(tg, ida, y, 2);
-  Oenske(tg, ida, z, 1);
-  Vis(tg);
-  ws->SimuleringTegn = FremdriftTegn;
+  const auto [x, y, z, ida] = YVedXEllerZ(2, 2, {1, 2, 1});
   ws->AntalSimuleringer = 12;
   KoerSimuleringer(ws);
   ASSERT_EQ(fremdrift.Planer.size(), 2u) << "Y lay on both slots";

@@ -44,7 +44,7 @@ class EpImportFiler : public EpImportMappe {
   // An import whose answer is kept unread: the exchange stays, the user is
   // told once, and nothing was imported or copied.
   void ForventBevaret(const std::string &bokstekst) {
-    EXPECT_EQ(efterImport, 0);
+    EXPECT_EQ(EfterImport(), 0);
     EXPECT_FALSE(HarGruppe(502));
     const auto bokse = Bokse();
     ASSERT_EQ(bokse.size(), 1u);
@@ -73,19 +73,20 @@ TEST_F(EpImportFiler, NumberedCopiesWrapAtTheMaximum) {
 
   // The next run's copies are numbered 0; without a request file only the
   // answer is copied.
+  VentPaaGruppeopslag();
   SkrivSvar(kSvar);
   ImportElevplan();
   EXPECT_TRUE(fs::exists(Fil("ep_imp.dat_0.txt")));
   EXPECT_TRUE(fs::exists(rod / "log" / "EP_IMPORT.LOG_0.txt"));
   EXPECT_FALSE(fs::exists(Fil("ep_exp.dat_0.txt")));
   EXPECT_EQ(GlobalIndstillinger.ep_filnummer, 1);
-  EXPECT_EQ(efterImport, 2);
+  EXPECT_EQ(EfterImport(), 2);
 }
 
 TEST_F(EpImportFiler, ReadOnlyRunsAndMissingAnswersImportNothing) {
   ImportElevplan();
   EXPECT_FALSE(fs::exists(LogFil()));
-  EXPECT_EQ(efterImport, 0);
+  EXPECT_EQ(EfterImport(), 0);
 
   GlobalIndstillinger.skemalaast = 1;
   SkrivSvar(kSvar);
@@ -93,7 +94,7 @@ TEST_F(EpImportFiler, ReadOnlyRunsAndMissingAnswersImportNothing) {
   EXPECT_TRUE(fs::exists(Fil("ep_imp.dat")));
   EXPECT_FALSE(fs::exists(LogFil()));
   EXPECT_FALSE(HarGruppe(502));
-  EXPECT_EQ(efterImport, 0);
+  EXPECT_EQ(EfterImport(), 0);
   EXPECT_TRUE(Bokse().empty());
 }
 
@@ -122,7 +123,7 @@ TEST_F(EpImportFiler, APackedAnswerIsUnpackedFirst) {
   EXPECT_FALSE(fs::exists(Fil("ep_imp.dat")));
   EXPECT_FALSE(fs::exists(Fil("ep_imp.dat.gemtmp")));
   EXPECT_EQ(LaesFil(Fil("ep_imp.dat_1.txt")), kSvar);
-  EXPECT_EQ(efterImport, 1);
+  EXPECT_EQ(EfterImport(), 1);
   EXPECT_TRUE(Bokse().empty());
 }
 
@@ -167,7 +168,7 @@ TEST_F(EpImportFiler, TheStartUpLoadImportsAWaitingAnswerAndSaves) {
   InstallerEpImportKroge();
   SkrivSvar(kSvar);
   StartHentAlleData();
-  EXPECT_EQ(efterImport, 1);
+  EXPECT_EQ(EfterImport(), 1);
   EXPECT_TRUE(fs::exists(Fil("ep_imp.dat_1.txt")));
   // Saved: the group is in the file the next start loads.
   ResetTab(&tdtg, &tvtg, 0);
@@ -201,7 +202,7 @@ TEST_F(EpImportFiler, TheTestImportReplacesItsDataAndTouchesNoExchangeFile) {
   EXPECT_NE(Log().find("\"NyTilmelding\":1.1"), std::string::npos);
   EXPECT_FALSE(fs::exists(rod / "log" / "EP_IMPORT.LOG_1.txt"));
   EXPECT_EQ(GlobalIndstillinger.ep_filnummer, 1);
-  EXPECT_EQ(efterImport, 0);
+  EXPECT_EQ(EfterImport(), 0);
   EXPECT_TRUE(fs::exists(Fil("tg.DAT")) || fs::exists(Fil("tg.dat")));
 }
 

@@ -16,6 +16,7 @@
 
 #include "EPEXPORT.h"
 #include "EPIMPORT.h"
+#include "EPTRIN.h"
 #include "HENTGEM.h"
 #include "INDSTIL.h"
 #include "elev_fixture.h"
@@ -25,7 +26,14 @@ namespace eleventest {
 
 class EpImportMappe : public ElevMappe {
  protected:
-  static inline int efterImport = 0;
+  // The continuations the import ran since the exchange was armed: it
+  // waits on the group look-up with no group named, where each answer read
+  // gives the group up and counts one step, writing nothing.
+  static int EfterImport() { return static_cast<int>(EpForsoeg); }
+  static void VentPaaGruppeopslag() {
+    EpTilstand = {};
+    EpTilstand.Trin = 4;
+  }
 
   void SetUp() override {
     ElevMappe::SetUp();
@@ -36,14 +44,14 @@ class EpImportMappe : public ElevMappe {
     hwndEpKontakt = hwndEpStatus = 0;
     HentGemKrog = {};
     VenteDialogLukPause = 0;
-    efterImport = 0;
-    EpImportKrog = {};
-    EpImportKrog.EpEfterImport = [] { ++efterImport; };
+    EpForsoeg = 0;
+    VentPaaGruppeopslag();
     SkrivIni("tavo.ini", "[global]\r\n");
   }
 
   void TearDown() override {
-    EpImportKrog = {};
+    EpTilstand = {};
+    EpForsoeg = 0;
     HentGemKrog = {};
     StandardIndstillinger();
     tavo::test::StopDialogScript();

@@ -187,7 +187,7 @@ TEST_F(EpImportTabel, AllEightTablesInOneAnswerImportInTheirOrder) {
   // The elti section and a later line of the elev section name one
   // enrolment: it is there once.
   EXPECT_EQ(Tilmeldinger(), (std::multiset<std::pair<uint32_t, uint32_t>>{{902, 502}, {901, 501}}));
-  EXPECT_EQ(efterImport, 1);
+  EXPECT_EQ(EfterImport(), 1);
 }
 
 TEST_F(EpImportTabel, SectionsThatNameNoTableAreLoggedAndSkipped) {
@@ -280,7 +280,7 @@ TEST_F(EpImportTabel, BrokenFilesLoseNothing) {
     ImportElevplan();
     EXPECT_FALSE(fs::exists(Fil("ep_imp.dat")));
     EXPECT_TRUE(fs::exists(Fil("ep_imp.dat_1.txt")));
-    EXPECT_EQ(efterImport, 1);
+    EXPECT_EQ(EfterImport(), 1);
     EXPECT_NE(Log().find(t.iLog), std::string::npos);
     if (t.kendteAfsnit) {
       EXPECT_EQ(Log().find("ukendt"), std::string::npos);

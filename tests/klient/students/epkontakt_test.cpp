@@ -486,7 +486,8 @@ TEST_F(EpKontaktMappe, ARequestIsAnsweredAndImported) {
 
   EXPECT_NE(FindElevRec(&tdtg, &tvtg, 502), 0u);
   EXPECT_NE(FindElevRec(&tdla, &tvla, 702), 0u);
-  EXPECT_EQ(efterImport, 1);
+  // The answer to the fetch of every group ends the exchange.
+  EXPECT_EQ(+EpTilstand.Trin, 0);
   EXPECT_FALSE(fs::exists(Fil("ep_imp.dat")));
   EXPECT_FALSE(fs::exists(TmpFil()));
   // The password reached no file of the data folder.

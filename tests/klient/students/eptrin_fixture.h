@@ -32,7 +32,6 @@ class EpTrinMappe : public EpImportMappe {
     EpImportMappe::SetUp();
     RegistrerElevDialoger();
     tavo::test::StartDialogScript();
-    InstallerEpTrinKroge();
     EpTilstand = {};
     EpForsoeg = 0;
     planBeskeder.clear();

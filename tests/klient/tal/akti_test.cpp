@@ -9,17 +9,40 @@
 #include "KATALOG.h"
 #include "OPTAEL.h"
 #include "SIDEFIL.h"
+#include "PROGVINDUER.h"
 #include "TALTAB.h"
 #include "../data/pred_tabeller.h"
+#include "tavo/test_dialog.h"
+#include "windows.h"
 
 namespace {
 
+namespace tt = tavo::test;
+
+// The message boxes shown since the last look, oldest first, each with its
+// owner as the handler of the next box saw it (0 where none was asked).
 struct Besked {
-  bool hoved;
+  HWND ejer;
   std::string tekst, titel;
+  UINT type;
 };
-std::vector<Besked> beskeder;
-void Gem(bool hoved, const char *tekst, const char *titel) { beskeder.push_back({hoved, tekst, titel}); }
+HWND sidsteEjer;
+std::vector<Besked> Beskeder() {
+  std::vector<Besked> v;
+  for (const auto &b : tt::MessageBoxesShown()) v.push_back({sidsteEjer, b.text, b.caption, b.type});
+  tt::StopDialogScript();
+  tt::StartDialogScript();
+  sidsteEjer = 0;
+  return v;
+}
+// The next box is answered with OK and its owner kept.
+void HoerEjer() {
+  tt::AnswerNextDialog([](const tt::ShownDialog &d) {
+    sidsteEjer = GetWindow(d.hwnd, GW_OWNER);
+    return static_cast<INT_PTR>(IDOK);
+  });
+}
+constexpr UINT kUdraab = MB_OK | MB_ICONEXCLAMATION;
 
 class AktiChk : public ::testing::Test {
  protected:
@@ -28,11 +51,15 @@ class AktiChk : public ::testing::Test {
     InitPeriode(20240801, 20250731, 20240801);
     SaetAktuelDato(20241015);
     StandardIndstillinger();
-    beskeder.clear();
-    AktiChkKrog.Advarsel = Gem;
+    hwndHoved = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    sidsteEjer = 0;
+    tt::StartDialogScript();
   }
   void TearDown() override {
-    AktiChkKrog.Advarsel = nullptr;
+    EXPECT_TRUE(tt::DialogFailures().empty());
+    tt::StopDialogScript();
+    DestroyWindow(hwndHoved);
+    hwndHoved = 0;
     FreeAlleTalTabeller();
     predtest::FrigivAlle();
     StandardIndstillinger();
@@ -78,15 +105,17 @@ TEST_F(AktiChk, PlusActivitiesCannotBeScheduled) {
       {'M', plus, 2, 1, 0}, {'L', plus, 2, 1, 0},
   };
   for (const auto &t : tabel) {
-    beskeder.clear();
     EXPECT_EQ(KanSkemalaegges(t.type, t.nr, t.mode), t.svar) << t.type << " " << t.nr << " " << t.mode;
-    EXPECT_EQ(beskeder.size(), t.beskeder);
+    EXPECT_EQ(Beskeder().size(), t.beskeder) << t.type << " " << t.nr << " " << t.mode;
   }
+  HoerEjer();
   KanSkemalaegges('K', plus, 2);
+  const auto beskeder = Beskeder();
   ASSERT_EQ(beskeder.size(), 1u);
-  EXPECT_TRUE(beskeder[0].hoved);
+  EXPECT_EQ(beskeder[0].ejer, hwndHoved);
   EXPECT_EQ(beskeder[0].tekst, "Der kan ikke skemalægges på denne aktivitet.");
   EXPECT_EQ(beskeder[0].titel, "Advarsel");
+  EXPECT_EQ(beskeder[0].type, kUdraab);
 }
 
 TEST_F(AktiChk, BudgetHoursFromApplyingRecordsElseTheActivity) {
@@ -128,21 +157,25 @@ TEST_F(AktiChk, BudgetLockRefusesHoursPastTheBudget) {
   }
   EXPECT_EQ(AktiTimerBrugt(a), 950);
 
+  HoerEjer();
+  sidsteEjer = hwndHoved;  // the handler must see no owner
   EXPECT_EQ(CheckBudgetLaas(a, 100), 0);
+  auto beskeder = Beskeder();
   ASSERT_EQ(beskeder.size(), 1u);
-  EXPECT_FALSE(beskeder[0].hoved);
+  EXPECT_EQ(beskeder[0].ejer, HWND{});
   EXPECT_EQ(beskeder[0].tekst, "Der er budgetlås på aktiviteten\nog budgettet er overskredet med      0,50 timer!");
   EXPECT_EQ(beskeder[0].titel, "Budget lås");
-  beskeder.clear();
+  EXPECT_EQ(beskeder[0].type, kUdraab);
   EXPECT_EQ(CheckBudgetLaas(a, 50), 1);  // exactly the budget
   EXPECT_EQ(CheckBudgetLaas(a, 1234), 0);
+  beskeder = Beskeder();
+  ASSERT_EQ(beskeder.size(), 1u);
   EXPECT_NE(beskeder[0].tekst.find("med     11,84 timer!"), std::string::npos);
-  beskeder.clear();
   EXPECT_EQ(CheckBudgetLaas(fri, 100), 1);  // no ret record
   EXPECT_EQ(CheckBudgetLaas(n, 100), 1);    // 'N' never locks
   EXPECT_EQ(CheckBudgetLaas(0, 100), 1);
   EXPECT_EQ(CheckBudgetLaas(999, 100), 1);
-  EXPECT_TRUE(beskeder.empty());
+  EXPECT_TRUE(Beskeder().empty());
 }
 
 TEST_F(AktiChk, PlanLessonsRoundTenthsHalfUp) {

@@ -32,6 +32,7 @@ class CountTal : public ::testing::Test {
     predtest::TommeTabeller();
     TomSkemabeg();
     TomTimoak();
+    TomUdplatim();
     TomHontim();
     InitPeriode(20240801, 20250731, 20240801);
     StandardIndstillinger();
@@ -45,6 +46,7 @@ class CountTal : public ::testing::Test {
     FreeAnfoAktiGrund(&AnfoAktiGrund);
     TomSkemabeg();
     TomTimoak();
+    TomUdplatim();
     TomHontim();
     predtest::FrigivAlle();
     StandardIndstillinger();
@@ -440,13 +442,10 @@ TEST_F(CountTal, HolidayPostingCountsAWholeDayAboveHalfTheDailyNorm) {
 }
 
 // A posting typed in the posting window is counted into the figures at
-// once, as the wiring does; the test's other hooks stay empty.
+// once; the test's hooks stay empty.
 struct PosteringTaelles {
   TimoakKroge gemt = TimoakKrog;
-  PosteringTaelles() {
-    TimoakKrog = {};
-    TimoakKrog.AddTimoak = AddTimoakOgTael;
-  }
+  PosteringTaelles() { TimoakKrog = {}; }
   ~PosteringTaelles() { TimoakKrog = gemt; }
 };
 
@@ -534,6 +533,50 @@ TEST_F(CountTal, PostingOutsideThePeriodsWeeksLeavesThePlanListAlone) {
   EXPECT_FLOAT_EQ(V(PlanTal.PlanTab[1].Aktuel), 3.0f);
   EXPECT_EQ(V(PlanTal.PlanTab[1].Kilde), 2);
   FreePlanTab();
+}
+
+// The recount walks the period's months; a row of each posting table on
+// the period's first and last day, and either side of New Year, lands in
+// its own month and no other.
+TEST_F(CountTal, PostingsOfEveryMonthOfThePeriodAreCountedTheLastIncluded) {
+  const uint32_t akti = NyAkti(), anfo = NyAnfo();
+  HontityRec ht{};
+  ht.id = 40;
+  memcpy(ht.timetype, "31", 2);
+  ht.Status = 10;
+  const uint32_t hontity = Ny(tdhontity, tvhontity, ht);
+  struct {
+    Dato dato;
+    MaanedIndeks m;  // worked out by hand: August 2024 is month 1
+  } const tilfaelde[] = {{20240801, 1}, {20241231, 5}, {20250101, 6}, {20250701, 12}, {20250731, 12}};
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.dato);
+    TomTimoak();
+    TomUdplatim();
+    TomHontim();
+    Post(t.dato, 'k', akti, anfo, 250);
+    UdplatimRaekke *u = Tilfoej<UdplatimRaekke>(tdudplatim, UdplatimBucket(t.dato / 100), nullptr);
+    u->Status = 0x40;
+    u->Type = 'k';
+    u->anfo_id = anfo;
+    u->Dato = t.dato;
+    u->Timer = 30;
+    HontimRaekke *h = Tilfoej<HontimRaekke>(tdhontim, HontimBucket(t.dato / 100), nullptr);
+    h->Status = 0x40;
+    h->hontity_id = hontity;
+    h->anfo_id = anfo;
+    h->Dato = t.dato;
+    h->Enheder = 40;
+    AllokerTalTab();
+    ASSERT_EQ(SkemaPeriode.AntalMaaneder, 12u);
+    for (MaanedIndeks m = 1; m <= SkemaPeriode.AntalMaaneder; ++m) {
+      const bool her = m == t.m;
+      EXPECT_FLOAT_EQ(MedTalFor(anfo)[m][0], her ? 2.5f : 0.0f) << "posting, month " << m;
+      EXPECT_FLOAT_EQ(V(AktiTalTab[akti * (TalDim.M + 1) + m].TimoakTimer), her ? 2.5f : 0.0f) << "month " << m;
+      EXPECT_FLOAT_EQ(MedTalFor(anfo)[m][8], her ? 300.0f : 0.0f) << "paid-out row, month " << m;
+      EXPECT_FLOAT_EQ(MedTalFor(anfo)[m][6], her ? 400.0f : 0.0f) << "hour row, month " << m;
+    }
+  }
 }
 
 // ---- Events ----

@@ -8,6 +8,7 @@
 
 #include "BESKEDER.h"
 #include "INDSTIL.h"
+#include "ImpTimoak.h"
 #include "KATALOG.h"
 #include "PROGVINDUER.h"
 #include "TABOPER.h"
@@ -22,8 +23,6 @@ constexpr uint8_t kEgen = 7;
 
 struct Spor {
   std::vector<std::vector<uint32_t>> aakrel;  // {akti, anfo, status}
-  std::vector<std::vector<uint32_t>> tilfoejet;
-  int32_t sum = 0;
   int hoved = 0, alle = 0;  // messages to the main window and to every window
 };
 Spor *gSpor;
@@ -38,14 +37,6 @@ class Postering : public storetest::DataMappe {
     VedligeKrog = {};
     VedligeKrog.AddAakrel = [](uint32_t a, uint32_t m, uint8_t s) { gSpor->aakrel.push_back({a, m, s}); };
     TimoakKrog = {};
-    TimoakKrog.SetAakrel = [](uint32_t a, uint32_t m, uint8_t s) { gSpor->aakrel.push_back({a, m, s}); };
-    TimoakKrog.SumTimoak = [](uint32_t, uint32_t) { return gSpor->sum; };
-    TimoakKrog.AddTimoak = [](uint32_t akti, uint32_t anfo, uint32_t dato, int32_t timer, uint8_t kilde,
-                              uint8_t ejer, char type, uint8_t status) {
-      gSpor->tilfoejet.push_back({akti, anfo, dato, static_cast<uint32_t>(timer), kilde, ejer,
-                                  static_cast<uint32_t>(type), status});
-      return true;
-    };
     TimoakKrog.SendTilAlleVinduer = [](UINT m, WPARAM, LPARAM) { gSpor->alle += m == DATA_AENDRET; };
     akti = Rec(&tdakti, &tvakti, 20240901, 20241231);
     anfo = Rec(&tdanfo, &tvanfo, 20240801, 20250731);
@@ -88,6 +79,35 @@ class Postering : public storetest::DataMappe {
     t->Type = 'A';
     return t;
   }
+  // The live rows of the period's month buckets, each as {akti, anfo, date,
+  // hours, source, owner, kind, status}.
+  static std::vector<std::vector<uint32_t>> Raekker() {
+    std::vector<std::vector<uint32_t>> v;
+    for (Maaned m = SkemaPeriode.FoersteMaaned; m <= SkemaPeriode.SidsteMaaned;
+         m = m % 100 == 12 ? (m / 100 + 1) * 100 + 1 : m + 1) {
+      const TabVar *b = TimoakBucketLaes(m);
+      for (uint32_t r = 1; b && r < b->wRecCnt; ++r) {
+        const auto *t = reinterpret_cast<const TimoakRaekke *>(GetRec(&tdtimoak, b, r));
+        if (t->Status & 64)
+          v.push_back({t->akti_id, t->anfo_id, t->Dato, static_cast<uint32_t>(t->Timer), t->PlanStatus, t->Ejer,
+                       static_cast<uint32_t>(t->Type), t->Status});
+      }
+    }
+    return v;
+  }
+  // The pair's relation (record 1) and another employee's on the activity
+  // (record 2), both status 10; and their statuses read back.
+  void ToRelationer() {
+    FrigivAakrel();
+    AddAakrel(akti, anfo, 10);
+    AddAakrel(akti, anfo + 1, 10);
+  }
+  static std::vector<uint32_t> AakrelStatus() {
+    std::vector<uint32_t> v;
+    for (uint32_t r = 1; r < tvaakrel.wRecCnt; ++r)
+      v.push_back(reinterpret_cast<const AakrelRec *>(GetRec(&tdaakrel, &tvaakrel, r))->Status);
+    return v;
+  }
   uint32_t akti = 0, anfo = 0;
   Spor spor;
 };
@@ -121,20 +141,20 @@ TEST_F(Postering, AddIsRefusedOutsideTheRanges) {
     SCOPED_TRACE(t.dato);
     EXPECT_EQ(AddTimoakPost(t.akti == 1 ? akti : 0, t.anfo == 1 ? anfo : 0, t.dato, 150, 3), 0);
   }
-  EXPECT_TRUE(spor.tilfoejet.empty());
+  EXPECT_TRUE(Raekker().empty());
   EXPECT_TRUE(spor.aakrel.empty());
   EXPECT_EQ(EksportTaellere[5], 0u);
 
   EXPECT_EQ(AddTimoakPost(akti, anfo, 20241010, 150, 3), 1);
-  ASSERT_EQ(spor.tilfoejet.size(), 1u);
-  EXPECT_EQ(spor.tilfoejet[0], (std::vector<uint32_t>{akti, anfo, 20241010, 150, 3, kEgen, 'A', 64}));
+  const std::vector<std::vector<uint32_t>> ny{{akti, anfo, 20241010, 150, 3, kEgen, 'A', 64}};
+  EXPECT_EQ(Raekker(), ny);
   EXPECT_EQ(EksportTaellere[5], 1u);
   EXPECT_EQ(spor.aakrel, (std::vector<std::vector<uint32_t>>{{akti, anfo, 10}}));
 
   // An existing posting: nothing added, the relation refreshed all the same.
   Raekke(20241011, 64);
   EXPECT_EQ(AddTimoakPost(akti, anfo, 20241011, 150, 3), 0);
-  EXPECT_EQ(spor.tilfoejet.size(), 1u);
+  EXPECT_EQ(Raekker().size(), 2u);
   EXPECT_EQ(spor.aakrel.size(), 2u);
   EXPECT_EQ(EksportTaellere[5], 1u);
 }
@@ -169,19 +189,23 @@ TEST_F(Postering, AddTakesTheFirstAndLastDayOfEachRange) {
     SCOPED_TRACE(t.dato);
     spaend(&tdakti, &tvakti, akti, offsetof(AktiRec, Fradato), offsetof(AktiRec, Tildato), t.aktiFra, t.aktiTil);
     spaend(&tdanfo, &tvanfo, anfo, offsetof(AnfoRec, Fradato), offsetof(AnfoRec, Tildato), t.anfoFra, t.anfoTil);
-    spor.tilfoejet.clear();
+    TomTimoak();
     EXPECT_EQ(AddTimoakPost(akti, anfo, t.dato, 100, 3), t.resultat);
-    EXPECT_EQ(spor.tilfoejet.size(), static_cast<size_t>(t.resultat));
+    EXPECT_EQ(Raekker().size(), static_cast<size_t>(t.resultat));
   }
 }
 
 // A posting the month bucket refuses is not counted for the export nor
 // tied to the pair.
 TEST_F(Postering, AddRefusedByTheBucketCountsNothing) {
-  TimoakKrog.AddTimoak = [](uint32_t, uint32_t, uint32_t, int32_t, uint8_t, uint8_t, char, uint8_t) {
-    return false;
-  };
-  EXPECT_EQ(AddTimoakPost(akti, anfo, 20241010, 150, 3), 0);
+  // The month's empty bucket cannot grow.
+  const TabAllokatorer gamle = TabAlloc;
+  TabAlloc.Calloc = [](size_t, size_t) -> void * { return nullptr; };
+  TabAlloc.Realloc = [](void *, size_t) -> void * { return nullptr; };
+  const int svar = AddTimoakPost(akti, anfo, 20241010, 150, 3);
+  TabAlloc = gamle;
+  EXPECT_EQ(svar, 0);
+  EXPECT_TRUE(Raekker().empty());
   EXPECT_EQ(EksportTaellere[5], 0u);
   EXPECT_TRUE(spor.aakrel.empty());
 }
@@ -195,6 +219,7 @@ TEST_F(Postering, PairsAreCleanedOnlyPastTheirMaximum) {
   for (auto [a, forventet] : {std::pair<uint32_t, int>{55000, 0}, {55001, 1}}) {
     antal = a;
     oprydninger = 0;
+    TomTimoak();
     EXPECT_EQ(AddTimoakPost(akti, anfo, 20241010, 150, 3), 1) << a;
     EXPECT_EQ(oprydninger, forventet) << a;
   }
@@ -219,19 +244,19 @@ TEST_F(Postering, DeleteByOwnerAndExportState) {
     int resultat;
     uint8_t statusEfter, maerkeEfter;
     std::vector<uint32_t> taellere;  // new, deleted, changed after (from 1, 0, 1)
-    std::vector<std::vector<uint32_t>> aakrel;
+    uint32_t aakrel;  // the pair's relation after (from 10)
     bool boks;
   } const tilfaelde[] = {
-      {"sent, never exported", 64 | 16, kEgen, 0, 0, 64 | 16, 0, {1, 0, 1}, {}, true},
-      {"own, never exported", 64, kEgen, 0, 1, 0, 0, {0, 0, 1}, {{1, 1, 20}}, false},
-      {"own, changed", 64, kEgen, 1, 1, 0, 1, {1, 0, 0}, {{1, 1, 20}}, false},
-      {"exported", 64 | 32, kEgen, 1, 1, 104, 0, {0, 1, 1}, {{1, 1, 20}}, false},
-      {"another installation's", 64 | 32, 9, 0, 1, 0, 0, {1, 0, 1}, {{1, 1, 30}}, false},
-      {"deleted", 64 | 8, kEgen, 0, 0, 64 | 8, 0, {1, 0, 1}, {}, false},
+      {"sent, never exported", 64 | 16, kEgen, 0, 0, 64 | 16, 0, {1, 0, 1}, 10, true},
+      {"own, never exported", 64, kEgen, 0, 1, 0, 0, {0, 0, 1}, 20, false},
+      {"own, changed", 64, kEgen, 1, 1, 0, 1, {1, 0, 0}, 20, false},
+      {"exported", 64 | 32, kEgen, 1, 1, 104, 0, {0, 1, 1}, 20, false},
+      {"another installation's", 64 | 32, 9, 0, 1, 0, 0, {1, 0, 1}, 30, false},
+      {"deleted", 64 | 8, kEgen, 0, 0, 64 | 8, 0, {1, 0, 1}, 10, false},
   };
   for (auto &t : tilfaelde) {
     SCOPED_TRACE(t.navn);
-    spor.aakrel.clear();
+    ToRelationer();
     memset(EksportTaellere, 0, sizeof EksportTaellere);
     EksportTaellere[5] = 1;
     EksportTaellere[9] = 1;
@@ -243,9 +268,7 @@ TEST_F(Postering, DeleteByOwnerAndExportState) {
     EXPECT_EQ(r->Status, t.statusEfter);
     EXPECT_EQ(r->Fejl, t.maerkeEfter);  // a deletion to export carries no error of the posting
     EXPECT_EQ((std::vector<uint32_t>{EksportTaellere[5], EksportTaellere[7], EksportTaellere[9]}), t.taellere);
-    std::vector<std::vector<uint32_t>> forventet;
-    for (auto &a : t.aakrel) forventet.push_back({akti, anfo, a[2]});
-    EXPECT_EQ(spor.aakrel, forventet);
+    EXPECT_EQ(AakrelStatus(), (std::vector<uint32_t>{t.aakrel, 10}));
     ASSERT_EQ(bokse.size(), t.boks ? 1u : 0u);
     if (t.boks) {
       EXPECT_EQ(bokse[0].text, "Du kan ikke slette en postering der er sendt !");
@@ -254,11 +277,11 @@ TEST_F(Postering, DeleteByOwnerAndExportState) {
   }
   // Hours left on the pair keep the relation, whether the posting goes or
   // stays as a deletion to export.
-  spor.aakrel.clear();
-  spor.sum = 50;
+  ToRelationer();
+  Raekke(20241120, 64)->Timer = 50;
   EXPECT_EQ(SletTimoak(Raekke(20241010, 64)), 1);
   EXPECT_EQ(SletTimoak(Raekke(20241010, 64 | 32)), 1);
-  EXPECT_TRUE(spor.aakrel.empty());
+  EXPECT_EQ(AakrelStatus(), (std::vector<uint32_t>{10, 10}));
 }
 
 // A row of another activity, employment or day is passed over for the one
@@ -310,7 +333,7 @@ TEST_F(Postering, FindPassesRowsOfAnotherPairOrDay) {
 TEST_F(Postering, AddIsRefusedForAnUnknownActivityOrEmployment) {
   EXPECT_EQ(AddTimoakPost(akti + 50, anfo, 20241010, 150, 3), 0);
   EXPECT_EQ(AddTimoakPost(akti, anfo + 50, 20241010, 150, 3), 0);
-  EXPECT_TRUE(spor.tilfoejet.empty());
+  EXPECT_TRUE(Raekker().empty());
   EXPECT_EQ(EksportTaellere[5], 0u);
 }
 
@@ -319,12 +342,7 @@ TEST_F(Postering, AddIsRefusedForAnUnknownActivityOrEmployment) {
 TEST_F(Postering, MissingServicesArePassedOver) {
   VedligeKrog = {};
   TimoakKrog = {};
-  EXPECT_EQ(AddTimoakPost(akti, anfo, 20241010, 150, 3), 0);  // nowhere to add it
   EXPECT_EQ(SletTimoak(nullptr), 0);
-
-  TimoakKrog.AddTimoak = [](uint32_t, uint32_t, uint32_t, int32_t, uint8_t, uint8_t, char, uint8_t) {
-    return true;
-  };
   EXPECT_EQ(AddTimoakPost(akti, anfo, 20241010, 150, 3), 1);  // no relation service
   static int oprydninger;
   oprydninger = 0;
@@ -336,16 +354,8 @@ TEST_F(Postering, MissingServicesArePassedOver) {
   VedligeKrog.AakrelAntal = [] { return 60000u; };
   EXPECT_EQ(AddTimoakPost(akti, anfo, 20241012, 150, 3), 1);  // nothing cleans them
 
-  for (int i = 0; i < 2; ++i) {
-    TimoakKrog.SumTimoak = nullptr;
-    if (!i) TimoakKrog.SumTimoak = [](uint32_t, uint32_t) { return 0; };
-    EXPECT_EQ(SletTimoak(Raekke(20241010, 64)), 1) << i;
-    EXPECT_EQ(SletTimoak(Raekke(20241010, 64 | 32)), 1) << i;
-  }
-  TimoakKrog.SetAakrel = [](uint32_t a, uint32_t m, uint8_t s) { gSpor->aakrel.push_back({a, m, s}); };
   EXPECT_EQ(SletTimoak(Raekke(20241010, 64)), 1);
   EXPECT_EQ(SletTimoak(Raekke(20241010, 64 | 32)), 1);
-  EXPECT_TRUE(spor.aakrel.empty());  // without the hours of the pair its relation is left
 }
 
 LRESULT CALLBACK HovedVindue(HWND h, UINT m, WPARAM w, LPARAM l) {

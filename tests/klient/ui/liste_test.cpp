@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -303,6 +304,57 @@ TEST_F(ListeBokseListe, StaffFiguresAndMarksAfterTheLayout) {
   HWND b = CreateListeWnd(ejer, '-', 5, 150, 360, 2, &toLinjer, nullptr, nullptr, &tekster, kArt);
   for (HWND h : {k, u, b}) Vis(h);
   ASSERT_TRUE(tavo::test::SaveWindowPng(ejer, TAVO_BINARY_DIR "/listebokse_panel.png"));
+}
+
+// A list narrower than the layout with the figure and mark beside it, as
+// the entry window's panel makes the employees' list when the window is
+// narrow: the figures move left over the names' ends, whole and in one
+// column, the marks after them, all inside the list.
+TEST_F(ListeBokseListe, StaffFiguresStayWholeInAListNarrowerThanTheLayoutAndThem) {
+  std::vector<uint32_t> rec = {anfo[0], anfo[1]};
+  std::vector<float> fig = {123.25f, 2.5f}, alt = {0, 0};
+  std::vector<uint8_t> maerker = {2, 0};
+  uint32_t *recs = rec.data();
+  float *figs = fig.data(), *alts = alt.data();
+  uint8_t *mrk = maerker.data();
+  uint32_t antal = 2;
+  const int lag = static_cast<int>(ObjSwitchBredde(kArt, 'M', 0));
+  HDC maal = CreateCompatibleDC(0);
+  SelectObject(maal, TxtFont);
+  auto bredde = [&](const std::string &t) {
+    SIZE s{0, 0};
+    GetTextExtentPoint32A(maal, t.c_str(), static_cast<int>(t.size()), &s);
+    return static_cast<int>(s.cx);
+  };
+  for (const int over : {80, 20, 0}) {
+    SCOPED_TRACE(over);
+    const int b = lag + over;
+    HWND l = CreateMedaListeWnd(ejer, 5, 5, b, 2, &antal, &recs, nullptr, &alts, &figs, &mrk, kArt);
+    ASSERT_NE(l, 0u);
+    tavo::test::ClearDrawnTexts();
+    Vis(l);
+    int kolonne = -1;
+    for (const auto &[y, figur, maerke] : {std::tuple{0, "123,25", "B"}, std::tuple{11, "  2,50", ""}}) {
+      SCOPED_TRACE(y);
+      const auto tekster = TeksterVed(l, y);
+      const tavo::test::DrawnText *f = nullptr, *m = nullptr;
+      for (const auto &x : tekster) {
+        if (x.text == figur) f = &x;
+        if (*maerke && x.text == maerke) m = &x;
+      }
+      ASSERT_NE(f, nullptr) << "no figure " << figur;
+      EXPECT_LE(f->x + bredde(f->text), b) << "the figure is cut at the list's edge";
+      EXPECT_EQ(f->x, over >= 80 ? lag : std::min(f->x, lag)) << "a list wide enough keeps it right of the layout";
+      if (kolonne < 0) kolonne = f->x;
+      EXPECT_EQ(f->x, kolonne) << "the figures are not in one column";
+      if (!*maerke) continue;
+      ASSERT_NE(m, nullptr);
+      EXPECT_EQ(m->x, f->x + 51);
+      EXPECT_LE(m->x + bredde(m->text), b) << "the mark is cut at the list's edge";
+    }
+    DestroyWindow(l);
+  }
+  DeleteDC(maal);
 }
 
 TEST_F(ListeBokseListe, PlainTextsAndTheDoubleClickThatPlaysAlt) {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "BESKEDER.h"
+#include "ELEMENT.h"
 #include "PROGVINDUER.h"
 #include "VINDUER.h"
 #include "tavo/test_user.h"
@@ -20,7 +22,7 @@ std::vector<std::pair<HWND, UINT>> &Modtaget() {
 constexpr UINT kTestBesked = 5001;
 
 LRESULT CALLBACK ListeVindueProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == kTestBesked || m == 1034) {
+  if (m == kTestBesked || m == 1034 || m == ELEMENT_FJERN) {
     Modtaget().push_back({h, m});
     return static_cast<LRESULT>(h);
   }
@@ -46,6 +48,7 @@ class Vinduer : public ::testing::Test {
   }
   void TearDown() override {
     while (VinduesListe.hoved) VinduesListeFjern(VinduesListe.hoved->hwnd);
+    TomLayout();
     VinduesKrog = {};
     hwndDesktop = 0;
     tavo::test::ResetUser();
@@ -56,6 +59,19 @@ class Vinduer : public ::testing::Test {
                              static_cast<HMENU>(type), 0, nullptr);
     EXPECT_EQ(VinduesListeTilfoej(h), 0);
     return h;
+  }
+  // A cell of the screen layout holding a window of the test's class.
+  HWND Element() {
+    HWND h = CreateWindowExA(0, "VinduesListeTest", "", WS_CHILD, 0, 0, 5, 5, desktop, 0, 0, nullptr);
+    DeskTab[0].AntalSektioner = 1;
+    Sektion(0, 0).AntalCeller = 1;
+    Celle(0, 0, 0).hwndElement = h;
+    return h;
+  }
+  static void TomLayout() {
+    std::memset(DeskTab, 0, sizeof DeskTab);
+    std::memset(SectionTab, 0, sizeof SectionTab);
+    std::memset(ElementTab, 0, sizeof ElementTab);
   }
   // Front to back, checking the back links on the way.
   std::vector<HWND> Orden() {
@@ -107,15 +123,12 @@ TEST_F(Vinduer, FindByTypeFromTheFront) {
   EXPECT_EQ(FindVindueType(40999), 0u);
 }
 
-HWND gElement = 0;
-
 TEST_F(Vinduer, BroadcastReachesElementsThenBackToFrontWithoutTheException) {
-  gElement = CreateWindowExA(0, "VinduesListeTest", "", WS_CHILD, 0, 0, 5, 5, desktop, 0, 0, nullptr);
-  VinduesKrog.ForHvertElement = [](void (*fn)(HWND, void *), void *data) { fn(gElement, data); };
+  HWND element = Element();
   HWND a = Nyt(1), b = Nyt(2), c = Nyt(3);  // front to back: c, b, a
   Modtaget().clear();
   EXPECT_EQ(SendTilAlleVinduer(kTestBesked, 0, 0, b), static_cast<LRESULT>(c));
-  std::vector<std::pair<HWND, UINT>> forventet = {{gElement, kTestBesked}, {a, kTestBesked}, {c, kTestBesked}};
+  std::vector<std::pair<HWND, UINT>> forventet = {{element, kTestBesked}, {a, kTestBesked}, {c, kTestBesked}};
   EXPECT_EQ(Modtaget(), forventet);
 }
 
@@ -138,16 +151,18 @@ TEST_F(Vinduer, ClosingAllButThePlanWindowBackFirst) {
 TEST_F(Vinduer, CloseAllTakesThePlanWindowFirstAndRefreshesTheDesktop) {
   HWND plan = Nyt(kPlanVindueType);
   HWND b = Nyt(2);
-  static int tomt;
-  tomt = 0;
-  VinduesKrog.CloseAllElements = [] { ++tomt; };
+  HWND element = Element();
   hwndDesktop = desktop;
   Modtaget().clear();
   LukAlleVinduer();
-  std::vector<std::pair<HWND, UINT>> forventet = {{plan, WM_DESTROY}, {b, WM_DESTROY}, {desktop, 1034}};
+  // The screen layout is emptied after the windows: its cell is told, then
+  // taken away with its window as it stayed.
+  std::vector<std::pair<HWND, UINT>> forventet = {{plan, WM_DESTROY},       {b, WM_DESTROY},
+                                                  {element, ELEMENT_FJERN}, {element, WM_DESTROY},
+                                                  {desktop, 1034},          {desktop, 1034}};
   EXPECT_EQ(Modtaget(), forventet);
   EXPECT_EQ(VinduesListeAntal(), 0);
-  EXPECT_EQ(tomt, 1);
+  EXPECT_EQ(CountElements(), 0);
 }
 
 // A window that does not take itself off the list leaves no dead handle.

@@ -2,6 +2,8 @@
 // procedure protocol, modal loops on any thread and the scripted answers.
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "dialogs_support.h"
@@ -214,6 +216,30 @@ TEST_F(DialogTest, AnUnansweredDialogTimesOutWithCancelAndAFailure) {
   EXPECT_EQ(tavo::res::DialogBoxTemplate(0, FourFields(), 0, RecordingProc, 0), IDCANCEL);
   EXPECT_EQ(tavo::test::DialogFailures().size(), 1u);
   tavo::test::StartDialogScript(400);  // the failure was expected
+}
+
+// An answer that leaves its dialog open: keys that missed, or an answer
+// meant for a dialog that never came, taken by the next one (here a box).
+// The dialog is cancelled at the bound and the failure names it, instead
+// of the test waiting for its limit.
+TEST_F(DialogTest, ADialogItsAnswerLeftOpenIsCancelledAtTheBoundWithAFailure) {
+  struct Sag {
+    const char *caption;
+    std::function<INT_PTR()> open;
+  };
+  const Sag sager[] = {
+      {"Grupper", [] { return tavo::res::DialogBoxTemplate(0, FourFields(), 0, RecordingProc, 0); }},
+      {"Orvane", [] { return (INT_PTR)MessageBoxA(0, "Skal skemaet gemmes?", "Orvane", MB_YESNOCANCEL); }},
+  };
+  for (const Sag &s : sager) {
+    SCOPED_TRACE(s.caption);
+    tavo::test::StartDialogScript(400, 400);
+    tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) -> INT_PTR { return 0; });
+    EXPECT_EQ(s.open(), IDCANCEL);
+    EXPECT_EQ(tavo::test::DialogFailures(),
+              std::vector<std::string>{"dialog \"" + std::string(s.caption) + "\" was still open 400 ms after its scripted answer"});
+  }
+  tavo::test::StartDialogScript(400);  // the failures were expected
 }
 
 TEST_F(DialogTest, WaitDialogOnItsOwnThreadIsToldAndEndedFromTheWorkingThread) {

@@ -7,6 +7,8 @@
 // that cannot be changed, since the tests may run as root).
 #include <gtest/gtest.h>
 
+#include "../../barn.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -157,24 +159,18 @@ TEST_F(FileEdges, ADescriptorThatFailsUnderItsHandle) {
   CloseHandle(h);
 }
 
-// What a call answered in a child process, which an alarm ends should the
-// call wait for good: {0, 0} then.
+// What a call answered in a child process, which is ended should the call
+// wait for good: {0, 0} then.
 Answer InAChild(const std::function<Answer()> &call) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {0, 0};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeFds[0]);
-    alarm(5);
-    const Answer a = call();
-    (void)!write(pipeFds[1], &a, sizeof a);
-    _exit(0);
-  }
-  close(pipeFds[1]);
+  const barn::Udfald u = barn::Koer(
+      [&](int fd) {
+        const Answer a = call();
+        (void)!write(fd, &a, sizeof a);
+        return 0;
+      },
+      std::chrono::seconds(5));
   Answer a{0, 0};
-  if (read(pipeFds[0], &a, sizeof a) != sizeof a) a = {0, 0};
-  close(pipeFds[0]);
-  waitpid(pid, nullptr, 0);
+  if (u.kode == 0 && u.data.size() == sizeof a) std::memcpy(&a, u.data.data(), sizeof a);
   return a;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "../../barn.h"
 #include "windows.h"
 
 namespace {
@@ -129,53 +130,45 @@ TEST_F(FileLocks, AcrossProcessesAndNotKeptByAStartedProgram) {
   HANDLE a = Aabn();
   ASSERT_TRUE(Laas(a, LOCKFILE_EXCLUSIVE_LOCK));
   auto provIAndenProces = [&]() {
-    const pid_t pid = fork();
-    if (pid == 0) {
+    const barn::Udfald u = barn::Koer([&](int) {
       // A fresh open in a process of its own.
       HANDLE h = Aabn();
-      _exit(h != INVALID_HANDLE_VALUE && Laas(h, LOCKFILE_EXCLUSIVE_LOCK) ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      return h != INVALID_HANDLE_VALUE && Laas(h, LOCKFILE_EXCLUSIVE_LOCK) ? 0 : 1;
+    });
+    EXPECT_EQ(u.fejl, "");
+    return u.kode == 0;
   };
   EXPECT_FALSE(provIAndenProces());
 
   // A started program (exec) runs on while this process closes its handle.
-  const pid_t barn = fork();
-  if (barn == 0) {
-    execl("/bin/sleep", "sleep", "5", static_cast<char *>(nullptr));
-    _exit(127);
+  {
+    barn::Barn startet([](int) {
+      execl("/bin/sleep", "sleep", "5", static_cast<char *>(nullptr));
+      return 127;
+    });
+    ASSERT_GT(startet.Pid(), 0) << startet.Fejl();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    CloseHandle(a);
+    EXPECT_TRUE(provIAndenProces()) << "the started program kept the lock";
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  CloseHandle(a);
-  EXPECT_TRUE(provIAndenProces()) << "the started program kept the lock";
-  kill(barn, SIGKILL);
-  waitpid(barn, nullptr, 0);
 
   // A holder that is killed loses the lock.
-  int roer[2];
-  ASSERT_EQ(pipe(roer), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
+  barn::Barn holder([&](int fd) {
     HANDLE h = Aabn();
     const char ok = Laas(h, LOCKFILE_EXCLUSIVE_LOCK) ? 'j' : 'n';
-    (void)!write(roer[1], &ok, 1);
+    (void)!write(fd, &ok, 1);
     pause();
-    _exit(0);
-  }
-  char ok = 0;
-  ASSERT_EQ(read(roer[0], &ok, 1), 1);
-  EXPECT_EQ(ok, 'j');
+    return 0;
+  });
+  const std::string ok = holder.Laes(1);
+  ASSERT_EQ(ok.size(), 1u) << holder.Fejl();
+  EXPECT_EQ(ok, "j");
   HANDLE b = Aabn();
   EXPECT_FALSE(Laas(b, LOCKFILE_EXCLUSIVE_LOCK));
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
+  holder.Draeb();
   OVERLAPPED ov{};
   EXPECT_TRUE(LockFileEx(b, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov));
   CloseHandle(b);
-  close(roer[0]);
-  close(roer[1]);
 }
 
 }  // namespace

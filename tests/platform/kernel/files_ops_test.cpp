@@ -2,6 +2,8 @@
 // the exclusive START.LOG lock, and the errors Windows code tests for.
 #include <gtest/gtest.h>
 
+#include "../../barn.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -128,16 +130,12 @@ TEST_F(FilesTest, ExclusiveOpenHoldsTheFileUntilClosed) {
   EXPECT_EQ(errno, EACCES);
 
   // Another process.
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  const barn::Udfald u = barn::Koer([](int) {
     HANDLE c = CreateFile("START.LOG", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, NULL);
-    _exit(c == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return c == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION ? 0 : 1;
+  });
+  EXPECT_EQ(u.kode, 0) << u.fejl;
 
   // Rewrite: seek 0, write, cut at the position.
   DWORD put = 0;

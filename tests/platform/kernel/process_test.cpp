@@ -12,7 +12,9 @@
 #include <iterator>
 #include <string>
 
+#include "../../barn.h"
 #include "handles.h"
+#include "tavo/traade.h"
 #include "win/kernel.h"
 
 namespace {
@@ -252,6 +254,48 @@ TEST(ProcessPipe, ReadsWhatIsThereAndWritesToAClosedPipeFail) {
   EXPECT_FALSE(WriteFile(w, "x", 1, &n, NULL));
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_NO_DATA);
   CloseHandle(w);
+}
+
+// Before a fork: the reaper of a process that ended has gone from the
+// process once the threads were waited for (it leaves after the end was
+// signalled, as a thread does), and the reaper of one that runs on is not
+// waited for. A forked child starts and reaps processes of its own.
+TEST(ProcessStart, AForkMeetsNoReaperMidwayAndTheChildReapsItsOwn) {
+  auto opgaver = [] {
+    size_t n = 0;
+    for (const auto &e : std::filesystem::directory_iterator("/proc/self/task")) n += !e.path().empty();
+    return n;
+  };
+  auto start = [](std::string line, PROCESS_INFORMATION &pi) {
+    STARTUPINFO si;
+    GetStartupInfo(&si);
+    return CreateProcess(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi) != FALSE;
+  };
+  ASSERT_EQ(tavo::VentPaaTraadene(5000), 0u);
+  const size_t foer = opgaver();
+  for (int i = 0; i < 20; ++i) {
+    PROCESS_INFORMATION pi;
+    ASSERT_TRUE(start(kChild + " -x3", pi));
+    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+    for (HANDLE h : {pi.hProcess, pi.hThread}) CloseHandle(h);
+    ASSERT_EQ(tavo::VentPaaTraadene(5000), 0u);
+    ASSERT_EQ(opgaver(), foer) << "round " << i;
+  }
+  PROCESS_INFORMATION loeber;
+  ASSERT_TRUE(start(kChild + " -s60000", loeber));
+  EXPECT_EQ(tavo::VentPaaTraadene(5000), 0u);
+  const barn::Udfald u = barn::Koer(
+      [&](int) {
+        PROCESS_INFORMATION pi;
+        if (!start(kChild + " -x7", pi) || WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) return 1;
+        DWORD code = 0;
+        return GetExitCodeProcess(pi.hProcess, &code) && code == 7 && tavo::VentPaaTraadene(5000) == 0 ? 0 : 2;
+      },
+      std::chrono::seconds(60));
+  EXPECT_EQ(u.kode, 0) << u.fejl;
+  TerminateProcess(loeber.hProcess, 1);
+  EXPECT_EQ(WaitForSingleObject(loeber.hProcess, 10000), WAIT_OBJECT_0);
+  for (HANDLE h : {loeber.hProcess, loeber.hThread}) CloseHandle(h);
 }
 
 }  // namespace

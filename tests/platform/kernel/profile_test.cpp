@@ -1,6 +1,8 @@
 // Profile strings: what the programs rely on when they share ini files.
 #include <gtest/gtest.h>
 
+#include "../../barn.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -338,18 +340,16 @@ TEST_F(Profile, ARewriteKeepsTheGroupAndANewFileTakesTheFolders) {
   EXPECT_TRUE(WritePrivateProfileString("g", "a", "2", ini_.c_str()));
   EXPECT_TRUE(WritePrivateProfileString("g", "a", "3", ny.c_str()));
   // A writer ended before its rename leaves its lock file.
-  const pid_t pid = fork();
-  if (pid == 0) {
+  const barn::Udfald u = barn::Koer([&](int) {
     tavo::test::FileFault f;
     f.kinds = tavo::test::kFileRename;
     f.nth = 1;
     tavo::test::SetFileFault(f);
     WritePrivateProfileString("g", "b", "4", ny.c_str());
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+    return 0;
+  });
   umask(maske);
+  EXPECT_EQ(u.fejl, "");
   const struct {
     std::string name;
     mode_t mode;

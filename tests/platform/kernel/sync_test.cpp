@@ -6,7 +6,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tavo/traade.h"
 #include "win/kernel.h"
 
 namespace {
@@ -153,6 +159,10 @@ TEST(SyncThread, HandleSignalledOnlyAfterTheThreadEnds) {
 
 unsigned WINAPI ReturnArg(void *p) { return (unsigned)(uintptr_t)p; }
 void Touch(void *p) { ((std::atomic<int> *)p)->store(1); }
+unsigned WINAPI TouchEx(void *p) {
+  Touch(p);
+  return 0;
+}
 
 TEST(SyncThread, RuntimeStarters) {
   unsigned tid = 0;
@@ -173,6 +183,67 @@ TEST(SyncThread, RuntimeStarters) {
   EXPECT_TRUE(r == WAIT_OBJECT_0 || r == WAIT_FAILED);
   for (int i = 0; i < 500 && !touched; ++i) Sleep(1);
   EXPECT_EQ(touched.load(), 1);
+}
+
+// Before a fork: a running thread is counted, and once every thread has
+// ended none of them is left in the process, not even one whose handle was
+// already signalled while it was still leaving.
+TEST(SyncThread, WaitingForTheThreadsLeavesNoneOfThemInTheProcess) {
+  auto opgaver = [] {
+    size_t n = 0;
+    for (const auto &e : std::filesystem::directory_iterator("/proc/self/task")) n += !e.path().empty();
+    return n;
+  };
+  ASSERT_EQ(tavo::VentPaaTraadene(5000), 0u);
+  const size_t foer = opgaver();
+  HANDLE go = CreateEvent(NULL, TRUE, FALSE, NULL);
+  HANDLE t = CreateThread(NULL, 0, WaitForEvent, (LPVOID)(uintptr_t)go, 0, NULL);
+  ASSERT_NE(t, 0u);
+  std::atomic<int> touched{0};
+  for (int i = 0; i < 20; ++i) ASSERT_NE(_beginthread(Touch, 0, &touched), (uintptr_t)-1);
+  EXPECT_EQ(tavo::VentPaaTraadene(100), 1u);
+  SetEvent(go);
+  EXPECT_EQ(tavo::VentPaaTraadene(5000), 0u);
+  EXPECT_EQ(opgaver(), foer);
+  EXPECT_EQ(WaitForSingleObject(t, 0), WAIT_OBJECT_0);
+  CloseHandle(t);
+  CloseHandle(go);
+}
+
+// A forked child starts threads of its own and waits for them, though its
+// parent's threads (one still running, one ended and not yet collected) are
+// not in it.
+TEST(SyncThread, AForkedChildStartsAndWaitsForItsOwnThreads) {
+  HANDLE go = CreateEvent(NULL, TRUE, FALSE, NULL);
+  HANDLE loeber = CreateThread(NULL, 0, WaitForEvent, (LPVOID)(uintptr_t)go, 0, NULL);
+  ASSERT_NE(loeber, 0u);
+  std::atomic<int> touched{0};
+  HANDLE endt = (HANDLE)_beginthreadex(NULL, 0, TouchEx, &touched, 0, NULL);
+  ASSERT_NE(endt, 0u);
+  ASSERT_EQ(WaitForSingleObject(endt, 5000), WAIT_OBJECT_0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::atomic<int> barnets{0};
+    HANDLE t = (HANDLE)_beginthreadex(NULL, 0, TouchEx, &barnets, 0, NULL);
+    const bool ok = t && WaitForSingleObject(t, 5000) == WAIT_OBJECT_0 &&
+                    tavo::VentPaaTraadene(5000) == 0 && barnets.load() == 1;
+    _exit(ok ? 0 : 1);
+  }
+  ASSERT_GT(pid, 0);
+  // Forked on purpose beside a running thread, so not through the test's
+  // bounded helper (which waits for the threads first); bounded here.
+  int status = 0;
+  bool sluttet = false;
+  for (int i = 0; i < 6000 && !(sluttet = waitpid(pid, &status, WNOHANG) == pid); ++i) usleep(10000);
+  if (!sluttet) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  SetEvent(go);
+  ASSERT_TRUE(sluttet) << "the child did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(tavo::VentPaaTraadene(5000), 0u);
+  for (HANDLE h : {loeber, endt, go}) CloseHandle(h);
 }
 
 TEST(SyncEvent, ManualAndAutoReset) {

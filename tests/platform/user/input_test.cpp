@@ -1,6 +1,7 @@
 // Keyboard, mouse, focus, capture, tracking and the move/size loop.
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -576,9 +577,13 @@ TEST_F(UserTest, HoverAfterTheHoverTimeWhenThePointerRests) {
   ASSERT_TRUE(TrackMouseEvent(&tme));
   PumpUntilIdle();
   EXPECT_TRUE(Only(seen, WM_MOUSEHOVER).empty());  // not yet
-  MSG m;
-  while (Only(seen, WM_MOUSEHOVER).empty() && GetMessageA(&m, 0, 0, 0) > 0) DispatchMessageA(&m);
-  ASSERT_EQ(Only(seen, WM_MOUSEHOVER).size(), 1u);
+  const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Only(seen, WM_MOUSEHOVER).empty() && std::chrono::steady_clock::now() < frist) {
+    MSG m;
+    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+  ASSERT_EQ(Only(seen, WM_MOUSEHOVER).size(), 1u) << "no WM_MOUSEHOVER within 10 s of the request";
   TRACKMOUSEEVENT q{sizeof q, TME_QUERY, 0, 0};
   TrackMouseEvent(&q);
   EXPECT_EQ(q.dwFlags & TME_HOVER, 0u);  // one hover per request

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "user_support.h"
@@ -11,6 +13,19 @@
 using namespace usertest;
 
 namespace {
+
+// The window another thread makes, within 10 s. One that never comes ends
+// the program with that said: the thread still making it cannot be joined,
+// and waiting on would hold the run until the test's limit.
+HWND VentPaaVindue(const std::atomic<HWND> &w, const char *hvad) {
+  const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!w && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!w) {
+    std::fprintf(stderr, "%s did not come within 10 s\n", hvad);
+    std::_Exit(1);
+  }
+  return w;
+}
 
 // Runs the calling thread's loop until pred holds (or a generous time passes).
 template <class Pred>
@@ -73,7 +88,7 @@ TEST_F(UserTest, SendsBetweenTwoThreadsDoNotDeadlock) {
     MSG m;
     while (GetMessageA(&m, 0, 0, 0) > 0) DispatchMessageA(&m);
   });
-  while (!workerWnd) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  VentPaaVindue(workerWnd, "the worker thread's window");
   EXPECT_EQ(SendMessageA(workerWnd, WM_USER + 1, 4, 0), 41);
   HWND gone = workerWnd;
   PostThreadMessageA(workerThread, WM_QUIT, 0, 0);
@@ -90,7 +105,7 @@ TEST_F(UserTest, SendToAThreadThatEndsWhileWaitingReturnsZero) {
     wnd = CreateWindowExA(0, "PlainWnd", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
     while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // never pumps
   });
-  while (!wnd) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  VentPaaVindue(wnd, "the worker thread's window");
   std::thread stopper([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     stop = true;

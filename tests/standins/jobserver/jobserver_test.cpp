@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "../../barn.h"
 #include "jobserver_proces.h"
 
 namespace {
@@ -426,16 +427,14 @@ TEST_F(JobServerStandin, EndsWhenItsStarterEnds) {
 
 TEST_F(JobServerStandin, EndsWithTheStarterItIsGiven) {
   // A process of its own stands in for the program that uses the stand-in.
-  const pid_t bruger = fork();
-  ASSERT_GE(bruger, 0);
-  if (bruger == 0) {
+  barn::Barn bruger([](int) {
     pause();
-    _exit(0);
-  }
-  ASSERT_TRUE(js.Start({"--starter", std::to_string(bruger)}));
+    return 0;
+  });
+  ASSERT_GT(bruger.Pid(), 0) << bruger.Fejl();
+  ASSERT_TRUE(js.Start({"--starter", std::to_string(bruger.Pid())}));
   EXPECT_EQ(js.VentPaaSlut(700), -1);
-  kill(bruger, SIGTERM);
-  waitpid(bruger, nullptr, 0);
+  bruger.Draeb();
   EXPECT_EQ(js.VentPaaSlut(10000), 0);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../../barn.h"
 #include "../../klient/data/store_fixture.h"
 #include "DATAKONTROL.h"
 #include "GEMNING.h"
@@ -436,13 +437,9 @@ TEST_F(DataKontrolTest, AMadeUpSchoolHoldsAsMadeAndAsTheStoreSavesIt) {
 TEST_F(DataKontrolTest, TheProgramEndsWithOneAndNamesTheFactsBroken) {
   const auto koer = [](const fs::path &mappe, std::string *ud) {
     const std::string kmd = std::string(TAVO_DATAKONTROL) + " " + mappe.string() + " 2>&1";
-    FILE *p = popen(kmd.c_str(), "r");
-    char buf[4096];
-    size_t n;
-    ud->clear();
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) ud->append(buf, n);
-    const int s = pclose(p);
-    return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    barn::Udfald u = barn::Kommando(kmd);
+    *ud = std::move(u.data);
+    return u.kode;
   };
   std::string ud;
   MiniSkole().Skriv(rod_);

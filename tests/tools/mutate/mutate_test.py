@@ -42,13 +42,13 @@ class Mutationskoersel(unittest.TestCase):
         self.build = self.tmp / "bygning"
         self.resultater = self.tmp / "resultater"
 
-    def Koer(self, *ekstra, test="{build}/t"):
+    def Koer(self, *ekstra, test="{build}/t", fil="graense.cpp"):
         byg = (f"{shlex.quote(CXX)} -std=c++17 -I{{src}} -o {{build}}/t {{src}}/graense.cpp"
                " {src}/graense_test.cpp")
         return subprocess.run(
             [sys.executable, str(RUNNER), "--project", str(self.projekt), "--build-root", str(self.build),
              "--results", str(self.resultater), "--build-cmd", byg, "--test-cmd", test,
-             *ekstra, str(self.projekt / "graense.cpp")],
+             *ekstra, str(self.projekt / fil)],
             capture_output=True, text=True, timeout=120)
 
     def AssertUaendret(self):
@@ -142,6 +142,89 @@ class Mutationskoersel(unittest.TestCase):
                 kilde.write_bytes(self.foer["graense.cpp"])
                 fil.write_text(resultat)
 
+    def test_a_line_run_replaces_its_own_results_and_keeps_the_others(self):
+        # What each run tried, and a test added that kills Stoerst's
+        # boundary mutant.
+        spor = self.tmp / "proevet"
+        draeber = f"cat {{src}}/graense.cpp >> {spor} && {{build}}/t && ! grep -q 'a >= b' {{src}}/graense.cpp"
+        kilde = self.projekt / "graense.cpp"
+        fil = self.resultater / "graense.txt"
+        arter = ("--kinds", "boundary,constant")
+        r = self.Koer(*arter)
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        self.assertEqual(fil.read_text().splitlines()[0], "mutants 4 killed 3 equivalent 0")
+
+        # Two lines put above move every mutant two lines down; the line
+        # run on Stoerst's line (now 13) tries only its two mutants.
+        kilde.write_bytes(b"// moved\n// down\n" + self.foer["graense.cpp"])
+        r = self.Koer(*arter, test=draeber, fil="graense.cpp:13")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        proevet = spor.read_text()
+        self.assertIn("a >= b", proevet)
+        self.assertNotIn("v <= graense", proevet)
+        resultat = fil.read_text()
+        linjer = resultat.splitlines()
+        self.assertEqual(linjer[0], "mutants 4 killed 4 equivalent 0")
+        self.assertIn("killed 4 of 4 non-equivalent mutants (100.0 %)", linjer)
+        self.assertTrue(any(re.fullmatch(r"lines 13 run \d{4}-\d\d-\d\d: [\d.]+ minutes with 1 worker\(s\)", l)
+                            for l in linjer), resultat)
+        self.assertNotIn("covers only", resultat)
+        self.assertIn("survived (0):", resultat)
+        # The line run's own outcome replaced the survivor; the others keep
+        # theirs, at the lines they stand on now.
+        for stykke in ("  line 13 boundary: int Stoerst(int a, int b) { return a > b ? a : b; }\n"
+                       "      -> int Stoerst(int a, int b) { return a >= b ? a : b; }\n"
+                       "      by the whole suites: the test command\n",
+                       "  line 10 boundary: bool UnderGraense(int v, int graense) { return v < graense; }\n"
+                       "      -> bool UnderGraense(int v, int graense) { return v <= graense; }\n"
+                       "      by an earlier run: the whole suites: the test command\n",
+                       "  line 10 constant: bool UnderGraense(int v, int graense) { return v < graense; }\n"
+                       "      -> bool UnderGraense(int v, int graense) { return {}; }\n"
+                       "      by an earlier run: the whole suites: the test command\n"):
+            self.assertIn(stykke, resultat)
+        self.assertNotIn("line 8 ", resultat)
+        self.assertNotIn("line 11 ", resultat)
+
+        # A file that lists only what was not killed, from a runner that
+        # made fewer mutants (it counts one killed, the text has two it does
+        # not name): those are not taken as killed but listed as not run,
+        # for --again.
+        fil.write_text("mutants 1 killed 1 equivalent 0\ndate 2026-01-01\nfile graense.cpp\n\nsurvived (0):\n")
+        r = self.Koer(*arter, fil="graense.cpp:13")
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        resultat = fil.read_text()
+        self.assertEqual(resultat.splitlines()[0], "mutants 2 killed 1 equivalent 0")
+        self.assertIn("not run (2):\n  line 10 constant: bool UnderGraense", resultat)
+        self.assertIn("survived (1):\n  line 13 boundary: int Stoerst", resultat)
+
+    def test_a_line_run_without_a_result_file_makes_one_of_its_lines_that_again_reruns(self):
+        spor = self.tmp / "proevet"
+        draeber = f"cat {{src}}/graense.cpp >> {spor} && {{build}}/t && ! grep -q 'a >= b' {{src}}/graense.cpp"
+        fil = self.resultater / "graense.txt"
+        arter = ("--kinds", "boundary,constant")
+        r = self.Koer(*arter, fil="graense.cpp:11")
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        resultat = fil.read_text()
+        self.assertEqual(resultat.splitlines()[0], "mutants 2 killed 1 equivalent 0")
+        self.assertIn("covers only the lines of the runs below", resultat)
+        self.assertIn("  line 11 boundary: int Stoerst", resultat)
+        self.assertNotIn("UnderGraense", resultat)
+
+        # The rerun tries the survivor alone and keeps the file to its lines.
+        r = self.Koer(*arter, "--again", test=draeber)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        proevet = spor.read_text()
+        self.assertIn("a >= b", proevet)
+        self.assertNotIn("return {}", proevet)
+        resultat = fil.read_text()
+        linjer = resultat.splitlines()
+        self.assertEqual(linjer[0], "mutants 2 killed 2 equivalent 0")
+        self.assertIn("covers only the lines of the runs below", resultat)
+        self.assertEqual([l.split(" 20")[0] for l in linjer if l.startswith(("lines ", "again "))],
+                         ["lines 11 run", "again 1 survivors run"])
+        self.assertNotIn("UnderGraense", resultat)
+        self.AssertUaendret()
+
     def test_a_signal_mid_mutant_leaves_the_scratch_copy_as_the_project(self):
         # The surviving mutant's test run ends the runner while it is in.
         original = shlex.quote(str(self.projekt / "graense.cpp"))
@@ -194,6 +277,22 @@ class Mutantarter(unittest.TestCase):
              "--kinds", "statement,condition,constant,sign,field,ignored", *ekstra, str(self.projekt / "arter.cpp")],
             capture_output=True, text=True, timeout=120)
 
+    def Kilde(self, navn, filer):
+        # A project of its own in tmp/navn holding the files given.
+        kilde = self.tmp / navn
+        kilde.mkdir()
+        for fil, tekst in filer.items():
+            (kilde / fil).write_text(tekst)
+        return kilde
+
+    def Skemata(self, kilde, fil, byg, arter):
+        # The runner with --schemata over one file of the project in kilde.
+        return subprocess.run(
+            [sys.executable, str(RUNNER), "--project", str(kilde), "--build-root", str(self.tmp / "b"),
+             "--results", str(self.tmp / "r"), "--build-cmd", byg, "--test-cmd", "{build}/t", "--schemata",
+             "--kinds", arter, str(kilde / fil)],
+            capture_output=True, text=True, timeout=120)
+
     def test_each_kind_is_made_where_it_fits(self):
         r = self.Koer("--list")
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -229,11 +328,7 @@ class Mutantarter(unittest.TestCase):
         bygninger = self.tmp / "bygninger"
         byg = (f"echo >> {bygninger}; {shlex.quote(CXX)} -std=c++17 -I{{src}} -o {{build}}/t {{src}}/arter.cpp"
                " {src}/arter_test.cpp")
-        r = subprocess.run(
-            [sys.executable, str(RUNNER), "--project", str(self.projekt), "--build-root", str(self.tmp / "b"),
-             "--results", str(self.tmp / "r"), "--build-cmd", byg, "--test-cmd", "{build}/t", "--schemata",
-             "--kinds", "statement,condition,constant,sign,field,ignored", str(self.projekt / "arter.cpp")],
-            capture_output=True, text=True, timeout=120)
+        r = self.Skemata(self.projekt, "arter.cpp", byg, "statement,condition,constant,sign,field,ignored")
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         self.assertIn("schemata: 15 of 15 mutants in one build (1 round(s)", r.stdout)
         self.assertIn("killed 15 of 15 non-equivalent mutants (100.0 %); equivalent 0; did not compile 0", r.stdout)
@@ -246,25 +341,18 @@ class Mutantarter(unittest.TestCase):
         # A lambda's deduced return type refuses {} in the schemata as it
         # does alone: taken out after the first round, it is built on its
         # own and counted as not compiling; the others stay switched.
-        kilde = self.tmp / "lambda"
-        kilde.mkdir()
-        (kilde / "l.cpp").write_text(
-            "int Sum(int v) {\n"
-            "  auto f = [](int x) { return x + 1; };\n"
-            "  int n = v < 0 ? 0 : v;\n"
-            "  for (int i = 0; i < 2; ++i) n += f(i);\n"
-            "  return n;\n"
-            "}\n")
-        (kilde / "t.cpp").write_text(
-            "int Sum(int v);\n"
-            "int main() { return Sum(-1) == 3 && Sum(0) == 3 && Sum(4) == 7 ? 0 : 1; }\n")
+        kilde = self.Kilde("lambda", {
+            "l.cpp": "int Sum(int v) {\n"
+                     "  auto f = [](int x) { return x + 1; };\n"
+                     "  int n = v < 0 ? 0 : v;\n"
+                     "  for (int i = 0; i < 2; ++i) n += f(i);\n"
+                     "  return n;\n"
+                     "}\n",
+            "t.cpp": "int Sum(int v);\n"
+                     "int main() { return Sum(-1) == 3 && Sum(0) == 3 && Sum(4) == 7 ? 0 : 1; }\n"})
         bygninger = self.tmp / "bygninger"
         byg = f"echo >> {bygninger}; {shlex.quote(CXX)} -std=c++17 -o {{build}}/t {{src}}/l.cpp {{src}}/t.cpp"
-        r = subprocess.run(
-            [sys.executable, str(RUNNER), "--project", str(kilde), "--build-root", str(self.tmp / "b"),
-             "--results", str(self.tmp / "r"), "--build-cmd", byg, "--test-cmd", "{build}/t", "--schemata",
-             "--kinds", "boundary,constant,sign,statement", str(kilde / "l.cpp")],
-            capture_output=True, text=True, timeout=120)
+        r = self.Skemata(kilde, "l.cpp", byg, "boundary,constant,sign,statement")
         self.assertIn("did not compile: l.cpp:2: `x + 1` -> `{}`", r.stdout, r.stdout + r.stderr)
         self.assertIn("(2 round(s)", r.stdout)
         n = int(re.search(r"schemata: (\d+) of (\d+) mutants", r.stdout).group(1))
@@ -274,16 +362,39 @@ class Mutantarter(unittest.TestCase):
         self.assertEqual(len(bygninger.read_text().splitlines()), 4)
         self.assertEqual((self.tmp / "b" / "w0" / "src" / "l.cpp").read_bytes(), (kilde / "l.cpp").read_bytes())
 
+    def test_a_switched_initialiser_copies_its_value_before_the_temporaries_die(self):
+        # std::min<Tal> returns a reference to one of the temporaries its
+        # call makes; they die at the end of the declaration, after the copy.
+        # Switched, the copy must still be taken before they die: a Tal
+        # destroyed first reads -1 and the unmutated tests would fail.
+        kilde = self.Kilde("midlertidig", {
+            "m.cpp": "#include <algorithm>\n"
+                     "struct Tal {\n"
+                     "  int v;\n"
+                     "  Tal(int x) : v(x) {}\n"
+                     "  ~Tal() { v = -1; }\n"
+                     "  bool operator<(const Tal &o) const { return v < o.v; }\n"
+                     "};\n"
+                     "int Mindst(int a, int b) {\n"
+                     "  const Tal m = std::min<Tal>(a, b - 1);\n"
+                     "  return m.v;\n"
+                     "}\n",
+            "t.cpp": "int Mindst(int a, int b);\n"
+                     "int main() { return Mindst(3, 9) == 3 && Mindst(9, 4) == 3 ? 0 : 1; }\n"})
+        byg = f"{shlex.quote(CXX)} -std=c++17 -O0 -o {{build}}/t {{src}}/m.cpp {{src}}/t.cpp"
+        r = self.Skemata(kilde, "m.cpp", byg, "sign")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("schemata: 1 of 1 mutants in one build (1 round(s)", r.stdout)
+        self.assertIn("killed 1 of 1 non-equivalent mutants", r.stdout)
+
     def test_a_declaration_with_brackets_in_its_template_is_kept(self):
-        kilde = self.tmp / "erkl"
-        kilde.mkdir()
-        (kilde / "erkl.cpp").write_text(
-            "#include <memory>\n"
-            "void F(int n) {\n"
-            "  std::unique_ptr<char[]> buf(new char[n]);\n"
-            "  std::unique_ptr<int[]> tal = std::make_unique<int[]>(n);\n"
-            "  buf[0] = 'x';\n"
-            "}\n")
+        kilde = self.Kilde("erkl", {
+            "erkl.cpp": "#include <memory>\n"
+                        "void F(int n) {\n"
+                        "  std::unique_ptr<char[]> buf(new char[n]);\n"
+                        "  std::unique_ptr<int[]> tal = std::make_unique<int[]>(n);\n"
+                        "  buf[0] = 'x';\n"
+                        "}\n"})
         r = subprocess.run([sys.executable, str(RUNNER), "--list", "--kinds", "statement", "--project", str(kilde),
                             str(kilde / "erkl.cpp")], capture_output=True, text=True, timeout=60)
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -411,6 +522,28 @@ class Linjevalg(unittest.TestCase):
         self.assertIn("coverage map: 8 tests in 2 ctest tests, made in", r.stdout)
         self.assertIn("lib/to.cpp:12 boundary `==` -> `!=`: killed by the tests of its line (Andet.Lig)", r.stdout)
         self.assertEqual([l for l in spor.read_text().splitlines() if not l.endswith(" -")], ["Andet.Lig 3"])
+
+        # Gem's mutant kept as equivalent: it runs the tests of its line,
+        # but not the whole suites, which would only say what the reason
+        # already does.
+        (tmp / "r" / "to.ekvivalente").write_text(
+            "line: void Gem(int v) { gemt = v + 1; }\nmutant: void Gem(int v) { gemt = v - 1; }\nreason: kept\n")
+        spor.unlink()
+        r = koer()
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertEqual(spor.read_text().split().count("4"), 1, spor.read_text())
+        self.assertIn("To.Gemmer 4\n", spor.read_text())
+        resultat = (tmp / "r" / "to.txt").read_text()
+        self.assertEqual(resultat.splitlines()[0], "mutants 5 killed 4 equivalent 1")
+        valgt = [l for l in resultat.splitlines() if l.startswith("tests ")]
+        self.assertEqual(len(valgt), 1, resultat)
+
+        # A rerun with nothing left to run keeps the file's choice of tests.
+        r = koer("--again")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("again: 0 survivors", r.stdout)
+        self.assertEqual([l for l in (tmp / "r" / "to.txt").read_text().splitlines() if l.startswith("tests ")],
+                         valgt)
 
 
 if __name__ == "__main__":

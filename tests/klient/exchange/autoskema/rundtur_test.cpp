@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../barn.h"
 #include "../serverrude.h"
 #include "ASJOB.h"
 #include "DATAKONTROL.h"
@@ -1124,24 +1125,18 @@ TEST_F(AutoRundTurTest, AKillAtAnyFileCallIsWalkedOnToOneRoundTrip) {
     return Faerdig();
   };
   // fn in a child process, so this one keeps its state: the exit code, and
-  // the number fn wrote to *pTal.
+  // the number fn wrote to *pTal. A child that hangs fails the test.
   auto barn = [](auto fn, uint64_t *pTal) {
-    int roer[2];
-    EXPECT_EQ(pipe(roer), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(roer[0]);
+    const barn::Udfald u = barn::Koer([&fn](int ud) {
       uint64_t tal = 0;
       const int kode = fn(&tal);
-      (void)!write(roer[1], &tal, sizeof tal);
-      _exit(kode);
-    }
-    close(roer[1]);
-    if (read(roer[0], pTal, sizeof *pTal) != sizeof *pTal) *pTal = 0;
-    close(roer[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      (void)!write(ud, &tal, sizeof tal);
+      return kode;
+    });
+    EXPECT_TRUE(u.fejl.empty()) << u.fejl;
+    *pTal = 0;
+    if (u.data.size() == sizeof *pTal) memcpy(pTal, u.data.data(), sizeof *pTal);
+    return u.kode;
   };
   // The round trip with the hook set to end it at call nth (0: never); the
   // calls it counted.
@@ -1334,30 +1329,29 @@ TEST_F(AutoRundTurTest, SoakOfWeeksInARowWithKillsOfTheProgramAndTheServer) {
   // the child's start (-1: not) and started again on its spool. The killer
   // is a thread of this process from after the fork only: a thread that
   // holds a lock of the allocator at the fork would leave the child stuck.
+  // A child that hangs fails the test.
   auto barn = [&](auto fn, Gjort *pGjort, long draeb = -1) {
-    int roer[2];
-    EXPECT_EQ(pipe(roer), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(roer[0]);
-      Gjort gjort;
-      const int kode = fn(&gjort);
-      (void)!write(roer[1], &gjort, sizeof gjort);
-      _exit(kode);
-    }
-    close(roer[1]);
     std::thread draeber;
-    if (draeb >= 0)
-      draeber = std::thread([&, draeb] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(draeb));
-        EXPECT_TRUE(js.Genstart());
-      });
-    if (read(roer[0], pGjort, sizeof *pGjort) != sizeof *pGjort) *pGjort = Gjort{};
-    close(roer[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const barn::Udfald u = barn::Koer(
+        [&fn](int ud) {
+          Gjort gjort;
+          const int kode = fn(&gjort);
+          (void)!write(ud, &gjort, sizeof gjort);
+          return kode;
+        },
+        std::chrono::minutes(5),
+        [&](pid_t) {
+          if (draeb >= 0)
+            draeber = std::thread([&, draeb] {
+              std::this_thread::sleep_for(std::chrono::milliseconds(draeb));
+              EXPECT_TRUE(js.Genstart());
+            });
+        });
     if (draeber.joinable()) draeber.join();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    EXPECT_TRUE(u.fejl.empty()) << u.fejl;
+    *pGjort = Gjort{};
+    if (u.data.size() == sizeof *pGjort) memcpy(pGjort, u.data.data(), sizeof *pGjort);
+    return u.kode;
   };
   auto nulstil = [&] {
     js.Stop();

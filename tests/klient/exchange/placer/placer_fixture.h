@@ -56,7 +56,13 @@ inline std::ostream &operator<<(std::ostream &o, const Beg &b) {
   return o;
 }
 
+// The last message a window on the open-window list was sent (the program's
+// broadcasts reach every listed window).
 inline UINT SidsteUdsendelse = 0;
+inline LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m >= WM_USER) SidsteUdsendelse = m;
+  return DefWindowProcA(h, m, w, l);
+}
 
 class Placer : public SkeMappe {
  protected:
@@ -82,14 +88,17 @@ class Placer : public SkeMappe {
     ImportMetode = {};
     SaetImportKilde(KILDE_UNTIS);
     TabulexAntalUger = 1;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = LytterProc;
+    wc.lpszClassName = "PlacerLytter";
+    RegisterClassA(&wc);
+    lytter = CreateWindowExA(0, "PlacerLytter", "", WS_POPUP, 0, 0, 5, 5, 0, 0, 0, nullptr);
+    ASSERT_EQ(VinduesListeTilfoej(lytter), 0);
     SidsteUdsendelse = 0;
-    gemtKrog = VinduesKrog;
-    VinduesKrog.ForHvertElement = [](void (*)(HWND, void *), void *data) {
-      SidsteUdsendelse = *static_cast<const UINT *>(data);
-    };
   }
   void TearDown() override {
-    VinduesKrog = gemtKrog;
+    VinduesListeFjern(lytter);
+    DestroyWindow(lytter);
     FrigivImportKonflikter();
     ImportMetode = {};
     SaetImportKilde(KILDE_UNTIS);
@@ -174,7 +183,7 @@ class Placer : public SkeMappe {
   uint32_t kalender = 0, ring = 0, xrolle = 0, lokrolle = 0;
   ImportLektioner lek;
   TavoSkemaListe match;
-  VinduesKroge gemtKrog{};
+  HWND lytter = 0;
 };
 
 }  // namespace placertest

@@ -2,6 +2,8 @@
 // server, driven by a steps file once the main window is up.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,12 +33,13 @@ inline std::string Laes(const fs::path &fil) {
 // data folder rod/data (a small school made when it is missing);
 // skridt is written to rod/skridt.sh and run once the main window is up,
 // with miljoe as its variables. The screenshots go to rod/skaerm.png and
-// rod/menu.png, the output to rod/demo.log. The shell's wait status.
+// rod/menu.png, the output to rod/demo.log. The shell's wait status. What
+// the demo starts ends with this process, also when a timeout kills it.
 inline int KoerDemo(const char *server, const fs::path &rod, const char *skridt,
                     const std::vector<std::pair<std::string, std::string>> &miljoe) {
   const fs::path steps = rod / "skridt.sh";
   std::ofstream(steps) << skridt;
-  std::string kommando = "DISPLAY='" + std::string(server) + "'";
+  std::string kommando = "TAVO_VAGT_PID=" + std::to_string(getpid()) + " DISPLAY='" + std::string(server) + "'";
   for (const auto &[navn, vaerdi] : miljoe) kommando += " " + navn + "='" + vaerdi + "'";
   kommando += " bash '" TAVO_SOURCE_DIR_DEMO "/tools/demo.sh' --build '" TAVO_BINARY_DIR "' --program '" +
               (rod / "program").string() + "' --data '" + (rod / "data").string() + "' --size small --shot '" +

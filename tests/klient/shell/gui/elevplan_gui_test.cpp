@@ -5,7 +5,8 @@
 // with the mouse; the window opens for the current enrolment group over the
 // desktop. Ctrl+K then asks dialog 151 for the number of runs, answered on
 // the keyboard with 5 and Enter; when the runs are over the window shows the
-// best plan with its students placed. Both photographs are kept beside the
+// best plan with its students placed. The first photograph shows the sort
+// buttons over the activity rows. Both photographs are kept beside the
 // test in the build as elevplan_vindue.png and elevplan_placeret.png.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -103,6 +104,16 @@ TEST(ElevPlanVindueGui, OpenedFromTheMenuAndPlannedWithCtrlKShowsTheBestPlan) {
   EXPECT_EQ(b.Antal(y, 700, b.w - 20, GetSysColor(COLOR_ACTIVECAPTION)), 0);
   EXPECT_GT(b.Antal(y + 400, 700, b.w - 20, skrivebord), 100) << "no desktop beside the window";
   EXPECT_EQ(b.Antal(y + 400, 20, 300, skrivebord), 0) << "the window does not cover the desktop";
+  // The sort buttons over the activity rows, at the foot of the corner
+  // pane: their white faces across the row header's width and their
+  // captions ("Aktivitet", "A" ...) in black. Painting the column header
+  // fills the corner too, and once covered the buttons had nothing that
+  // drew them again, so the photograph showed a bare grey corner.
+  const COLORREF hvid = RGB(255, 255, 255), sort = RGB(0, 0, 0);
+  EXPECT_GT(b.Antal(y + 80, 10, 340, hvid), 250) << "no sort buttons over the activity rows";
+  int tekst = 0;
+  for (int k = y + 74; k < y + 89; ++k) tekst += b.Antal(k, 10, 340, sort);
+  EXPECT_GT(tekst, 100) << "no captions on the sort buttons";
   // After the runs the same window shows the activities' blocks laid anew
   // in its plan cells, and students placed in its counts of placed students
   // (columns A, A1 and A2), where the made school had none; no dialog is

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "../../../barn.h"
 #include "billede.h"
 #include "demo_koersel.h"
 #include "windows.h"
@@ -50,7 +51,12 @@ constexpr const char *kSkridt2 = "xdotool key alt+F2\nsleep 2\n" VENT_HENT
                                  "xdotool mousemove 748 27 click 1\nsleep 1\n"
                                  "xdotool mousemove 775 171 click 1\n"
                                  "\"$xvindue\" vent \"Gem plan csv fil\" 20\nsleep 0.5\n"
-                                 "xdotool key Return\nsleep 2\n"
+                                 "xdotool key Return\n"
+                                 "for i in $(seq 200); do \"$xvindue\" findes \"Gem plan csv fil\" || break; sleep 0.1; done\n"
+                                 "if \"$xvindue\" findes \"Gem plan csv fil\"; then\n"
+                                 "  echo \"the file dialog is still up 20 s after Enter\" >&2; exit 1\n"
+                                 "fi\n"
+                                 "sleep 1\n"
                                  "xdotool key alt+F2\nsleep 2\n" VENT_GEM "sleep 1\n";
 
 // Prints the number of plan rows (the lines after the column captions) and
@@ -68,16 +74,6 @@ for r in raekker:
     if any(celler[j:j + 3] == ['3', '2', '4'] for j in range(len(celler))):
         print('fundet')
 )";
-
-std::string Koer(const std::string &kommando) {
-  std::string ud;
-  if (FILE *p = popen(kommando.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) ud += buf;
-    pclose(p);
-  }
-  return ud;
-}
 
 TEST(PlanTastGui, LektionerTastesGemmesOgStaarIPlanensCsvEfterEnNyStart) {
   const char *server = std::getenv("TAVO_XVFB_DISPLAY");
@@ -111,7 +107,7 @@ TEST(PlanTastGui, LektionerTastesGemmesOgStaarIPlanensCsvEfterEnNyStart) {
   ASSERT_TRUE(fs::exists(csv)) << Laes(rod / "demo.log");
   const fs::path script = rod / "laes.py";
   std::ofstream(script) << kLaeser;
-  const std::string ud = Koer(std::string(TAVO_PYTHON) + " '" + script.string() + "' '" + csv.string() + "'");
+  const std::string ud = barn::Kommando(std::string(TAVO_PYTHON) + " '" + script.string() + "' '" + csv.string() + "'").data;
   // The six activities and the two subject rows of the one opened.
   EXPECT_EQ(ud.substr(0, ud.find('\n')), "8") << ud << Laes(csv);
   EXPECT_NE(ud.find("fundet"), std::string::npos) << ud << Laes(csv);

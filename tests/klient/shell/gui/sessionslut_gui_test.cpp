@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../../barn.h"
 #include "../skemabeg_fil.h"
 #include "demo_koersel.h"
 
@@ -68,14 +69,13 @@ TEST(SessionSlutGui, TheDisplaysLossEndsTheProgramWithItsSaveAndItsLockGone) {
   // display and names it on the pipe.
   int roer[2];
   ASSERT_EQ(pipe(roer), 0);
-  const pid_t xvfb = fork();
-  if (xvfb == 0) {
+  barn::Barn xvfb([&](int) {
     close(roer[0]);
     const std::string fd = std::to_string(roer[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
            static_cast<char *>(nullptr));
-    _exit(127);
-  }
+    return 127;
+  });
   close(roer[1]);
   std::string nr;
   char c;
@@ -94,8 +94,9 @@ TEST(SessionSlutGui, TheDisplaysLossEndsTheProgramWithItsSaveAndItsLockGone) {
   const fs::path skemabeg = data / "data" / "skemabeg.dat";
   const auto foer = SkemabegFoersteRaekker(LaesSkemabegFil(skemabeg.string()), 1, 2);
 
-  const int status = KoerDemo(server.c_str(), rod, kSkridt, {{"SESSION_XVFB", std::to_string(xvfb)}});
-  waitpid(xvfb, nullptr, 0);
+  const int status = KoerDemo(server.c_str(), rod, kSkridt, {{"SESSION_XVFB", std::to_string(xvfb.Pid())}});
+  // The road took the server away; one it left is ended here.
+  xvfb.Vent(std::chrono::seconds(30));
   const std::string log = Laes(rod / "demo.log");
   ASSERT_TRUE(WIFEXITED(status)) << log;
   EXPECT_EQ(WEXITSTATUS(status), 0) << log;

@@ -33,6 +33,7 @@ using guitest::Laes;
 // !!!" at 1269, 366), the status bar at the bottom, "DataView" in the menu
 // bar at 527, 27.
 constexpr int kHuskBaandY = 366;  // the caption band of "HUSK !!!"
+constexpr int kHuskBaandX = 1150;  // on the band, right of its caption text
 constexpr int kDataViewX = 527;
 
 constexpr const char *kSkridt = R"(
@@ -128,8 +129,8 @@ TEST(VinduerGui, WindowsBehindAndWindowsGoneLeaveNothingOnTheScreen) {
 
   // The close button of "HUSK !!!" takes its caption band off the screen;
   // the "Aktuel" panel above it takes the desk's length.
-  ASSERT_EQ(foer.Pixel(1000, kHuskBaandY), inaktiv) << "no HUSK panel where the F5 screen docks it";
-  EXPECT_NE(husk.Pixel(1000, kHuskBaandY), inaktiv) << "the closed panel stays on the screen";
+  ASSERT_EQ(foer.Pixel(kHuskBaandX, kHuskBaandY), inaktiv) << "no HUSK panel where the F5 screen docks it";
+  EXPECT_NE(husk.Pixel(kHuskBaandX, kHuskBaandY), inaktiv) << "the closed panel stays on the screen";
 
   // The dragged panel went back to its desk; what it passed over is as it was.
   EXPECT_TRUE(Ens(husk, traek, 0, 960, 1280, 995)) << "the status bar keeps pieces of the dragged panel";

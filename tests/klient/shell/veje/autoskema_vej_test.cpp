@@ -140,9 +140,7 @@ std::multiset<AutoBeg> AutoSkemaBeg(const Vej &v, const std::vector<Begivenhed> 
 }
 
 TEST(AutoSkemaVej, TheWeeksAnswerIsImportedAsOwnEventsAndTheNextExportAfterARestartTakesThemAway) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("autoskema");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "autoskema");
   const auto foer = Levende(v.Data());
 
   ASSERT_TRUE(v.Koer(std::string(kRundtur) + "vej_start\nautoskema\nvej_luk\n")) << v.log;

@@ -78,9 +78,7 @@ Placeringer LaesPlaceringer(const Vej &v, const std::map<uint32_t, uint32_t> *oe
 }
 
 TEST(ElevplanVej, StudentsPlacedAutomaticallyByTheirWishesAreKeptAcrossARestart) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("elevplan");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "elevplan");
   const Placeringer foer = LaesPlaceringer(v);
   ASSERT_FALSE(foer.la.empty()) << "the made-up school has no wishes";
 
@@ -190,9 +188,7 @@ std::map<std::string, char> Fyldning(const Vej &v, const std::map<std::string, c
 }
 
 TEST(ElevplanVej, AWishMovedToAnotherActivityIsPlacedThereAndTheWishWindowShowsTheFill) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("elevoensker");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "elevoensker");
   ASSERT_TRUE(MedElevVindue(v)) << "no planning window in the saved screen";
   const Placeringer foer = LaesPlaceringer(v);
   ASSERT_TRUE(v.Koer(std::string(kPlanlaegning) + kFlytOensker + R"VEJ(

@@ -95,9 +95,7 @@ gantt() {
 )VEJ";
 
 TEST(GanttVej, TheDateAndTheRowLineFollowTheKeysAndAnArchivedRowStaysOutAfterARestart) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("gantt");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "gantt");
   ASSERT_TRUE(Arkiverede(v).empty());
   ASSERT_TRUE(v.Koer(std::string(kGantt) + R"VEJ(
 vej_start

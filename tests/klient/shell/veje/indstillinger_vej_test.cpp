@@ -89,9 +89,7 @@ std::string Forskelle(const std::map<std::string, std::string> &a, const std::ma
 }
 
 TEST(IndstillingerVej, AChangeOnEachPageIsKeptAndAPageVisitedWritesNothing) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("indstillinger");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "indstillinger");
   const veje::fs::path ini = v.Data() / "ini" / "tavo.ini", autoske = v.Data() / "ini" / "autoske.ini";
   std::ofstream(autoske, std::ios::binary) << kAutoSkema;
   // The job-server settings the road itself writes before the start.
@@ -168,8 +166,7 @@ vej_luk
 // nothing (the sheet is disabled while the box is up), so one box stays,
 // and Enter closes it.
 TEST(IndstillingerVej, ClicksBehindTheSchoolNumbersBoxOpenNoMoreBoxes) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("indstillinger_boks");
+  VEJ_ELLER_SPRING(v, "indstillinger_boks");
   ASSERT_TRUE(v.Koer(std::string(kArk) + R"VEJ(
 bokse() { "$xvindue" titler | grep -c ' Fejl$' || true; }
 vej_start

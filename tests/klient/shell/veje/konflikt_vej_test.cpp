@@ -51,9 +51,7 @@ over_optaget() {
 )VEJ";
 
 TEST(KonfliktVej, YesToTheConflictPlacesNothingAndNoPlacesTheLessonOverTheBusyEmployee) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("konflikt");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "konflikt");
   const std::string skridt = std::string(kPlacer) + kOverOptaget;
   const auto foer = Levende(v.Data());
 

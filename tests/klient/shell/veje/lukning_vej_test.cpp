@@ -34,8 +34,7 @@ if ! diff "$rod/foer.txt" "$rod/efter.txt" >&2; then fejl "files of the data fol
 )VEJ";
 
 TEST(LukningVej, TwoStartsWithoutAChangeRewriteNothing) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("lukning");
+  VEJ_ELLER_SPRING(v, "lukning");
   ASSERT_TRUE(v.Koer(kUaendret)) << v.log;
 }
 
@@ -70,9 +69,7 @@ struct LilleDrev {
 // temporary file left. Once there is room again, the next close saves it,
 // and the lesson is in the schedule file.
 TEST(LukningVej, AFailedSaveOnAFullDriveKeepsTheProgramAndTheOldFilesUntilThereIsRoom) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("fulddisk");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "fulddisk");
   const auto foer = veje::Levende(v.Data());
   LilleDrev drev(v.Data());
   if (!drev.monteret) GTEST_SKIP() << "no small file system could be mounted (root only)";

@@ -134,9 +134,7 @@ poster() {
 // first activity with postings lists it on the 1280 x 1024 screen (the
 // window opens on it, so the click need not change the screen).
 TEST(PersonaleVej, HoursPostedInThePostingWindowAreKeptAndTheKeysGoOnWorking) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("personale");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "personale");
   const auto foer = Posteringer(v);
   ASSERT_TRUE(v.Koer(std::string(kPoster) + R"VEJ(
 vej_start
@@ -274,9 +272,7 @@ opgoerelser() {
 )VEJ";
 
 TEST(PersonaleVej, HoursPostedShowInTheHoursStatementAndTheTimesheetAlsoAfterARestart) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("opgoerelser");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "opgoerelser");
   const auto foerPoster = Posteringer(v);
   ASSERT_TRUE(v.Koer(std::string(kOpgoerelser) + kPoster + R"VEJ(
 vej_start

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../barn.h"
 #include "../../planning/pdf_laeser.h"
 #include "KATALOG.h"
 #include "vej.h"
@@ -98,9 +99,7 @@ plan_luk() {
 )VEJ";
 
 TEST(PlanVej, LessonsTypedInThePlanAreSavedAndInItsCsvAndTheEmployeeReportAfterARestart) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("plan");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "plan");
   const auto ugetalFoer = Ugetal(v);
   const veje::fs::path hjem = v.rod / "hjem";
   veje::fs::create_directories(hjem);
@@ -164,12 +163,8 @@ plan_luk
 vej_luk
 )VEJ", hjem)) << v.log;
   std::ofstream(v.rod / "laes.py") << kLaeser;
-  std::string ud;
-  if (FILE *p = popen((std::string(TAVO_PYTHON) + " '" + (v.rod / "laes.py").string() + "' '" + (hjem / "Plan.csv").string() + "'").c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) ud += buf;
-    pclose(p);
-  }
+  const std::string ud =
+      barn::Kommando(std::string(TAVO_PYTHON) + " '" + (v.rod / "laes.py").string() + "' '" + (hjem / "Plan.csv").string() + "'").data;
   EXPECT_NE(ud.find("fundet"), std::string::npos) << veje::Laes(hjem / "Plan.csv");
 
   // The row's line and employee as the plan file holds them.

@@ -32,9 +32,7 @@ using veje::Vej;
 // Placed in one run; the next start finds it where it was placed, deletes
 // it with Delete, and the file after that run holds it no more.
 TEST(SkemaVej, ALessonPlacedByTheKeysIsDeletedAfterARestart) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("skema");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "skema");
   const auto foer = Levende(v.Data());
   ASSERT_TRUE(v.Koer(std::string(kPlacer) + "vej_start\nplacer\nvej_luk\n")) << v.log;
   const auto nye = Nye(foer, Levende(v.Data()));
@@ -61,9 +59,7 @@ vej_luk
 // window's strip; the file after the run holds it on Monday with the
 // employee and the room chosen, over the school's day.
 TEST(SkemaVej, AWholeDayPlacedByTheKeysIsSavedOnItsDay) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("skema_dag");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "skema_dag");
   const auto foer = Levende(v.Data());
   ASSERT_TRUE(v.Koer(std::string(kPlacer) + "vej_start\nplacer_hel_dag\nvej_luk\n")) << v.log;
   const auto nye = Nye(foer, Levende(v.Data()));
@@ -85,6 +81,15 @@ std::multiset<std::string> Sendte(const veje::Eksport &e) {
   return ud;
 }
 
+// The lesson under the cursor copied (Ctrl+plus) and pasted (Ctrl+Insert)
+// ten rows down, on Tuesday's second lesson.
+constexpr const char *kKopierTilTirsdag = R"VEJ(skridt "copied and pasted on Tuesday's second lesson"
+tast_stille ctrl+KP_Add
+tast Down Down Down Down Down Down Down Down Down Down
+tast ctrl+Insert
+ingen_vindue "begivenheder"
+)VEJ";
+
 // The whole road of a lesson: placed with the keys, copied (Ctrl+plus) and
 // pasted (Ctrl+Insert) on Tuesday, the copy moved to Wednesday (Delete puts
 // it in the copy buffer, Ctrl+Insert places it), then F11 exports it and
@@ -94,18 +99,9 @@ std::multiset<std::string> Sendte(const veje::Eksport &e) {
 // and known to the server. A second start's export sends nothing more of
 // them.
 TEST(SkemaVej, ALessonPlacedCopiedAndMovedIsExportedAsOwn) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("skema_eksport");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "skema_eksport");
   const auto foer = Levende(v.Data());
-  ASSERT_TRUE(v.Koer(std::string(kPlacer) + R"VEJ(
-vej_start
-placer
-skridt "copied and pasted on Tuesday's second lesson"
-tast_stille ctrl+KP_Add
-tast Down Down Down Down Down Down Down Down Down Down
-tast ctrl+Insert
-ingen_vindue "begivenheder"
+  ASSERT_TRUE(v.Koer(std::string(kPlacer) + "vej_start\nplacer\n" + kKopierTilTirsdag + R"VEJ(
 skridt "the copy moved to Wednesday"
 tast Left
 tast Delete
@@ -145,6 +141,50 @@ vej_luk
   }
 }
 
+// The rows of an event as the file holds them, each shown with every field
+// but those that say where and when it was written (its day, its first
+// row, its change stamps), so a copy reads as its source.
+std::multiset<std::string> RaekkerUdenSted(const veje::Vej &v, const Begivenhed &b) {
+  std::multiset<std::string> ud;
+  for (const SkemabegFilRaekke &r : LaesSkemabegFil((v.Data() / "data" / "skemabeg.dat").string())) {
+    if (r.uge != b.uge || r.rec.Forste != b.nr || r.rec.Status == 0) continue;
+    const SkeRec &s = r.rec;
+    char t[400];
+    std::snprintf(t, sizeof t,
+                  "id %u status %u akti %u anfo %u role %u norm %.2f loka %u lokrolle %u skfa %u bem %u risy %u "
+                  "lesson %u %u-%u std %.2f owner %u mark %u conflict %u beregn %.2f hvorfra %d by '%.9s'",
+                  s.id, s.Status, s.akti_id, s.anfo_id, s.skemarol_id, double{s.Minutnorm}, s.loka_id,
+                  s.lokrolle_id, s.skfa_id, s.bem_id, s.risy_id, unsigned{s.Lektion}, s.Starttid, s.Sluttid,
+                  double{s.Antal_std_lektioner}, unsigned{s.Ejer}, unsigned{s.Fejl}, unsigned{s.Konflikt},
+                  double{s.Beregn}, int{s.Hvorfra}, s.AEndret_af);
+    ud.insert(t);
+  }
+  return ud;
+}
+
+// A lesson typed in the entry window gives its employee no minute norm
+// (-1, "none given": the figures then take the norm the rules give), and
+// a copy of it pasted with Ctrl+Insert is the same event on another day:
+// its rows, read back whole, hold the same values, the minute norm too.
+TEST(SkemaVej, ALessonTypedAndItsPastedCopyGiveTheEmployeeNoMinuteNorm) {
+  VEJ_MED_SKOLE(v, "skema_minutnorm");
+  const auto foer = Levende(v.Data());
+  ASSERT_TRUE(v.Koer(std::string(kPlacer) + "vej_start\nplacer\n" + kKopierTilTirsdag + "vej_luk\n")) << v.log;
+  auto nye = Nye(foer, Levende(v.Data()));
+  ASSERT_EQ(nye.size(), 2u) << "not two new events in the schedule file\n" << v.log;
+  std::sort(nye.begin(), nye.end(), [](const Begivenhed &a, const Begivenhed &b) { return a.dag < b.dag; });
+  ASSERT_EQ(nye[0].dag, 1) << "the typed lesson is not on Monday";
+  ASSERT_EQ(nye[1].dag, 2) << "the pasted copy is not on Tuesday";
+  ASSERT_EQ(nye[0].ansatte.size(), 1u) << "the typed lesson has not one employee";
+  for (const SkemabegFilRaekke &r : LaesSkemabegFil((v.Data() / "data" / "skemabeg.dat").string()))
+    for (const Begivenhed &b : nye)
+      if (r.uge == b.uge && r.rec.Forste == b.nr && r.rec.Status != 0 && r.rec.anfo_id != 0) {
+        EXPECT_EQ(r.rec.Minutnorm, -1.0f) << "day " << int(b.dag) << ": the employee's minute norm";
+      }
+  EXPECT_EQ(RaekkerUdenSted(v, nye[1]), RaekkerUdenSted(v, nye[0]))
+      << "the pasted copy's rows are not the typed lesson's";
+}
+
 // A lesson placed with the keys gets a second room through Ctrl+R and the
 // change window, and F11 sends it: the stand-in is sent the lesson with
 // both rooms, and its central system confirms it as the installation's own
@@ -154,9 +194,7 @@ vej_luk
 // has confirmed it no row of the lesson is left, not even one waiting to
 // be sent.
 TEST(SkemaVej, ALessonChangedWithCtrlRIsExportedAndItsDeletionAfterARestart) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("skema_ret");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "skema_ret");
   const auto foer = Levende(v.Data());
   ASSERT_TRUE(v.Koer(std::string(kPlacer) + "vej_start\nplacer\nret_lokale\neksporter\nvej_luk\n")) << v.log;
   const auto nye = Nye(foer, Levende(v.Data()));

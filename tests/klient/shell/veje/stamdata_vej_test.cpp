@@ -92,9 +92,7 @@ afvist() {
 )VEJ";
 
 TEST(StamdataVej, ObjectsWithOwnEventsAreRefusedAndAFreeRoomsMarkIsKeptAndTakenBack) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("stamdata");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "stamdata");
   ASSERT_EQ(LokaleStatus(v, "C0.01"), 10);
   ASSERT_EQ(LokaleStatus(v, "A0.01"), 10);
   ASSERT_EQ(AktivitetStatus(v, "H2-TØM-0001"), 10);
@@ -180,9 +178,7 @@ std::pair<std::string, std::string> Cellen(const Vej &v) {
 }
 
 TEST(StamdataVej, ARelationOfAnActivityToARoomIsKeptAndTakenAwayAfterARestart) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("relation");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "relation");
   const auto foer = Relationer(v);
 
   ASSERT_TRUE(v.Koer(kRelation)) << v.log;

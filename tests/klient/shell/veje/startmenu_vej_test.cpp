@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "../../../barn.h"
 #include "tavo/version.h"
 #include "vej_filer.h"
 #include "vej_tekst.h"
@@ -119,8 +120,7 @@ std::string DialogLinje(const Vej &v, const char *fra, const char *til) {
 }
 
 TEST(StartmenuVej, ANewerVersionAcceptedIsDownloadedWholeAndItsPackageStartedOnce) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("opdatering");
+  VEJ_ELLER_SPRING(v, "opdatering");
   ASSERT_TRUE(v.Koer(kOpdatering)) << v.log;
   const int ny = TAVO_VERSION_NUMBER + 1;
   const std::string pakke = "opd" + std::to_string(ny) + ".exe";
@@ -214,17 +214,13 @@ bool ArkivPasser(const path &arkiv, const path &data, std::string *fejl) {
                         "    assert n is not None, mappe + \"/\" + f + \" is not packed\"\n"
                         "    assert z.read(n) == open(os.path.join(sys.argv[2], mappe, f), \"rb\").read(), n + \" differs\"\n"
                         "' '" + arkiv.string() + "' '" + data.string() + "' 2>&1";
-  FILE *p = popen(k.c_str(), "r");
-  if (!p) return false;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) *fejl += buf;
-  return pclose(p) == 0;
+  const barn::Udfald u = barn::Kommando(k);
+  *fejl += u.data;
+  return u.kode == 0;
 }
 
 TEST(StartmenuVej, ASupportUploadCutOffIsReportedAndKeptAndAWholeOneDeliversTheFolders) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("support");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "support");
   const path ftp = v.rod / "standins" / "ftp";
 
   // The data connection is cut after 4 kB: a failure, said as one, and the

@@ -89,9 +89,7 @@ tabulex_import() {
 )VEJ";
 
 TEST(TabulexVej, ALessonOfTheWeekIsPlacedOnceAndAnImportAfterARestartDoesNotPlaceItTwice) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("tabulex");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "tabulex");
   const Lektion l = FindLektion(v, 20270310, FemTegn);
   ASSERT_TRUE(l.akti && l.anfo && l.loka && l.lektion) << "no lesson of the made-up school to import";
   const auto skfa = veje::Tabel<SkfaRec>(v, "skfa");

@@ -55,9 +55,7 @@ std::multiset<std::string> Sendte(const veje::Eksport &e) {
 }
 
 TEST(UdvekslingVej, AnExportIsSentToTheJobServerAndItsAnswerImported) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("udveksling");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "udveksling");
   const auto foer = PosteringsStatus(v);
   const auto ventende = Ventende(v);
   std::multiset<std::string> begivenheder;

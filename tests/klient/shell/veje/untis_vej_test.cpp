@@ -90,9 +90,7 @@ untis_import() {
 )VEJ";
 
 TEST(UntisVej, ALessonImportedByDateIsPlacedOnceAndAnImportAfterARestartDoesNotPlaceItTwice) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("untis");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "untis");
   const Lektion l = FindLektion(v, 20270310);
   ASSERT_TRUE(l.akti && l.anfo && l.loka && l.lektion) << "no lesson of the made-up school to import";
   const auto foer = Levende(v.Data());

@@ -59,10 +59,12 @@ struct Vej {
   }
 
   // Runs the steps (with HOME set to hjem when given); true when the
-  // road held. The output is in log.
+  // road held. The output is in log. The road's programs end with this
+  // process, also when a timeout kills it.
   bool Koer(const std::string &skridt, const fs::path &hjem = {}) {
     std::ofstream(rod / "vej.sh") << skridt;
-    const std::string k = (hjem.empty() ? std::string() : "HOME='" + hjem.string() + "' ") + "bash '" TAVO_SOURCE_DIR_DEMO "/tools/vej.sh' --build '" TAVO_BINARY_DIR "' --rod '" +
+    const std::string k = (hjem.empty() ? std::string() : "HOME='" + hjem.string() + "' ") +
+                          "TAVO_VAGT_PID=" + std::to_string(getpid()) + " bash '" TAVO_SOURCE_DIR_DEMO "/tools/vej.sh' --build '" TAVO_BINARY_DIR "' --rod '" +
                           rod.string() + "' --vej '" + (rod / "vej.sh").string() + "' > '" + (rod / "vej.log").string() +
                           "' 2>&1";
     const int status = std::system(k.c_str());
@@ -73,3 +75,13 @@ struct Vej {
 };
 
 }  // namespace veje
+
+// A road's test opens with one of these: skipped where no displays are
+// given for roads, else the road v of that name; VEJ_MED_SKOLE also makes
+// the made-up school's data folder first and names why it could not.
+#define VEJ_ELLER_SPRING(v, navn)                                      \
+  if (!::veje::Vej::Muligt()) GTEST_SKIP() << "no displays for roads"; \
+  ::veje::Vej v(navn)
+#define VEJ_MED_SKOLE(v, navn) \
+  VEJ_ELLER_SPRING(v, navn);   \
+  ASSERT_TRUE(v.LavData()) << ::veje::Laes(v.rod / "mkdata.log")

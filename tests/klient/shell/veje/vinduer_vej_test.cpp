@@ -353,9 +353,7 @@ void TjekRaekker(const Vej &v, const Raekke (&tabel)[N]) {
 // The lesson placed first is still stored when the rows and a restart are
 // over: no close under a question ended the program and lost it.
 TEST(VinduerVej, OverTheWeekOfActivitiesEveryWayAWindowClosesLeavesOneActiveCaptionWithTheKeys) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("vinduer_skema");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "vinduer_skema");
   const auto foer = veje::Levende(v.Data());
   const bool holdt = v.Koer(std::string(kTrin) + veje::kPlacer + "vej_start\nplacer\n" + Raekker(kSkema) + "vej_luk\n");
   TjekRaekker(v, kSkema);
@@ -368,8 +366,7 @@ TEST(VinduerVej, OverTheWeekOfActivitiesEveryWayAWindowClosesLeavesOneActiveCapt
 }
 
 TEST(VinduerVej, OverTheWeekOfActivitiesTheOtherInputWindowsLeaveOneActiveCaptionWithTheKeys) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("vinduer_skema2");
+  VEJ_ELLER_SPRING(v, "vinduer_skema2");
   const bool holdt = v.Koer(std::string(kTrin) + "vej_start\n" + Raekker(kSkemaVinduer) + "vej_luk\n");
   TjekRaekker(v, kSkemaVinduer);
   ASSERT_TRUE(holdt) << v.log;
@@ -379,9 +376,7 @@ TEST(VinduerVej, OverTheWeekOfActivitiesTheOtherInputWindowsLeaveOneActiveCaptio
 // one typed, the first group is deleted and has no live plan row, and the
 // 3 lessons typed in the plan after the deletion belong to the second group.
 TEST(VinduerVej, OverTheOtherScreensAndThePlanEveryWayAWindowClosesLeavesOneActiveCaptionWithTheKeys) {
-  if (!Vej::Muligt()) GTEST_SKIP() << "no displays for roads";
-  Vej v("vinduer_andre");
-  ASSERT_TRUE(v.LavData());
+  VEJ_MED_SKOLE(v, "vinduer_andre");
   const bool holdt =
       v.Koer(std::string(kTrin) + "vej_start\n" + Raekker(kAndre) + "plan_tal\nplan_luk\nvej_luk\n");
   TjekRaekker(v, kAndre);

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include "../../../barn.h"
 #include "tavo/test_gdi.h"
 #include "win/controls.h"
 #include "win/user.h"
@@ -17,17 +20,68 @@ namespace {
 
 bool Shell(const std::string &cmd) { return std::system(cmd.c_str()) == 0; }
 
-// Waits for the X window with that title, takes a picture of the screen,
-// then sends it the keys.
-void AnswerByKeys(const std::string &title, const std::string &keys, const std::string &png,
-                  const std::string &before = "") {
-  std::string find = "xdotool search --name '^" + title + "$' >/dev/null 2>&1";
-  for (int i = 0; i < 200 && !Shell(find); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  std::string send = "xdotool search --name '^" + title + "$' key --window %1 --delay 60 ";
-  if (!before.empty()) Shell(send + before + " >/dev/null 2>&1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // painted and on screen
-  tavo::test::SaveScreenPng(png.c_str());
-  Shell(send + keys + " >/dev/null 2>&1");
+std::string Output(const std::string &cmd) {
+  std::string out = barn::Kommando(cmd).data;
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+// Waits for the X window with that title to have the keyboard, takes a
+// picture of the screen, then types the keys on the server's keyboard as a
+// user would. Sent to the window by name instead, xdotool gives the window a
+// key press but, once that press has closed it, sends the release to a window
+// that is gone: the server then holds the key down, and it repeats into the
+// next window to take the keyboard on the same server.
+//
+// Given answered (set by the test once its modal call came back), the
+// window must also go within 20 s of the keys. What did not come is
+// returned, empty when all did; the test's window is then cancelled (the modal
+// call comes back and the test fails with the reason instead of waiting
+// for the test's limit), and a window that will not go ends the process
+// with the reason.
+std::string AnswerByKeys(const std::string &title, const std::string &keys, const std::string &png,
+                         const std::string &before = "", const std::atomic<bool> *answered = nullptr) {
+  using Clock = std::chrono::steady_clock;
+  auto waitFor = [](const std::function<bool()> &done, std::chrono::seconds limit) {
+    const auto end = Clock::now() + limit;
+    while (!done()) {
+      if (Clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return true;
+  };
+  std::string fault;
+  const std::string find = "xdotool search --name '^" + title + "$' 2>/dev/null | head -n 1";
+  std::string window;
+  if (!waitFor([&] { return !(window = Output(find)).empty(); }, std::chrono::seconds(10)))
+    fault = "no window \"" + title + "\" came within 10 s";
+  else if (!waitFor([&] { return Output("xdotool getwindowfocus 2>/dev/null") == window; }, std::chrono::seconds(10)))
+    fault = "the window \"" + title + "\" did not get the keyboard within 10 s";
+  if (fault.empty()) {
+    std::string send = "xdotool key --delay 60 ";
+    if (!before.empty()) Shell(send + before + " >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // painted and on screen
+    tavo::test::SaveScreenPng(png.c_str());
+    Shell(send + keys + " >/dev/null 2>&1");
+    if (answered && !waitFor([&] { return answered->load(); }, std::chrono::seconds(20)))
+      fault = "the window \"" + title + "\" was still open 20 s after the keys " + keys;
+  }
+  if (!fault.empty() && answered) {
+    const bool gone = waitFor(
+        [&] {
+          // A window under another title is the one the test has up.
+          HWND h = FindWindowA(nullptr, title.c_str());
+          if (!h) h = GetForegroundWindow();
+          if (h) PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+          return answered->load();
+        },
+        std::chrono::seconds(20));
+    if (!gone) {
+      std::fprintf(stderr, "%s, and it did not go when cancelled\n", fault.c_str());
+      std::_Exit(1);
+    }
+  }
+  return fault;
 }
 
 UINT g_command = 0;
@@ -65,10 +119,14 @@ class DialogsOnX : public ::testing::Test {
 };
 
 TEST_F(DialogsOnX, MessageBoxAnsweredByKeys) {
-  std::thread user([&] { AnswerByKeys("Orvane", "Tab Return", Png("msgbox_x11.png")); });
+  std::atomic<bool> answered{false};
+  std::string fault;
+  std::thread user([&] { fault = AnswerByKeys("Orvane", "Tab Return", Png("msgbox_x11.png"), "", &answered); });
   int r = MessageBoxA(0, "Skal skemaet gemmes?\nÆndringer går ellers tabt.", "Orvane",
                       MB_YESNOCANCEL | MB_ICONQUESTION);
+  answered = true;
   user.join();
+  ASSERT_EQ(fault, "");
   EXPECT_EQ(r, IDNO);  // Tab from Ja to Nej, Enter presses it
 }
 
@@ -88,9 +146,13 @@ TEST_F(DialogsOnX, DialogAnsweredByKeys) {
              item("BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 66, 49, 50, 14),
              item("BUTTON", IDCANCEL, "Annuller", BS_PUSHBUTTON | WS_TABSTOP, 123, 49, 50, 14)};
   g_checked = false;
-  std::thread user([&] { AnswerByKeys("Grupper", "Tab space Return", Png("dialog_x11.png")); });
+  std::atomic<bool> answered{false};
+  std::string fault;
+  std::thread user([&] { fault = AnswerByKeys("Grupper", "Tab space Return", Png("dialog_x11.png"), "", &answered); });
   INT_PTR r = tavo::res::DialogBoxTemplate(0, t, 0, Proc, 0);
+  answered = true;
   user.join();
+  ASSERT_EQ(fault, "");
   EXPECT_EQ(r, IDOK);
   EXPECT_TRUE(g_checked);
 }
@@ -112,7 +174,8 @@ TEST_F(DialogsOnX, MenuBarOpenedAndChosenByKeys) {
                               0, LoadMenuA(0, "MAIN"), 0, nullptr);
   ASSERT_NE(main, 0u);
   g_command = 0;
-  std::thread user([&] { AnswerByKeys("Orvane - skema", "Up Return", Png("menu_x11.png"), "F10 Down"); });
+  std::string fault;
+  std::thread user([&] { fault = AnswerByKeys("Orvane - skema", "Up Return", Png("menu_x11.png"), "F10 Down"); });
   MSG msg;
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!g_command && std::chrono::steady_clock::now() < end) {
@@ -124,6 +187,7 @@ TEST_F(DialogsOnX, MenuBarOpenedAndChosenByKeys) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
   }
   user.join();
+  EXPECT_EQ(fault, "");
   EXPECT_EQ(g_command, 103u);  // Up from the first item wraps to Afslut
   DestroyWindow(main);
 }

@@ -11,7 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "../../../barn.h"
 #include "../../../egen_xserver.h"
+#include "gdiwin.h"
 #include "tavo/test_gdi.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -479,6 +481,9 @@ namespace {
 // screen is the server's from the first question on, and a maximised
 // window fills it.
 TEST(X11Display, TheScreenIsTheServersAndAMaximisedWindowFillsIt) {
+  // The display connects once in a process, at its first window: after
+  // another test's windows it is that test's server's.
+  if (std::string(tavo::gdi::DisplayName()) == "x11") GTEST_SKIP() << "the display started before this test";
   EgenXServer x(1024, 768);
   if (x.Navn().empty()) GTEST_SKIP() << "no Xvfb";
   setenv("DISPLAY", x.Navn().c_str(), 1);
@@ -608,4 +613,199 @@ TEST(X11Display, AnIdleWindowSleepsAndARepaintSendsOnlyWhatChanged) {
 
   XCloseDisplay(d);
   DestroyWindow(main);
+}
+
+namespace {
+
+std::string g_skrevet;
+
+// A field that shows what was typed into it, repainting only the letter
+// that came.
+LRESULT CALLBACK SkriveFeltProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CHAR) {
+    const int x = 4 + 9 * static_cast<int>(g_skrevet.size());
+    g_skrevet += static_cast<char>(w);
+    RECT r{x, 2, x + 9, 20};
+    InvalidateRect(h, &r, TRUE);
+    return 0;
+  }
+  if (m == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 160));
+    for (size_t i = 0; i < g_skrevet.size(); ++i) TextOutA(dc, 4 + 9 * static_cast<int>(i), 4, &g_skrevet[i], 1);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+// A main window with a picture of its own: stripes that show any band left
+// out or put in the wrong place.
+LRESULT CALLBACK StribeProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT c;
+    GetClientRect(h, &c);
+    for (int y = 0; y < c.bottom; y += 6) {
+      RECT r{0, y, c.right, y + 6};
+      HBRUSH b = CreateSolidBrush(RGB((y * 7) & 255, 200 - (y & 127), (y * 3) & 255));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+    }
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+// How many pixels of the window's client area the X server shows other than
+// its surface holds, with the first of them, once the display has had time
+// to catch up.
+struct Forskel {
+  long antal = 0;
+  std::string foerste;
+};
+Forskel SkaermMod(Display *d, HWND h) {
+  RECT c;
+  GetClientRect(h, &c);
+  POINT o{0, 0};
+  ClientToScreen(h, &o);
+  Forskel f;
+  for (int forsoeg = 0; forsoeg < 150; ++forsoeg) {
+    Pump(20);
+    XImage *img = XGetImage(d, DefaultRootWindow(d), o.x, o.y, c.right, c.bottom, AllPlanes, ZPixmap);
+    if (!img) return {-1, "no picture from the X server"};
+    f = {};
+    for (int y = 0; y < c.bottom; ++y)
+      for (int x = 0; x < c.right; ++x) {
+        const unsigned long p = XGetPixel(img, x, y) & 0xFFFFFF;
+        const COLORREF s = tavo::test::WindowPixel(h, x, y);
+        const unsigned long v = (GetRValue(s) << 16) | (GetGValue(s) << 8) | GetBValue(s);
+        if (p == v) continue;
+        if (f.antal++ == 0) {
+          char b[96];
+          std::snprintf(b, sizeof b, "%d,%d shows %06lX, the surface holds %06lX", x, y, p, v);
+          f.foerste = b;
+        }
+      }
+    XDestroyImage(img);
+    if (f.antal == 0) break;
+  }
+  return f;
+}
+
+}  // namespace
+
+// What the X server shows of a window is its surface after every kind of
+// partial repaint a user causes: a dialog moved over it and away, letters
+// typed into a field, a dialog closed over it, a part of it repainted while
+// a dialog covered it.
+TEST(X11Display, TheScreenShowsTheWholeSurfaceAfterPartialRepaints) {
+  if (const char *mangler = TagXServeren()) GTEST_SKIP() << mangler;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = StribeProc;
+  wc.lpszClassName = "X11Stribet";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  wc.lpfnWndProc = SkriveFeltProc;
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "X11SkriveFelt";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hbrBackground = CreateSolidBrush(RGB(255, 200, 0));
+  wc.lpszClassName = "X11Dialog";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+
+  HWND main = CreateWindowExA(0, "X11Stribet", "Stribet", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 100,
+                              100, 400, 300, 0, 0, 0, nullptr);
+  ASSERT_NE(main, 0u);
+  HWND felt = CreateWindowExA(0, "X11SkriveFelt", "", WS_CHILD | WS_VISIBLE, 30, 40, 200, 24, main, 0, 0, nullptr);
+  ASSERT_NE(felt, 0u);
+  for (int i = 0; i < 200 && !Shell("xdotool search --name '^Stribet$' >/dev/null 2>&1"); ++i) Pump(25);
+  Display *d = XOpenDisplay(std::getenv("DISPLAY"));
+  ASSERT_NE(d, nullptr);
+  auto tjek = [&](const char *efter) {
+    const Forskel f = SkaermMod(d, main);
+    EXPECT_EQ(f.antal, 0) << "after " << efter << ": " << f.foerste;
+  };
+  tjek("the window opened");
+
+  HWND dialog = CreateWindowExA(0, "X11Dialog", "Dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 600, 500, 180, 120,
+                                main, 0, 0, nullptr);
+  ASSERT_NE(dialog, 0u);
+  for (int i = 0; i < 200 && !Shell("xdotool search --name '^Dialog$' >/dev/null 2>&1"); ++i) Pump(25);
+  for (POINT p : {POINT{150, 150}, POINT{260, 220}, POINT{120, 300}}) {
+    SetWindowPos(dialog, 0, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(100);
+  }
+  SetWindowPos(dialog, 0, 600, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  tjek("a dialog moved over it and away");
+
+  for (char c : std::string("Skema 42")) {
+    SendMessageA(felt, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 0);
+    Pump(30);
+  }
+  tjek("letters typed into its field");
+
+  // Covered, a band of it repainted with another picture; then the dialog
+  // goes.
+  SetWindowPos(dialog, 0, 140, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump(200);
+  RECT baand{0, 150, 400, 200};
+  InvalidateRect(main, &baand, FALSE);
+  SetWindowPos(felt, 0, 30, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  UpdateWindow(main);
+  Pump(100);
+  DestroyWindow(dialog);
+  tjek("a dialog closed over it");
+
+  XCloseDisplay(d);
+  DestroyWindow(main);
+}
+
+// A child forked while the display runs has no display thread: it ends
+// through exit (the display's exit handler does not wait for a thread that
+// did not come along), and the parent's display goes on showing.
+TEST(X11Display, AForkedChildEndsThroughExitAndTheParentsDisplayGoesOn) {
+  const char *server = std::getenv("TAVO_XVFB_DISPLAY");
+  if (!server || !*server) GTEST_SKIP() << "no private X server";
+  setenv("DISPLAY", server, 1);
+  setenv("TAVO_DISPLAY", "x11", 1);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "X11ForkTest";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowExA(0, "X11ForkTest", "", WS_POPUP | WS_VISIBLE, 60, 70, 100, 60, 0, 0, 0, nullptr);
+  ASSERT_NE(w, 0u);
+  Display *d = XOpenDisplay(server);
+  ASSERT_NE(d, nullptr);
+  auto fyld = [&](COLORREF farve) {
+    HDC dc = GetDC(w);
+    RECT r{0, 0, 100, 60};
+    HBRUSH b = CreateSolidBrush(farve);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    ReleaseDC(w, dc);
+    unsigned long p = 0;
+    const unsigned long ventet = (GetRValue(farve) << 16) | (GetGValue(farve) << 8) | GetBValue(farve);
+    for (int i = 0; i < 200 && (p = RootPixel(d, 60 + 50, 70 + 30)) != ventet; ++i) Pump(20);
+    return p == ventet;
+  };
+  ASSERT_TRUE(fyld(RGB(255, 0, 0)));
+
+  const barn::Udfald u = barn::Koer(
+      [](int) {
+        HWND b = CreateWindowExA(0, "X11ForkTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr);
+        DestroyWindow(b);
+        std::exit(b ? 0 : 1);
+        return 1;
+      },
+      std::chrono::seconds(30));
+  EXPECT_EQ(u.kode, 0) << u.fejl;
+
+  EXPECT_TRUE(fyld(RGB(0, 255, 0))) << "the parent's drawing no longer reaches the screen";
+  XCloseDisplay(d);
+  DestroyWindow(w);
 }

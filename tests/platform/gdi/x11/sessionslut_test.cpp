@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "../../../barn.h"
 #include "win/ksession.h"
 #include "win/user.h"
 
@@ -70,14 +71,13 @@ TEST(SessionSlut, TheDisplaysLossEndsTheSessionWithoutAQuestion) {
   // free display and names it on the pipe.
   int roer[2];
   ASSERT_EQ(pipe(roer), 0);
-  const pid_t xvfb = fork();
-  if (xvfb == 0) {
+  barn::Barn xvfb([&](int) {
     close(roer[0]);
     const std::string fd = std::to_string(roer[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "320x240x24", "-nolisten", "tcp",
            static_cast<char *>(nullptr));
-    _exit(127);
-  }
+    return 127;
+  });
   close(roer[1]);
   std::string nr;
   char c;
@@ -88,29 +88,21 @@ TEST(SessionSlut, TheDisplaysLossEndsTheSessionWithoutAQuestion) {
   char skabelon[] = "/tmp/tavo_session_XXXXXX";
   ASSERT_NE(mkdtemp(skabelon), nullptr);
   const std::string log = std::string(skabelon) + "/log";
-  const pid_t barn = fork();
-  if (barn == 0) {
+  barn::Barn program([&](int) {
     // A process of its own from the start: this one's display may be chosen.
     setenv("DISPLAY", (":" + nr).c_str(), 1);
     setenv("TAVO_SESSION_LOG", log.c_str(), 1);
     execl("/proc/self/exe", "sessionslut", "--gtest_filter=SessionSlutBarn.Program", static_cast<char *>(nullptr));
-    _exit(127);
-  }
+    return 127;
+  });
   for (int i = 0; i < 3000 && Laes(log).find("klar") == std::string::npos; ++i) usleep(10000);
   ASSERT_NE(Laes(log).find("klar"), std::string::npos);
   usleep(200000);  // the window on the screen
-  kill(xvfb, SIGKILL);
-  waitpid(xvfb, nullptr, 0);
-  int status = 0;
-  for (int i = 0; i < 3000 && waitpid(barn, &status, WNOHANG) == 0; ++i) usleep(10000);
-  if (waitpid(barn, &status, WNOHANG) == 0) {
-    kill(barn, SIGKILL);
-    waitpid(barn, &status, 0);
-    ADD_FAILURE() << "the program did not end";
-  }
-  const std::string slut = WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
-                                                : "exit code " + std::to_string(WEXITSTATUS(status));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slut;
+  xvfb.Draeb();
+  const barn::Udfald u = program.Vent(std::chrono::seconds(30));
+  if (!u.fejl.empty()) ADD_FAILURE() << "the program did not end " << u.fejl;
+  const std::string slut = u.kode == -1 ? "ended by signal " + std::to_string(u.signal) : "exit code " + std::to_string(u.kode);
+  EXPECT_EQ(u.kode, 0) << slut;
   EXPECT_EQ(Laes(log), "klar\nquery C0000000\nbox 7\nend 1\nquit uden skaerm\n");
   std::system(("rm -rf '" + std::string(skabelon) + "'").c_str());
 }
