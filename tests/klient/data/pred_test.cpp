@@ -9,6 +9,7 @@
 #include "RECPRED.h"
 #include "pred_tabeller.h"
 #include "win/kthread.h"
+#include "../../vent.h"
 
 using namespace predtest;
 
@@ -61,10 +62,10 @@ class Holder {
   explicit Holder(HANDLE h) : t_([this, h] {
       WaitForSingleObject(h, INFINITE);
       taget_ = true;
-      while (!slip_) Sleep(1);
+      vent::Til([this] { return slip_.load(); });
       ReleaseMutex(h);
     }) {
-    while (!taget_) Sleep(1);
+    EXPECT_TRUE(vent::Til([this] { return taget_.load(); })) << "the holder never took its mutex";
   }
   ~Holder() {
     slip_ = true;

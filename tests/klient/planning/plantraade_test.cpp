@@ -28,6 +28,7 @@
 #include "tavo/test_dialog.h"
 #include "tavo/test_user.h"
 #include "win/controls.h"
+#include "../../vent.h"
 
 namespace {
 
@@ -70,15 +71,15 @@ class Holder {
       if (somPlanJob) {
         PlanLaas laas;
         taget_ = true;
-        while (!slip_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        vent::Til([this] { return slip_.load(); });
       } else {
         WaitForSingleObject(h, INFINITE);
         taget_ = true;
-        while (!slip_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        vent::Til([this] { return slip_.load(); });
         ReleaseMutex(h);
       }
     });
-    while (!taget_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(vent::Til([this] { return taget_.load(); })) << "the holder never took its mutex";
   }
   void Slip() {
     slip_ = true;
@@ -219,7 +220,11 @@ TEST_F(PlanTraadeDialoger, OpdaterVenterISkridtPaa700ms) {
     ReleaseMutex(h);
     SetEvent(BarVagt::sluppet);
   });
-  while (!taget.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!vent::Til([&] { return taget.load(); })) {
+    SetEvent(BarVagt::toSkridt);
+    holder.join();
+    FAIL() << "the holder never took the plan mutex";
+  }
   tavo::test::StartDialogScript(10000);
   HWND bar = 0;
   std::string caption;
@@ -265,11 +270,11 @@ TEST_F(PlanTraadeDialoger, LukLukkerMutexOgEnRapportVenterIkkeBagefter) {
       holder = std::thread([&, h] {
         WaitForSingleObject(h, INFINITE);
         taget = true;
-        while (!vist.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        vent::Til([&] { return vist.load(); });  // no dialog: the test fails on its answer
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ReleaseMutex(h);
       });
-      while (!taget.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_TRUE(vent::Til([&] { return taget.load(); })) << "the holder never took the plan mutex";
       tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &) -> INT_PTR {
         vist = true;
         return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../barn.h"
+#include "../../vent.h"
 #include "FF_PlanFyld.h"
 #include "PlanTraadPulje.h"
 
@@ -64,7 +65,7 @@ TEST(PlanTraadPulje, EnTraadMidtIEnDelVentesPaaFoerEnForkOgBarnetHarEgneTraade) 
                  [](void *c, size_t) {
                    auto *d = static_cast<Del *>(c);
                    d->begyndt = true;
-                   while (!d->videre) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                   vent::Til([d] { return d->videre.load(); });
                  },
                  &del);
   for (int i = 0; i < 10000 && !del.begyndt; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -35,6 +35,7 @@
 #include "planvindue_fixtur.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_user.h"
+#include "../../vent.h"
 
 namespace {
 
@@ -210,10 +211,14 @@ TEST_F(PlanVindue, LukningVenterPaaEtJobDerStadigKoerer) {
   std::thread holder([&] {
     WaitForSingleObject(mutex, INFINITE);
     taget = true;
-    while (!slip) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    vent::Til([&] { return slip.load(); });
     ReleaseMutex(mutex);
   });
-  while (!taget) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!vent::Til([&] { return taget.load(); })) {
+    slip = true;
+    holder.join();
+    FAIL() << "the holder never took the plan mutex";
+  }
   ASSERT_NE(StartPlanTraad(p, 4), HANDLE{0});
   std::thread senere([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

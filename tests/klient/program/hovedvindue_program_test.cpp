@@ -17,6 +17,7 @@
 #include "tavo/test_file.h"
 #include "tavo/test_user.h"
 #include "win/ksession.h"
+#include "../../vent.h"
 
 namespace opstarttest {
 namespace {
@@ -43,7 +44,7 @@ class Lukning : public OpstartTest {
       for (int i = 0; !slip.load() && i < 2000; ++i) Sleep(5);
       if (pauseMs) Sleep(static_cast<DWORD>(pauseMs));
     });
-    while (!holder.load()) Sleep(1);
+    EXPECT_TRUE(vent::Til([&holder] { return holder.load(); })) << "the load never took the folder";
   }
   static void Ret(const char *navn) {
     auto *akti = reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, 1));
