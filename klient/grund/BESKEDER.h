@@ -152,14 +152,14 @@ constexpr UINT VINDUE_TEGN_MED = 1118;
 // SletWnd: active, without a repaint
 // VALG: active and caption-active without a redraw
 // HOVEDVIN: Ctrl+Tab ended on the active window
-// SKEMAVIN: answers its object kind letter
+// SKEMAVIN: active, without a repaint
 constexpr UINT VINDUE_SAET_AKTIV = 1119;
 // PLAN: the record of the current row's object
 // SKEMAVIN: answers its layout letter
 constexpr UINT GANT_AKTUEL_REC = 1120;  // GANT: the current row's record number
 // GANT: the table letter
 // STAMOPL: answer: the object kind letter
-// SKEMAVIN: answers its variant letter
+// SKEMAVIN: answers its object kind letter (K, M, L)
 constexpr UINT OBJEKT_ART = 1121;
 // BOG: rebuild everything
 // GANT: data changed: rebuilt from the tables
