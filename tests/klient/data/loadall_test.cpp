@@ -193,29 +193,42 @@ TEST_F(HentGemMappe, BackgroundSaveRunsOnTheDirtyWordAlone) {
 
 // The background save's copy of a table holds every block the save writes
 // from memory: besides the changed ones, those the file no longer holds
-// whole (another program cut it short), whose rows would otherwise be
-// written as zeros; the file written holds every record as memory does.
+// whole (another program cut it short, or removed it), whose rows would
+// otherwise be written as zeros; the file written holds every record as
+// memory does.
 TEST_F(HentGemMappe, BackgroundSaveCopiesTheBlocksTheFileNoLongerHolds) {
   ASSERT_EQ(HentAlleData(0), 0);
   for (uint32_t i = 0; i < 2 * tdakti.RecPrBlok + 5; ++i) NyAkti(1000 + i);
   ASSERT_TRUE(GemAlleData(0, 0));
-  // Loaded again: no block is marked changed.
-  storetest::TomAlleTabeller();
-  ASSERT_EQ(HentAlleData(0), 0);
   const fs::path fil = rod / "data" / "akti.DAT";
   const size_t blok = size_t{tdakti.RecPrBlok} * tdakti.RecSize;
-  fs::resize_file(fil, DATHEADER_NY + blok);
-  reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, 5))->Status = 11;
-  tvakti.pfSave[0] = 1;
-  ASSERT_TRUE(BaggrundsGem());
-  const std::string disk = LaesTekst(fil.string());
-  const size_t bytes = size_t{tvakti.wRecCnt} * tdakti.RecSize;
-  ASSERT_EQ(disk.size(), DATHEADER_NY + bytes);
-  for (uint32_t r = 1; r < tvakti.wRecCnt; ++r)
-    ASSERT_EQ(disk.compare(DATHEADER_NY + size_t{r} * tdakti.RecSize, tdakti.RecSize,
-                           reinterpret_cast<const char *>(GetRec(&tdakti, &tvakti, r)), tdakti.RecSize),
-              0)
-        << "record " << r;
+  struct Tilfaelde {
+    const char *hvad;
+    void (*ram)(const fs::path &, size_t);
+  } const tilfaelde[] = {
+      {"the file cut short after its first block",
+       [](const fs::path &f, size_t b) { fs::resize_file(f, DATHEADER_NY + b); }},
+      {"the file removed", [](const fs::path &f, size_t) { fs::remove(f); }},
+  };
+  uint8_t status = 11;
+  for (const Tilfaelde &c : tilfaelde) {
+    SCOPED_TRACE(c.hvad);
+    // Loaded again: no block is marked changed.
+    storetest::TomAlleTabeller();
+    ASSERT_EQ(HentAlleData(0), 0);
+    c.ram(fil, blok);
+    reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, 5))->Status = status++;
+    tvakti.pfSave[0] = 1;
+    ASSERT_TRUE(BaggrundsGem());
+    const std::string disk = LaesTekst(fil.string());
+    const size_t bytes = size_t{tvakti.wRecCnt} * tdakti.RecSize;
+    ASSERT_EQ(disk.size(), DATHEADER_NY + bytes);
+    for (uint32_t r = 1; r < tvakti.wRecCnt; ++r)
+      ASSERT_EQ(disk.compare(DATHEADER_NY + size_t{r} * tdakti.RecSize, tdakti.RecSize,
+                             reinterpret_cast<const char *>(GetRec(&tdakti, &tvakti, r)), tdakti.RecSize),
+                0)
+          << "record " << r;
+  }
 }
 
 // A background save of one changed block copies that block alone (its
