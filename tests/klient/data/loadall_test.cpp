@@ -12,6 +12,7 @@
 #include "FINDREC.h"
 #include "RECPRED.h"
 #include "SIDEFIL.h"
+#include "TABOPER.h"
 #include "loadall_fixture.h"
 #include "tom_datalager.h"
 #include "tavo/test_dialog.h"
@@ -273,6 +274,21 @@ TEST_F(HentGemMappe, BackgroundSaveOfOneBlockWritesTheWholeTableUnderItsHeader) 
                 0)
           << "record " << r;
   }
+}
+
+// A committed save's marks are settled to the table's end, also when a
+// record early in the table is free (the free-slot hint points there): the
+// next edit's save copies its own block alone.
+TEST_F(HentGemMappe, ACommittedSaveSettlesTheMarksOfTheWholeTable) {
+  ASSERT_EQ(HentAlleData(0), 0);
+  const uint32_t rpb = tdakti.RecPrBlok;
+  for (uint32_t i = 0; i < 3 * rpb + 5; ++i) NyAkti(1000 + i);
+  DelRec(&tdakti, &tvakti, 2);
+  ASSERT_EQ(tvakti.FoersteLedige, 2u);
+  ASSERT_TRUE(BaggrundsGem());
+  SetRecStatus(&tdakti, &tvakti, 2 * rpb + 1, 12);
+  ASSERT_TRUE(BaggrundsGem());
+  EXPECT_EQ(SidsteSnapshotKopi.Blokke, 1u) << "blocks the first save wrote were copied again";
 }
 
 // A table's blocks are marked changed until a save has written them: the
