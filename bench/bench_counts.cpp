@@ -24,9 +24,10 @@
 // The plan group's cost, against the recount without it:
 // recount-with-plan-vs-recount-cold is the first recount after a load, as
 // at start-up, with the CountPlanTal before it that builds the plan list it
-// fills, each side in a fresh process that loads the school and runs the
-// data step up to the recount (target <= 1.3 in wall time; -cold-cpu in
-// CPU time); recount-with-plan-vs-recount-warm and -warm-cpu are the rounds
+// fills, against the same recount on an empty plan list, each side in a
+// fresh process that loads the school and runs the data step up to the
+// recount (target <= 1.3 in wall time; -cold-cpu in CPU time);
+// recount-with-plan-vs-recount-warm and -warm-cpu are the rounds
 // after it in this process, where each recount finds the answers the one
 // before kept (target <= 1.2 in CPU time).
 //
@@ -409,7 +410,9 @@ maaling::Tid StartOp(const std::string &mappe) {
 // the first read of a page the load filled costs more on this kind of
 // machine, and without them the recount would pay it.
 // CountPlanTal is timed into *pPlanTal when one is given: it builds the
-// plan list the recount fills, so it is the plan group's cost too.
+// plan list the recount fills, so it is the plan group's cost too. Without
+// the plan group the list is begun empty, as a rebuild begins it: a list
+// built all the same would put the plan group's cost into the baseline.
 void TilOptaelling(bool medPlan, maaling::Tid *pPlanTal = nullptr) {
   LinkAnfoFagfordl();
   OpbygDatoKaeder();
@@ -420,10 +423,16 @@ void TilOptaelling(bool medPlan, maaling::Tid *pPlanTal = nullptr) {
   GlobalIndstillinger.standardRingSystem = MestBrugteRingSystem();
   HarEgenPlan = medPlan ? EgenPlan() : 0;
   if (medPlan && !HarEgenPlan) Stop("the school has no plan group");
+  const auto planListe = [medPlan] {
+    if (medPlan)
+      CountPlanTal();
+    else
+      BegyndPlanTab();
+  };
   if (pPlanTal)
-    *pPlanTal = maaling::Tag(CountPlanTal);
+    *pPlanTal = maaling::Tag(planListe);
   else
-    CountPlanTal();
+    planListe();
   AllokerTalTabeller();
 }
 
