@@ -220,11 +220,7 @@ TEST_F(PlanTraadeDialoger, OpdaterVenterISkridtPaa700ms) {
     ReleaseMutex(h);
     SetEvent(BarVagt::sluppet);
   });
-  if (!vent::Til([&] { return taget.load(); })) {
-    SetEvent(BarVagt::toSkridt);
-    holder.join();
-    FAIL() << "the holder never took the plan mutex";
-  }
+  EXPECT_TRUE(vent::Til([&] { return taget.load(); })) << "the holder never took the plan mutex";
   tavo::test::StartDialogScript(10000);
   HWND bar = 0;
   std::string caption;

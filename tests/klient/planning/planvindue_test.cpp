@@ -214,11 +214,7 @@ TEST_F(PlanVindue, LukningVenterPaaEtJobDerStadigKoerer) {
     vent::Til([&] { return slip.load(); });
     ReleaseMutex(mutex);
   });
-  if (!vent::Til([&] { return taget.load(); })) {
-    slip = true;
-    holder.join();
-    FAIL() << "the holder never took the plan mutex";
-  }
+  EXPECT_TRUE(vent::Til([&] { return taget.load(); })) << "the holder never took the plan mutex";
   ASSERT_NE(StartPlanTraad(p, 4), HANDLE{0});
   std::thread senere([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
