@@ -74,10 +74,29 @@ version=$(sed -n 's/^#define TAVO_VERSION_NUMBER \([0-9]*\)$/\1/p' "$build/gener
 exe="$program/$version.exe"
 tavo="$program/Tavo.exe"
 
+# A stand-in an earlier run started (each ends only once it is idle)
+# may still write into its folder, and a file it makes while the
+# folder is removed fails the removal: it is stopped first, if that folder's
+# pid file still names a process started on that folder.
+stop_standin() {
+  local dir=$1 p
+  p=$(cat "$dir/pid" 2>/dev/null) || return 0
+  local c
+  c=$(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null) || return 0
+  [[ $c == *"$dir"* ]] || return 0
+  kill "$p" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$p" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$p" 2>/dev/null || true
+}
+
 # The update server's stand-in, answering "no newer version" (version.txt
 # names the running version only), so that the main program's version check
 # at start-up shows no box. It ends by itself once idle.
 opd=$top/demo/opdatering
+stop_standin "$opd"
 rm -rf "$opd"
 mkdir -p "$opd"
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 \
@@ -86,6 +105,7 @@ openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 
 printf 'answer /tavoskema/opd/pc/version.txt 200 %s\\n\n' "$version" >"$opd/script"
 "$build/standins/webserver/webserver" --cert "$opd/cert.pem" --key "$opd/key.pem" --dir "$opd" \
   --script "$opd/script" --idle 1800 >"$opd/port" 2>"$opd/stderr" &
+echo $! >"$opd/pid"
 for _ in $(seq 100); do
   [ -s "$opd/port" ] && break
   sleep 0.1
@@ -98,6 +118,7 @@ export TAVO_WEB_CERTIFIKAT="$opd/cert.pem"
 # ring systems (DAG 1, AFT 2). With a display the demo leaves at once, so
 # only its idle time ends it.
 job=$top/demo/jobserver
+stop_standin "$job"
 rm -rf "$job"
 mkdir -p "$job/spool"
 printf '%s\n' "queue-seconds 10" \
@@ -107,6 +128,7 @@ starter=()
 if [ -n "${DISPLAY:-}" ] && [ -z "$shot" ]; then starter=(--starter 0); fi
 "$build/standins/jobserver/jobserver" --spool "$job/spool" --user demo:demo:demo --faults "$job/script" \
   --log "$job/log" --idle 1800 "${starter[@]}" >"$job/port" 2>"$job/stderr" &
+echo $! >"$job/pid"
 for _ in $(seq 100); do
   [ -s "$job/port" ] && break
   sleep 0.1
