@@ -14,6 +14,7 @@
 #include "MEDPER.h"
 #include "OPTAEL.h"
 #include "RINGTID.h"
+#include "ROLLEFORSLAG.h"
 #include "SIDEFIL.h"
 #include "SKEREC.h"
 #include "SORTIDX.h"
@@ -145,7 +146,7 @@ void BehandlData() {
   BuildMedPer();
   RydFftaltab();
   CountExportChanges();
-  if (BehandlDataKrog.LaesRolleForslag) BehandlDataKrog.LaesRolleForslag();
+  LaesRolleForslag();
   HentGruppeValgStjerne();
   CreateRingeGrupper();
   GlobalIndstillinger.standardRingSystem = MestBrugteRingSystem();

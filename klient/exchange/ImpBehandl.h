@@ -7,11 +7,8 @@
 
 #include <cstdint>
 
-// Steps of other subsystems, filled in by their owners; an empty slot is
-// skipped.
+// The master data's step, filled by the wiring; an empty slot is skipped.
 struct BehandlDataKroge {
-  // Reads the live role proposals from ini\Roller.ini.
-  void (*LaesRolleForslag)();
   // Applies ini\skph.ini again.
   void (*LoadSkphIni)();
 };

@@ -13,6 +13,7 @@
 #include "BESKEDER.h"
 #include "DATO.h"
 #include "ELVRELLOKAL.h"
+#include "FF_Felles.h"
 #include "FINDREC.h"
 #include "GRUPPER.h"
 #include "GEMNING.h"
@@ -51,7 +52,6 @@ const GemNavn kGemNavne{"ini\\tavo.ini", "ini\\tavo.ini.import.gemny", "data\\im
 }  // namespace
 
 
-ImportDataKroge ImportDataKrog = {};
 int AndretSkemaSkrevet = 0;
 int FremmedFlag = 0;
 char *ImportBesked = nullptr;
@@ -379,10 +379,7 @@ void Venter(HWND hDlg, const char *fil, const char *hvad, DWORD fejl) {
 void NulstilFoerImport() {
   LukAlleVinduer();
   UdskudtNulstilling udskudt;
-  if (ImportDataKrog.ResetAllData)
-    ImportDataKrog.ResetAllData();
-  else
-    LogPrintf("** Info: Datasættet kan ikke tømmes før importen\n");
+  ResetAllData();
 }
 
 // Kept files are reported the same way: the log, then a box under "Data fejl".
@@ -425,7 +422,7 @@ void EfterAfsnit(HWND hDlg) {
 
   OpbygElvrel2();
   LoadLokalElvRel();
-  if (ImportDataKrog.CountFaellesElever) ImportDataKrog.CountFaellesElever();
+  CountFaellesElever();
   for (const char *n : {"exportergrupper", "exporteralrel", "exporterskfalokarel"})
     WritePrivateProfileStringA("flag", n, nullptr, StiTab.szini);
   RydMedaskeprior();

@@ -18,16 +18,6 @@
 #include "IMPORT.h"
 #include "windows.h"
 
-// Steps of other subsystems; an empty slot is skipped (and logged where
-// the import needs it).
-struct ImportDataKroge {
-  // Empties the whole data set (kind 'G', a SuperTavo installation).
-  void (*ResetAllData)();
-  // Empties and recounts the shared students of the planning module.
-  void (*CountFaellesElever)();
-};
-extern ImportDataKroge ImportDataKrog;
-
 // Set by the changed-schedule section when it wrote log\AndretSkema.log;
 // the driver clears it.
 extern int AndretSkemaSkrevet;

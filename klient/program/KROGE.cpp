@@ -7,8 +7,6 @@
 #include "AKTICHK.h"
 #include "AVSHJAELP.h"
 #include "BEGKROGE.h"
-#include "BRIKINDVIN.h"
-#include "BRIKVALG.h"
 #include "DATO.h"
 #include "DIREKTE.h"
 #include "ELEMENT.h"
@@ -16,7 +14,6 @@
 #include "ENS.h"
 #include "EPIMPORT.h"
 #include "EPTRIN.h"
-#include "GEMBEG.h"
 #include "GRUPPER.h"
 #include "HENTGEM.h"
 #include "HOVEDVIN.h"
@@ -25,9 +22,7 @@
 #include "ImpTimoak.h"
 #include "INDSTIL.h"
 #include "LOGVISNING.h"
-#include "FF_Felles.h"
 #include "MENUKOMMANDO.h"
-#include "NULSTIL.h"
 #include "NYVALG.h"
 #include "OBJFELT.h"
 #include "OPSTART.h"
@@ -39,7 +34,6 @@
 #include "PROGVINDUER.h"
 #include "RECPRED.h"
 #include "RETTID.h"
-#include "ROLLEFORSLAG.h"
 #include "SKAERM.h"
 #include "SKEBEG.h"
 #include "SkfaLokaRel.h"
@@ -113,21 +107,11 @@ void InstallerGrupperKroge() { GrupperKrog.BegivenhedsArt = [] { return AktuelAV
 
 void InstallerSkphIni() { BehandlDataKrog.LoadSkphIni = LoadSkphIni; }
 
-void InstallerRolleForslag() { BehandlDataKrog.LaesRolleForslag = LaesRolleForslag; }
-
 void InstallerEpImportKroge() { HentGemKrog.ImportElevplan = ImportElevplan; }
 
 void InstallerWebKroge() {
   IndstilKrog.WebNewsCheck = WebNewsCheck;
   AktiChkKrog.TidspostCheck = WebConnectTidspostCheck;
-}
-
-void InstallerGemBegivenhed() { BrikIndKrog.Gem = GemHook; }
-
-
-void InstallerBrikValg() {
-  BrikIndKrog.ListeTast = BrikValgTast;
-  BrikIndKrog.Bem = BemaerkningDialog;
 }
 
 void InstallerKroge() {
@@ -139,7 +123,6 @@ void InstallerKroge() {
   InstallerBegivenhedsKroge();
   InstallerGrupperKroge();
   InstallerSkphIni();
-  InstallerRolleForslag();
   InstallerEpImportKroge();
   InstallerWebKroge();
 
@@ -148,8 +131,6 @@ void InstallerKroge() {
     return CreateStatusBar(parent, tekst, static_cast<HFONT>(font), id);
   };
 
-  ImportDataKrog.ResetAllData = ResetAllData;
-  ImportDataKrog.CountFaellesElever = CountFaellesElever;
   // A layout switch of the student windows re-lays them out through the
   // shown saved screen, else through the menu command "Elevplan".
   ElevSkaermKrog.OpstilIgen = [] {
@@ -158,8 +139,6 @@ void InstallerKroge() {
     else
       MainMenuCommand(hwndHoved, kMenuElevplanSkift, 0);
   };
-  InstallerGemBegivenhed();
-  InstallerBrikValg();
   // The plan's staff summary in its element cell, as wide as its columns.
   SaetElementOpretter(
       kPlanOpgType, [](const ObjektKald &k) { return CreatePlanMedOpgWnd(k.hwndForaelder, 0, 0); },

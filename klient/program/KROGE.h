@@ -31,16 +31,10 @@ void InstallerBegivenhedsKroge();
 // The group buttons' question of the kind of the event being entered
 // (GrupperKrog).
 void InstallerGrupperKroge();
-// The rebuild of derived data's steps (BehandlDataKrog): ini\skph.ini and
-// the role proposals.
+// The rebuild of derived data's step (BehandlDataKrog): ini\skph.ini.
 void InstallerSkphIni();
-void InstallerRolleForslag();
 // The Elevplan import's slot: the start-up load's answer file
 // (HentGemKrog.ImportElevplan).
 void InstallerEpImportKroge();
 // The settings reader's news date and the data store's time-post check.
 void InstallerWebKroge();
-// The entry window's parts (BrikIndKrog): its save, its lists' keys and its
-// remark.
-void InstallerGemBegivenhed();
-void InstallerBrikValg();

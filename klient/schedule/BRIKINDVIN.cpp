@@ -13,11 +13,12 @@
 #include "ARRANGER.h"
 #include "AVSHJAELP.h"
 #include "BESKEDER.h"
+#include "BRIKVALG.h"
 #include "BYGINFO.h"
 #include "ENSDC.h"
 #include "FARVER.h"
 #include "FINDREC.h"
-#include "IKKETILG.h"
+#include "GEMBEG.h"
 #include "IMPORT.h"
 #include "INDSTIL.h"
 #include "KATALOG.h"
@@ -37,8 +38,6 @@
 #include "TABOPER.h"
 #include "TOOLTIP.h"
 #include "tavo/assert.h"
-
-BrikIndKroge BrikIndKrog = {};
 
 namespace {
 
@@ -319,11 +318,9 @@ void LukGenvej(BrikIndStruct *b) {
 
 void Gem(BrikIndStruct *b, bool anvend) {
   LukGenvej(b);
-  if (!BrikIndKrog.Gem) {
-    IkkeTilgaengelig(b->hwnd, anvend ? KNAP_ANVEND : KNAP_OK);
-    return;
-  }
-  const uint8_t svar = BrikIndKrog.Gem(b, anvend);
+  // The step is read only on a refusal: the activity's step is 0.
+  uint8_t trin = 0;
+  const uint8_t svar = GemBegivenhed(b, anvend ? KNAP_ANVEND : KNAP_OK, &trin);
   if (!anvend && svar == 0) {
     DestroyWindow(b->hwnd);
     return;
@@ -332,7 +329,7 @@ void Gem(BrikIndStruct *b, bool anvend) {
     for (HWND h : b->hwndRetInfo)
       if (h) SendMessageA(h, DATA_AENDRET2, 0, 0);
   }
-  if (svar) GaaTilTrin(b, svar);
+  if (svar) GaaTilTrin(b, trin);
 }
 
 void Annuller(BrikIndStruct *b) {
@@ -379,7 +376,7 @@ void Knap(BrikIndStruct *b, uint32_t id, LPARAM lParam) {
 // ---- keys
 
 bool ListeTast(BrikIndStruct *b, const TastInfo &t, bool udfoer) {
-  return BrikIndKrog.ListeTast && BrikIndKrog.ListeTast(b, t, udfoer);
+  return BrikValgTast(b, t, udfoer);
 }
 
 uint8_t NaesteCtrlTab(uint8_t t, bool tilbage) {
@@ -467,8 +464,7 @@ bool AltTast(BrikIndStruct *b, char c, bool udfoer) {
   if (c == 'B') {
     if (udfoer) {
       b->AltBogstav = c;
-      if (BrikIndKrog.Bem) BrikIndKrog.Bem(b);
-      else IkkeTilgaengelig(b->hwnd, 'B');
+      BemaerkningDialog(b);
     }
     return true;
   }

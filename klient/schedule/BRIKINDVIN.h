@@ -81,16 +81,3 @@ void BrikIndTilpasListeRude(BrikIndStruct *b);
 // when the time was changed and the address still holds that event.
 void GendanBrikIndTider(BrikIndStruct *b);
 
-// ---- The window's parts, filled by the wiring. Empty: the action answers
-// "not available".
-struct BrikIndKroge {
-  // Saving (GemBegivenhed): 0 when the event was saved, else the step the
-  // window goes to. anvend: the window stays open.
-  uint8_t (*Gem)(BrikIndStruct *b, bool anvend);
-  // The keys of the lists ('O', 'R', 'M', 'P', arrows, Space, Esc, Delete,
-  // Insert, letters): whether the key is theirs, and with udfoer handles it.
-  bool (*ListeTast)(BrikIndStruct *b, const TastInfo &t, bool udfoer);
-  // The remark dialog (Alt+B).
-  void (*Bem)(BrikIndStruct *b);
-};
-extern BrikIndKroge BrikIndKrog;

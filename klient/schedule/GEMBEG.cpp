@@ -607,15 +607,6 @@ uint8_t SaerligSkema(BrikIndStruct *b, uint8_t *ud) {
 
 }  // namespace
 
-uint8_t GemHook(BrikIndStruct *b, bool anvend) {
-  uint8_t ud = 0;
-  return GemBegivenhed(b, anvend ? KNAP_ANVEND : KNAP_OK, &ud) ? ud : 0;
-}
-
-namespace {
-
-}  // namespace
-
 uint8_t SaerligDagGrund(const TidspostRec *poster, unsigned antal, uint32_t normMinutter, uint32_t skemaSlut) {
   uint32_t minutter = 0, sidsteSlut = 0;
   bool nogen = false;

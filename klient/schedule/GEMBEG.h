@@ -66,6 +66,3 @@ constexpr const char *kSaerligLogNavn = "SaerligSkemaIkkePlaceret.log";
 // the workspace's times are the day.
 int32_t DagsNormMinutter(uint32_t anfo, Dato dato);
 
-// The entry window's save (BrikIndKrog.Gem): 0 when the event was saved,
-// else the step the window goes to.
-uint8_t GemHook(BrikIndStruct *b, bool anvend);

@@ -46,8 +46,8 @@ extern uint32_t RolleForslagene[kRolleForslagAntal];
 bool AlleRollerSat();
 
 // Reads the live proposals from ini\Roller.ini: an id that names no current
-// record of its table leaves the proposal unset. Installed as the data
-// rebuild's step (BehandlDataKrog.LaesRolleForslag).
+// record of its table leaves the proposal unset. A step of the rebuild of
+// derived data.
 void LaesRolleForslag();
 
 // The proposal's role id (the record's first field); 0 when unset.

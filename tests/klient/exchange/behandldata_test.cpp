@@ -11,6 +11,7 @@
 #include "FINDREC.h"
 #include "ImpBehandl.h"
 #include "OPTAEL.h"
+#include "ROLLEFORSLAG.h"
 #include "TALTAB.h"
 #include "skole_fixture.h"
 
@@ -262,10 +263,15 @@ TEST_F(BehandlDataTest, StepsOfOtherSubsystemsInOrder) {
   }
   SkeRaekke(202440, 64, kEgen, 2);
   GlobalIndstillinger.standardRingSystem = 0;
-  BehandlDataKrog.LaesRolleForslag = [] { gTrin->push_back("roller"); };
-  BehandlDataKrog.LoadSkphIni = [] { gTrin->push_back("skph " + std::to_string(GlobalIndstillinger.standardRingSystem)); };
+  // The proposals are read again before the marks: a proposal no settings
+  // file holds is gone by then.
+  RolleForslagene[RF_ANFO] = 0xDEAD;
+  BehandlDataKrog.LoadSkphIni = [] {
+    gTrin->push_back(std::string(RolleForslagene[RF_ANFO] != 0xDEAD ? "roller, " : "") + "skph " +
+                     std::to_string(GlobalIndstillinger.standardRingSystem));
+  };
   BehandlData();
-  EXPECT_EQ(trin, (std::vector<std::string>{"roller", "skph 2"}));
+  EXPECT_EQ(trin, (std::vector<std::string>{"roller, skph 2"}));
 }
 
 }  // namespace

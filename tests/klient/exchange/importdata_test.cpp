@@ -8,12 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "../../barn.h"
+#include "BESKEDER.h"
 #include "KROGE.h"
 #include "FINDREC.h"
 #include "GEMNING.h"
@@ -22,6 +24,8 @@
 #include "ImpData.h"
 #include "ImpBehandl.h"
 #include "KONTAKT.h"
+#include "RECPRED.h"
+#include "ROLLEFORSLAG.h"
 #include "SIDEFIL.h"
 #include "TIMOAK.h"
 #include "eksport_fixture.h"
@@ -36,7 +40,27 @@ using namespace eksporttest;
 using tavo::test::MessageBoxRecord;
 using tavo::test::ShownDialog;
 
-std::atomic<int> gBehandlet{0}, gNulstillet{0};
+// A proposal no settings file holds: the rebuild that reads the proposals
+// again replaces it.
+constexpr uint32_t kUlaestForslag = 0xDEAD;
+void ForslagUlaest() { RolleForslagene[RF_ANFO] = kUlaestForslag; }
+bool ForslagLaest() { return RolleForslagene[RF_ANFO] != kUlaestForslag; }
+
+// A person no import file brings: gone once the data set was emptied.
+constexpr uint32_t kMaerkePerson = 4242;
+void SaetMaerke() {
+  PersRec p{};
+  p.id = kMaerkePerson, p.Status = 10;
+  Ny(tdpers, tvpers, p);
+}
+bool MaerkeFindes() {
+  for (uint32_t r = 1; tvpers.pbTab && r < tvpers.wRecCnt; ++r) {
+    PersRec p;
+    memcpy(&p, GetRec(&tdpers, &tvpers, r), sizeof p);
+    if (p.Status && p.id == kMaerkePerson) return true;
+  }
+  return false;
+}
 
 class ImportTest : public EksportSkole {
  public:
@@ -44,16 +68,11 @@ class ImportTest : public EksportSkole {
 
   void SetUp() override {
     EksportSkole::SetUp();
-    gBehandlet = 0;
-    gNulstillet = 0;
     VenteDialogLukPause = 0;
     HentGemKrog = HentGemKroge{};
     HentGemKrog.DeleteLockFile = SletLaaseFil;
     InstallerImportData();
     BehandlDataKrog = {};
-    BehandlDataKrog.LaesRolleForslag = [] { ++gBehandlet; };
-    ImportDataKrog = {};
-    ImportDataKrog.ResetAllData = [] { ++gNulstillet; };
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "ImportTestVente";
@@ -69,7 +88,6 @@ class ImportTest : public EksportSkole {
     HentGemKrog = HentGemKroge{};
     HentGemKrog.DeleteLockFile = SletLaaseFil;
     BehandlDataKrog = {};
-    ImportDataKrog = {};
     GlobalIndstillinger.skemalaast = 0;
     EksportSkole::TearDown();
   }
@@ -326,7 +344,7 @@ TEST_F(ImportDriverTest, WhatIsKeptAndWhatIsDeleted) {
   };
   for (const auto &t : tabel) {
     SCOPED_TRACE(t.navn);
-    gBehandlet = 0;
+    ForslagUlaest();
     GlobalIndstillinger.skemalaast = t.laast;
     Imp(t.fil);
     // An export the server queued goes with an import, and only then.
@@ -335,7 +353,7 @@ TEST_F(ImportDriverTest, WhatIsKeptAndWhatIsDeleted) {
     EXPECT_EQ(Titler(Koer(static_cast<int>(t.bokse.size()))), t.bokse);
     EXPECT_EQ(Findes("imp.dat"), t.bevaret);
     EXPECT_EQ(Findes("exp.dat.gz"), t.bevaret);
-    EXPECT_EQ(gBehandlet, 1);
+    EXPECT_TRUE(ForslagLaest()) << "the data were not rebuilt";
   }
 }
 
@@ -399,11 +417,11 @@ TEST_F(ImportDriverTest, KindGAndSuperTavoEmptyTheDataSetFirst) {
   } tabel[] = {{'G', false, 1}, {'K', true, 1}, {'K', false, 0}};
   for (const auto &t : tabel) {
     SCOPED_TRACE(std::string(1, t.art) + (t.super ? " super" : ""));
-    gNulstillet = 0;
+    SaetMaerke();
     GlobalIndstillinger.supertavo = t.super;
     Imp(std::string(1, t.art) + ";20240801;20240801;20250731;1733835600;1;A;0;0\n");
     Koer();
-    EXPECT_EQ(gNulstillet, t.nulstillet);
+    EXPECT_EQ(MaerkeFindes(), t.nulstillet == 0);
     EXPECT_EQ(GFlag, t.art == 'G');
   }
 }
@@ -498,6 +516,7 @@ TEST_F(ImportDriverTest, SuperTavoPeriodStartAtItsBounds) {
 // file stays for the next import, and the user is told which file.
 TEST_F(ImportDriverTest, AnImportWhoseLogCannotBeMadeWaits) {
   Stamdata();
+  SaetMaerke();
   const std::string imp = "G;20240801;20240801;20250731;1733835600;1;A;0;0\n#ffpg\n1;Plan A;20240801;20250731;0;7\n";
   Imp(imp);
   tavo::test::FileFault f;
@@ -516,7 +535,7 @@ TEST_F(ImportDriverTest, AnImportWhoseLogCannotBeMadeWaits) {
   EXPECT_EQ(bokse[0].caption, "Import");
   EXPECT_NE(bokse[0].text.find("IMPORT.LOG"), std::string::npos) << bokse[0].text;
   EXPECT_NE(bokse[0].text.find("(5)"), std::string::npos) << bokse[0].text;
-  EXPECT_EQ(gNulstillet, 0);
+  EXPECT_TRUE(MaerkeFindes()) << "emptied";
   EXPECT_EQ(Planer(), 0u);
   EXPECT_EQ(LaesFil(Data("imp.dat")), imp);
 }
@@ -572,27 +591,33 @@ TEST_F(ImportDriverTest, TheRecountOfSharedStudentsRunsOnTheImportedLinks) {
     Ny(tdpers, tvpers, p);
   }
   SortTab(&tdpers, &tvpers);
-  static std::vector<std::pair<uint32_t, uint32_t>> set;
-  static int kald = 0;
-  set.clear();
-  kald = 0;
-  ImportDataKrog.CountFaellesElever = [] {
-    ++kald;
-    for (uint32_t r = 1; r < tvakpl.wRecCnt; ++r) {
-      AkplRec k;
-      memcpy(&k, GetRec(&tdakpl, &tvakpl, r), sizeof k);
-      if (k.Status) set.push_back({k.pers_id, k.akti_id});
+  // Each live pair of activities by their ids, with its count of shared
+  // students.
+  auto faelles = [] {
+    std::vector<std::vector<uint32_t>> ud;
+    for (uint32_t n = 1; tvfagelv.pbTab && n < tvfagelv.wRecCnt; ++n) {
+      FagelvRec f;
+      memcpy(&f, GetRec(&tdfagelv, &tvfagelv, n), sizeof f);
+      if (!f.Status || !f.Faelles_Elever) continue;
+      const uint32_t a = TabRec<AktiRec>(tvakti, f.akti1_id)->id, b = TabRec<AktiRec>(tvakti, f.akti2_id)->id;
+      ud.push_back({std::min(a, b), std::max(a, b), f.Faelles_Elever});
     }
+    return ud;
   };
   Imp("K;20240801;20240801;20250731;1733835600;1;A;0;0\n@akpl\n"
       "7001;1001;20240801;20250731\n7001;1002;20240801;20250731\n");
   Koer();
-  EXPECT_EQ(kald, 1);
-  EXPECT_EQ(set.size(), 2u) << "the links were in when the count ran";
+  EXPECT_EQ(faelles(), (std::vector<std::vector<uint32_t>>{{1001, 1002, 1}})) << "the links were in when the count ran";
   EXPECT_EQ(Log(), "");
-  // No file, no import, no recount.
+  // No file, no import, no recount: a count set by hand stays.
+  for (uint32_t n = 1; n < tvfagelv.wRecCnt; ++n) {
+    FagelvRec f;
+    memcpy(&f, GetRec(&tdfagelv, &tvfagelv, n), sizeof f);
+    f.Faelles_Elever = 5;
+    memcpy(GetRec(&tdfagelv, &tvfagelv, n), &f, sizeof f);
+  }
   Koer();
-  EXPECT_EQ(kald, 1);
+  EXPECT_EQ(faelles(), (std::vector<std::vector<uint32_t>>{{1001, 1002, 5}}));
 }
 
 TEST_F(ImportDriverTest, ShowLastErrorNamesTheCode) {
@@ -617,23 +642,31 @@ class ImportDataTest : public ImportTest {
   const std::string plan = "K;20240801;20240801;20250731;1733835600;1;A;0;0\n#ffpg\n1;Plan A;20240801;20250731;0;7\n";
 
   // An import whose save fails before it is decided: a disk that fills up
-  // once the import has begun (the slot that would empty the data set of a
-  // 'G' file is the first step after the group files' own save).
+  // at the first write of the save that would take the 'G' file.
   void ImportMedFejletGemning() {
     Stamdata();
     ASSERT_TRUE(StartGemAlleData(vente, 0));
     Imp("G" + plan.substr(1));
-    ImportDataKrog.ResetAllData = [] {
-      tavo::test::FileFault f;
-      f.kinds = tavo::test::kFileWrite;
-      f.nth = 1;
-      f.error = ERROR_DISK_FULL;
-      f.profiles = false;
-      tavo::test::SetFileFault(f);
-    };
+    // The disk fills up once the import has begun: from the moment it says
+    // so in its wait window, after the group files' own save.
+    static WNDPROC gammel = nullptr;
+    gammel = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        vente, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+          if (m == WM_VENTE_CAPTION && l && strcmp(reinterpret_cast<const char *>(l), "Importerer data...") == 0) {
+            tavo::test::FileFault f;
+            f.kinds = tavo::test::kFileWrite;
+            f.nth = 1;
+            f.error = ERROR_DISK_FULL;
+            f.profiles = false;
+            tavo::test::SetFileFault(f);
+          }
+          return CallWindowProcA(gammel, h, m, w, l);
+        })));
     const auto bokse = Koer(2);
+    const auto ramt = tavo::test::LastFileFaultHit();
     tavo::test::ClearFileFault();
-    ImportDataKrog.ResetAllData = nullptr;
+    SetWindowLongPtrA(vente, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gammel));
+    EXPECT_NE(ramt.kind, 0u) << "the disk never filled";
     EXPECT_EQ(Titler(bokse), (std::vector<std::string>{"Gem", "Import"}));
     EXPECT_EQ(SidsteImportUdfald, IMPORT_IKKE_GEMT);
     EXPECT_TRUE(Findes("imp.dat"));
@@ -760,10 +793,11 @@ TEST_F(ImportDataTest, StartUpImportsInsideLoadAll) {
   TomAlt();
   Imp(plan);
   tavo::test::StopDialogScript();
+  ForslagUlaest();
   StartHentAlleData();
   EXPECT_EQ(Planer(), 1u);
   EXPECT_FALSE(Findes("imp.dat"));
-  EXPECT_EQ(gBehandlet, 1);
+  EXPECT_TRUE(ForslagLaest()) << "the data were not rebuilt";
 }
 
 TEST_F(ImportDataTest, CtrlF11RefusesWhenLockedAndUnpacksAPackedFile) {

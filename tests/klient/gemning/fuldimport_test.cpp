@@ -58,8 +58,6 @@ class FuldImportFejl : public NedbrudSkole {
         });
       PegPaa(arbejde_);
       InstallerImportData();
-      ImportDataKrog = ImportDataKroge{};
-      ImportDataKrog.ResetAllData = ResetAllData;
       storetest::TomAlleTabeller();
       FreePlanTalTabeller();
       tavo::test::FileFault f;
@@ -271,9 +269,6 @@ TEST_F(FuldImportVenter, AnImportThatCannotMakeItsLogEmptiesNothing) {
     tavo::test::StopDialogScript();
     tavo::test::StartDialogScript();
     HWND vente = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
-    const ImportDataKroge gemteKroge = ImportDataKrog;
-    ImportDataKrog = ImportDataKroge{};
-    ImportDataKrog.ResetAllData = ResetAllData;
     // Loaded as a start loads, with the import's slots and the derived data
     // it builds.
     storetest::TomAlleTabeller();
@@ -314,7 +309,6 @@ TEST_F(FuldImportVenter, AnImportThatCannotMakeItsLogEmptiesNothing) {
     EXPECT_EQ(Forskel(Data(Foto(arbejde_)), foer), "") << "changed on the disk";
     EXPECT_EQ(LaesFil(arbejde_ / "data" / "imp.dat"), Bytes(imp.begin(), imp.end())) << "the import waits";
     EXPECT_TRUE(Tabeller() == tabeller);
-    ImportDataKrog = gemteKroge;
   }
 }
 

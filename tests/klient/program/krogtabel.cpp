@@ -8,16 +8,12 @@
 #include "AVSHJAELP.h"
 #include "BESKEDER.h"
 #include "BEGKROGE.h"
-#include "BRIKINDVIN.h"
-#include "BRIKVALG.h"
 #include "DIREKTE.h"
 #include "ELEMENT.h"
 #include "ELEVKOLONNE.h"
 #include "ENS.h"
 #include "EPIMPORT.h"
 #include "EPTRIN.h"
-#include "FF_Felles.h"
-#include "GEMBEG.h"
 #include "GRUPPER.h"
 #include "HENTGEM.h"
 #include "HOVEDVIN.h"
@@ -27,7 +23,6 @@
 #include "INDSTIL.h"
 #include "KROGE.h"
 #include "LOGVISNING.h"
-#include "NULSTIL.h"
 #include "NYVALG.h"
 #include "OBJVINDUE.h"
 #include "OBJFELT.h"
@@ -37,7 +32,6 @@
 #include "RECPRED.h"
 #include "RETTID.h"
 #include "RINGTID.h"
-#include "ROLLEFORSLAG.h"
 #include "SkfaLokaRel.h"
 #include "STATUSBAR.h"
 #include "TIMOAK.h"
@@ -89,14 +83,7 @@ const std::vector<KrogSlot> &KrogTabel() {
       // The shell's base.
       NAVNGIVET(IndstilKrog, WebNewsCheck, WebNewsCheck),
       // The exchange.
-      NAVNGIVET(BehandlDataKrog, LaesRolleForslag, LaesRolleForslag),
       NAVNGIVET(BehandlDataKrog, LoadSkphIni, LoadSkphIni),
-      NAVNGIVET(ImportDataKrog, ResetAllData, ResetAllData),
-      NAVNGIVET(ImportDataKrog, CountFaellesElever, CountFaellesElever),
-      // The schedule.
-      NAVNGIVET(BrikIndKrog, Gem, GemHook),
-      NAVNGIVET(BrikIndKrog, ListeTast, BrikValgTast),
-      NAVNGIVET(BrikIndKrog, Bem, BemaerkningDialog),
       // The students.
       UDFYLDT(ElevSkaermKrog, OpstilIgen, "HentSkaerm of the shown screen, else MainMenuCommand 40248"),
   };

@@ -415,11 +415,9 @@ TEST_F(RundTur, AWholeDataSetReplacesTheSchool) {
   const std::string fuld = js.Mappe() + "/fuld.dat";
   std::string fejl;
   ASSERT_EQ(SkrivFuldImport(fuld.c_str(), &fejl), 0) << fejl;
-  ImportDataKrog.ResetAllData = ResetAllData;
   Start({"full " + fuld});
   F11();
   Timer();
-  ImportDataKrog.ResetAllData = nullptr;
   for (const char *f : {"exp.dat", "exp.dat.gz", "imp.dat"}) EXPECT_FALSE(Findes(f)) << f;
   // Emptied first, then read: nothing twice, and saved as read. (The test
   // school's own records lack fields a whole set must carry, so not all of

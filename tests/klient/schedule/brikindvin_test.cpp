@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "KROGE.h"
 #include "../ui/dialog_input.h"
 #include "BRIKINDVIN.h"
 #include "BYGINFO.h"
@@ -93,12 +92,6 @@ LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-uint8_t gGemSvar = 0;
-int gGemt = 0;
-uint8_t GemStandIn(BrikIndStruct *, bool) {
-  ++gGemt;
-  return gGemSvar;
-}
 
 class BrikIndVindue : public BrikIndMappe {
  protected:
@@ -107,13 +100,10 @@ class BrikIndVindue : public BrikIndMappe {
     Forbered("BrikIndLytter", LytterProc);
     Hoerte().clear();
     gDele = nullptr;
-    gGemt = 0;
-    gGemSvar = 0;
   }
   void TearDown() override {
     for (HWND h : vinduer_)
       if (IsWindow(h)) DestroyWindow(h);
-    BrikIndKrog.Gem = nullptr;
     for (auto &r : RolleForslagene) r = 0;
     free(blok_);
     Afslut();
@@ -247,17 +237,29 @@ TEST_F(BrikIndVindue, StepsByKeysWithTheirTitles) {
   *BlokCelle(b->BlokTab, b->BlokUger, UgeTilIndeks(202400 + kUge), 2, 3) = BLOK_VALGT;
   Tryk(w, VK_RETURN);
   EXPECT_EQ(+b->AktueltTrin, TRIN_OK);
-  // Enter on "&Ok" saves; without the save there is the one answer.
+  // Enter on "&Ok" saves. An event with nothing on it is refused with the
+  // reason, and the window goes back to the step the save names.
+  AktuelAVS.risy_id = ring;
   tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &) { return IDOK; });
   Tryk(w, VK_RETURN);
   ASSERT_EQ(tavo::test::MessageBoxesShown().size(), 1u);
-  EXPECT_TRUE(IsWindow(w));
-  BrikIndKrog.Gem = GemStandIn;
-  gGemSvar = TRIN_ANFO;  // the save names a step to go back to
-  Tryk(w, VK_RETURN);
-  EXPECT_EQ(gGemt, 1);
-  EXPECT_EQ(+b->AktueltTrin, TRIN_ANFO);
-  gGemSvar = 0;
+  EXPECT_EQ(tavo::test::MessageBoxesShown()[0].text,
+            "Der skal tilknyttes aktivitet, l\xE6rer eller lokale til en begivenhed");
+  ASSERT_TRUE(IsWindow(w)) << "a refusal closed the window";
+  EXPECT_EQ(+b->AktueltTrin, TRIN_AKTI);
+  // With a room on it the save goes through and the window closes.
+  AktuelAVS.lokaTab = static_cast<uint32_t *>(calloc(1, sizeof(uint32_t)));
+  AktuelAVS.lokrolleTab = static_cast<uint32_t *>(calloc(1, sizeof(uint32_t)));
+  AktuelAVS.lokaTab[0] = loka[0];
+  AktuelAVS.lokaAntal = 1;
+  const auto rum = [&] {
+    int n = 0;
+    const TabVar *bucket = BegBucket(kAar, kUge);
+    for (uint32_t r = 1; bucket && r < bucket->wRecCnt; ++r)
+      n += Raekke(r) && SkeRaekkeLever(Raekke(r)->Status) && Raekke(r)->loka_id == loka[0] && Raekke(r)->Dag == 2;
+    return n;
+  };
+  const int rumFoer = rum();
   Tryk(w, 'O', true);
   Tryk(w, VK_RETURN);
   EXPECT_FALSE(IsWindow(w));
@@ -265,6 +267,8 @@ TEST_F(BrikIndVindue, StepsByKeysWithTheirTitles) {
   bool lukket = false;
   for (const Hoert &h : Hoerte()) lukket |= h.h == hoved_ && h.msg == 1117;
   EXPECT_TRUE(lukket);
+  // Saved on the marked day: one event, the room on it.
+  EXPECT_EQ(rum(), rumFoer + 1);
 }
 
 TEST_F(BrikIndVindue, AChangeShowsThePanesAndTheOriginalScheduleInTheTitle) {
@@ -525,7 +529,6 @@ TEST_F(BrikIndVindue, TheStudentSwitchAndTheRemarkDoNotOutliveTheWindow) {
 }
 
 TEST_F(BrikIndVindue, TimesFromTheDialogGoIntoEveryRowOfTheEventOnlyWhenSaved) {
-  InstallerGemBegivenhed();
   GlobalIndstillinger.checkminutnorm = 'n';
   // A stand-in schedule window names the parts of the change, the time
   // among them.

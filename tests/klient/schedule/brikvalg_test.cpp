@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "KROGE.h"
 #include "../ui/dialog_input.h"
 #include "BRIKVALG.h"
 #include "NYVALG.h"
@@ -49,7 +48,6 @@ class BrikValg : public BrikIndMappe {
   void SetUp() override {
     SkeMappe::SetUp();
     Forbered("BrikValgLytter", LytterProc);
-    InstallerBrikValg();
     GlobalIndstillinger.checkelevsammenfald = 1;
     GlobalIndstillinger.niveaufag = 0;
     Rec<SkfaRec>(tvskfa, skfa)->Niveau = '-';
@@ -57,8 +55,6 @@ class BrikValg : public BrikIndMappe {
   void TearDown() override {
     if (vindue_ && IsWindow(vindue_)) DestroyWindow(vindue_);
     if (skema_ && IsWindow(skema_)) DestroyWindow(skema_);
-    BrikIndKrog.ListeTast = nullptr;
-    BrikIndKrog.Bem = nullptr;
     FrigivAktiPrioritetMinde();
     EXPECT_TRUE(tavo::test::DialogFailures().empty());
     Afslut();

@@ -848,7 +848,7 @@ TEST_F(GemBeg, ANewEventOnABusyTeacherAsksAsAnEditDoes) {
 
 // Ok tells the schedule window and forgets the subject; Anvend tells the
 // embedded grid and keeps it; both tell the main window and the tile panel.
-// The hook gives the step of a refusal and 0 for a save.
+// A refusal gives 1 and its step, a save 0.
 TEST_F(GemBeg, TheSaveTellsTheWindowsAndOkForgetsTheSubject) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = LytterProc;
@@ -868,12 +868,12 @@ TEST_F(GemBeg, TheSaveTellsTheWindowsAndOkForgetsTheSubject) {
   const struct {
     bool anvend;
     uint32_t celle;
-    uint8_t svar;
+    uint8_t svar, trin;
     std::vector<Hoert> ventet;
   } sager[] = {
-      {true, 2, 0, {{gitter, kGitterNye, 0}, {info, BRIKINFO_OPDATER, 0}, {ejer, HOVED_DATA_AENDRET, 0}}},
-      {false, 3, 0, {{skema, kGitterNye, 0}, {info, BRIKINFO_OPDATER, 0}, {ejer, HOVED_DATA_AENDRET, 0}}},
-      {false, 0, TRIN_LEKTIONER, {}},
+      {true, 2, 0, 0, {{gitter, kGitterNye, 0}, {info, BRIKINFO_OPDATER, 0}, {ejer, HOVED_DATA_AENDRET, 0}}},
+      {false, 3, 0, 0, {{skema, kGitterNye, 0}, {info, BRIKINFO_OPDATER, 0}, {ejer, HOVED_DATA_AENDRET, 0}}},
+      {false, 0, 1, TRIN_LEKTIONER, {}},
   };
   for (const auto &s : sager) {
     SCOPED_TRACE(::testing::Message() << (s.anvend ? "Anvend" : "Ok") << " cell " << s.celle);
@@ -889,7 +889,9 @@ TEST_F(GemBeg, TheSaveTellsTheWindowsAndOkForgetsTheSubject) {
     tavo::test::StartDialogScript();
     if (!s.celle) Svar(IDOK);
     gHoert.clear();
-    EXPECT_EQ(+GemHook(&b, s.anvend), +s.svar);
+    uint8_t trin = 0xFF;
+    EXPECT_EQ(+GemBegivenhed(&b, s.anvend ? KNAP_ANVEND : KNAP_OK, &trin), +s.svar);
+    EXPECT_EQ(+trin, +s.trin);
     EXPECT_EQ(gHoert, s.ventet);
     EXPECT_EQ(AktuelAVS.skfa_id, s.anvend || !s.celle ? skfa : 0u);
   }

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "KROGE.h"
 #include "BRIKVALG.h"
 #include "FONTE.h"
 #include "NYVALG.h"
@@ -61,7 +60,6 @@ class IndtastningKlik : public BrikIndMappe {
   void SetUp() override {
     SkeMappe::SetUp();
     Forbered("IndtastningKlikLytter", LytterProc);
-    InstallerBrikValg();
     // The layouts the program ships.
     FrigivSwitchTab();
     FILE *f = std::fopen(TAVO_SOURCE_DIR "/resources/orvane/TavoSwt.ini", "rb");
@@ -76,8 +74,6 @@ class IndtastningKlik : public BrikIndMappe {
   void TearDown() override {
     if (vindue_ && IsWindow(vindue_)) DestroyWindow(vindue_);
     if (skema_ && IsWindow(skema_)) DestroyWindow(skema_);
-    BrikIndKrog.ListeTast = nullptr;
-    BrikIndKrog.Bem = nullptr;
     FrigivAktiPrioritetMinde();
     EXPECT_TRUE(tavo::test::DialogFailures().empty());
     Afslut();

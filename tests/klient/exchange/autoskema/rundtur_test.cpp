@@ -991,9 +991,7 @@ TEST_F(AutoRundTurTest, AnAnswerPutBackByAWholeDataSetIsOfferedForImportAgain) {
   ASSERT_TRUE(fs::exists(rod / "data" / "imp.dat"));
   const HentGemKroge gemt = HentGemKrog;
   InstallerImportData();
-  ImportDataKrog.ResetAllData = ResetAllData;
   ImportKommando(vindue.hoved);
-  ImportDataKrog.ResetAllData = nullptr;
   HentGemKrog = gemt;
   EXPECT_EQ(LaesAsJob().Trin, AsTrin::Hentet);
   serverrudetest::Indtil([this] { return !Graa(40281); }, 2000);
