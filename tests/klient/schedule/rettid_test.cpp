@@ -453,6 +453,16 @@ TEST_F(RetTid, ANewWholeDayEventOpensWithTheDayTimes) {
   Rec<RegperiodeRec>(tvregperiode, reg)->Dagsnorm = 500;
   DagsTider(b);
   EXPECT_EQ(b->Sluttid, 1230u);
+  // Without the norm system, or without an employee, the day's own times.
+  GlobalIndstillinger.normsystem = 0;
+  DagsTider(b);
+  EXPECT_EQ(b->Sluttid, 1500u);
+  EXPECT_FLOAT_EQ(b->StdLektioner, 7.4f);
+  GlobalIndstillinger.normsystem = 1;
+  CleanupAVSDel(&AktuelAVS, 'M');
+  DagsTider(b);
+  EXPECT_EQ(b->Sluttid, 1500u);
+  EXPECT_FLOAT_EQ(b->StdLektioner, 7.4f);
 }
 
 // ==================================================================== minutes
