@@ -268,6 +268,40 @@ TEST_F(IndtastningKlik, InAScrolledListTheClickHitsTheRowAndColumnUnderThePointe
   EXPECT_LT(slut, ObjSwitchBredde(kDifValgDetaljeArt, 'M', v.SwitchValgt));
 }
 
+// Below the least size, frame and caption included, the window's parts keep
+// their places; at it, and above, the window is laid out.
+TEST_F(IndtastningKlik, BelowTheLeastSizeThePartsKeepTheirPlaces) {
+  BrikIndStruct *b = Aabn();
+  ASSERT_TRUE(b);
+  const int mb = static_cast<int>(kBrikIndMinBredde), mh = static_cast<int>(kBrikIndMinHoejde);
+  const struct {
+    const char *navn;
+    int b, h;
+    bool lagt;
+  } sager[] = {
+      {"wide and high", mb + 60, mh + 100, true},
+      {"one pixel too narrow", mb - 1, mh + 120, false},
+      {"one pixel too low", mb + 40, mh - 1, false},
+      {"the least size", mb, mh, true},
+  };
+  for (const auto &s : sager) {
+    SCOPED_TRACE(s.navn);
+    const RECT foer = b->BoernRekt[BARN_DETALJE];
+    // Away from the screen's corner, so that the sides' places are not the
+    // size.
+    MoveWindow(vindue_, 100, 50, s.b, s.h, TRUE);
+    tavo::test::PumpUntilIdle();
+    RECT ramme{};
+    GetWindowRect(vindue_, &ramme);
+    ASSERT_EQ(ramme.right - ramme.left, s.b);
+    ASSERT_EQ(ramme.bottom - ramme.top, s.h);
+    const RECT &nu = b->BoernRekt[BARN_DETALJE];
+    const bool flyttet =
+        nu.left != foer.left || nu.top != foer.top || nu.right != foer.right || nu.bottom != foer.bottom;
+    EXPECT_EQ(flyttet, s.lagt);
+  }
+}
+
 // Every list is read whole: in the window's own width the longest text of
 // each list ends inside its detail pane (the employees' names stand far out
 // in their layout, wider than the activities'), and in a window too narrow

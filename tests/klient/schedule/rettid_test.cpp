@@ -72,9 +72,9 @@ class RetTid : public BrikIndMappe {
     EXPECT_TRUE(vindue_);
     return vindue_ ? BrikIndWS(vindue_) : nullptr;
   }
-  // A change of an event of the fixture's week in lesson placement, with
-  // the time among its parts.
-  BrikIndStruct *Ret() {
+  // A change of an event of the fixture's week in lesson placement (or
+  // another), with the time among its parts.
+  BrikIndStruct *Ret(char placering = 'L') {
     Faelles f;
     f.id = 51;
     f.start = 800;
@@ -85,11 +85,11 @@ class RetTid : public BrikIndMappe {
     const uint32_t forste = forste_;
     HentAVS(kAar, kUge, forste, &GammelAVS, true);
     HentAVS(kAar, kUge, forste, &AktuelAVS, true);
-    AktuelAVS.Placering = GammelAVS.Placering = 'L';
+    AktuelAVS.Placering = GammelAVS.Placering = placering;
     AktuelAVS.Art = GammelAVS.Art = 'S';
     gDele = "KMT";
     skema_ = CreateWindowExA(0, "RetTidLytter", "", WS_CHILD, 0, 0, 10, 10, hoved_, 0, 0, nullptr);
-    return Aabn('L', skema_);
+    return Aabn(placering, skema_);
   }
   // The grid's current cell on a weekday's first column, first row.
   static SkeStruct *Celle(BrikIndStruct *b, uint8_t dag, uint32_t kolonne = 0) {
@@ -463,6 +463,27 @@ TEST_F(RetTid, ANewWholeDayEventOpensWithTheDayTimes) {
   DagsTider(b);
   EXPECT_EQ(b->Sluttid, 1500u);
   EXPECT_FLOAT_EQ(b->StdLektioner, 7.4f);
+}
+
+// The window opens with the event's own times; only a new whole-day event
+// takes the day's.
+TEST_F(RetTid, OnlyANewWholeDayEventOpensWithTheDayTimes) {
+  GlobalIndstillinger.starttid = 700;
+  GlobalIndstillinger.sluttid = 1500;
+  GlobalIndstillinger.normsystem = 0;
+  AktuelAVS.Starttid = 900;
+  AktuelAVS.Sluttid = 945;
+  BrikIndStruct *b = Ny('L');
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->Starttid, 900u);
+  EXPECT_EQ(b->Sluttid, 945u);
+  DestroyWindow(vindue_);
+  DestroyWindow(skema_);
+  // A change of a whole-day event keeps the event's times (800 to 845).
+  b = Ret('D');
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->Starttid, 800u);
+  EXPECT_EQ(b->Sluttid, 845u);
 }
 
 // ==================================================================== minutes
