@@ -204,6 +204,48 @@ TEST_F(RetInfoRude, ACutStaffListHasRoomForItsScrollBar) {
   }
 }
 
+// Every list of the pane cut to fewer lines than it holds has room for its
+// scroll bar right of its layout: made so, or grown so by a change.
+TEST_F(RetInfoRude, EveryCutListHasRoomForItsScrollBar) {
+  LaesPersonaleLayout();
+  const struct {
+    char bogstav;
+    bool voksede;  // cut by a change after the pane was made
+  } sager[] = {{'K', false}, {'L', false}, {'K', true}, {'L', true}, {'M', true}};
+  for (const auto &s : sager) {
+    SCOPED_TRACE(std::string(1, s.bogstav) + (s.voksede ? ", grown" : ", made cut"));
+    AVS a{};
+    auto tilfoej = [&](uint32_t n) {
+      for (uint32_t i = 0; i < n; ++i) {
+        if (s.bogstav == 'K') AddAVSEgenskab(&a, 'K', akti[i % 2], 0, 0);
+        if (s.bogstav == 'L') AddAVSEgenskab(&a, 'L', loka[0], 0, 0);
+        if (s.bogstav == 'M') AddAVSEgenskab(&a, 'M', anfo[i % 3], laerer, 45);
+      }
+    };
+    tilfoej(s.voksede ? 2 : 15);
+    const char bogstaver[2] = {s.bogstav, '\0'};
+    HWND rude = CreateRetInfoWnd(0, vaert, 0, 0, 599, 299, &a, 0, bogstaver, "INDHOLD RETTET TIL");
+    ASSERT_TRUE(rude);
+    ShowWindow(rude, SW_SHOW);
+    HWND liste = GetWindow(rude, GW_CHILD);
+    auto *li = liste ? reinterpret_cast<ListeInfo *>(GetWindowLongPtrA(liste, GWLP_USERDATA)) : nullptr;
+    ASSERT_TRUE(li && li->kind == s.bogstav) << "no list of its kind in the pane";
+    const int32_t ekstra = s.bogstav == 'M' ? MedaListeEkstra() : 0;
+    RECT k{};
+    if (s.voksede) {
+      GetClientRect(liste, &k);
+      EXPECT_EQ(k.right, li->layoutWidth + ekstra) << "whole";
+      tilfoej(13);
+      SendMessageA(rude, DATA_AENDRET2, 0, 0);
+    }
+    UpdateWindow(liste);
+    GetClientRect(liste, &k);
+    EXPECT_EQ(k.right, li->layoutWidth + ekstra + ListeSkrollBredde());
+    DestroyWindow(rude);
+    CleanupAVS(&a);
+  }
+}
+
 TEST_F(RetInfoRude, ANarrowPaneTakesTheShortHeadings) {
   const int32_t bred = RetInfoBredde("KSMLB", 2000);
   const int32_t smal = RetInfoBredde("KSMLB", bred - 1);
