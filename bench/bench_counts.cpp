@@ -537,7 +537,7 @@ Resultat Skole(const char *stoerrelse, bool medPlan) {
   res.countPlanTalMnd = Tid(CountPlanTalMnd);
   res.planPoster = PlanTal.Antal;
   // The whole data step once more, as the program runs it after a load.
-  res.behandlData = Tid(BehandlData);
+  res.behandlData = Tid([] { BehandlData(); });
   // The planning worker's count of the actuals, on the list it rebuilt.
   CountPlanTal();
   res.countSkemaTal = Tid([] {

@@ -16,13 +16,12 @@
 #include "RINGTID.h"
 #include "ROLLEFORSLAG.h"
 #include "SIDEFIL.h"
+#include "SKPHINI.h"
 #include "SKEREC.h"
 #include "SORTIDX.h"
 #include "TABOPER.h"
 #include "TAVODATA.h"
 #include "VEDLIGE.h"
-
-BehandlDataKroge BehandlDataKrog = {};
 
 namespace {
 
@@ -139,7 +138,7 @@ void RydFftaltab() {
   tvfftaltab.fSorter = 0;
 }
 
-void BehandlData() {
+void BehandlData(bool skphIniAnvendt) {
   LinkAnfoFagfordl();
   OpbygDatoKaeder();
   LinkAktiMiakBudt();
@@ -150,7 +149,7 @@ void BehandlData() {
   HentGruppeValgStjerne();
   CreateRingeGrupper();
   GlobalIndstillinger.standardRingSystem = MestBrugteRingSystem();
-  if (BehandlDataKrog.LoadSkphIni) BehandlDataKrog.LoadSkphIni();
+  if (!skphIniAnvendt) LoadSkphIni();
   SaetHarEgenPlan();
   CountPlanTal();
   AllokerTalTab();

@@ -7,16 +7,11 @@
 
 #include <cstdint>
 
-// The master data's step, filled by the wiring; an empty slot is skipped.
-struct BehandlDataKroge {
-  // Applies ini\skph.ini again.
-  void (*LoadSkphIni)();
-};
-extern BehandlDataKroge BehandlDataKrog;
-
 // Runs every step in order. Callable on its own: after load all, after an
 // import, after a renewal of the period's files and from the settings.
-void BehandlData();
+// skphIniAnvendt: the import applied ini\skph.ini to these tables already,
+// in its save's commit; applying it again would count a missing pair twice.
+void BehandlData(bool skphIniAnvendt = false);
 
 // Links every chained table's records into their owners' chains, ascending
 // by date (among equal dates the higher record number first).

@@ -34,6 +34,7 @@
 #include "NULSTIL.h"
 #include "PROGVINDUER.h"
 #include "SIDEFIL.h"
+#include "SKPHINI.h"
 #include "STATUSBAR.h"
 #include "STITAB.h"
 #include "TABOPER.h"
@@ -407,6 +408,9 @@ void EfterAfsnit(HWND hDlg) {
   // good, and a file left after the save would be read twice
   // (HentGemKrog.ForbrugteFiler).
   SletterVedGemning.store(true);
+  // The marks file counts this load's missing pairs against the imported
+  // tables; its new text goes in the same commit as they do.
+  LoadSkphIni(true);
 
   StartGemAlleData(hDlg, 0);
   if (!SletterVedGemning.load()) {
@@ -550,7 +554,7 @@ void ImportData(HWND hDlg) {
     SendMessageA(dlg, WM_VENTE_CAPTION, 0, reinterpret_cast<LPARAM>("Behandler data..."));
     SendMessageA(dlg, ELEMENT_NY_BREDDE, 0, reinterpret_cast<LPARAM>("REORGANISERER DATA - ET ØJEBLIK"));
   }
-  BehandlData();
+  BehandlData(importeret);
   if (dlg && dlg != hDlg) LukVenteDialogTraad(&blok);
   if (!importeret) return;
 

@@ -1,11 +1,8 @@
 #pragma once
-// The subject/room relation window (SkfaLokaRelWndClass) and the subject
-// marks file ini\skph.ini. The window is the relation matrix with the
-// subjects taught in the plan window's current plan group as rows, the rooms
-// as columns and skfalokarel as the relation; it opens only beside the plan
-// window. The marks file carries the SkygFaget mark of the skph records from
-// one run to the next: applied after every load and import, written back at
-// shutdown. Main thread only.
+// The subject/room relation window (SkfaLokaRelWndClass): the relation
+// matrix with the subjects taught in the plan window's current plan group
+// as rows, the rooms as columns and skfalokarel as the relation; it opens
+// only beside the plan window. Main thread only.
 
 #include <cstdint>
 
@@ -38,19 +35,3 @@ bool SkiftSkfaLokaRel(RelWS *ws, int mode);
 // "SkfaLokaRelWndClass" with a DC of its own and double clicks.
 bool RegistrerSkfaLokaRelKlasse(HINSTANCE inst);
 void AfregistrerSkfaLokaRelKlasse(HINSTANCE inst);
-
-// ---- ini\skph.ini: lines "<activity key>,<subject key>,<misses>"
-
-// After every load and import (BehandlData's slot): every mark cleared, then
-// each listed pair that skph holds is marked and its count set to 0; a pair
-// missing at seven loads in a row is dropped from the file. The file is
-// rewritten whole through the crash-safe save.
-void LoadSkphIni();
-// At shutdown, after the message loop: the listed pairs whose mark was
-// taken away are dropped, the pairs marked during the run are appended as
-// "<activity id>,<subject id>,0". When this run's last LoadSkphIni could
-// not read the file, its lines are kept as they are and only the marks set
-// during the run are appended.
-void SyncSkphIni();
-// Whether the last LoadSkphIni read ini\skph.ini (or found none).
-bool SkphIniLaest();

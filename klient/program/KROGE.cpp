@@ -17,7 +17,6 @@
 #include "GRUPPER.h"
 #include "HENTGEM.h"
 #include "HOVEDVIN.h"
-#include "ImpBehandl.h"
 #include "ImpData.h"
 #include "ImpTimoak.h"
 #include "INDSTIL.h"
@@ -36,7 +35,6 @@
 #include "RETTID.h"
 #include "SKAERM.h"
 #include "SKEBEG.h"
-#include "SkfaLokaRel.h"
 #include "STATUSBAR.h"
 #include "STITAB.h"
 #include "STARTLOG.h"
@@ -105,8 +103,6 @@ void InstallerBegivenhedsKroge() {
 
 void InstallerGrupperKroge() { GrupperKrog.BegivenhedsArt = [] { return AktuelAVS.Art; }; }
 
-void InstallerSkphIni() { BehandlDataKrog.LoadSkphIni = LoadSkphIni; }
-
 void InstallerEpImportKroge() { HentGemKrog.ImportElevplan = ImportElevplan; }
 
 void InstallerWebKroge() {
@@ -122,7 +118,6 @@ void InstallerKroge() {
   InstallerImportData();
   InstallerBegivenhedsKroge();
   InstallerGrupperKroge();
-  InstallerSkphIni();
   InstallerEpImportKroge();
   InstallerWebKroge();
 

@@ -31,8 +31,6 @@ void InstallerBegivenhedsKroge();
 // The group buttons' question of the kind of the event being entered
 // (GrupperKrog).
 void InstallerGrupperKroge();
-// The rebuild of derived data's step (BehandlDataKrog): ini\skph.ini.
-void InstallerSkphIni();
 // The Elevplan import's slot: the start-up load's answer file
 // (HentGemKrog.ImportElevplan).
 void InstallerEpImportKroge();

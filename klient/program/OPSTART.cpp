@@ -36,7 +36,7 @@
 #include "RINGTID.h"
 #include "SIDEFIL.h"
 #include "SKAERM.h"
-#include "SkfaLokaRel.h"
+#include "SKPHINI.h"
 #include "STARTLOG.h"
 #include "STARTTRAAD.h"
 #include "STATUSBAR.h"

@@ -5,7 +5,7 @@
 #include "FINDREC.h"
 #include "KATALOG.h"
 #include "RECPRED.h"
-#include "SkfaLokaRel.h"
+#include "SKPHINI.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::Mappe();

@@ -1,9 +1,11 @@
 // The rebuild of derived data: the chains of dated records, the default ring
 // system, fftaltab tidied without moving a record, the own-plan flag and the
-// order of the steps that other subsystems fill.
+// subject marks file applied once to the tables it was read for.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,7 +13,7 @@
 #include "FINDREC.h"
 #include "ImpBehandl.h"
 #include "OPTAEL.h"
-#include "ROLLEFORSLAG.h"
+#include "RECPRED.h"
 #include "TALTAB.h"
 #include "skole_fixture.h"
 
@@ -41,7 +43,6 @@ void SaetStatus(const TabDesc *pTd, TabVar *pTv, uint32_t r, uint8_t s) {
 class BehandlDataTest : public Skole {
  protected:
   void TearDown() override {
-    BehandlDataKrog = {};
     HarEgenPlan = 0;
     FreeAlleTalTabeller();
     Skole::TearDown();
@@ -248,30 +249,35 @@ TEST_F(BehandlDataTest, OwnPlanFlag) {
   }
 }
 
-std::vector<std::string> *gTrin;
-
-TEST_F(BehandlDataTest, StepsOfOtherSubsystemsInOrder) {
-  std::vector<std::string> trin;
-  gTrin = &trin;
-  // Empty slots are skipped.
-  BehandlData();
-  for (uint32_t i = 1; i <= 2; ++i) {
-    RisyRec r{};
-    r.id = i;
-    r.Status = 10;
-    Ny(tdrisy, tvrisy, r);
-  }
-  SkeRaekke(202440, 64, kEgen, 2);
-  GlobalIndstillinger.standardRingSystem = 0;
-  // The proposals are read again before the marks: a proposal no settings
-  // file holds is gone by then.
-  RolleForslagene[RF_ANFO] = 0xDEAD;
-  BehandlDataKrog.LoadSkphIni = [] {
-    gTrin->push_back(std::string(RolleForslagene[RF_ANFO] != 0xDEAD ? "roller, " : "") + "skph " +
-                     std::to_string(GlobalIndstillinger.standardRingSystem));
+TEST_F(BehandlDataTest, TheMarksFileIsAppliedOnceToTheTablesItWasReadFor) {
+  const uint32_t a = Akti(1001);
+  SkfaRec f{};
+  f.id = 5;
+  f.Status = 20;
+  const uint32_t s = Ny(tdskfa, tvskfa, f);
+  SkphRec p{};
+  p.akti_id = a;
+  p.skfa_id = s;
+  p.Status = 20;
+  const uint32_t skph = Ny(tdskph, tvskph, p);
+  SortTab(&tdakti, &tvakti);
+  SortTab(&tdskfa, &tvskfa);
+  SortTab(&tdskph, &tvskph);
+  const fs::path fil = rod / "ini" / "skph.ini";
+  const std::string foer = "1001,5,3\r\n1001,6,1\r\n";
+  std::ofstream(fil, std::ios::binary) << foer;
+  auto laes = [&fil] {
+    std::ifstream ind(fil, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(ind), std::istreambuf_iterator<char>());
   };
+  // After an import that applied it in its own save: a second pass would
+  // count the missing pair twice.
+  BehandlData(true);
+  EXPECT_EQ(TabRec<SkphRec>(tvskph, skph)->SkygFaget, 0);
+  EXPECT_EQ(laes(), foer);
   BehandlData();
-  EXPECT_EQ(trin, (std::vector<std::string>{"roller, skph 2"}));
+  EXPECT_EQ(TabRec<SkphRec>(tvskph, skph)->SkygFaget, 1);
+  EXPECT_EQ(laes(), "1001,5,0\r\n1001,6,2\r\n");
 }
 
 }  // namespace

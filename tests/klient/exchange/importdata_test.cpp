@@ -72,7 +72,6 @@ class ImportTest : public EksportSkole {
     HentGemKrog = HentGemKroge{};
     HentGemKrog.DeleteLockFile = SletLaaseFil;
     InstallerImportData();
-    BehandlDataKrog = {};
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "ImportTestVente";
@@ -87,7 +86,6 @@ class ImportTest : public EksportSkole {
     DestroyWindow(vente);
     HentGemKrog = HentGemKroge{};
     HentGemKrog.DeleteLockFile = SletLaaseFil;
-    BehandlDataKrog = {};
     GlobalIndstillinger.skemalaast = 0;
     EksportSkole::TearDown();
   }

@@ -33,7 +33,7 @@
 #include "PERIODE.h"
 #include "PPLAPINI.h"
 #include "SWITCH.h"
-#include "SkfaLokaRel.h"
+#include "SKPHINI.h"
 #include "pathmap.h"
 #include "tavo/clock.h"
 #include "tavo/test_dialog.h"
@@ -342,6 +342,14 @@ class NedbrudSkole : public ::testing::Test {
   // next start's recovery runs; no temporary file may remain, the files
   // must all be as before or all as after, none torn, and the folder loads.
   void DraebVedHvertKald(Art art, uint64_t mindstKald = 11) {
+    // The period change reloads the data after its commit, and that load
+    // counts itself in ini\skph.ini in a save of its own, as every start's
+    // load does: the load's file, not the change's.
+    auto Foto = [art](const fs::path &mappe) {
+      Billede b = nedbrud::Foto(mappe);
+      if (art == Art::Periode) b.erase("ini/skph.ini");
+      return b;
+    };
     KopierMappe(ren_, arbejde_);
     const Billede foer = Foto(arbejde_);
     const Barn hel = KoerBarn(art, 0);

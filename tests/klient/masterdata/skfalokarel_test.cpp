@@ -1,11 +1,13 @@
 // The subject/room relation window beside the plan window, and the subject
-// marks file ini\skph.ini across loads, shutdown, failures and read-only
-// runs.
+// marks file ini\skph.ini across loads, imports, shutdown, failures and
+// read-only runs.
 
 #include <fstream>
 #include <iterator>
 
+#include "FOELGEFIL.h"
 #include "RECPRED.h"
+#include "SKPHINI.h"
 #include "SkfaLokaRel.h"
 #include "relmatrix_support.h"
 #include "tavo/test_dialog.h"
@@ -256,6 +258,33 @@ TEST_F(SkphIniLoad, AListedPairMarksItsRecordAndItsCountReturnsToZero) {
   // Written as the program writes text files.
   EXPECT_EQ(LaesSkphRaa(), "1001,5,0\r\n1001,6,3\r\n");
   EXPECT_TRUE(SkphIniLaest());
+}
+
+// An import applies the file to the tables it read and saves the new text
+// with them: until that save the disk keeps the old file, and what the run
+// writes meanwhile goes with that save too, never before it.
+TEST_F(SkphIniLoad, AppliedWithTheDataTheTextWaitsForTheSaveOfThatData) {
+  Fag();
+  const std::string foer = "1001,5,4\r\n1001,6,2\r\n";
+  SkrivSkph(foer);
+  LoadSkphIni(true);
+  EXPECT_EQ(Maerke(p15), 1);
+  EXPECT_EQ(LaesSkphRaa(), foer);
+  // A load meanwhile counts on from the text that waits.
+  LoadSkphIni();
+  SaetMaerke(p26, 1);
+  SyncSkphIni();
+  EXPECT_EQ(LaesSkphRaa(), foer);
+  const std::string navn = std::string(StiTab.szdata) + "ini\\skph.ini";
+  ASSERT_TRUE(FoelgeFilVenter(navn.c_str()));
+  ASSERT_TRUE(FoelgeFilerNu({navn}));
+  EXPECT_EQ(LaesSkphRaa(), "1001,5,0\r\n1001,6,4\r\n1002,6,0\r\n");
+  // Saved: the disk's file holds again, also one written by another
+  // installation.
+  SkrivSkph("1002,6,1\r\n");
+  LoadSkphIni();
+  EXPECT_EQ(LaesSkphRaa(), "1002,6,0\r\n");
+  GlemFoelgeFiler();
 }
 
 TEST_F(SkphIniLoad, ALineWithoutCountOrWithAKeyLongerThanAKeyIsDropped) {

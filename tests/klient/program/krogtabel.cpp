@@ -17,7 +17,6 @@
 #include "GRUPPER.h"
 #include "HENTGEM.h"
 #include "HOVEDVIN.h"
-#include "ImpBehandl.h"
 #include "ImpData.h"
 #include "ImpTimoak.h"
 #include "INDSTIL.h"
@@ -32,7 +31,6 @@
 #include "RECPRED.h"
 #include "RETTID.h"
 #include "RINGTID.h"
-#include "SkfaLokaRel.h"
 #include "STATUSBAR.h"
 #include "TIMOAK.h"
 #include "VEDLIGE.h"
@@ -82,8 +80,6 @@ const std::vector<KrogSlot> &KrogTabel() {
       UDFYLDT(EnsKrog, OpretStatusBar, "CreateStatusBar"),
       // The shell's base.
       NAVNGIVET(IndstilKrog, WebNewsCheck, WebNewsCheck),
-      // The exchange.
-      NAVNGIVET(BehandlDataKrog, LoadSkphIni, LoadSkphIni),
       // The students.
       UDFYLDT(ElevSkaermKrog, OpstilIgen, "HentSkaerm of the shown screen, else MainMenuCommand 40248"),
   };
