@@ -1061,7 +1061,9 @@ bool GemFil::Luk() {
   kilde_ = INVALID_HANDLE_VALUE;
   if (gl_ != INVALID_HANDLE_VALUE) {
     LARGE_INTEGER st{};
-    if (GetFileSizeEx(gl_, &st) && static_cast<uint64_t>(st.QuadPart) == pos_) {
+    FilId gl{};
+    const bool tidOk = !harSkrevet_ || (HentFilId(gl_, &gl) && gl.Skrevet == skrevet_);
+    if (tidOk && GetFileSizeEx(gl_, &st) && static_cast<uint64_t>(st.QuadPart) == pos_) {
       // The file already holds every byte: it stays, and the save leaves it.
       HentFilId(gl_, &nyId_);
       CloseHandle(gl_);
@@ -1074,6 +1076,10 @@ bool GemFil::Luk() {
       return ok;
     }
     if (!Afvig()) return false;
+  }
+  if (harSkrevet_) {
+    FILETIME ft{static_cast<DWORD>(skrevet_), static_cast<DWORD>(skrevet_ >> 32)};
+    if (!SetFileTime(h_, nullptr, nullptr, &ft)) return Mislyk(GetLastError());
   }
   if (GemningFsync && !FlushFileBuffers(h_)) return Mislyk(GetLastError());
   HentFilId(h_, &nyId_);
@@ -1155,7 +1161,7 @@ bool GemSkriver(const char *sti) {
   return false;
 }
 
-bool GemKopi(const char *fra, const char *til, bool *pSkrevet) {
+bool GemKopi(const char *fra, const char *til, bool *pSkrevet, bool medTid) {
   Gemning g;
   HANDLE h = CreateFileA(SomGemt(fra).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
   if (h == INVALID_HANDLE_VALUE) {
@@ -1164,8 +1170,10 @@ bool GemKopi(const char *fra, const char *til, bool *pSkrevet) {
   }
   LARGE_INTEGER stoerrelse{};
   GemFil f;
-  bool ok = GetFileSizeEx(h, &stoerrelse);
+  FilId id{};
+  bool ok = GetFileSizeEx(h, &stoerrelse) && (!medTid || HentFilId(h, &id));
   if (!ok) NoterFejl(Aktuel, fra, GetLastError(), false);
+  if (medTid) f.SaetSkrevet(id.Skrevet);
   ok = ok && f.Aabn(til) && f.KopierFra(h, 0, static_cast<uint64_t>(stoerrelse.QuadPart)) && f.Luk();
   if (pSkrevet) *pSkrevet = ok && !f.Uaendret();
   CloseHandle(h);
@@ -1211,16 +1219,22 @@ std::string SomNavngivet(const GemTilstand *t, const char *rel, bool *pSkrives) 
 }
 
 // Makes the start copy til equal to the file fra as the running save leaves
-// it: copied when the two differ, removed when the file is gone. Every
-// start copy is made here. Whether the copy changed.
+// it: copied with its time when the two differ, removed when the file is
+// gone. Every start copy is made here. Whether the copy changed.
 bool LavStartKopi(const std::string &fra, const std::string &til) {
   if (!GemFindes(fra.c_str())) {
     if (!GemFindes(til.c_str())) return false;
     GemSlet(til.c_str());
     return true;
   }
+  // A copy made from the file as it stands carries its size and time;
+  // neither is read then.
+  FilId f{}, k{};
+  if (!GemSkriver(til.c_str()) && HentFilId(SomGemt(fra.c_str()).c_str(), &f) && HentFilId(til.c_str(), &k) &&
+      f.Stoerrelse == k.Stoerrelse && f.Skrevet == k.Skrevet)
+    return false;
   bool skrevet = false;
-  GemKopi(fra.c_str(), til.c_str(), &skrevet);
+  GemKopi(fra.c_str(), til.c_str(), &skrevet, true);
   return skrevet;
 }
 

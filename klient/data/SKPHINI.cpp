@@ -72,19 +72,21 @@ int LaesSkphIni(std::string *tekst) {
 bool SkrivSkphIni(const std::string &tekst, bool medData) {
   char sti[kStiLaengde];
   if (!Sti(sti, sizeof sti, "ini\\skph.ini")) return false;
-  // Written as the program writes its text files.
-  std::string crlf;
-  crlf.reserve(tekst.size() + tekst.size() / 8);
-  for (char c : tekst) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
+  if (medData || FoelgeFilVenter(sti)) {
+    // Written as the program writes its text files.
+    std::string crlf;
+    crlf.reserve(tekst.size() + tekst.size() / 8);
+    for (char c : tekst) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    FoelgeFilSkriv(sti, std::move(crlf));
+    return true;
   }
-  const bool venter = FoelgeFilVenter(sti);
-  FoelgeFilSkriv(sti, std::move(crlf));
-  if (medData || venter) return true;
-  if (!FoelgeFilerNu({sti})) {
-    GlemFoelgeFilerAf({sti});
-    LogPrintf("** Fejl: ini\\skph.ini kunne ikke skrives\n");
+  // In the commit of a save this thread runs, else in one of its own.
+  GemFil f;
+  if (!(f.Aabn(sti, true) && f.Skriv(tekst.data(), tekst.size()) && f.Luk())) {
+    LogPrintf("** Fejl: ini\\skph.ini kunne ikke skrives (fejl %lu)\n", static_cast<unsigned long>(f.Fejl()));
     return false;
   }
   return true;
