@@ -297,6 +297,15 @@ TEST_F(SkphIniLoad, ALineWithoutCountOrWithAKeyLongerThanAKeyIsDropped) {
   EXPECT_EQ(Maerke(p26), 1);
 }
 
+TEST_F(SkphIniLoad, KeysOfTheLongestLengthAndALastLineWithoutItsEndAreKept) {
+  Fag();
+  const std::string lang(31, '9');
+  SkrivSkph(lang + "," + lang + ",2\n1001,5,4");
+  LoadSkphIni();
+  EXPECT_EQ(LaesSkph(), lang + "," + lang + ",3\n1001,5,0\n");
+  EXPECT_EQ(Maerke(p15), 1);
+}
+
 TEST_F(SkphIniLoad, ACopyThatCannotBeWrittenLeavesTheFileAndTheMarksApplied) {
   Fag();
   SkrivSkph("1001,5,3\n1002,6,0\n");
@@ -346,6 +355,32 @@ TEST_F(SkphIniSync, WithoutAFileTheMarksOfTheRunMakeIt) {
   SaetMaerke(p26, 1);
   SyncSkphIni();
   EXPECT_EQ(LaesSkph(), "1002,6,0\n");
+}
+
+// A line no longer readable goes at shutdown, and a mark on a pair whose
+// activity is gone adds no line.
+TEST_F(SkphIniSync, ABrokenLineGoesAndAMarkWithoutItsActivityAddsNothing) {
+  Fag();
+  LoadSkphIni();
+  const uint32_t uden = Skph(tvakti.wRecCnt + 5, f7);
+  SaetMaerke(uden, 1);
+  SaetMaerke(p15, 1);
+  SkrivSkph("1001,5,0\n1002\n1001,7,3\n");
+  SyncSkphIni();
+  EXPECT_EQ(LaesSkph(), "1001,5,0\n1001,7,3\n");
+}
+
+// Lines kept as they are get their line end before the marks of the run.
+TEST_F(SkphIniSync, AnUnreadFileWithoutItsLastLineEndKeepsItsLinesApart) {
+  Fag();
+  fs::create_directory(SkphSti());
+  LoadSkphIni();
+  ASSERT_FALSE(SkphIniLaest());
+  fs::remove(SkphSti());
+  SkrivSkph("1001,5,0");
+  SaetMaerke(p26, 1);
+  SyncSkphIni();
+  EXPECT_EQ(LaesSkph(), "1001,5,0\n1002,6,0\n");
 }
 
 TEST_F(SkphIniSync, ARunThatCouldNotReadTheFileKeepsItsLinesAtShutdown) {
