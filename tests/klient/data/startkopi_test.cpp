@@ -132,6 +132,16 @@ TEST_F(StartKopi, AStartWithNothingChangedReadsNeitherFileOfAPair) {
   ASSERT_EQ(utimensat(AT_FDCWD, kopi.c_str(), senere, 0), 0);
   ASSERT_TRUE(GemStartKopi());
   EXPECT_EQ(Tekst("skemabegkopi.dat"), "events-1");
+  // A copy with its file's bytes but another time (a folder from before
+  // copies kept times) takes the time, so the start after it reads nothing.
+  ASSERT_EQ(utimensat(AT_FDCWD, kopi.c_str(), senere, 0), 0);
+  ASSERT_TRUE(GemStartKopi());
+  iStedet("EVENTS-1");
+  ASSERT_TRUE(GemStartKopi());
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "EVENTS-1");
+  ASSERT_EQ(utimensat(AT_FDCWD, kopi.c_str(), senere, 0), 0);
+  ASSERT_TRUE(GemStartKopi());
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "events-1");
 
   // The file replaced by a file of its own, its size kept.
   const fs::path ny = rod / "data" / "ny.tmp";
