@@ -1228,10 +1228,11 @@ bool LavStartKopi(const std::string &fra, const std::string &til) {
     return true;
   }
   // A copy made from the file as it stands carries its size and time;
-  // neither is read then.
+  // neither is read then. A file this save writes is always copied: its
+  // new version may have been written within the clock tick of the last.
   FilId f{}, k{};
-  if (!GemSkriver(til.c_str()) && HentFilId(SomGemt(fra.c_str()).c_str(), &f) && HentFilId(til.c_str(), &k) &&
-      f.Stoerrelse == k.Stoerrelse && f.Skrevet == k.Skrevet)
+  if (!GemSkriver(fra.c_str()) && !GemSkriver(til.c_str()) && HentFilId(fra.c_str(), &f) &&
+      HentFilId(til.c_str(), &k) && f.Stoerrelse == k.Stoerrelse && f.Skrevet == k.Skrevet)
     return false;
   bool skrevet = false;
   GemKopi(fra.c_str(), til.c_str(), &skrevet, true);
