@@ -24,10 +24,6 @@
 // small files, until the save thread runs) is what the window waits for.
 // Best of rounds per week, the worst week printed (goal <= 20 ms), with
 // the bytes of event rows the snapshot copied for the week's edit.
-//
-// no-change-start-copy-read-bytes: after a complete save, what the start's
-// refresh of the start copies reads when nothing changed since (goal 0;
-// the copies' record and the time file are a few hundred bytes).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -164,16 +160,6 @@ void Vend(const TabDesc *pTd, TabVar *pTv, bool sidste) {
 // day's work, and a byte of the first or the last record of every file
 // other than the file holds (a file that would come out the same is not
 // written again); with or without the flushes to the disk.
-// What the process has read (rchar: every read, from the disk or the cache).
-uint64_t LaesteBytes() {
-  std::ifstream io("/proc/self/io");
-  std::string navn;
-  uint64_t v = 0;
-  while (io >> navn >> v)
-    if (navn == "rchar:") return v;
-  return 0;
-}
-
 double GemAlt(bool fsyncs, bool sidste) {
   GemningFsync = fsyncs;
   for (const TabRegEntry *e = TabRegister; e->Navn; ++e) {
@@ -263,19 +249,6 @@ int main(int argc, char **argv) {
     std::filesystem::remove_all(rod);
     return 0;
   }
-  // "start-copy": that figure alone.
-  if (argc == 2 && std::strcmp(argv[1], "start-copy") == 0) {
-    if (!SaetSkoleMappe(rod.c_str())) Stop("folder");
-    HentAlt();
-    GemAlt(true, false);
-    const uint64_t laestFoer = LaesteBytes();
-    if (!GemStartKopi()) Stop("start copy");
-    printf("no-change-start-copy-read-bytes %llu bytes\n",
-           static_cast<unsigned long long>(LaesteBytes() - laestFoer));
-    FrigivAlt();
-    std::filesystem::remove_all(rod);
-    return 0;
-  }
   const auto filer = maaling::DataFiler(rod / "data");
   uint64_t bytes = 0;
   for (const auto &f : filer) bytes += std::filesystem::file_size(f);
@@ -317,10 +290,6 @@ int main(int argc, char **argv) {
     }
   }
   maaling::FrigivRaa(ind);
-  // The last save above was complete and wrote both event files.
-  const uint64_t laestFoer = LaesteBytes();
-  if (!GemStartKopi()) Stop("start copy");
-  const uint64_t startKopiLaest = LaesteBytes() - laestFoer;
   const double frys = RedigeringsFrys();
   FrigivAlt();
 
@@ -357,7 +326,6 @@ int main(int argc, char **argv) {
   printf("save-all-last-record-vs-raw-write %.2f ratio\n", gemSidste[1] / raaSkriv[1]);
   printf("save-all-last-record-nofsync-vs-raw-write-nofsync %.2f ratio\n", gemSidste[0] / raaSkriv[0]);
   printf("edit-freeze-large %.2f ms\n", frys);
-  printf("no-change-start-copy-read-bytes %llu bytes\n", static_cast<unsigned long long>(startKopiLaest));
   if (foer > 0 && top > 0)
     printf("peak-memory-vs-data %.2f ratio\n", (top - foer) * 1024.0 / static_cast<double>(bytes));
   std::filesystem::remove_all(rod);

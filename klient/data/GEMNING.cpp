@@ -1061,9 +1061,7 @@ bool GemFil::Luk() {
   kilde_ = INVALID_HANDLE_VALUE;
   if (gl_ != INVALID_HANDLE_VALUE) {
     LARGE_INTEGER st{};
-    FilId gl{};
-    const bool tidOk = !harSkrevet_ || (HentFilId(gl_, &gl) && gl.Skrevet == skrevet_);
-    if (tidOk && GetFileSizeEx(gl_, &st) && static_cast<uint64_t>(st.QuadPart) == pos_) {
+    if (GetFileSizeEx(gl_, &st) && static_cast<uint64_t>(st.QuadPart) == pos_) {
       // The file already holds every byte: it stays, and the save leaves it.
       HentFilId(gl_, &nyId_);
       CloseHandle(gl_);
@@ -1076,10 +1074,6 @@ bool GemFil::Luk() {
       return ok;
     }
     if (!Afvig()) return false;
-  }
-  if (harSkrevet_) {
-    FILETIME ft{static_cast<DWORD>(skrevet_), static_cast<DWORD>(skrevet_ >> 32)};
-    if (!SetFileTime(h_, nullptr, nullptr, &ft)) return Mislyk(GetLastError());
   }
   if (GemningFsync && !FlushFileBuffers(h_)) return Mislyk(GetLastError());
   HentFilId(h_, &nyId_);
@@ -1161,7 +1155,7 @@ bool GemSkriver(const char *sti) {
   return false;
 }
 
-bool GemKopi(const char *fra, const char *til, bool *pSkrevet, bool medTid) {
+bool GemKopi(const char *fra, const char *til, bool *pSkrevet) {
   Gemning g;
   HANDLE h = CreateFileA(SomGemt(fra).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
   if (h == INVALID_HANDLE_VALUE) {
@@ -1170,10 +1164,8 @@ bool GemKopi(const char *fra, const char *til, bool *pSkrevet, bool medTid) {
   }
   LARGE_INTEGER stoerrelse{};
   GemFil f;
-  FilId id{};
-  bool ok = GetFileSizeEx(h, &stoerrelse) && (!medTid || HentFilId(h, &id));
+  bool ok = GetFileSizeEx(h, &stoerrelse);
   if (!ok) NoterFejl(Aktuel, fra, GetLastError(), false);
-  if (medTid) f.SaetSkrevet(id.Skrevet);
   ok = ok && f.Aabn(til) && f.KopierFra(h, 0, static_cast<uint64_t>(stoerrelse.QuadPart)) && f.Luk();
   if (pSkrevet) *pSkrevet = ok && !f.Uaendret();
   CloseHandle(h);
@@ -1219,23 +1211,16 @@ std::string SomNavngivet(const GemTilstand *t, const char *rel, bool *pSkrives) 
 }
 
 // Makes the start copy til equal to the file fra as the running save leaves
-// it: copied with its time when the two differ, removed when the file is
-// gone. Every start copy is made here. Whether the copy changed.
+// it: copied when the two differ, removed when the file is gone. Every
+// start copy is made here. Whether the copy changed.
 bool LavStartKopi(const std::string &fra, const std::string &til) {
   if (!GemFindes(fra.c_str())) {
     if (!GemFindes(til.c_str())) return false;
     GemSlet(til.c_str());
     return true;
   }
-  // A copy made from the file as it stands carries its size and time;
-  // neither is read then. A file this save writes is always copied: its
-  // new version may have been written within the clock tick of the last.
-  FilId f{}, k{};
-  if (!GemSkriver(fra.c_str()) && !GemSkriver(til.c_str()) && HentFilId(fra.c_str(), &f) &&
-      HentFilId(til.c_str(), &k) && f.Stoerrelse == k.Stoerrelse && f.Skrevet == k.Skrevet)
-    return false;
   bool skrevet = false;
-  GemKopi(fra.c_str(), til.c_str(), &skrevet, true);
+  GemKopi(fra.c_str(), til.c_str(), &skrevet);
   return skrevet;
 }
 

@@ -139,12 +139,6 @@ class GemFil {
   uint64_t Position() const { return pos_ + buf_.size(); }
   // Sets the file's length (the bytes written are kept up to it).
   bool SaetLaengde(uint64_t n);
-  // The file the save leaves gets this last write time (FILETIME); one
-  // that holds every byte already but another time is written again.
-  void SaetSkrevet(uint64_t skrevet) {
-    skrevet_ = skrevet;
-    harSkrevet_ = true;
-  }
   // Flushes the file to the disk and adds it to the save; a save of its
   // own is committed here.
   bool Luk();
@@ -177,8 +171,6 @@ class GemFil {
   bool tekst_ = false;
   bool aaben_ = false;
   bool uaendret_ = false;
-  bool harSkrevet_ = false;
-  uint64_t skrevet_ = 0;
   DWORD fejl_ = 0;
   FilId nyId_;
 };
@@ -201,9 +193,8 @@ void GemMislykket(const char *fil, DWORD fejl);
 // Copies the file fra over til as part of the running save (or as a save
 // of its own). A file the running save has written is copied as the save
 // leaves it. False when fra cannot be read or til cannot be written. With
-// pSkrevet, whether til changed (a copy equal to fra already is kept). With
-// medTid, til also takes fra's last write time.
-bool GemKopi(const char *fra, const char *til, bool *pSkrevet = nullptr, bool medTid = false);
+// pSkrevet, whether til changed (a copy equal to fra already is kept).
+bool GemKopi(const char *fra, const char *til, bool *pSkrevet = nullptr);
 // Whether this thread runs a save, and whether that save writes or
 // removes the file.
 bool GemningKoerer();
@@ -224,11 +215,7 @@ bool GemSlet(const char *sti);
 // that writes or removes one of the two files makes its copy equal to it in
 // that same commit, whoever the writer (copied, or removed with it), and
 // then writes data\StartTid.dat: the event and posting change sums and the
-// time of the copy. A copy takes its file's last write time with its bytes,
-// so a pair whose sizes and times agree was made equal and is not read
-// again: a start with nothing changed reads neither file. A file another
-// program or installation wrote has a time of its own and is compared and
-// copied as before.
+// time of the copy.
 
 // At start-up, after the load: both copies and the time file, in a commit
 // of their own. Inside a running save it adds nothing: that save's commit

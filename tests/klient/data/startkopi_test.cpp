@@ -1,6 +1,5 @@
 // The start copies of the two event files and the quit-without-saving restore.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cinttypes>
@@ -26,7 +25,6 @@
 namespace {
 
 using storetest::Bytes;
-namespace fs = std::filesystem;
 
 class StartKopi : public storetest::DataMappe {
  protected:
@@ -99,74 +97,6 @@ TEST_F(StartKopi, StartTidHoldsTheChangeSumsAndTheTime) {
   EXPECT_EQ(b, 5u + 6 + 7 + 8);
   EXPECT_GE(t, static_cast<uint64_t>(foer));
   EXPECT_LE(t, static_cast<uint64_t>(time(nullptr)));
-}
-
-// A copy carries its file's size and time, so a start with nothing changed
-// reads neither: a copy changed in place with its size and time kept (what
-// no writer of the folder does) stays as it is, which shows it was not
-// compared. A file or copy with another time, as another installation's
-// save leaves it, is compared and copied as before.
-TEST_F(StartKopi, AStartWithNothingChangedReadsNeitherFileOfAPair) {
-  const fs::path kopi = rod / "data" / "skemabegkopi.dat";
-  const auto iStedet = [&kopi](const std::string &tekst) {
-    struct stat st{};
-    ASSERT_EQ(stat(kopi.c_str(), &st), 0);
-    {
-      std::fstream f(kopi, std::ios::in | std::ios::out | std::ios::binary);
-      f.write(tekst.data(), static_cast<std::streamsize>(tekst.size()));
-    }
-    const struct timespec tider[2] = {st.st_atim, st.st_mtim};
-    ASSERT_EQ(utimensat(AT_FDCWD, kopi.c_str(), tider, 0), 0);
-  };
-  Tekst("skemabeg.dat", "events-1");
-  Tekst("timoak.dat", "postings-1");
-  ASSERT_TRUE(GemStartKopi());
-  ASSERT_EQ(Tekst("skemabegkopi.dat"), "events-1");
-  iStedet("EVENTS-1");
-  ASSERT_TRUE(GemStartKopi());
-  EXPECT_EQ(Tekst("skemabegkopi.dat"), "EVENTS-1");
-  EXPECT_EQ(Tekst("timoakkopi.dat"), "postings-1");
-
-  // The copy's time moved: compared, and made equal again.
-  struct timespec senere[2] = {{0, UTIME_OMIT}, {1767268800, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, kopi.c_str(), senere, 0), 0);
-  ASSERT_TRUE(GemStartKopi());
-  EXPECT_EQ(Tekst("skemabegkopi.dat"), "events-1");
-  // A copy with its file's bytes but another time (a folder from before
-  // copies kept times) takes the time, so the start after it reads nothing.
-  ASSERT_EQ(utimensat(AT_FDCWD, kopi.c_str(), senere, 0), 0);
-  ASSERT_TRUE(GemStartKopi());
-  iStedet("EVENTS-1");
-  ASSERT_TRUE(GemStartKopi());
-  EXPECT_EQ(Tekst("skemabegkopi.dat"), "EVENTS-1");
-  ASSERT_EQ(utimensat(AT_FDCWD, kopi.c_str(), senere, 0), 0);
-  ASSERT_TRUE(GemStartKopi());
-  EXPECT_EQ(Tekst("skemabegkopi.dat"), "events-1");
-
-  // The file replaced by a file of its own, its size kept.
-  const fs::path ny = rod / "data" / "ny.tmp";
-  std::ofstream(ny, std::ios::binary) << "events-2";
-  fs::rename(ny, rod / "data" / "skemabeg.dat");
-  ASSERT_TRUE(GemStartKopi());
-  EXPECT_EQ(Tekst("skemabegkopi.dat"), "events-2");
-  // The new copy took the new file's time: changed in place again, it is
-  // not read.
-  iStedet("EVENTS-2");
-  ASSERT_TRUE(GemStartKopi());
-  EXPECT_EQ(Tekst("skemabegkopi.dat"), "EVENTS-2");
-  // A save that writes the file copies it with its time.
-  {
-    Gemning g;
-    GemFil f;
-    char sti[kStiLaengde];
-    ASSERT_TRUE(DataFilSti(sti, sizeof sti, "skemabeg", ".dat"));
-    ASSERT_TRUE(f.Aabn(sti) && f.Printf("events-3") && f.Luk());
-    ASSERT_TRUE(g.Fuldfoer());
-  }
-  EXPECT_EQ(Tekst("skemabegkopi.dat"), "events-3");
-  iStedet("EVENTS-3");
-  ASSERT_TRUE(GemStartKopi());
-  EXPECT_EQ(Tekst("skemabegkopi.dat"), "EVENTS-3");
 }
 
 // Inside a save the copies follow the event files that save writes: the
