@@ -188,6 +188,19 @@ double GemAlt(bool fsyncs, bool sidste) {
   return s;
 }
 
+// What the process has written (write calls, whatever reaches the disk).
+uint64_t Skrevet() {
+  std::ifstream io("/proc/self/io");
+  std::string felt;
+  uint64_t v = 0;
+  while (io >> felt >> v)
+    if (felt == "wchar:") return v;
+  return 0;
+}
+
+// What the last background save wrote, in bytes.
+uint64_t SidstSkrevet = 0;
+
 // One event row of week index i changed, as an edit changes it, and the
 // background save started: the main thread's milliseconds.
 double RedigerOgGem(uint32_t i) {
@@ -196,12 +209,14 @@ double RedigerOgGem(uint32_t i) {
   GetRec(&tdske, b, b->wRecCnt - 1)[tdske.RecSize - 1] ^= 1;
   DataAendret.store(1);
   AutoGemBlok blok{};
+  const uint64_t skrevetFoer = Skrevet();
   const auto t0 = Klok::now();
   HANDLE h = StartAutoGemAlleData(&blok);
   const double ms = Sekunder(t0, Klok::now()) * 1000;
   if (!h) Stop("the background save");
   WaitForSingleObject(h, INFINITE);
   CloseHandle(h);
+  SidstSkrevet = Skrevet() - skrevetFoer;
   if (blok.Fejlet.load()) Stop("the background save failed");
   return ms;
 }
@@ -223,6 +238,8 @@ double RedigeringsFrys() {
     printf("edit-freeze-large-week%u-ms %.2f ms\n", static_cast<unsigned>(i), bedst);
     printf("edit-freeze-large-week%u-copied %llu bytes\n", static_cast<unsigned>(i),
            static_cast<unsigned long long>(SidsteSnapshotKopi.Bytes));
+    printf("edit-save-large-week%u-written %llu bytes\n", static_cast<unsigned>(i),
+           static_cast<unsigned long long>(SidstSkrevet));
     vaerst = std::max(vaerst, bedst);
   }
   return vaerst;
@@ -244,6 +261,8 @@ int main(int argc, char **argv) {
   if (argc == 2 && std::strcmp(argv[1], "edit-freeze") == 0) {
     if (!SaetSkoleMappe(rod.c_str())) Stop("folder");
     HentAlt();
+    printf("event-file-large %llu bytes\n",
+           static_cast<unsigned long long>(std::filesystem::file_size(rod / "data" / "skemabeg.dat")));
     printf("edit-freeze-large %.2f ms\n", RedigeringsFrys());
     FrigivAlt();
     std::filesystem::remove_all(rod);

@@ -1210,15 +1210,55 @@ std::string SomNavngivet(const GemTilstand *t, const char *rel, bool *pSkrives) 
   return fil;
 }
 
-// Makes the start copy til equal to the file fra as the running save leaves
-// it: copied when the two differ, removed when the file is gone. Every
-// start copy is made here. Whether the copy changed.
-bool LavStartKopi(const std::string &fra, const std::string &til) {
+// Whether two names lead to one file (a link made below): its bytes are
+// the same without a read. An index of 0 says nothing.
+bool SammeFil(const std::string &a, const std::string &b) {
+  FilId x{}, y{};
+  return HentFilId(a.c_str(), &x) && HentFilId(b.c_str(), &y) && x.Indeks != 0 && x.Volume == y.Volume &&
+         x.Indeks == y.Indeks;
+}
+
+// Makes til, in the running save t, a second name of the file kilde (the
+// new version the save has written, or a file as it stands): its commit
+// renames the name into place with the rest, and no byte is read or written
+// again. Every save writes a file under a new name and renames it over the
+// old one, never into the old file, so the next commit that writes kilde's
+// name leaves til holding this version (a program that wrote into the file
+// in place would change both names). False where the file system has no
+// links (a network share, FAT, a file another user may only read): the
+// caller copies. Any other failure fails the save, as a copy's would.
+bool LinkIGemning(GemTilstand *t, const std::string &kilde, const std::string &til) {
+  if (!t) return false;
+  if (t->Fejlet) return true;
+  const std::string tmp = til + kGemTmpEndelse;
+  if (Findes(tmp) && !DeleteFileA(tmp.c_str())) {
+    NoterFejl(t, til, GetLastError(), false);
+    return true;
+  }
+  if (!CreateHardLinkA(tmp.c_str(), kilde.c_str(), nullptr)) {
+    const DWORD fejl = GetLastError();
+    if (fejl == ERROR_NOT_SUPPORTED || fejl == ERROR_NOT_SAME_DEVICE || fejl == ERROR_INVALID_FUNCTION) return false;
+    NoterFejl(t, til, fejl, false);
+    return true;
+  }
+  // A version of til this save wrote before had this temporary name.
+  std::erase_if(t->Filer, [&](const GemTilstand::Fil &f) { return f.Endelig == til; });
+  t->Filer.push_back({tmp, til});
+  return true;
+}
+
+// Makes the file til equal to the file fra as the running save leaves it:
+// a second name of it where the file system allows, else copied when the
+// two differ; removed when fra is gone. Whether til changed.
+bool LavLigeMed(const std::string &fra, const std::string &til) {
   if (!GemFindes(fra.c_str())) {
     if (!GemFindes(til.c_str())) return false;
     GemSlet(til.c_str());
     return true;
   }
+  const std::string kilde = SomGemt(fra.c_str());
+  if (SammeFil(kilde, SomGemt(til.c_str()))) return false;
+  if (LinkIGemning(Aktuel, kilde, til)) return true;
   bool skrevet = false;
   GemKopi(fra.c_str(), til.c_str(), &skrevet);
   return skrevet;
@@ -1238,7 +1278,7 @@ void StartKopierIGemning(GemTilstand *t, bool alle) {
   for (const auto &p : kStartKopier) {
     bool skrives = false;
     const std::string fil = SomNavngivet(t, p.Fil, &skrives);
-    if (skrives || alle) skrevet = LavStartKopi(fil, IDataMappen(p.Kopi)) || skrevet;
+    if (skrives || alle) skrevet = LavLigeMed(fil, IDataMappen(p.Kopi)) || skrevet;
   }
   if (!skrevet && !t->StartKopierAlle) return;
   GemFil tid;
@@ -1265,7 +1305,7 @@ bool GendanStartKopi() {
   Gemning g;
   for (const auto &p : kStartKopier) {
     const std::string kopi = IDataMappen(p.Kopi);
-    if (GemFindes(kopi.c_str())) GemKopi(kopi.c_str(), IDataMappen(p.Fil).c_str());
+    if (GemFindes(kopi.c_str())) LavLigeMed(kopi, IDataMappen(p.Fil));
   }
   const bool ok = g.Fuldfoer();
   if (egen) KopiUsikker = !ok;

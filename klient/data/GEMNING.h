@@ -213,9 +213,12 @@ bool GemSlet(const char *sti);
 // files (data\skemabeg.dat, data\timoak.dat) as the last commit that wrote
 // them left them, so that a run can be left without saving. Every commit
 // that writes or removes one of the two files makes its copy equal to it in
-// that same commit, whoever the writer (copied, or removed with it), and
-// then writes data\StartTid.dat: the event and posting change sums and the
-// time of the copy.
+// that same commit, whoever the writer (a second name of the file where the
+// file system has links, so that its bytes are neither read nor written
+// again, else copied; or removed with it), and then writes
+// data\StartTid.dat: the event and posting change sums and the time of the
+// copy. A copy that is the file's second name needs no reading to be known
+// equal.
 
 // At start-up, after the load: both copies and the time file, in a commit
 // of their own. Inside a running save it adds nothing: that save's commit

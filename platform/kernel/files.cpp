@@ -833,6 +833,33 @@ BOOL MoveFileA(LPCSTR existing, LPCSTR newName) {
   return MoveFileExA(existing, newName, MOVEFILE_COPY_ALLOWED);
 }
 
+BOOL CreateHardLinkA(LPCSTR newName, LPCSTR existing, LPSECURITY_ATTRIBUTES) {
+  std::string src, dst;
+  if (!MapPath(existing, src) || !MapPath(newName, dst)) return FALSE;
+  // A new name made, as an open that creates a file makes one.
+  if (!FileCallAllowed(test::kFileOpenForWrite, dst)) return FALSE;
+  struct stat sst;
+  if (!StatOrFail(src, &sst, false)) return FALSE;
+  if (!S_ISREG(sst.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  // The name itself, never what a symbolic link there leads to.
+  if (linkat(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), 0) == 0) return TRUE;
+  const int e = errno;
+  if (e == EEXIST)
+    SetLastError(ERROR_ALREADY_EXISTS);
+  else if (e == EXDEV)
+    SetLastError(ERROR_NOT_SAME_DEVICE);
+  else if (e == EPERM || e == EOPNOTSUPP || e == EMLINK)
+    // A file system without links (FAT, many network shares), or a file
+    // at its limit of them: Windows answers both as not supported.
+    SetLastError(ERROR_NOT_SUPPORTED);
+  else
+    SetLastError(e == ENOENT ? ERROR_PATH_NOT_FOUND : WinErrorFromErrno(e));
+  return FALSE;
+}
+
 BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES sa) {
   std::string path;
   if (!MapPath(name, path)) return FALSE;

@@ -8,14 +8,15 @@
 // (pathmap.h: SetDriveQuota).
 //
 // The calls that change files, by kind: an open for writing (CreateFile
-// with write access, fopen in any mode but "r"/"rb"), a write that reaches
-// a file (WriteFile, a stream's write, CopyFile), a truncation
-// (SetEndOfFile), a rename (MoveFile, MoveFileEx, tavo_rename, a profile
-// file's rewrite), a removal (DeleteFile, tavo_remove, _unlink) and a flush
-// to the disk (FlushFileBuffers). The hook acts before the call does
-// anything. While a fault is set, a stream that fopen opens for writing is
-// unbuffered, so each fwrite or fprintf of the program is one counted write;
-// after a write of a stream failed, the stream takes no more.
+// with write access, fopen in any mode but "r"/"rb") or a new name of a
+// file (CreateHardLink), a write that reaches a file (WriteFile, a stream's
+// write, CopyFile), a truncation (SetEndOfFile), a rename (MoveFile,
+// MoveFileEx, tavo_rename, a profile file's rewrite), a removal (DeleteFile,
+// tavo_remove, _unlink) and a flush to the disk (FlushFileBuffers). The
+// hook acts before the call does anything. While a fault is set, a stream
+// that fopen opens for writing is unbuffered, so each fwrite or fprintf of
+// the program is one counted write; after a write of a stream failed, the
+// stream takes no more.
 
 #include <cstdint>
 #include <map>

@@ -156,6 +156,12 @@ BOOL MoveFileA(LPCSTR existing, LPCSTR newName);
 #define MoveFile MoveFileA
 BOOL CopyFileA(LPCSTR existing, LPCSTR newName, BOOL failIfExists);
 #define CopyFile CopyFileA
+// A second name for the file existing, on the same volume: ERROR_ALREADY_EXISTS
+// when newName is taken, ERROR_NOT_SAME_DEVICE across volumes,
+// ERROR_NOT_SUPPORTED where the file system has no links. Counted by the
+// test hooks as an open that creates a file.
+BOOL CreateHardLinkA(LPCSTR newName, LPCSTR existing, LPSECURITY_ATTRIBUTES sa);
+#define CreateHardLink CreateHardLinkA
 
 BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES sa);
 #define CreateDirectory CreateDirectoryA

@@ -152,6 +152,77 @@ TEST_F(StartKopi, ASaveCopiesWhatItWritesAndWhatAFailedCopyLeftBehind) {
   EXPECT_EQ(Tekst("skemabegkopi.dat"), "s2");
 }
 
+// Where the file system makes links, a copy is its file under a second name
+// from the commit that wrote the file on: its bytes are neither read nor
+// written again, and a start that finds the pair so reads neither. A file
+// replaced later (every writer renames a new file over the old) leaves the
+// copy holding the version it had, for the restore. Where a link is
+// refused (a share without links), the bytes are copied as before.
+TEST_F(StartKopi, ACopyIsItsFileUnderASecondNameWhereLinksCanBeMade) {
+  const auto id = [this](const char *navn) {
+    struct stat st{};
+    EXPECT_EQ(stat(Fil(navn).c_str(), &st), 0) << navn;
+    return st.st_ino;
+  };
+  const auto laest = [] {
+    std::ifstream io("/proc/self/io");
+    std::string felt;
+    uint64_t v = 0;
+    while (io >> felt >> v)
+      if (felt == "rchar:") return v;
+    return uint64_t{0};
+  };
+  const std::string stor(1 << 20, 's');
+  Tekst("skemabeg.dat", stor);
+  Tekst("timoak.dat", "t1");
+  // A folder copied file by file: the copies are files of their own.
+  Tekst("skemabegkopi.dat", stor);
+  Tekst("timoakkopi.dat", "t1");
+  uint64_t foer = laest();
+  ASSERT_TRUE(GemStartKopi());
+  EXPECT_LT(laest() - foer, stor.size()) << "the pairs were compared";
+  EXPECT_EQ(id("skemabegkopi.dat"), id("skemabeg.dat"));
+  EXPECT_EQ(id("timoakkopi.dat"), id("timoak.dat"));
+  foer = laest();
+  ASSERT_TRUE(GemStartKopi());
+  EXPECT_LT(laest() - foer, stor.size()) << "the next start read the pair";
+
+  // A save writes the event file: its copy is the new version.
+  {
+    Gemning g;
+    GemFil f;
+    const std::string sti = std::string(StiTab.szdata) + "data/skemabeg.dat";
+    ASSERT_TRUE(f.Aabn(sti.c_str()) && f.Printf("s2") && f.Luk());
+    ASSERT_TRUE(g.Fuldfoer());
+  }
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "s2");
+  EXPECT_EQ(id("skemabegkopi.dat"), id("skemabeg.dat"));
+  // Another program's save replaces it; leaving without saving goes back.
+  Tekst("skemabeg.dat", "anden");
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "s2");
+  ASSERT_TRUE(GendanStartKopi());
+  EXPECT_EQ(Tekst("skemabeg.dat"), "s2");
+  EXPECT_FALSE(Findes("skemabeg.dat.gemny"));
+
+  // The event file's link refused as a share without links refuses it:
+  // that copy is made of bytes, the other is still a link.
+  Tekst("skemabeg.dat", "s3");
+  Tekst("timoak.dat", "t3");
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileOpenForWrite;
+  f.nth = 1;
+  f.error = ERROR_NOT_SUPPORTED;
+  f.under = (rod / "data").string();
+  tavo::test::SetFileFault(f);
+  EXPECT_TRUE(GemStartKopi());
+  EXPECT_TRUE(tavo::test::FileFaultHappened());
+  tavo::test::ClearFileFault();
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "s3");
+  EXPECT_NE(id("skemabegkopi.dat"), id("skemabeg.dat"));
+  EXPECT_EQ(Tekst("timoakkopi.dat"), "t3");
+  EXPECT_EQ(id("timoakkopi.dat"), id("timoak.dat"));
+}
+
 // A save that fails keeps a failed copy's pair unknown: only a save that is
 // decided takes both copies, so the next one still copies both, and quitting
 // without saving then goes back to what the file holds.

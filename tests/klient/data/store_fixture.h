@@ -87,9 +87,15 @@ class DataMappe : public ::testing::Test {
 
   std::filesystem::path Fil(const std::string &navn) const { return rod / "data" / navn; }
 
+  // As every writer of the folder writes a file: a new one renamed over the
+  // old, so that another name of the old one (a start copy) keeps it.
   void Skriv(const std::string &navn, const Bytes &b) const {
-    std::ofstream o(Fil(navn), std::ios::binary | std::ios::trunc);
-    o.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
+    const std::filesystem::path ny = Fil(navn).string() + ".skrives";
+    {
+      std::ofstream o(ny, std::ios::binary | std::ios::trunc);
+      o.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
+    std::filesystem::rename(ny, Fil(navn));
   }
 
   Bytes Laes(const std::string &navn) const {

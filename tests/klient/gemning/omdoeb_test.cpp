@@ -44,8 +44,11 @@ class Omdoeb : public ::testing::Test {
     fs::remove_all(base_);
   }
 
+  // A new file renamed over the old, as every writer of the folder does.
   void Skriv(const std::string &navn, const std::string &t) {
-    std::ofstream(rod_ / navn, std::ios::binary | std::ios::trunc) << t;
+    const fs::path ny = (rod_ / navn).string() + ".skrives";
+    std::ofstream(ny, std::ios::binary | std::ios::trunc) << t;
+    fs::rename(ny, rod_ / navn);
   }
   std::string Laes(const std::string &navn) {
     std::ifstream i(rod_ / navn, std::ios::binary);

@@ -157,7 +157,13 @@ TEST_F(StartKopiSkrivere, EveryWriterOfTheEventFilesCopiesThemInItsCommit) {
        }},
       {"quit without saving, the files changed behind the program's back",
        [&] {
-         for (const char *n : {"skemabeg.dat", "timoak.dat"}) std::ofstream(Fil(n), std::ios::app) << "rørt";
+         // As another program's save writes them: new files renamed over
+         // the old ones.
+         for (const char *n : {"skemabeg.dat", "timoak.dat"}) {
+           const fs::path ny = fs::path(Fil(n)).string() + ".anden";
+           std::ofstream(ny, std::ios::binary) << Indhold(n) << "rørt";
+           fs::rename(ny, Fil(n));
+         }
        },
        [] { ASSERT_TRUE(GendanStartKopi()); }},
       {"a new schedule period, a month shorter",

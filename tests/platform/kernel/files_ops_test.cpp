@@ -18,6 +18,7 @@
 
 #include "pathmap.h"
 #include "skrabmappe.h"
+#include "tavo/test_file.h"
 #include "windows.h"
 
 namespace {
@@ -537,6 +538,62 @@ TEST_F(FilesTest, MovesAcrossFileSystemsOnlyWhenCopyingIsAllowed) {
   EXPECT_EQ(Get("flyttet.dat"), "data");
   EXPECT_NE(access(tmpl, F_OK), 0);
   unlink(tmpl);
+}
+
+// A second name of a file: one file under both names (a change through one
+// is seen through the other, a rename over one leaves the other), never of
+// a folder or of a link, never over a name that is taken, and refused as
+// Windows refuses it across volumes; the test hooks count it as an open
+// that makes a name.
+TEST_F(FilesTest, ASecondNameIsTheSameFileUntilOneIsReplaced) {
+  Mkdir("data");
+  Put("data/a.dat", "en");
+  ASSERT_TRUE(CreateHardLinkA("DATA\\b.dat", "data\\A.DAT", nullptr));
+  struct stat a{}, b{};
+  ASSERT_EQ(stat((dir_ + "/data/a.dat").c_str(), &a), 0);
+  ASSERT_EQ(stat((dir_ + "/data/b.dat").c_str(), &b), 0);
+  EXPECT_EQ(a.st_ino, b.st_ino);
+  Put("data/ny.dat", "to");
+  ASSERT_TRUE(MoveFileEx("data\\ny.dat", "data\\a.dat", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(Get("data/a.dat"), "to");
+  EXPECT_EQ(Get("data/b.dat"), "en");
+
+  const struct {
+    const char *hvad, *ny, *fra;
+    DWORD fejl;
+  } afvist[] = {
+      {"a name that is taken", "data\\a.dat", "data\\b.dat", ERROR_ALREADY_EXISTS},
+      {"a missing file", "data\\c.dat", "data\\mangler.dat", ERROR_FILE_NOT_FOUND},
+      {"a folder", "data\\d", "data", ERROR_ACCESS_DENIED},
+  };
+  for (const auto &t : afvist) {
+    SetLastError(0);
+    EXPECT_FALSE(CreateHardLinkA(t.ny, t.fra, nullptr)) << t.hvad;
+    EXPECT_EQ(GetLastError(), t.fejl) << t.hvad;
+  }
+  EXPECT_EQ(Get("data/a.dat"), "to");
+  ASSERT_EQ(symlink((dir_ + "/data/a.dat").c_str(), (dir_ + "/data/s.dat").c_str()), 0);
+  EXPECT_FALSE(CreateHardLinkA("data\\e.dat", "data\\s.dat", nullptr));
+  EXPECT_FALSE(Exists("data/e.dat"));
+
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileOpenForWrite;
+  f.nth = 1;
+  f.error = ERROR_DISK_FULL;
+  tavo::test::SetFileFault(f);
+  EXPECT_FALSE(CreateHardLinkA("data\\f.dat", "data\\a.dat", nullptr));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_DISK_FULL);
+  EXPECT_TRUE(tavo::test::FileFaultHappened());
+  tavo::test::ClearFileFault();
+  EXPECT_FALSE(Exists("data/f.dat"));
+
+  struct stat shm{}, her{};
+  if (stat("/dev/shm", &shm) == 0 && stat(dir_.c_str(), &her) == 0 && shm.st_dev != her.st_dev) {
+    Put("data/g.dat", "x");
+    const std::string ude = std::string("C:/dev/shm/tavo_link_") + std::to_string(getpid());
+    EXPECT_FALSE(CreateHardLinkA(ude.c_str(), "data\\g.dat", nullptr));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_NOT_SAME_DEVICE);
+  }
 }
 
 }  // namespace
