@@ -188,16 +188,6 @@ double GemAlt(bool fsyncs, bool sidste) {
   return s;
 }
 
-// What the process has written (write calls, whatever reaches the disk).
-uint64_t Skrevet() {
-  std::ifstream io("/proc/self/io");
-  std::string felt;
-  uint64_t v = 0;
-  while (io >> felt >> v)
-    if (felt == "wchar:") return v;
-  return 0;
-}
-
 // What the last background save wrote, in bytes.
 uint64_t SidstSkrevet = 0;
 
@@ -209,14 +199,14 @@ double RedigerOgGem(uint32_t i) {
   GetRec(&tdske, b, b->wRecCnt - 1)[tdske.RecSize - 1] ^= 1;
   DataAendret.store(1);
   AutoGemBlok blok{};
-  const uint64_t skrevetFoer = Skrevet();
+  const uint64_t skrevetFoer = maaling::ProcIo("wchar:");
   const auto t0 = Klok::now();
   HANDLE h = StartAutoGemAlleData(&blok);
   const double ms = Sekunder(t0, Klok::now()) * 1000;
   if (!h) Stop("the background save");
   WaitForSingleObject(h, INFINITE);
   CloseHandle(h);
-  SidstSkrevet = Skrevet() - skrevetFoer;
+  SidstSkrevet = maaling::ProcIo("wchar:") - skrevetFoer;
   if (blok.Fejlet.load()) Stop("the background save failed");
   return ms;
 }

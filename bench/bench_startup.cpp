@@ -11,8 +11,13 @@
 // process; the school is left as the round before left it, so from the
 // second round on it is a close with nothing to save. With them the bytes
 // such a start and close read beyond the load: the start copies' and the
-// close's, each the least of its rounds. Prints "<figure> <value> <unit>"
+// close's, each the least of its rounds. And the fresh memory pages the
+// data steps' load touches (minor page faults) against the pages of the
+// data files it reads, the least of its rounds: a load that builds or
+// touches nothing twice stays near 1. Prints "<figure> <value> <unit>"
 // lines.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,15 +71,15 @@ void Start(const fs::path &rod) {
   TilTomgang();
 }
 
-// The bytes this process has read so far.
-double Laest() {
-  std::ifstream io("/proc/self/io");
-  std::string felt;
-  double v = 0;
-  while (io >> felt >> v)
-    if (felt == "rchar:") return v;
-  return 0;
+// The minor page faults of this process so far: fresh pages touched.
+long SmaaFejl() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_minflt;
 }
+
+// The bytes this process has read so far.
+double Laest() { return static_cast<double>(maaling::ProcIo("rchar:")); }
 
 void Luk() {
   PostMessageA(hwndHoved, WM_CLOSE, 0, 0);
@@ -102,14 +107,27 @@ int Side(const char *side, const fs::path &rod) {
   fs::rename(gemt, filer);
   VenteDialogLukPause = 0;
   const auto t0 = Klok::now();
+  const long f0 = SmaaFejl();
   if (!HentDataVedStart()) Stop("load all");
+  const long fejl = SmaaFejl() - f0;
   const double r0 = Laest();
   GemStartKopi();
   const double laest = Laest() - r0;
   const double s = Sekunder(t0, Klok::now());
   Luk();
-  std::printf("%.4f %.0f\n", s, laest);
+  std::printf("%.4f %.0f %ld\n", s, laest, fejl);
   return 0;
+}
+
+// The pages of the files a load reads: every record and side file but the
+// start copies.
+double DataSider(const fs::path &data) {
+  double sider = 0;
+  for (const auto &f : maaling::DataFiler(data)) {
+    if (f.filename().string().find("kopi") != std::string::npos) continue;
+    sider += static_cast<double>((fs::file_size(f) + 4095) / 4096);
+  }
+  return sider;
 }
 
 }  // namespace
@@ -125,7 +143,8 @@ int main(int argc, char **argv) {
   if (!SkoleStoerrelseFraNavn("large", &st) || LavSkoleData((rod / "data").c_str(), st, 1, &fejl) != 0)
     Stop(fejl.c_str());
 
-  double opstart = 1e300, data_ = 1e300, luk = 1e300, startLaest = 1e300, lukLaest = 1e300;
+  const double sidetal = DataSider(rod / "data" / "data");
+  double opstart = 1e300, data_ = 1e300, luk = 1e300, startLaest = 1e300, lukLaest = 1e300, fejlene = 1e300;
   const char *const sider[2] = {"startup", "dataload"};
   for (int runde = 0; runde < 6; ++runde) {
     const int i = (runde + runde / 2) % 2;
@@ -137,6 +156,7 @@ int main(int argc, char **argv) {
       lukLaest = std::min(lukLaest, v[2]);
     }
     if (i == 1 && v.size() > 1) startLaest = std::min(startLaest, v[1]);
+    if (i == 1 && v.size() > 2) fejlene = std::min(fejlene, v[2]);
   }
   fs::remove_all(rod);
   std::printf("startup-cold %.3f s\n", opstart);
@@ -144,5 +164,8 @@ int main(int argc, char **argv) {
   std::printf("startup-vs-dataload-cold %.3f ratio\n", data_ > 0 ? opstart / data_ : 0.0);
   std::printf("close-after-no-change %.3f s\n", luk);
   std::printf("no-change-read-beyond-load %.0f bytes\n", startLaest + lukLaest);
+  std::printf("startup-faults %.0f faults\n", fejlene);
+  std::printf("startup-data-pages %.0f pages\n", sidetal);
+  std::printf("startup-faults-per-data-page %.2f ratio\n", sidetal > 0 ? fejlene / sidetal : 0.0);
   return 0;
 }

@@ -16,9 +16,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,17 @@ struct Bedst {
 inline void BeholdFrigivet() {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+// One count of /proc/self/io ("rchar:" read, "wchar:" written): bytes
+// through the read and write calls of this process, whatever the file.
+inline uint64_t ProcIo(const char *felt) {
+  std::ifstream io("/proc/self/io");
+  std::string f;
+  uint64_t v = 0;
+  while (io >> f >> v)
+    if (f == felt) return v;
+  return 0;
 }
 
 // The record and side files of a data folder, in name order.

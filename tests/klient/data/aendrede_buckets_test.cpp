@@ -91,14 +91,7 @@ class AendredeBuckets : public HentGemMappe {
 
   void Baggrund() { EXPECT_TRUE(BaggrundsGem()); }
 
-  static uint64_t Laest() {
-    std::ifstream io("/proc/self/io");
-    std::string felt;
-    uint64_t v = 0;
-    while (io >> felt >> v)
-      if (felt == "rchar:") return v;
-    return 0;
-  }
+  static uint64_t Laest() { return storetest::LaestAfProcessen(); }
 
   uint32_t naesteId = 1;
 };

@@ -164,14 +164,7 @@ TEST_F(StartKopi, ACopyIsItsFileUnderASecondNameWhereLinksCanBeMade) {
     EXPECT_EQ(stat(Fil(navn).c_str(), &st), 0) << navn;
     return st.st_ino;
   };
-  const auto laest = [] {
-    std::ifstream io("/proc/self/io");
-    std::string felt;
-    uint64_t v = 0;
-    while (io >> felt >> v)
-      if (felt == "rchar:") return v;
-    return uint64_t{0};
-  };
+  const auto laest = storetest::LaestAfProcessen;
   const std::string stor(1 << 20, 's');
   Tekst("skemabeg.dat", stor);
   Tekst("timoak.dat", "t1");

@@ -111,4 +111,15 @@ class DataMappe : public ::testing::Test {
   }
 };
 
+// The bytes this process has read so far (the run-time's count, whatever
+// the file), for tests that hold that a step reads a file not at all.
+inline uint64_t LaestAfProcessen() {
+  std::ifstream io("/proc/self/io");
+  std::string felt;
+  uint64_t v = 0;
+  while (io >> felt >> v)
+    if (felt == "rchar:") return v;
+  return 0;
+}
+
 }  // namespace storetest
