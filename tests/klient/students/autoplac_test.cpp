@@ -1069,6 +1069,35 @@ TEST_F(ElevPlaceringKoerselTest, RunsEqualInLessonsAreDecidedByPriorityOneLesson
   EXPECT_EQ(+ElevRecNr(ida)->akt_prio_1, 2u);
 }
 
+// Equal in lessons and in lessons of priority 1 and 2 together, the run
+// with more lessons of priority 1 wins also where both hold lessons of
+// priority 2. Ida wishes X (1 lesson) and Y (2) with priority 2, Z (1) with
+// priority 1: Y beside X gives her Y and Z (one lesson of priority 1), Y
+// beside Z gives her X and Y (none); three lessons either way. Runs are
+// made until one begins with Y beside Z and then finds the other.
+TEST_F(ElevPlaceringKoerselTest, PriorityOneDecidesAlsoBetweenRunsHoldingPriorityTwo) {
+  const auto [x, y, z, ida] = YVedXEllerZ(1, 2, {2, 2, 1});
+  std::vector<bool> yVedX;
+  fremdrift.Hver = [&, y = y](ElevPlanWS *) { yVedX.push_back(Plan(y) == "10"); };
+  bool set = false;
+  for (int kald = 0; kald < 40 && !set; ++kald) {
+    yVedX.clear();
+    ws->AntalSimuleringer = 6;
+    KoerSimuleringer(ws);
+    ASSERT_EQ(yVedX.size(), 6u);
+    if (yVedX[0] || std::find(yVedX.begin(), yVedX.end(), true) == yVedX.end()) continue;
+    set = true;
+    for (uint64_t n : fremdrift.Lektioner) EXPECT_EQ(n, 3u);
+    EXPECT_EQ(Plan(y), "10");
+    EXPECT_EQ(ws->Placeringer(A(y), S(ida)), PLACERET);
+    EXPECT_EQ(ws->Placeringer(A(z), S(ida)), PLACERET);
+    EXPECT_EQ(+ElevRecNr(ida)->akt_prio_1, 1u);
+    EXPECT_EQ(+ElevRecNr(ida)->akt_prio_2, 2u);
+  }
+  ASSERT_TRUE(set) << "no call began with Y beside Z and found Y beside X";
+  (void)x;
+}
+
 TEST_F(ElevPlaceringKoerselTest, MoreLessonsOfAnyPriorityBeatMorePriorityOneLessons) {
   // As above, chance lays Y beside X or beside Z. Ida wishes X (1 lesson)
   // and Z (2) with priority 1, Y (2) with priority 2: Y on X's slot gives
@@ -1168,6 +1197,32 @@ TEST_F(ElevPlaceringTaster, NoRunsKeepTheRecordsAndTheirIds) {
   Vis(andenTg);
   EXPECT_EQ(ider(tvlap, LapRecNr, tg), lap);
   EXPECT_EQ(ider(tvev, EvRecNr, tg), ev);
+}
+
+// Runs that end with the placements they found leave the group's
+// placements unchanged, so that leaving the group does not write them
+// again as new records: Ida is kept on an activity locked on its slot.
+TEST_F(ElevPlaceringTaster, RunsEndingWithThePlacementsFoundLeaveThemUnchanged) {
+  tg = LektionsGruppe(501, {0, 0, 0, 0, 1, 1, 1, 1}, 2);
+  andenTg = NyGruppe(502, 'L', 1);
+  la.push_back(Aktivitet(tg, 7001, "A", 2, 3, {{1, 2}}));
+  elever.push_back(Elev(tg, 3001, "Ida"));
+  Oenske(tg, elever[0], la[0], 1);
+  LaRecNr(la[0])->BeholdElever = LaRecNr(la[0])->PladsLaas = 1;
+  Vis(tg);
+  PlacerElevPaaLa(ws, la[0], elever[0], 1);
+  Vis(andenTg);
+  Genstart(tg);
+  ws->SimuleringTegn = FremdriftTegn;
+  ASSERT_FALSE(ws->PlaceringAendret);
+  const std::string placeringer = Alle(ws->Placeringer);
+  ASSERT_EQ(ws->Placeringer(A(la[0]), S(elever[0])), PLACERET);
+  Svar("5", 0);
+  EXPECT_EQ(CtrlK(), 1);
+  EXPECT_EQ(fremdrift.Nr.size(), 5u);
+  EXPECT_EQ(Alle(ws->Placeringer), placeringer);
+  EXPECT_FALSE(ws->PlaceringAendret);
+  EXPECT_FALSE(ws->PlanAendret);
 }
 
 // ---- Dialog 151 ----
