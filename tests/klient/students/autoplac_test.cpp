@@ -345,6 +345,23 @@ TEST_F(ElevPlaceringAlternativer, WaysOfLayingTheBlocksAsCases) {
     EXPECT_EQ(fundet, t.Raekker);
     EXPECT_EQ(LavAlternativer(ws, A(la), t.Grov ? g2.data() : g1.data(), nullptr), n);
   }
+
+  // A block as long as the whole week of one day lies on it in one way.
+  TearDown();
+  SetUp();
+  pp.clear();
+  lapId = 1;
+  const uint32_t tg = LektionsGruppe(501, {0, 0, 0, 0}, 2);
+  const uint32_t la = Aktivitet(tg, 7001, "A", 4, 10, {{1, 4}});
+  Vis(tg);
+  ASSERT_EQ(ws->PpAntal, 4u);
+  std::vector<uint32_t> g1(ws->PpAntal + 1), g2(ws->PpAntal + 1);
+  SlotGrupper(ws, g1.data(), g2.data());
+  std::vector<uint8_t> raekke(ALTERNATIVER_MAKS * (ws->PpAntal + 1), 0xEE);
+  ASSERT_EQ(LavAlternativer(ws, A(la), g2.data(), raekke.data()), 1u);
+  std::string r;
+  for (uint32_t c = 1; c <= ws->PpAntal; ++c) r += static_cast<char>('0' + raekke[c]);
+  EXPECT_EQ(r, "2334");
 }
 
 TEST_F(ElevPlaceringAlternativer, AtMostAHundredAndTheXKeysTest) {
@@ -620,6 +637,14 @@ TEST_F(ElevPlaceringElev, ChoiceAsCases) {
        2,
        0,
        {2}},
+      {"not on the week's last slot where he is blocked",
+       {{'A', {{4, 1}}}, {'B', {{3, 1}}}},
+       2,
+       "B",
+       2,
+       2,
+       0,
+       {4}},
       {"never an activity he did not wish",
        {{'A', {{1, 1}}, 2, 5, 0, 0}, {'B', {{2, 1}}}},
        2,
@@ -631,6 +656,15 @@ TEST_F(ElevPlaceringElev, ChoiceAsCases) {
        {{'C', {{1, 1}}, 2, 5, 0, 0}, {'A', {{1, 1}}}, {'B', {{2, 1}}}},
        2,
        "CB",
+       2,
+       2,
+       0,
+       {},
+       'C'},
+      {"nothing beside a slot he holds, the last activity",
+       {{'A', {{1, 1}}}, {'B', {{2, 1}}}, {'C', {{1, 1}}, 2, 5, 0, 0}},
+       2,
+       "BC",
        2,
        2,
        0,
