@@ -358,12 +358,13 @@ TEST_F(SkphIniSync, WithoutAFileTheMarksOfTheRunMakeIt) {
 }
 
 // A line no longer readable goes at shutdown, and a mark on a pair whose
-// activity is gone adds no line.
-TEST_F(SkphIniSync, ABrokenLineGoesAndAMarkWithoutItsActivityAddsNothing) {
+// activity or subject is gone adds no line.
+TEST_F(SkphIniSync, ABrokenLineGoesAndAMarkWithoutItsActivityOrSubjectAddsNothing) {
   Fag();
   LoadSkphIni();
-  const uint32_t uden = Skph(tvakti.wRecCnt + 5, f7);
+  const uint32_t uden = Skph(tvakti.wRecCnt + 5, f7), udenFag = Skph(a2, tvskfa.wRecCnt + 5);
   SaetMaerke(uden, 1);
+  SaetMaerke(udenFag, 1);
   SaetMaerke(p15, 1);
   SkrivSkph("1001,5,0\n1002\n1001,7,3\n");
   SyncSkphIni();
