@@ -1235,28 +1235,34 @@ TEST_F(ElevPlaceringTaster, NoRunsKeepTheRecordsAndTheirIds) {
 
 // Runs that end with the placements they found leave the group's
 // placements unchanged, so that leaving the group does not write them
-// again as new records: Ida is kept on an activity locked on its slot.
+// again as new records, whatever else of the group changed before: Ida is
+// kept on an activity locked on its slot, and her other wish lies on the
+// same slot.
 TEST_F(ElevPlaceringTaster, RunsEndingWithThePlacementsFoundLeaveThemUnchanged) {
   tg = LektionsGruppe(501, {0, 0, 0, 0, 1, 1, 1, 1}, 2);
   andenTg = NyGruppe(502, 'L', 1);
   la.push_back(Aktivitet(tg, 7001, "A", 2, 3, {{1, 2}}));
+  la.push_back(Aktivitet(tg, 7002, "B", 2, 3, {{1, 2}}));
   elever.push_back(Elev(tg, 3001, "Ida"));
   Oenske(tg, elever[0], la[0], 1);
-  LaRecNr(la[0])->BeholdElever = LaRecNr(la[0])->PladsLaas = 1;
+  Oenske(tg, elever[0], la[1], 1);
+  for (uint32_t a : la) LaRecNr(a)->BeholdElever = LaRecNr(a)->PladsLaas = 1;
   Vis(tg);
   PlacerElevPaaLa(ws, la[0], elever[0], 1);
   Vis(andenTg);
   Genstart(tg);
   ws->SimuleringTegn = FremdriftTegn;
   ASSERT_FALSE(ws->PlaceringAendret);
+  ws->PlanAendret = ws->SpaerringAendret = 1;
   const std::string placeringer = Alle(ws->Placeringer);
   ASSERT_EQ(ws->Placeringer(A(la[0]), S(elever[0])), PLACERET);
+  ASSERT_NE(ws->Placeringer(A(la[1]), S(elever[0])), PLACERET);
   Svar("5", 0);
   EXPECT_EQ(CtrlK(), 1);
   EXPECT_EQ(fremdrift.Nr.size(), 5u);
   EXPECT_EQ(Alle(ws->Placeringer), placeringer);
   EXPECT_FALSE(ws->PlaceringAendret);
-  EXPECT_FALSE(ws->PlanAendret);
+  EXPECT_TRUE(ws->PlanAendret);
 }
 
 // ---- Dialog 151 ----
