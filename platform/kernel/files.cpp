@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -756,6 +757,23 @@ BOOL CopyFileA(LPCSTR existing, LPCSTR newName, BOOL failIfExists) {
   return CopyLinuxFile(src, dst, failIfExists) ? TRUE : FALSE;
 }
 
+namespace {
+
+// Whether two Linux paths of one file are one entry of one folder, the
+// name spelled in another case or reached by another road, rather than two
+// names of the file.
+bool EinPost(const std::string &a, const std::string &b) {
+  const size_t sa = a.find_last_of('/'), sb = b.find_last_of('/');
+  const std::string na = a.substr(sa + 1), nb = b.substr(sb + 1);
+  if (strcasecmp(na.c_str(), nb.c_str()) != 0) return false;
+  struct stat da{}, db{};
+  const std::string ma = sa == std::string::npos ? "." : a.substr(0, sa + 1);
+  const std::string mb = sb == std::string::npos ? "." : b.substr(0, sb + 1);
+  return stat(ma.c_str(), &da) == 0 && stat(mb.c_str(), &db) == 0 && da.st_dev == db.st_dev && da.st_ino == db.st_ino;
+}
+
+}  // namespace
+
 BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
   if (!newName) {
     // Deleting at the next restart has no meaning here.
@@ -780,6 +798,20 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
     return FALSE;
   }
   bool replace = false;
+  if (dstExists && dst_st.st_dev == sst.st_dev && dst_st.st_ino == sst.st_ino && !EinPost(src, dst)) {
+    // Two names of one file (a hard link): Windows replaces the one name
+    // with the other, so the source's name goes. A rename here would leave
+    // both, as POSIX has it for two links of one file.
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) {
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return FALSE;
+    }
+    if (unlink(src.c_str()) != 0) {
+      SetLastErrorFromErrno(errno);
+      return FALSE;
+    }
+    return TRUE;
+  }
   if (dstExists) {
     if (dst_st.st_dev == sst.st_dev && dst_st.st_ino == sst.st_ino) {
       // The same entry under another case: rename to the spelling given.

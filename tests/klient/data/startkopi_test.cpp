@@ -216,6 +216,166 @@ TEST_F(StartKopi, ACopyIsItsFileUnderASecondNameWhereLinksCanBeMade) {
   EXPECT_EQ(id("timoakkopi.dat"), id("timoak.dat"));
 }
 
+// Only a file system without links refuses a link for want of them (a
+// network share, FAT, another user's file): there the copy is made of
+// bytes and the save goes on. Any other refusal fails the save as a failed
+// copy would, and it changes nothing.
+TEST_F(StartKopi, ALinkRefusedForWantOfLinksIsACopyAnyOtherRefusalFailsTheSave) {
+  struct Ur {
+    ~Ur() { tavo::ClearFakeClock(); }
+  } ur;
+  const auto id = [this](const char *navn) {
+    struct stat st{};
+    EXPECT_EQ(stat(Fil(navn).c_str(), &st), 0) << navn;
+    return st.st_ino;
+  };
+  Tekst("skemabeg.dat", "s0");
+  Tekst("timoak.dat", "t0");
+  ASSERT_TRUE(GemStartKopi());
+  const struct {
+    DWORD fejl;
+    bool kopi;  // a copy of bytes and the save done; else the save failed
+  } tabel[] = {{ERROR_NOT_SUPPORTED, true},
+               {ERROR_NOT_SAME_DEVICE, true},
+               {ERROR_INVALID_FUNCTION, true},
+               {ERROR_ACCESS_DENIED, false}};
+  int64_t sekund = 1767268800;
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(t.fejl);
+    tavo::SetFakeClock(++sekund);
+    const std::string ny = "s" + std::to_string(sekund);
+    const std::string fil = Tekst("skemabeg.dat"), kopi = Tekst("skemabegkopi.dat"), tid = Tekst("StartTid.dat");
+    {
+      Gemning g;
+      GemFil f;
+      const std::string sti = std::string(StiTab.szdata) + "data/skemabeg.dat";
+      ASSERT_TRUE(f.Aabn(sti.c_str()) && f.Printf("%s", ny.c_str()) && f.Luk());
+      tavo::test::FileFault ff;
+      ff.kinds = tavo::test::kFileOpenForWrite;
+      ff.nth = 1;
+      ff.error = t.fejl;
+      ff.under = (rod / "data").string();
+      tavo::test::SetFileFault(ff);
+      EXPECT_EQ(g.Fuldfoer(), t.kopi);
+      ASSERT_TRUE(tavo::test::FileFaultHappened());
+      EXPECT_EQ(std::filesystem::path(tavo::test::LastFileFaultHit().path).filename(), "skemabegkopi.dat.gemny");
+      tavo::test::ClearFileFault();
+    }
+    if (t.kopi) {
+      EXPECT_EQ(Tekst("skemabeg.dat"), ny);
+      EXPECT_EQ(Tekst("skemabegkopi.dat"), ny);
+      EXPECT_NE(id("skemabegkopi.dat"), id("skemabeg.dat"));
+      EXPECT_NE(Tekst("StartTid.dat"), tid);
+    } else {
+      EXPECT_EQ(Tekst("skemabeg.dat"), fil);
+      EXPECT_EQ(Tekst("skemabegkopi.dat"), kopi);
+      EXPECT_EQ(Tekst("StartTid.dat"), tid);
+      GemFejl fejl{};
+      ASSERT_TRUE(SidsteGemFejl(&fejl));
+      EXPECT_EQ(fejl.Fejl, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+      EXPECT_NE(strstr(fejl.Fil, "skemabegkopi.dat"), nullptr) << fejl.Fil;
+    }
+  }
+}
+
+// A copy's temporary name left by another program is removed before the
+// link takes it; one that cannot be removed fails the save with the error
+// of that removal, and the copy is as before.
+TEST_F(StartKopi, AStaleTemporaryNameOfACopyIsRemovedOrFailsTheSave) {
+  Tekst("skemabeg.dat", "s1");
+  Tekst("timoak.dat", "t1");
+  Tekst("skemabegkopi.dat", "s0");
+  Tekst("skemabegkopi.dat.gemny", "gammel");
+  tavo::test::FileFault f;
+  f.kinds = tavo::test::kFileRemove;
+  f.nth = 1;
+  f.error = ERROR_ACCESS_DENIED;
+  f.under = (rod / "data").string();
+  tavo::test::SetFileFault(f);
+  EXPECT_FALSE(GemStartKopi());
+  ASSERT_TRUE(tavo::test::FileFaultHappened());
+  EXPECT_EQ(std::filesystem::path(tavo::test::LastFileFaultHit().path).filename(), "skemabegkopi.dat.gemny");
+  tavo::test::ClearFileFault();
+  GemFejl fejl{};
+  ASSERT_TRUE(SidsteGemFejl(&fejl));
+  EXPECT_EQ(fejl.Fejl, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_NE(strstr(fejl.Fil, "skemabegkopi.dat"), nullptr) << fejl.Fil;
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "s0");
+
+  EXPECT_TRUE(GemStartKopi());
+  EXPECT_FALSE(Findes("skemabegkopi.dat.gemny"));
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "s1");
+  EXPECT_EQ(Tekst("skemabeg.dat"), "s1");
+}
+
+// A pair that already is one file is left alone: a start makes no new name
+// for it (an empty file too), and the save after a failed copy of such
+// pairs writes neither the copies nor their time again.
+TEST_F(StartKopi, PairsThatAreOneFileAreLeftAlone) {
+  // Each step at another second, so that a time file written anew differs.
+  struct Ur {
+    ~Ur() { tavo::ClearFakeClock(); }
+  } ur;
+  int64_t sekund = 1767268800;
+  tavo::SetFakeClock(sekund);
+  Tekst("skemabeg.dat", std::string(4096, 's'));
+  Tekst("timoak.dat", "");
+  ASSERT_TRUE(GemStartKopi());
+  const auto aabninger = [&](const std::function<bool()> &gem) {
+    tavo::SetFakeClock(++sekund);
+    tavo::test::FileFault f;
+    f.kinds = tavo::test::kFileOpenForWrite;
+    f.under = (rod / "data").string();
+    tavo::test::SetFileFault(f);
+    EXPECT_TRUE(gem());
+    const uint64_t n = tavo::test::FileCallsCounted();
+    tavo::test::ClearFileFault();
+    return n;
+  };
+  EXPECT_EQ(aabninger(GemStartKopi), 2u) << "only the time file and the commit record are written";
+
+  tavo::SetFakeClock(++sekund);
+  tavo::test::FileFault f = DiskFuldVedFoersteSkrivning();
+  f.under = (rod / "data").string();
+  tavo::test::SetFileFault(f);
+  EXPECT_FALSE(GemStartKopi());
+  ASSERT_TRUE(tavo::test::FileFaultHappened());
+  EXPECT_EQ(std::filesystem::path(tavo::test::LastFileFaultHit().path).filename(), "StartTid.dat.gemny");
+  tavo::test::ClearFileFault();
+  EXPECT_EQ(aabninger([] {
+              Gemning g;
+              return g.Fuldfoer();
+            }),
+            0u);
+  EXPECT_EQ(aabninger([] {
+              Gemning g;
+              return g.Fuldfoer();
+            }),
+            0u);
+}
+
+// A restore inside a save that wrote the event file already puts the copy
+// back in place of that version, and keeps the save's other files.
+TEST_F(StartKopi, ARestoreInsideASaveReplacesWhatThatSaveWrote) {
+  Tekst("skemabeg.dat", "s1");
+  Tekst("timoak.dat", "t1");
+  ASSERT_TRUE(GemStartKopi());
+  {
+    Gemning g;
+    for (const auto &[navn, tekst] : {std::pair{"data/skemabeg.dat", "s2"}, std::pair{"data/akti.DAT", "a2"}}) {
+      GemFil f;
+      const std::string sti = std::string(StiTab.szdata) + navn;
+      ASSERT_TRUE(f.Aabn(sti.c_str()) && f.Printf("%s", tekst) && f.Luk());
+    }
+    EXPECT_TRUE(GendanStartKopi());
+    EXPECT_TRUE(g.Fuldfoer());
+  }
+  EXPECT_EQ(Tekst("skemabeg.dat"), "s1");
+  EXPECT_EQ(Tekst("skemabegkopi.dat"), "s1");
+  EXPECT_EQ(Tekst("akti.DAT"), "a2");
+  EXPECT_FALSE(Findes("skemabeg.dat.gemny"));
+}
+
 // A save that fails keeps a failed copy's pair unknown: only a save that is
 // decided takes both copies, so the next one still copies both, and quitting
 // without saving then goes back to what the file holds.
@@ -324,6 +484,12 @@ TEST_F(StartKopi, EveryCommitOfAnEventFileKeepsItsCopy) {
          return GemSlet(sti.c_str());
        },
        "s2", nullptr, true},
+      {"the postings file removed again",
+       [&] {
+         const std::string sti = std::string(StiTab.szdata) + "data\\timoak.dat";
+         return GemSlet(sti.c_str());
+       },
+       "s2", nullptr, false},
       {"both in one commit",
        [&] {
          Gemning g;

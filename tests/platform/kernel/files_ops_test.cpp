@@ -557,6 +557,18 @@ TEST_F(FilesTest, ASecondNameIsTheSameFileUntilOneIsReplaced) {
   ASSERT_TRUE(MoveFileEx("data\\ny.dat", "data\\a.dat", MOVEFILE_REPLACE_EXISTING));
   EXPECT_EQ(Get("data/a.dat"), "to");
   EXPECT_EQ(Get("data/b.dat"), "en");
+  // One name of the file moved over another replaces it, as a move over any
+  // file does: the moved name goes (a rename would leave both here).
+  ASSERT_TRUE(CreateHardLinkA("data\\l.dat", "data\\b.dat", nullptr));
+  SetLastError(0);
+  EXPECT_FALSE(MoveFileEx("data\\l.dat", "data\\b.dat", 0));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
+  EXPECT_TRUE(Exists("data/l.dat"));
+  ASSERT_TRUE(MoveFileEx("data\\l.dat", "data\\B.DAT", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(Exists("data/l.dat"));
+  EXPECT_EQ(Get("data/b.dat"), "en");
+  ASSERT_EQ(stat((dir_ + "/data/b.dat").c_str(), &b), 0);
+  EXPECT_EQ(b.st_nlink, 1u);
 
   const struct {
     const char *hvad, *ny, *fra;
