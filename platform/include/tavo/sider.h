@@ -6,8 +6,9 @@
 // (memory the process used before) are left alone: asking for them again
 // costs more than the touch would. Small ranges are touched page by page
 // (there the calls cost more than the few faults), and so is a range the
-// calls cannot serve (an older kernel). What the block held is lost: one
-// byte per page may be zeroed.
+// calls cannot serve (an older kernel). A large block is given huge pages
+// where it holds whole ones and the kernel has them. What the block held
+// is lost: one byte per page may be zeroed.
 //
 // tavo::TommeSider(n) / tavo::FrigivSider(p, n): a block of n zero bytes
 // whose pages take memory only when written, for a large block of which
@@ -33,6 +34,14 @@ inline void SiderKlar(void *p, size_t n) {
     // The whole pages inside; the part pages at either end are touched.
     const uintptr_t a = (reinterpret_cast<uintptr_t>(p) + kSide - 1) & ~(kSide - 1);
     const uintptr_t e = (reinterpret_cast<uintptr_t>(p) + n) & ~(kSide - 1);
+#ifdef MADV_HUGEPAGE
+    // The huge pages that lie wholly inside the block: one fault each in
+    // place of 512, where the kernel has them to give (nothing beside the
+    // block is brought in).
+    constexpr uintptr_t kStor = uintptr_t(2) << 20;
+    const uintptr_t sa = (a + kStor - 1) & ~(kStor - 1), se = e & ~(kStor - 1);
+    if (sa < se) madvise(reinterpret_cast<void *>(sa), se - sa, MADV_HUGEPAGE);
+#endif
     unsigned char til[kStykke];
     bool ok = true;
     for (uintptr_t s = a; s < e && ok; s += kStykke * kSide) {

@@ -2,7 +2,11 @@
 // first byte to its last, and no page beside it is touched.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <string>
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +52,28 @@ TEST(SiderKlar, PagesOfTheBlockAndNoOther) {
       EXPECT_EQ(til[i], i >= foerste && i <= sidste) << t.start << "+" << t.laengde << " page " << i;
     munmap(m, sider * kSide);
   }
+}
+
+// A large block is made present in huge pages where the kernel gives them:
+// a fault each, not one per page, which is most of a load's cost on a
+// machine whose faults are dear.
+TEST(SiderKlar, ALargeBlockTakesFarFewerFaultsThanPages) {
+  std::string thp;
+  std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), thp);
+  if (thp.empty() || thp.find("[never]") != std::string::npos) GTEST_SKIP() << "no huge pages here";
+  constexpr size_t kStor = size_t(2) << 20, kBlok = 16 << 20;
+  auto *m = static_cast<uint8_t *>(
+      mmap(nullptr, kBlok + kStor, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(m, MAP_FAILED);
+  uint8_t *b = reinterpret_cast<uint8_t *>((reinterpret_cast<uintptr_t>(m) + kStor - 1) & ~(kStor - 1));
+  rusage r0{}, r1{};
+  getrusage(RUSAGE_SELF, &r0);
+  tavo::SiderKlar(b, kBlok);
+  getrusage(RUSAGE_SELF, &r1);
+  const std::vector<bool> til = Til(b, kBlok / kSide);
+  for (size_t i = 0; i < til.size(); ++i) ASSERT_TRUE(til[i]) << i;
+  EXPECT_LT(r1.ru_minflt - r0.ru_minflt, static_cast<long>(kBlok / kSide / 2));
+  munmap(m, kBlok + kStor);
 }
 
 }  // namespace
