@@ -441,6 +441,69 @@ TEST_F(CountTal, HolidayPostingCountsAWholeDayAboveHalfTheDailyNorm) {
   }
 }
 
+// The working-time records of a live status (10 to 29) count into their
+// employee's month, the period's first and last month too, and with a norm
+// system their teaching minutes go to the teaching hours of each of the
+// employee's employments (and no other's). A record of another status,
+// or of an employee past the table, counts nowhere.
+TEST_F(CountTal, WorkingTimeCountsLiveRecordsIntoTheEmployeesMonth) {
+  const uint32_t anfo = NyAnfo(), anden = NyAnfo();
+  const uint32_t meda = TabRec<AnfoRec>(tvanfo, anfo)->meda_id;
+  // A second employment of the same employee, and one whose employee is
+  // past the table.
+  AnfoRec f = *TabRec<AnfoRec>(tvanfo, anfo);
+  f.id = 6100;
+  const uint32_t anfo2 = Ny(tdanfo, tvanfo, f);
+  const uint32_t udenfor = tvmeda.wRecCnt;
+  f.id = 6101;
+  f.meda_id = udenfor;
+  const uint32_t anfoUdenfor = Ny(tdanfo, tvanfo, f);
+  const auto arb = [](uint32_t m, Dato dato, uint8_t status, uint32_t minutter) {
+    ArbejdstidRec a{};
+    a.meda_id = m;
+    a.Dato = dato;
+    a.Minutter = minutter;
+    a.Bidrag = 3;
+    a.Indbetalt = -2;
+    a.Undervisning = 120;
+    a.Status = status;
+    Ny(tdarbejdstid, tvarbejdstid, a);
+  };
+  arb(meda, 20240801, 10, 600);
+  arb(meda, 20250731, 29, 700);
+  arb(meda, 20241015, 9, 800);
+  arb(meda, 20241015, 30, 900);
+  arb(udenfor, 20241015, 10, 1000);
+  for (const int32_t norm : {0, 1}) {
+    SCOPED_TRACE(norm);
+    GlobalIndstillinger.normsystem = norm;
+    AllokerTalTab();
+    const struct {
+      Dato maaned;
+      uint32_t minutter;
+      float bidrag, indbetalt, undervisning;
+    } forventet[] = {{202408, 600000, 3000, -2000, 120000},
+                     {202410, 0, 0, 0, 0},
+                     {202507, 700000, 3000, -2000, 120000}};
+    for (const auto &t : forventet) {
+      SCOPED_TRACE(t.maaned);
+      const MaanedIndeks m = MaanedTilIndeks(t.maaned);
+      const MedTalArbejdstidCelle &c = MedTalArbejdstidTab[static_cast<size_t>(meda) * (TalDim.M + 1) + m];
+      EXPECT_EQ(V(c.Minutter), t.minutter);
+      EXPECT_FLOAT_EQ(V(c.Bidrag), t.bidrag);
+      EXPECT_FLOAT_EQ(V(c.Indbetalt), t.indbetalt);
+      EXPECT_FLOAT_EQ(V(c.Undervisning), t.undervisning);
+      const float timer = norm && t.minutter ? 120 * 1000 / 60 : 0;
+      EXPECT_FLOAT_EQ(MedTalFor(anfo)[m][0], timer);
+      EXPECT_FLOAT_EQ(MedTalFor(anfo2)[m][0], timer);
+      EXPECT_FLOAT_EQ(MedTalFor(anden)[m][0], 0);
+      if (MedTalFor(anfoUdenfor)) {
+        EXPECT_FLOAT_EQ(MedTalFor(anfoUdenfor)[m][0], 0);
+      }
+    }
+  }
+}
+
 // A posting typed in the posting window is counted into the figures at
 // once; the test's hooks stay empty.
 struct PosteringTaelles {
