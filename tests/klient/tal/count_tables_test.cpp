@@ -285,9 +285,10 @@ TEST_F(CountTal, PlanValueAnswersAtOnceWhileAnotherThreadHoldsTheMutex) {
   EXPECT_FALSE(PlanTabVaerdi(anfo, akti, 0, &v));
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
 
-  // The counting pass, and an adder of actual figures, wait for the mutex
-  // instead of giving up or going past it.
-  std::atomic<bool> talt{false}, lagt{false};
+  // The counting pass, an adder of actual figures and the recount wait for
+  // the mutex instead of giving up or going past it.
+  AllokerTalTabeller();
+  std::atomic<bool> talt{false}, lagt{false}, optalt{false};
   std::thread pass([&] {
     CountPlanTal();
     talt = true;
@@ -296,15 +297,22 @@ TEST_F(CountTal, PlanValueAnswersAtOnceWhileAnotherThreadHoldsTheMutex) {
     AddPlanTabTimoak(akti, anfo, 1, 1, 1, 'k', 2.0f);
     lagt = true;
   });
+  std::thread recount([&] {
+    GenoptaelTalTab();
+    optalt = true;
+  });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(talt.load());
   EXPECT_FALSE(lagt.load());
+  EXPECT_FALSE(optalt.load());
   slip.set_value();
   holder.join();
   pass.join();
   adder.join();
+  recount.join();
   EXPECT_TRUE(talt.load());
   EXPECT_TRUE(lagt.load());
+  EXPECT_TRUE(optalt.load());
   FreePlanTab();
 
   // Free again: the owner may take it twice (CountPlanTalMnd holds it round
