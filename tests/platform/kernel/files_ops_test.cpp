@@ -569,6 +569,12 @@ TEST_F(FilesTest, ASecondNameIsTheSameFileUntilOneIsReplaced) {
   EXPECT_EQ(Get("data/b.dat"), "en");
   ASSERT_EQ(stat((dir_ + "/data/b.dat").c_str(), &b), 0);
   EXPECT_EQ(b.st_nlink, 1u);
+  // The same name in another folder is another entry, though one file.
+  Mkdir("andet");
+  ASSERT_TRUE(CreateHardLinkA("andet\\B.DAT", "data\\b.dat", nullptr));
+  ASSERT_TRUE(MoveFileEx("andet\\B.DAT", "data\\b.dat", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(Exists("andet/B.DAT"));
+  EXPECT_EQ(Get("data/b.dat"), "en");
 
   const struct {
     const char *hvad, *ny, *fra;
