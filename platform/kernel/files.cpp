@@ -783,7 +783,7 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
   std::string src, dst;
   if (!MapPath(existing, src) || !MapPath(newName, dst)) return FALSE;
   if (!FileCallAllowed(test::kFileRename, dst)) return FALSE;
-  struct stat sst, dst_st;
+  struct stat sst, dst_st{};
   if (!StatOrFail(src, &sst, false)) return FALSE;
   const bool dstExists = lstat(dst.c_str(), &dst_st) == 0;
   // A move opens the file for deletion: every open of it must share that.
