@@ -86,6 +86,13 @@ char *Felt(char *p) {
 }  // namespace
 
 void LoadLokalElvRel() {
+  // The local pairs go and come back at every load: where they come back
+  // as they were, the file holds them already.
+  const TabBillede foer = TagBillede(&tdelvrel2, &tvelvrel2);
+  struct Ryd {
+    const TabBillede &foer;
+    ~Ryd() { RydUaendredeBlokke(&tdelvrel2, &tvelvrel2, foer); }
+  } ryd{foer};
   for (uint32_t r = 1; r < tvelvrel2.wRecCnt; ++r)
     if (ErLokal(LaesPar(r).Status)) DelRec(&tdelvrel2, &tvelvrel2, r);
   tvelvrel2.fSorter = 1;

@@ -1,6 +1,7 @@
 // Lookup by key through a table's sort index, the merging re-sort and the run-time record chains.
 #include "FINDREC.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -366,6 +367,30 @@ void SortTab(const TabDesc *pTd, TabVar *pTv) {
 void MarkerAlleBlokke(const TabDesc *pTd, TabVar *pTv) {
   if (pTv->wRecCnt != 0 && pTv->pfSave)
     for (uint32_t b = 0; b <= pTv->wRecCnt / pTd->RecPrBlok; ++b) pTv->pfSave[b] = 1;
+}
+
+TabBillede TagBillede(const TabDesc *pTd, const TabVar *pTv) {
+  TabBillede b;
+  b.Antal = pTv->wRecCnt;
+  if (!pTv->pbTab || !pTv->pfSave || b.Antal == 0) return b;
+  b.Poster.assign(pTv->pbTab, pTv->pbTab + static_cast<size_t>(b.Antal) * pTd->RecSize);
+  b.Maerker.assign(pTv->pfSave, pTv->pfSave + b.Antal / pTd->RecPrBlok + 1);
+  return b;
+}
+
+void RydUaendredeBlokke(const TabDesc *pTd, TabVar *pTv, const TabBillede &foer) {
+  if (!pTv->pbTab || !pTv->pfSave || foer.Maerker.empty()) return;
+  const uint32_t per = pTd->RecPrBlok;
+  for (uint32_t b = 0; b <= pTv->wRecCnt / per && b < foer.Maerker.size(); ++b) {
+    if (!pTv->pfSave[b] || foer.Maerker[b]) continue;
+    // The block's records now and then: a block that grew or shrank is a
+    // change whatever its bytes.
+    const uint32_t fra = b * per;
+    const uint32_t nu = std::min(pTv->wRecCnt, fra + per) - fra, da = std::min(foer.Antal, fra + per) - fra;
+    if (nu != da) continue;
+    const size_t bytes = static_cast<size_t>(nu) * pTd->RecSize, pos = static_cast<size_t>(fra) * pTd->RecSize;
+    if (memcmp(pTv->pbTab + pos, foer.Poster.data() + pos, bytes) == 0) pTv->pfSave[b] = 0;
+  }
 }
 
 uint32_t FindFreeRec(const TabDesc *pTd, TabVar *pTv) {

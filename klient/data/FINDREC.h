@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "TABREG.h"
 
@@ -17,6 +18,16 @@ uint32_t FindParRec(const TabDesc *pTd, TabVar *pTv, uint32_t a, uint32_t b);
 void SortTab(const TabDesc *pTd, TabVar *pTv);
 // Marks every block of the table changed, for the next save.
 void MarkerAlleBlokke(const TabDesc *pTd, TabVar *pTv);
+// A table's records and change marks as they stand, and the marks of the
+// blocks that hold again what they held then cleared (blocks not marked
+// then, so equal to the file): a load's own rebuild or sort that changed
+// nothing leaves nothing to save.
+struct TabBillede {
+  std::vector<uint8_t> Poster, Maerker;
+  uint32_t Antal = 0;
+};
+TabBillede TagBillede(const TabDesc *pTd, const TabVar *pTv);
+void RydUaendredeBlokke(const TabDesc *pTd, TabVar *pTv, const TabBillede &foer);
 // The number the next NewRec will give: the first empty record from
 // FoersteLedige on (zeroed), or wRecCnt when there is none.
 uint32_t FindFreeRec(const TabDesc *pTd, TabVar *pTv);

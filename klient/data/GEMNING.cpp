@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <semaphore>
 #include <thread>
@@ -862,6 +863,7 @@ bool GemFil::Aabn(const char *sti, bool tekst) {
   sti_ = sti;
   tmp_ = sti_ + kGemTmpEndelse;
   tekst_ = tekst;
+  GlemFil(sti);
   if (t_->Fejlet) {
     // An earlier file of the save failed: the save cannot succeed.
     fejl_ = t_->Fejl.Fejl;
@@ -1329,6 +1331,56 @@ bool HentFilId(const char *sti, FilId *pId) {
   const bool ok = HentFilId(h, pId);
   CloseHandle(h);
   return ok;
+}
+
+namespace {
+
+struct Husket {
+  KendtFil Fil;
+  uint64_t Laest = 0;  // FILETIME: when it was remembered
+};
+std::mutex HuskLaas;
+std::map<std::string, Husket> Huskede;
+
+// Two seconds: far beyond the tick of any file system's times.
+constexpr uint64_t kSikkerAlder = 20'000'000;
+
+uint64_t Nu() {
+  FILETIME ft{};
+  GetSystemTimeAsFileTime(&ft);
+  return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+}  // namespace
+
+void HuskFil(const char *sti, const FilId &foer, std::string begyndelse) {
+  if (begyndelse.size() > foer.Stoerrelse) return;
+  const uint64_t nu = Nu();
+  std::lock_guard<std::mutex> l(HuskLaas);
+  if (foer.Skrevet + kSikkerAlder > nu) {
+    Huskede.erase(sti);
+    return;
+  }
+  Husket &h = Huskede[sti];
+  h.Fil.Id = foer;
+  h.Fil.Begyndelse = std::move(begyndelse);
+  h.Laest = nu;
+}
+
+bool FilKendt(const char *sti, KendtFil *pKendt) {
+  {
+    std::lock_guard<std::mutex> l(HuskLaas);
+    const auto i = Huskede.find(sti);
+    if (i == Huskede.end()) return false;
+    *pKendt = i->second.Fil;
+  }
+  FilId nu;
+  return HentFilId(sti, &nu) && nu == pKendt->Id;
+}
+
+void GlemFil(const char *sti) {
+  std::lock_guard<std::mutex> l(HuskLaas);
+  Huskede.erase(sti);
 }
 
 // ---- The count of what waits to be sent ----

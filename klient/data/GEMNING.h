@@ -109,6 +109,23 @@ struct FilId {
 bool HentFilId(HANDLE h, FilId *pId);
 bool HentFilId(const char *sti, FilId *pId);
 
+// What this process last read of a file: its identity taken before the
+// read, and its first bytes (all of them when as many as its size). While
+// the file keeps that identity it holds those bytes, so a save that would
+// write the same again, or a second reader, need not open it. A file last
+// written shortly before it was read is not remembered: a write in place
+// within the file system's tick would keep its time. A write begun
+// through GemFil forgets the file.
+struct KendtFil {
+  FilId Id;
+  std::string Begyndelse;
+  bool Hel() const { return Begyndelse.size() == Id.Stoerrelse; }
+};
+void HuskFil(const char *sti, const FilId &foer, std::string begyndelse);
+// True, with what was remembered, when sti is still that file.
+bool FilKendt(const char *sti, KendtFil *pKendt);
+void GlemFil(const char *sti);
+
 // One file of the running save, written whole under its temporary name.
 // Writes are buffered; the first failure is kept, later calls do nothing
 // and answer false, and the save fails. While the bytes match the file

@@ -259,13 +259,21 @@ int LoadTab(const TabDesc *pTd, TabVar *pTv) {
   std::optional<DirekteLaesning> fil;
   fil.emplace(sti);
   uint32_t v = 0, ord = 0;
+  // The file's identity before anything is read of it, and its header, so
+  // that a save with nothing to change learns it without opening the file.
+  FilId id;
+  bool harId = false;
+  std::string hoved;
   const int h = ProbeHeaderAf(
       pTd,
       [&](uint8_t *buf, bool &aabnet) -> size_t {
         memset(buf, 0, DATHEADER_NY);
         if (!fil) fil.emplace(sti);
         aabnet = fil->Aaben();
-        return aabnet ? fil->Laes(0, buf, DATHEADER_NY) : 0;
+        harId = aabnet && HentFilId(fil->Haandtag(), &id);
+        const size_t n = aabnet ? fil->Laes(0, buf, DATHEADER_NY) : 0;
+        hoved.assign(reinterpret_cast<const char *>(buf), n);
+        return n;
       },
       [&] { fil.reset(); }, true, &v, &ord);
   if (h == -1) return -1;
@@ -273,7 +281,10 @@ int LoadTab(const TabDesc *pTd, TabVar *pTv) {
     pTv->FilVersion = v;
     pTv->FilOrd = ord;
   }
-  if (!fil) fil.emplace(sti);
+  if (!fil) {
+    fil.emplace(sti);
+    harId = false;
+  }
 
   int fejl = 0;
   if (!fil->Aaben()) {
@@ -313,7 +324,10 @@ int LoadTab(const TabDesc *pTd, TabVar *pTv) {
           memset(pTv->pbTab + laest, 0, bytes - laest);
           fejl = errno ? errno : EIO;
         }
-        if (fejl == 0) return 0;
+        if (fejl == 0) {
+          if (harId && h == DATHEADER_NY) HuskFil(sti, id, std::move(hoved));
+          return 0;
+        }
       }
     }
   }
@@ -384,20 +398,30 @@ int SaveTab(const TabDesc *pTd, TabVar *pTv, const char *stiArg) {
   hdr.RecSize = pTd->RecSize;
 
   int fejl = 0;
-  GammelFil gl;
+  bool maerket = false;
+  for (uint32_t b = 0; b <= sidsteBlok && !maerket; ++b) maerket = pTv->pfSave[b] != 0;
   // A table emptied by a reset not yet saved holds nothing of its old file.
-  DWORD glFejl = NulstillingVenter(sti) ? 0 : AabnGammel(sti, &gl);
+  const bool nulstillet = NulstillingVenter(sti);
+  // Unmarked, and the file is still the one loaded, as long as
+  // this table and with the header a save writes: nothing to change, and
+  // nothing to read to learn it.
+  KendtFil k;
+  const bool kendt = !maerket && !nulstillet && FilKendt(sti, &k) && k.Id.Stoerrelse == laengde &&
+                     k.Begyndelse.size() == sizeof hdr && memcmp(k.Begyndelse.data(), &hdr, sizeof hdr) == 0;
+  GammelFil gl;
+  DWORD glFejl = nulstillet || kendt ? 0 : AabnGammel(sti, &gl);
   // A file that has to be created, or one of an older layout, holds none of
   // the unchanged blocks, so every block is written then.
-  const bool alle = gl.h == INVALID_HANDLE_VALUE || gl.Stoerrelse < DATHEADER_NY ||
-                    !ErNyHeader(gl.Header, DATHEADER_NY) || LaesU32(gl.Header + 18) != pTd->RecSize;
-  bool aendret = alle;
-  for (uint32_t b = 0; b <= sidsteBlok && !aendret; ++b) aendret = pTv->pfSave[b] != 0;
+  const bool alle = !kendt && (gl.h == INVALID_HANDLE_VALUE || gl.Stoerrelse < DATHEADER_NY ||
+                               !ErNyHeader(gl.Header, DATHEADER_NY) || LaesU32(gl.Header + 18) != pTd->RecSize);
+  const bool aendret = alle || maerket;
   LogPrintf("   SaveTab(%s): Data gemmes (type %c): %5u records %6u bytes\n", sti, pTd->TypeBogstav,
             pTv->wRecCnt, pTv->wRecCnt * pTd->RecSize);
   if (glFejl != 0) {
     GemMislykket(sti, glFejl);
     fejl = Errno(glFejl);
+  } else if (kendt) {
+    // As below, learnt from what the load or the last save saw.
   } else if (!aendret && gl.Stoerrelse == laengde && memcmp(gl.Header, &hdr, sizeof hdr) == 0) {
     // Nothing to change: the file already holds what the save would write.
   } else {

@@ -120,6 +120,7 @@ class DirekteLaesning {
   int AabneFejl() const { return aabneFejl_; }
   // The file's size, -1 when it is unknown.
   int64_t Stoerrelse() const;
+  HANDLE Haandtag() const { return h_; }
 
  private:
   HANDLE h_;  // INVALID_HANDLE_VALUE when the file did not open

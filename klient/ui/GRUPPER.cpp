@@ -137,12 +137,47 @@ void Nulstil(char *tekst) {
 }
 
 // A whole text file of the ini folder through the crash-safe save, so a
-// failed or interrupted write never leaves half a file.
+// failed or interrupted write never leaves half a file. A file still as it
+// was read (LaesHel), holding these bytes, is left without being opened.
 bool SkrivHel(const char *navn, const std::string &tekst) {
   char sti[kStiLaengde];
   if (!IniSti(sti, sizeof sti, navn)) return false;
+  KendtFil k;
+  if (FilKendt(sti, &k) && k.Hel() && k.Begyndelse == tekst) return true;
   GemFil f;
   return f.Aabn(sti) && f.Skriv(tekst.data(), tekst.size()) && f.Luk();
+}
+
+// The bytes of a file of the ini folder, remembered with its identity for
+// the save (SkrivHel) and the next read. False when it is not there or
+// cannot be read.
+bool LaesHel(const char *sti, std::string *pRaa) {
+  KendtFil k;
+  if (FilKendt(sti, &k) && k.Hel()) {
+    *pRaa = std::move(k.Begyndelse);
+    return true;
+  }
+  FilId id;
+  const bool harId = HentFilId(sti, &id);
+  FILE *f = fopen(sti, "rb");
+  if (!f) return false;
+  std::string raa;
+  char buf[16384];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) raa.append(buf, n);
+  const bool ok = !ferror(f);
+  fclose(f);
+  if (!ok) return false;
+  if (harId) HuskFil(sti, id, raa);
+  *pRaa = std::move(raa);
+  return true;
+}
+
+// The file's lines as a text-mode read gives them: from its bytes where no
+// CR or end-of-file mark could read otherwise. Null when it has none.
+FILE *Linjer(const char *sti, std::string &raa) {
+  if (raa.find_first_of("\r\x1a") != std::string::npos) return fopen(sti, "r");
+  return raa.empty() ? nullptr : fmemopen(raa.data(), raa.size(), "r");
 }
 
 bool IniJa(const char *sektion, const char *noegle, const char *standard) {
@@ -272,7 +307,8 @@ uint32_t GruppeMaske(uint32_t recnr, char bogstav, bool tving, bool stjerne) {
 
 void HentGruppeValg() {
   char sti[600];
-  FILE *f = IniSti(sti, sizeof sti, "grupper.ini") ? fopen(sti, "r") : nullptr;
+  std::string raa;
+  FILE *f = IniSti(sti, sizeof sti, "grupper.ini") && LaesHel(sti, &raa) ? Linjer(sti, raa) : nullptr;
   if (f) {
     char linje[512];
     while (fgets(linje, sizeof linje, f)) {
@@ -300,7 +336,8 @@ void HentGruppeValg() {
     fclose(f);
   }
   for (uint32_t &m : HuskGruppe) m = kAlleGrupper;
-  f = IniSti(sti, sizeof sti, "huskgrp.ini") ? fopen(sti, "r") : nullptr;
+  std::string husk;
+  f = IniSti(sti, sizeof sti, "huskgrp.ini") && LaesHel(sti, &husk) ? Linjer(sti, husk) : nullptr;
   if (!f) return;
   char linje[512];
   while (fgets(linje, sizeof linje, f)) {
@@ -338,7 +375,8 @@ bool GemGruppeValg(HWND hDlg) {
   bool droppet = false;
   char ud[128];
   char sti[600];
-  FILE *f = IniSti(sti, sizeof sti, "grupper.ini") ? fopen(sti, "r") : nullptr;
+  std::string raa;
+  FILE *f = IniSti(sti, sizeof sti, "grupper.ini") && LaesHel(sti, &raa) ? Linjer(sti, raa) : nullptr;
   if (f) {
     char linje[512];
     while (fgets(linje, sizeof linje, f)) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -32,19 +33,31 @@ std::string NameTo1252(const std::string &utf8) {
   return out;
 }
 
-// Fields of /proc files in kB ("VmRSS:  1234 kB"), as bytes.
-bool ProcField(const char *file, const char *key, uint64_t &bytes) {
-  std::ifstream in(file);
-  std::string line;
-  size_t keyLen = strlen(key);
-  while (std::getline(in, line)) {
-    if (line.compare(0, keyLen, key) == 0 && line.size() > keyLen && line[keyLen] == ':') {
-      bytes = strtoull(line.c_str() + keyLen + 1, nullptr, 10) * 1024;
-      return true;
-    }
+// A /proc file read once, for its fields in kB ("VmRSS:  1234 kB") as
+// bytes: each read of it is the kernel writing all of it out.
+class ProcFile {
+ public:
+  explicit ProcFile(const char *file) {
+    std::ifstream in(file);
+    text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  return false;
-}
+  bool Field(const char *key, uint64_t &bytes) const {
+    const size_t keyLen = strlen(key);
+    for (size_t pos = 0; pos < text_.size();) {
+      size_t end = text_.find('\n', pos);
+      if (end == std::string::npos) end = text_.size();
+      if (end - pos > keyLen && text_.compare(pos, keyLen, key) == 0 && text_[pos + keyLen] == ':') {
+        bytes = strtoull(text_.c_str() + pos + keyLen + 1, nullptr, 10) * 1024;
+        return true;
+      }
+      pos = end + 1;
+    }
+    return false;
+  }
+
+ private:
+  std::string text_;
+};
 
 }  // namespace
 
@@ -107,13 +120,14 @@ BOOL GetProcessMemoryInfo(HANDLE process, PPROCESS_MEMORY_COUNTERS counters, DWO
     return FALSE;
   }
   uint64_t rss = 0, hwm = 0, anon = 0, swap = 0;
-  if (!ProcField("/proc/self/status", "VmRSS", rss)) {
+  const ProcFile status("/proc/self/status");
+  if (!status.Field("VmRSS", rss)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  ProcField("/proc/self/status", "VmHWM", hwm);
-  ProcField("/proc/self/status", "RssAnon", anon);
-  ProcField("/proc/self/status", "VmSwap", swap);
+  status.Field("VmHWM", hwm);
+  status.Field("RssAnon", anon);
+  status.Field("VmSwap", swap);
   unsigned long minflt = 0, majflt = 0;
   {
     std::ifstream in("/proc/self/stat");
@@ -148,14 +162,15 @@ BOOL GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
     return FALSE;
   }
   uint64_t total = 0, avail = 0, swapTotal = 0, swapFree = 0, vmSize = 0;
-  if (!ProcField("/proc/meminfo", "MemTotal", total) || total == 0) {
+  const ProcFile meminfo("/proc/meminfo");
+  if (!meminfo.Field("MemTotal", total) || total == 0) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  if (!ProcField("/proc/meminfo", "MemAvailable", avail)) ProcField("/proc/meminfo", "MemFree", avail);
-  ProcField("/proc/meminfo", "SwapTotal", swapTotal);
-  ProcField("/proc/meminfo", "SwapFree", swapFree);
-  ProcField("/proc/self/status", "VmSize", vmSize);
+  if (!meminfo.Field("MemAvailable", avail)) meminfo.Field("MemFree", avail);
+  meminfo.Field("SwapTotal", swapTotal);
+  meminfo.Field("SwapFree", swapFree);
+  ProcFile("/proc/self/status").Field("VmSize", vmSize);
   if (avail > total) avail = total;
   const uint64_t kUserSpace = 0x7FFFFFFE0000ULL;  // 128 TB, as 64-bit Windows
   status->dwMemoryLoad = (DWORD)((total - avail) * 100 / total);

@@ -80,6 +80,37 @@ TEST_F(HentGemMappe, LocalPairsMergeAndUnplacedOnesSurviveSavesAndLoads) {
   EXPECT_EQ(LaesTekst(IniFil("ElvRelLokal.dat")), "5;111;999\r\n3;555\r\n0;111;222\r\n");
 }
 
+// The local pairs are taken out and merged back at every load: where they
+// come back as the file holds them, no block is left to save; a pair that
+// does not come back marks its block.
+TEST_F(HentGemMappe, LocalPairsThatComeBackAsTheyWereLeaveNothingToSave) {
+  ASSERT_EQ(HentAlleData(0), 0);
+  const uint32_t a = NyAkti(111), b = NyAkti(222), c = NyAkti(333), d = NyAkti(444);
+  ServerPar(c, d);
+  (void)a;
+  (void)b;
+  SkrivTekst(IniFil("ElvRelLokal.dat"), "0;111;222\n");
+  LoadLokalElvRel();
+  GemAlleData(0, 0);
+
+  const auto maerket = [] {
+    std::vector<uint32_t> v;
+    for (uint32_t blok = 0; blok <= tvelvrel2.wRecCnt / tdelvrel2.RecPrBlok; ++blok)
+      if (tvelvrel2.pfSave[blok]) v.push_back(blok);
+    return v;
+  };
+  storetest::TomAlleTabeller();
+  ASSERT_EQ(HentAlleData(0), 0);
+  ASSERT_EQ(ElvRel2Par().back(), (Par{111, 222, 20}));
+  EXPECT_EQ(maerket(), std::vector<uint32_t>{});
+
+  // The pair is gone from the file: its block is marked.
+  SkrivTekst(IniFil("ElvRelLokal.dat"), "");
+  LoadLokalElvRel();
+  EXPECT_EQ(ElvRel2Par(), (std::vector<Par>{{333, 444, 10}}));
+  EXPECT_EQ(maerket(), std::vector<uint32_t>{0});
+}
+
 TEST_F(HentGemMappe, MissingLocalFileDropsLocalPairsAndEmptiesTheUnplacedLog) {
   ASSERT_EQ(HentAlleData(0), 0);
   const uint32_t a = NyAkti(7), b = NyAkti(8);

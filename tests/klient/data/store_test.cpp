@@ -1,5 +1,7 @@
 // Record files: load, save by changed blocks, first content, reserved
 // records and the clean-up of deleted records.
+#include <chrono>
+#include <functional>
 #include <map>
 
 #include "FINDREC.h"
@@ -188,6 +190,59 @@ TEST_F(StoreTest, OnlyChangedBlocksAreRewritten) {
     } else {
       ASSERT_EQ(ny[i], 0xA5) << i;
     }
+  }
+}
+
+// A save with no block marked learns that the file holds what it would
+// write from what the load saw of it (its identity, size and header), not
+// by reading it; a file another program wrote since, or one written just
+// before the load (a write in place within the same tick would keep its
+// time), is read as before and gets the table's records back.
+TEST_F(StoreTest, AnUnchangedTableIsSavedWithoutReadingAFileStillAsLoaded) {
+  const TabDesc *pTd;
+  TabVar *pTv;
+  Tabel('u', pTd, pTv);
+  const Bytes fil = Saml(NyHeader(version, 77, kUdgrSize), UdgrRecords(25));
+  const Bytes en = UdgrRecords(26), mere = Saml(fil, Bytes(en.end() - kUdgrSize, en.end()));
+  const auto tilbage = [&] {
+    std::filesystem::last_write_time(Fil("udgr.DAT"),
+                                     std::filesystem::last_write_time(Fil("udgr.DAT")) - std::chrono::hours(1));
+  };
+  const struct {
+    const char *hvad;
+    bool gammel;                 // written an hour before the load
+    std::function<void()> efter;  // what another program does after it
+    bool laeses;
+  } tilfaelde[] = {
+      {"untouched", true, [] {}, false},
+      {"written just before the load", false, [] {}, true},
+      {"replaced with a record more", true,
+       [&] { Skriv("udgr.DAT", mere); }, true},
+      {"grown in place",
+       true,
+       [&] {
+         std::ofstream o(Fil("udgr.DAT"), std::ios::binary | std::ios::app);
+         o.write(reinterpret_cast<const char *>(fil.data() + 22), kUdgrSize);
+       },
+       true},
+      {"removed", true, [&] { std::filesystem::remove(Fil("udgr.DAT")); }, false},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.hvad);
+    Skriv("udgr.DAT", fil);
+    if (t.gammel) tilbage();
+    FrigivTabel(pTv);
+    ASSERT_EQ(LoadTab(pTd, pTv), 0);
+    t.efter();
+    // The count's own read of /proc counts too: it is taken off.
+    const uint64_t r0 = LaestAfProcessen(), egen = LaestAfProcessen() - r0, r1 = LaestAfProcessen();
+    ASSERT_EQ(SaveTab(pTd, pTv, nullptr), 0);
+    const uint64_t laest = LaestAfProcessen() - r1 - egen;
+    if (t.laeses)
+      EXPECT_GE(laest + 2, 22u);
+    else
+      EXPECT_LE(laest, 2u);
+    EXPECT_EQ(Laes("udgr.DAT"), fil);
   }
 }
 

@@ -2,6 +2,9 @@
 // derived memberships.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -159,6 +162,47 @@ TEST_F(Grupper, MembershipsKeptWhenTheNewVersionCannotBeWritten) {
   EXPECT_EQ(IniTekst("grupper.ini"), "M99,3,6\n");
   EXPECT_EQ(IniTekst("tavo.ini").find("exportergrupper"), std::string::npos);
   EXPECT_EQ(IniTekst("huskgrp.ini"), "K1\nM1\nL1\n");
+}
+
+// The save of the groups learns that its files hold what it would write
+// from what the load read, while they are the files it read: it neither
+// reads nor writes them. A file another program wrote since is read, and
+// its lines kept; one the program wrote itself is read again next time.
+TEST_F(Grupper, FilesStillAsLoadedAreNotReadAgainWhenNothingChanged) {
+  std::string linjer;
+  for (uint32_t id = 1; id <= 300; ++id) {
+    Akti(id, 10, id % 7 + 1);
+    linjer += "K" + std::to_string(id) + "," + std::to_string(id % 7 + 1) + ",0\n";
+  }
+  SkrivIniFil("grupper.ini", linjer);
+  SkrivIniFil("huskgrp.ini", "K6\nM1\nL2\n");
+  const auto time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char *f : {"grupper.ini", "huskgrp.ini"}) std::filesystem::last_write_time(rod / "ini" / f, time);
+  const auto inode = [&](const char *f) {
+    struct stat st{};
+    stat((rod / "ini" / f).c_str(), &st);
+    return st.st_ino;
+  };
+  const ino_t foer = inode("grupper.ini");
+  HentGruppeValg();
+  EXPECT_EQ(HuskGruppe[GRP_AKTI], 6u);
+
+  uint64_t r0 = storetest::LaestAfProcessen();
+  ASSERT_TRUE(GemGruppeValg(0));
+  EXPECT_LT(storetest::LaestAfProcessen() - r0, linjer.size()) << "the save read the memberships' file";
+  EXPECT_EQ(IniTekst("grupper.ini"), linjer);
+  EXPECT_EQ(inode("grupper.ini"), foer) << "written again";
+  EXPECT_EQ(IniTekst("huskgrp.ini"), "K6\nM1\nL2\n");
+
+  // Another program adds a line: it is read and kept, aged by the save.
+  SkrivIniFil("grupper.ini", linjer + "M99,3,0\n");
+  ASSERT_TRUE(GemGruppeValg(0));
+  EXPECT_EQ(IniTekst("grupper.ini"), linjer + "M99,3,1\n");
+  // What the program wrote itself is read again: the line ages again.
+  r0 = storetest::LaestAfProcessen();
+  ASSERT_TRUE(GemGruppeValg(0));
+  EXPECT_GE(storetest::LaestAfProcessen() - r0, linjer.size());
+  EXPECT_EQ(IniTekst("grupper.ini"), linjer + "M99,3,2\n");
 }
 
 TEST_F(Grupper, RememberedMasks) {
