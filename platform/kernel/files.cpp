@@ -806,6 +806,11 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
       SetLastError(ERROR_ALREADY_EXISTS);
       return FALSE;
     }
+    // A read-only target is not replaced, whatever name it is moved from.
+    if (!Writable(dst_st)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
     if (unlink(src.c_str()) != 0) {
       SetLastErrorFromErrno(errno);
       return FALSE;

@@ -564,6 +564,13 @@ TEST_F(FilesTest, ASecondNameIsTheSameFileUntilOneIsReplaced) {
   EXPECT_FALSE(MoveFileEx("data\\l.dat", "data\\b.dat", 0));
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
   EXPECT_TRUE(Exists("data/l.dat"));
+  // Read-only, it is not replaced, as no read-only file is.
+  ASSERT_TRUE(SetFileAttributesA("data\\b.dat", FILE_ATTRIBUTE_READONLY));
+  SetLastError(0);
+  EXPECT_FALSE(MoveFileEx("data\\l.dat", "data\\b.dat", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(Exists("data/l.dat"));
+  ASSERT_TRUE(SetFileAttributesA("data\\b.dat", FILE_ATTRIBUTE_NORMAL));
   ASSERT_TRUE(MoveFileEx("data\\l.dat", "data\\B.DAT", MOVEFILE_REPLACE_EXISTING));
   EXPECT_FALSE(Exists("data/l.dat"));
   EXPECT_EQ(Get("data/b.dat"), "en");
