@@ -1,4 +1,5 @@
-// Profile strings: ini files read and rewritten whole on every call.
+// Profile strings: ini files read and rewritten whole on every call (the
+// bytes of a file unchanged since they were read are kept).
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,9 +10,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
 #include <strings.h>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "filefault.h"
@@ -214,6 +218,39 @@ Read ReadFailed(int e) {
   return Read::Failed;
 }
 
+// What a read found in a file last changed well before it was read: while
+// the file keeps its identity, its size and both its times, it holds those
+// bytes, and the next call (every call reads the whole file) takes them
+// from here. Any write to a file moves its change time, which no program
+// can set back; a file changed shortly before it was read is not kept, as
+// a write within the same tick of the clock would leave both times.
+struct Kept {
+  struct stat st;
+  std::string text;
+};
+std::mutex keptMutex;
+std::unordered_map<std::string, Kept> kept;
+
+bool SameTime(const struct timespec &a, const struct timespec &b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool SameFile(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
+}
+
+bool ChangedLongAgo(const struct stat &st) {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return st.st_mtim.tv_sec + 2 <= now.tv_sec && st.st_ctim.tv_sec + 2 <= now.tv_sec;
+}
+
+void Forget(const std::string &path) {
+  std::lock_guard<std::mutex> l(keptMutex);
+  kept.erase(path);
+}
+
 // Only a plain file is read: not a folder, not through a link, and a pipe
 // is not waited on.
 Read ReadAll(const std::string &path, std::string &out, struct stat *st = nullptr) {
@@ -226,6 +263,15 @@ Read ReadAll(const std::string &path, std::string &out, struct stat *st = nullpt
     return ReadFailed(ELOOP);
   }
   if (st) *st = egen;
+  {
+    std::lock_guard<std::mutex> l(keptMutex);
+    const auto k = kept.find(path);
+    if (k != kept.end() && SameFile(k->second.st, egen)) {
+      out = k->second.text;
+      close(fd);
+      return Read::Done;
+    }
+  }
   char buf[65536];
   ssize_t n;
   while ((n = read(fd, buf, sizeof buf)) != 0) {
@@ -239,6 +285,11 @@ Read ReadAll(const std::string &path, std::string &out, struct stat *st = nullpt
     out.append(buf, (size_t)n);
   }
   close(fd);
+  std::lock_guard<std::mutex> l(keptMutex);
+  if (ChangedLongAgo(egen))
+    kept[path] = Kept{egen, out};
+  else
+    kept.erase(path);
   return Read::Done;
 }
 
@@ -330,6 +381,7 @@ bool WriteWhole(const std::string &path, const std::string &text, const struct s
     return false;
   }
   // The rename is done; a folder that cannot be flushed does not undo it.
+  Forget(path);
   FlushFolder(path);
   return true;
 }

@@ -174,6 +174,25 @@ TEST_F(FjernEksport, ListFileLinesAreCheckedOneByOne) {
       {"P;3;2;2;900;905;-3;0;0;7;0;0", false},
       {"P;3;2;2;900;905;-2147483649;0;0;7;0;72", false},
       {"P;3;2;-2;900;905;-3;0;0;7;0;72", false},
+      // Each field of a priority line at its bounds.
+      {"P;0;2;2;900;905;-3;0;0;7;0;72", false},
+      {"P;3;0;2;900;905;-3;0;0;7;0;72", true},
+      {"P;3;2;255;900;905;-3;0;0;7;0;72", true},
+      {"P;3;2;256;900;905;-3;0;0;7;0;72", false},
+      {"P;3;2;2;900;905;-2147483648;0;0;7;0;72", true},
+      {"P;3;2;2;900;905;2147483647;0;0;7;0;72", true},
+      {"P;3;2;2;900;905;2147483648;0;0;7;0;72", false},
+      {"P;3;2;2;900;905;-3;0;0;256;0;72", false},
+      {"P;3;2;2;900;905;-3;0;0;7;256;72", false},
+      {"P;3;2;2;900;905;-3;0;0;7;0;256", false},
+      {"P,3;2;2;900;905;-3;0;0;7;0;72", false},
+      {"Q;3;2;2;900;905;-3;0;0;7;0;72", false},
+      // And of the other kinds: the letter, the separator, the table and
+      // the bytes.
+      {"X;75;3;1003;31;32;0", false},
+      {"T,75;3;1003;31;32;0", false},
+      {"T;256;3;1003;31;32;0", false},
+      {"B;202409;1;0;256;80;62", false},
       {"Q;1", false},
       {"", false},
       {"T", false},
@@ -195,6 +214,15 @@ TEST_F(FjernEksport, ListFileLinesAreCheckedOneByOne) {
   rewind(f);
   EXPECT_TRUE(LaesEksportMaerker(f));
   EXPECT_EQ(EksportMaerkerAntal(), 1u);
+  fclose(f);
+  // The rest of an over-long line is refused with it, even where it reads
+  // as a line of its own.
+  f = tmpfile();
+  ASSERT_NE(f, nullptr);
+  fprintf(f, "Tavo eksportmaerker 1\nS;%sS;202437;1;0;64;80;0\n", std::string(253, 'x').c_str());
+  rewind(f);
+  EXPECT_TRUE(LaesEksportMaerker(f));
+  EXPECT_EQ(EksportMaerkerAntal(), 0u);
   fclose(f);
   // Another file altogether is no list.
   f = tmpfile();

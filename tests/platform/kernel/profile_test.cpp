@@ -295,6 +295,50 @@ TEST_F(Profile, AFileThatCannotBeReadIsToldApartFromAMissingOrEmptyOne) {
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_SUCCESS);
 }
 
+// Every call reads the whole file; a file unchanged since it was read is
+// taken from what that read found, and any write to it is seen: one in
+// place that keeps its size and sets its time back too (its change time
+// moves). A file changed just before it is read is read every time.
+TEST_F(Profile, AFileUnchangedSinceItWasReadIsNotReadAgainAndEveryWriteIsSeen) {
+  const auto laest = [] {
+    std::ifstream io("/proc/self/io");
+    std::string felt;
+    unsigned long long v = 0;
+    while (io >> felt >> v)
+      if (felt == "rchar:") return v;
+    return 0ull;
+  };
+  // The bytes a call reads, less the count's own read of /proc.
+  const auto laesning = [&](const std::function<void()> &kald) {
+    const unsigned long long r0 = laest(), egen = laest() - r0, r1 = laest();
+    kald();
+    return laest() - r1 - egen;
+  };
+  const std::string fyld = "; " + std::string(4000, 'x') + "\r\n";
+  Put("[g]\r\na=1\r\n" + fyld);
+  EXPECT_EQ(Get("g", "a"), "1");
+  EXPECT_GE(laesning([&] { EXPECT_EQ(Get("g", "a"), "1"); }) + 2, fyld.size()) << "changed just now";
+
+  sleep(3);
+  EXPECT_EQ(Get("g", "a"), "1");
+  EXPECT_LE(laesning([&] { EXPECT_EQ(Get("g", "a"), "1"); }), 2u);
+
+  struct stat foer {};
+  ASSERT_EQ(stat(ini_.c_str(), &foer), 0);
+  {
+    std::fstream f(ini_, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(7);
+    f << '2';
+  }
+  const struct timespec tider[2] = {foer.st_atim, foer.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, ini_.c_str(), tider, 0), 0);
+  EXPECT_EQ(Get("g", "a"), "2");
+
+  ASSERT_TRUE(WritePrivateProfileString("g", "b", "3", ini_.c_str()));
+  EXPECT_EQ(Get("g", "b"), "3");
+  EXPECT_EQ(Get("g", "a"), "2");
+}
+
 // The lock file beside the file is used only as a plain file: a link there
 // (to nothing, or to a file elsewhere) makes no file outside the folder and
 // locks nothing outside it; the file is then neither written nor read, with
