@@ -1335,12 +1335,8 @@ bool HentFilId(const char *sti, FilId *pId) {
 
 namespace {
 
-struct Husket {
-  KendtFil Fil;
-  uint64_t Laest = 0;  // FILETIME: when it was remembered
-};
 std::mutex HuskLaas;
-std::map<std::string, Husket> Huskede;
+std::map<std::string, KendtFil> Huskede;
 
 // Two seconds: far beyond the tick of any file system's times.
 constexpr uint64_t kSikkerAlder = 20'000'000;
@@ -1361,10 +1357,9 @@ void HuskFil(const char *sti, const FilId &foer, std::string begyndelse) {
     Huskede.erase(sti);
     return;
   }
-  Husket &h = Huskede[sti];
-  h.Fil.Id = foer;
-  h.Fil.Begyndelse = std::move(begyndelse);
-  h.Laest = nu;
+  KendtFil &k = Huskede[sti];
+  k.Id = foer;
+  k.Begyndelse = std::move(begyndelse);
 }
 
 bool FilKendt(const char *sti, KendtFil *pKendt) {
@@ -1372,7 +1367,7 @@ bool FilKendt(const char *sti, KendtFil *pKendt) {
     std::lock_guard<std::mutex> l(HuskLaas);
     const auto i = Huskede.find(sti);
     if (i == Huskede.end()) return false;
-    *pKendt = i->second.Fil;
+    *pKendt = i->second;
   }
   FilId nu;
   return HentFilId(sti, &nu) && nu == pKendt->Id;

@@ -112,7 +112,7 @@ bool HentFilId(const char *sti, FilId *pId);
 // What this process last read of a file: its identity taken before the
 // read, and its first bytes (all of them when as many as its size). While
 // the file keeps that identity it holds those bytes, so a save that would
-// write the same again, or a second reader, need not open it. A file last
+// write the same again, or a second reader, need not read it. A file last
 // written shortly before it was read is not remembered: a write in place
 // within the file system's tick would keep its time. A write begun
 // through GemFil forgets the file.

@@ -421,7 +421,7 @@ int SaveTab(const TabDesc *pTd, TabVar *pTv, const char *stiArg) {
     GemMislykket(sti, glFejl);
     fejl = Errno(glFejl);
   } else if (kendt) {
-    // As below, learnt from what the load or the last save saw.
+    // As below, learnt from what the load saw.
   } else if (!aendret && gl.Stoerrelse == laengde && memcmp(gl.Header, &hdr, sizeof hdr) == 0) {
     // Nothing to change: the file already holds what the save would write.
   } else {

@@ -138,7 +138,7 @@ void Nulstil(char *tekst) {
 
 // A whole text file of the ini folder through the crash-safe save, so a
 // failed or interrupted write never leaves half a file. A file still as it
-// was read (LaesHel), holding these bytes, is left without being opened.
+// was read (LaesHel), holding these bytes, is left without being read.
 bool SkrivHel(const char *navn, const std::string &tekst) {
   char sti[kStiLaengde];
   if (!IniSti(sti, sizeof sti, navn)) return false;

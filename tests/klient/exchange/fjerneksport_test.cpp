@@ -197,40 +197,29 @@ TEST_F(FjernEksport, ListFileLinesAreCheckedOneByOne) {
       {"", false},
       {"T", false},
   };
+  // The list read from a file of this text: whether it was a list, and
+  // the marks it holds (-1 when it was none).
+  const auto laes = [](const std::string &tekst) -> long {
+    FILE *f = tmpfile();
+    if (!f) return -2;
+    fputs(tekst.c_str(), f);
+    rewind(f);
+    const bool liste = LaesEksportMaerker(f);
+    fclose(f);
+    return liste ? static_cast<long>(EksportMaerkerAntal()) : -1;
+  };
+  const std::string hoved = "Tavo eksportmaerker 1\n";
   for (const Tilfaelde &c : tilfaelde) {
     SCOPED_TRACE(c.linje);
-    FILE *f = tmpfile();
-    ASSERT_NE(f, nullptr);
-    fprintf(f, "Tavo eksportmaerker 1\n%s\n", c.linje);
-    rewind(f);
-    EXPECT_TRUE(LaesEksportMaerker(f));
-    EXPECT_EQ(EksportMaerkerAntal(), c.god ? 1u : 0u);
-    fclose(f);
+    EXPECT_EQ(laes(hoved + c.linje + "\n"), c.god ? 1 : 0);
   }
   // An over-long line is refused whole; the next line is read.
-  FILE *f = tmpfile();
-  ASSERT_NE(f, nullptr);
-  fprintf(f, "Tavo eksportmaerker 1\nS;%s\nS;202437;1;0;64;80;0\n", std::string(600, '1').c_str());
-  rewind(f);
-  EXPECT_TRUE(LaesEksportMaerker(f));
-  EXPECT_EQ(EksportMaerkerAntal(), 1u);
-  fclose(f);
+  EXPECT_EQ(laes(hoved + "S;" + std::string(600, '1') + "\nS;202437;1;0;64;80;0\n"), 1);
   // The rest of an over-long line is refused with it, even where it reads
   // as a line of its own.
-  f = tmpfile();
-  ASSERT_NE(f, nullptr);
-  fprintf(f, "Tavo eksportmaerker 1\nS;%sS;202437;1;0;64;80;0\n", std::string(253, 'x').c_str());
-  rewind(f);
-  EXPECT_TRUE(LaesEksportMaerker(f));
-  EXPECT_EQ(EksportMaerkerAntal(), 0u);
-  fclose(f);
+  EXPECT_EQ(laes(hoved + "S;" + std::string(253, 'x') + "S;202437;1;0;64;80;0\n"), 0);
   // Another file altogether is no list.
-  f = tmpfile();
-  ASSERT_NE(f, nullptr);
-  fprintf(f, "K;J;7;10413;20240801;20250731;0;0;0;0;0;0\n");
-  rewind(f);
-  EXPECT_FALSE(LaesEksportMaerker(f));
-  fclose(f);
+  EXPECT_EQ(laes("K;J;7;10413;20240801;20250731;0;0;0;0;0;0\n"), -1);
 }
 
 // A list file that is no list: the old rule applies.
