@@ -1,5 +1,6 @@
 // Record files: load, save by changed blocks, first content, reserved
 // records and the clean-up of deleted records.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -243,6 +244,60 @@ TEST_F(StoreTest, AnUnchangedTableIsSavedWithoutReadingAFileStillAsLoaded) {
     else
       EXPECT_LE(laest, 2u);
     EXPECT_EQ(Laes("udgr.DAT"), fil);
+  }
+}
+
+// Marks cleared against a picture taken before: a block marked since that
+// holds again the bytes it held is unmarked; one marked before, one whose
+// bytes differ, and one that grew or shrank stay marked.
+TEST_F(StoreTest, BlocksThatHoldAgainWhatTheyHeldAreUnmarked) {
+  const TabDesc *pTd;
+  TabVar *pTv;
+  Tabel('u', pTd, pTv);
+  Skriv("udgr.DAT", Saml(NyHeader(version, 0, kUdgrSize), UdgrRecords(35)));  // blocks 0-3, the last of 5
+  const auto maerker = [&] {
+    std::vector<uint32_t> v;
+    for (uint32_t b = 0; b <= pTv->wRecCnt / pTd->RecPrBlok; ++b)
+      if (pTv->pfSave[b]) v.push_back(b);
+    return v;
+  };
+  const struct {
+    const char *hvad;
+    std::function<void()> aendring;
+    std::vector<uint32_t> tilbage;
+  } tilfaelde[] = {
+      {"nothing changed", [] {}, {}},
+      {"a byte changed and put back, in every block",
+       [&] {
+         for (uint32_t r : {1u, 19u, 20u, 34u}) {
+           uint8_t *rec = GetRec(pTd, pTv, r);
+           rec[20] ^= 0xFF;
+           rec[20] ^= 0xFF;
+         }
+       },
+       {}},
+      {"a byte changed in the first and the last block",
+       [&] {
+         GetRec(pTd, pTv, 1)[20] ^= 0xFF;
+         GetRec(pTd, pTv, 34)[44] ^= 0xFF;
+       },
+       {0, 3}},
+      {"a record more in the last block", [&] { ASSERT_EQ(NewRec(pTd, pTv), 35u); }, {3}},
+      {"the last record gone from the count", [&] { --pTv->wRecCnt; }, {3}},
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.hvad);
+    FrigivTabel(pTv);
+    ASSERT_EQ(LoadTab(pTd, pTv), 0);
+    pTv->pfSave[1] = 1;  // marked before the picture: stays
+    const TabBillede foer = TagBillede(pTd, pTv);
+    t.aendring();
+    MarkerAlleBlokke(pTd, pTv);
+    RydUaendredeBlokke(pTd, pTv, foer);
+    std::vector<uint32_t> forventet = t.tilbage;
+    forventet.push_back(1);
+    std::sort(forventet.begin(), forventet.end());
+    EXPECT_EQ(maerker(), forventet);
   }
 }
 
