@@ -1,6 +1,7 @@
 // The crash-safe save's recovery at start-up: a committed save is finished,
 // one that was not committed is undone, and nothing of either is left.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "GEMNING.h"
 #include "LOGFIL.h"
 #include "store_fixture.h"
+#include "tavo/clock.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_file.h"
 
@@ -1016,4 +1018,52 @@ TEST_F(NedbrudGendan, TheBoxOfAFailedSaveSaysWhetherItWasDecided) {
     EXPECT_EQ(bokse[0].text.rfind(t.start, 0), 0u) << bokse[0].text;
     EXPECT_NE(bokse[0].text.find(f.Fil), std::string::npos) << bokse[0].text;
   }
+}
+
+// The file memory keeps a file only once its last write is two whole
+// seconds older than the clock: a write in place within the same tick of the
+// file system's clock would keep its time. The bytes kept are no more than
+// the file holds.
+TEST_F(NedbrudGendan, AFileIsRememberedOnlyOnceItsLastWriteIsTwoSecondsOld) {
+  const std::string sti = Sti("data/husk.dat");
+  Tekst("data/husk.dat", "0123456789");
+  // A whole second, so that the clock (whole seconds when faked) can stand
+  // exactly on the boundary; 2011 puts it far from the real clock too.
+  constexpr int64_t kSkrevet = 1'300'000'000;
+  const struct timespec tider[2] = {{kSkrevet, 0}, {kSkrevet, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (rod / "data/husk.dat").c_str(), tider, 0), 0);
+  FilId id;
+  ASSERT_TRUE(HentFilId(sti.c_str(), &id));
+  ASSERT_EQ(id.Stoerrelse, 10u);
+  const struct {
+    int64_t nu;
+    std::string begyndelse;
+    bool husket;
+  } tabel[] = {
+      {kSkrevet + 1, "0123", false},
+      {kSkrevet + 2, "0123", true},
+      {kSkrevet + 3600, "0123456789", true},
+      {kSkrevet + 3600, "0123456789x", false},
+  };
+  for (const auto &t : tabel) {
+    SCOPED_TRACE(testing::Message() << t.nu - kSkrevet << " s, " << t.begyndelse.size() << " bytes");
+    GlemFil(sti.c_str());
+    tavo::SetFakeClock(t.nu);
+    HuskFil(sti.c_str(), id, t.begyndelse);
+    tavo::ClearFakeClock();
+    KendtFil k;
+    ASSERT_EQ(FilKendt(sti.c_str(), &k), t.husket);
+    if (t.husket) {
+      EXPECT_EQ(k.Begyndelse, t.begyndelse);
+    }
+  }
+  // A record that can no longer be trusted is dropped, not left standing.
+  KendtFil k;
+  tavo::SetFakeClock(kSkrevet + 3600);
+  HuskFil(sti.c_str(), id, "0123");
+  ASSERT_TRUE(FilKendt(sti.c_str(), &k));
+  tavo::SetFakeClock(kSkrevet + 1);
+  HuskFil(sti.c_str(), id, "0123");
+  tavo::ClearFakeClock();
+  EXPECT_FALSE(FilKendt(sti.c_str(), &k));
 }

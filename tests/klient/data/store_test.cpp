@@ -194,6 +194,24 @@ TEST_F(StoreTest, OnlyChangedBlocksAreRewritten) {
   }
 }
 
+// A file another program put back in the old layout after the load holds
+// none of the blocks where the new layout has them, even where its bytes
+// happen to read as this table's record size: every block is written.
+TEST_F(StoreTest, AFileReplacedByTheOldLayoutAfterTheLoadGetsEveryBlock) {
+  const TabDesc *pTd;
+  TabVar *pTv;
+  Tabel('u', pTd, pTv);
+  Skriv("udgr.DAT", Saml(NyHeader(10001, 77, kUdgrSize), UdgrRecords(35)));
+  ASSERT_EQ(LoadTab(pTd, pTv), 0);
+  Bytes gammel = Saml(GammelHeader(10100, 77), Bytes(35 * kUdgrSize, 0xA5));
+  Put32(gammel, 18, kUdgrSize);
+  Skriv("udgr.DAT", gammel);
+  GetRec(pTd, pTv, 33)[20] = 'X';
+  pTv->pfSave[3] = 1;
+  ASSERT_EQ(SaveTab(pTd, pTv, nullptr), 0);
+  EXPECT_EQ(Laes("udgr.DAT"), Saml(NyHeader(version, 77, kUdgrSize), TabelBytes(pTd, pTv)));
+}
+
 // A save with no block marked learns that the file holds what it would
 // write from what the load saw of it (its identity, size and header), not
 // by reading it; a file another program wrote since, or one written just
