@@ -349,8 +349,10 @@ class EksportSkole : public ::testing::Test {
     p1 = Ny(tdmedaskeprior, tvmedaskeprior, p);
     p.Ejer = kFremmed, p.Ugedag = 3;
     p3 = Ny(tdmedaskeprior, tvmedaskeprior, p);
+    // Every field its own value, so that a field put back from another
+    // shows.
     p.anfo_id = s.a3, p.Ugedag = 2, p.Starttid = 900, p.Sluttid = 905, p.prioritet = -3, p.Ejer = kIns,
-    p.Status = 72;
+    p.Status = 72, p.Fradato = 20240812, p.Tildato = 20250627, p.Fejl = '>';
     p2 = Ny(tdmedaskeprior, tvmedaskeprior, p);
 
     // Activity priorities: one changed since start-up, one not, a reserved

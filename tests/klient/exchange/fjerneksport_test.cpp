@@ -113,6 +113,46 @@ TEST_F(FjernEksport, WhatChangedSinceTheExportKeepsItsState) {
   EXPECT_EQ(forskel, v);
 }
 
+// A mark goes back only onto a row that still holds all the export left
+// there: another record's id in the place, another status, or a change mark
+// set since (each alone) keep the row as it now is, whole.
+TEST_F(FjernEksport, AMarkGoesBackOnlyOntoARowAsTheExportLeftIt) {
+  HeleSkolen();
+  GemOgHent();
+  const SkeRec s1 = Ske(202437, 1), s2 = Ske(202437, 2);
+  const TimoakRaekke t1 = Tim(202409, 1), t2 = Tim(202409, 2), t3 = Tim(202409, 3);
+  const AnfoRec a2 = Rec<AnfoRec>(tdanfo, tvanfo, s.a2);
+  ASSERT_TRUE(EksportSkriv());
+  // Each row was marked by the export.
+  ASSERT_NE(Ske(202437, 1).Status, s1.Status);
+  ASSERT_NE(Ske(202437, 2).Status, s2.Status);
+  ASSERT_NE(Tim(202409, 1).Status, t1.Status);
+  ASSERT_NE(Tim(202409, 2).Status, t2.Status);
+  ASSERT_NE(Tim(202409, 3).Status, t3.Status);
+  ASSERT_NE(Rec<AnfoRec>(tdanfo, tvanfo, s.a2).Status, a2.Status);
+
+  ++Rec<AnfoRec>(tdanfo, tvanfo, s.a2).id;
+  ++Ske(202437, 1).id;
+  Ske(202437, 2).Fejl = '>';
+  ++Tim(202409, 1).id;
+  Tim(202409, 2).Fejl = '>';
+  Tim(202409, 3).Status ^= 0x01;
+  const SkeRec n1 = Ske(202437, 1), n2 = Ske(202437, 2);
+  const TimoakRaekke m1 = Tim(202409, 1), m2 = Tim(202409, 2), m3 = Tim(202409, 3);
+  const AnfoRec na2 = Rec<AnfoRec>(tdanfo, tvanfo, s.a2);
+  const auto lige = [](const auto &a, const auto &b) { return memcmp(&a, &b, sizeof a) == 0; };
+
+  FjernEksportMarker();
+  EXPECT_TRUE(lige(Rec<AnfoRec>(tdanfo, tvanfo, s.a2), na2));
+  EXPECT_TRUE(lige(Ske(202437, 1), n1));
+  EXPECT_TRUE(lige(Ske(202437, 2), n2));
+  EXPECT_TRUE(lige(Tim(202409, 1), m1));
+  EXPECT_TRUE(lige(Tim(202409, 2), m2));
+  EXPECT_TRUE(lige(Tim(202409, 3), m3));
+  // The row beside them, as the export left it, got its own back.
+  EXPECT_EQ(Ske(202437, 3).Status, 0x40u);
+}
+
 // Without the export's list (none in memory, no file) the old rule takes
 // back every sent mark: 32 to 31, and 0x10 off every live row and record.
 TEST_F(FjernEksport, WithoutAListEverySentMarkIsTakenBack) {
