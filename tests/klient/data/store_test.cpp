@@ -317,6 +317,22 @@ TEST_F(StoreTest, BlocksThatHoldAgainWhatTheyHeldAreUnmarked) {
     std::sort(forventet.begin(), forventet.end());
     EXPECT_EQ(maerker(), forventet);
   }
+  // A table with room for more records than it holds: its last block is
+  // compared over the records it holds.
+  FrigivTabel(pTv);
+  ASSERT_EQ(LoadTab(pTd, pTv), 0);
+  --pTv->wRecCnt;
+  ASSERT_GT(pTv->AllocAntal, pTv->wRecCnt);
+  TabBillede foer = TagBillede(pTd, pTv);
+  MarkerAlleBlokke(pTd, pTv);
+  RydUaendredeBlokke(pTd, pTv, foer);
+  EXPECT_EQ(maerker(), std::vector<uint32_t>{});
+  // A table without a block has nothing to picture or clear.
+  FrigivTabel(pTv);
+  ASSERT_EQ(pTv->pfSave, nullptr);
+  foer = TagBillede(pTd, pTv);
+  EXPECT_EQ(foer.Antal, 0u);
+  RydUaendredeBlokke(pTd, pTv, foer);
 }
 
 TEST_F(StoreTest, DeletedTrailingRecordsShortenTheFile) {
