@@ -128,6 +128,20 @@ TEST_F(EksportFil, EdgeCasesOfTheSections) {
          Begivenhed(202440, f, {{t.s.kRes}, {0, 0, 0, 0, 0, 0}});
        },
        "K;J;7;10413;20240801;20250731;0;1;0;0;0;0\n"},
+      {"the period's first and last week and month are sent and counted",
+       [](EksportFil &t) {
+         t.Stamdata();
+         Faelles f;
+         f.skfa = t.s.dansk, f.dag = 4;
+         Begivenhed(202431, f, {{t.s.k1}, {0, t.s.a1, t.s.rolL, 0, 0, 45.0f}});
+         f.dag = 2;
+         Begivenhed(202531, f, {{t.s.k1}, {0, t.s.a1, t.s.rolL, 0, 0, 45.0f}});
+         Postering(202408, 0, 0x40, t.s.k1, t.s.a1, 1, 100);
+         Postering(202507, 0, 0x40, t.s.k1, t.s.a1, 31, 200);
+       },
+       "K;J;7;10413;20240801;20250731;0;2;0;0;2;0\n@retslet\nM2002\nH1003\nL3002\n"
+       "@S+\nA1001\nU201\nM2001,301,45.00\nN20240801,31,1,3,0\nN20250729,31,1,3,0\n"
+       "@B+\nA1001\nM2001\nT20240801,8,1,100\nT20250731,7,1,200\n"},
       {"a posting for the pair before writes its T line only; another pair both",
        [](EksportFil &t) {
          t.Stamdata();

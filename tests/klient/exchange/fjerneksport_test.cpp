@@ -166,10 +166,14 @@ TEST_F(FjernEksport, WithoutAListEverySentMarkIsTakenBack) {
   const Tilfaelde tilfaelde[] = {{0x50, 0x40}, {0x78, 0x68}, {0x60, 0x60}, {0x40, 0x40}, {0x10, 0x10}};
   Faelles f;
   std::vector<uint32_t> raekker, poster, plan;
+  // In the last and the first week and month of the period, and between.
+  const Uge uger[] = {202531, 202431, 202440};
+  const Maaned mdr[] = {202507, 202408, 202411};
   for (const Tilfaelde &c : tilfaelde) {
     f.status = c.foer;
-    raekker.push_back(Begivenhed(202440, f, {{s.k1}}));
-    poster.push_back(Postering(202411, 0, c.foer, s.k1, s.a1, 3, 100, kFremmed));
+    const size_t i = raekker.size() % 3;
+    raekker.push_back(Begivenhed(uger[i], f, {{s.k1}}));
+    poster.push_back(Postering(mdr[i], 0, c.foer, s.k1, s.a1, 3, 100, kFremmed));
     FfpgRec g{};
     g.Ejer = kIns, g.Status = c.foer;
     plan.push_back(Ny(tdffpg, tvffpg, g));
@@ -177,8 +181,8 @@ TEST_F(FjernEksport, WithoutAListEverySentMarkIsTakenBack) {
   FjernEksportMarker();
   for (size_t i = 0; i < std::size(tilfaelde); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(+Ske(202440, raekker[i]).Status, tilfaelde[i].efter);
-    EXPECT_EQ(Tim(202411, poster[i]).Status, tilfaelde[i].efter);
+    EXPECT_EQ(+Ske(uger[i % 3], raekker[i]).Status, tilfaelde[i].efter);
+    EXPECT_EQ(Tim(mdr[i % 3], poster[i]).Status, tilfaelde[i].efter);
     EXPECT_EQ(Rec<FfpgRec>(tdffpg, tvffpg, plan[i]).Status, tilfaelde[i].efter);
   }
   EXPECT_EQ(Rec<AktiRec>(tdakti, tvakti, s.k3).Status, 31);
