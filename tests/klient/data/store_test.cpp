@@ -301,6 +301,11 @@ TEST_F(StoreTest, BlocksThatHoldAgainWhatTheyHeldAreUnmarked) {
        },
        {0, 3}},
       {"a record more in the last block", [&] { ASSERT_EQ(NewRec(pTd, pTv), 35u); }, {3}},
+      {"two blocks more",
+       [&] {
+         for (uint32_t r = 35; r < 55; ++r) ASSERT_EQ(NewRec(pTd, pTv), r);
+       },
+       {3, 4, 5}},
       {"the last record gone from the count", [&] { --pTv->wRecCnt; }, {3}},
   };
   for (const auto &t : tilfaelde) {
@@ -327,8 +332,10 @@ TEST_F(StoreTest, BlocksThatHoldAgainWhatTheyHeldAreUnmarked) {
   MarkerAlleBlokke(pTd, pTv);
   RydUaendredeBlokke(pTd, pTv, foer);
   EXPECT_EQ(maerker(), std::vector<uint32_t>{});
-  // A table without a block has nothing to picture or clear.
+  // A table let go of since its picture has nothing to clear.
   FrigivTabel(pTv);
+  RydUaendredeBlokke(pTd, pTv, foer);
+  // A table without a block has nothing to picture or clear.
   ASSERT_EQ(pTv->pfSave, nullptr);
   foer = TagBillede(pTd, pTv);
   EXPECT_EQ(foer.Antal, 0u);
