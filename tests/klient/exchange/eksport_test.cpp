@@ -142,6 +142,18 @@ TEST_F(EksportFil, EdgeCasesOfTheSections) {
        "K;J;7;10413;20240801;20250731;0;2;0;0;2;0\n@retslet\nM2002\nH1003\nL3002\n"
        "@S+\nA1001\nU201\nM2001,301,45.00\nN20240801,31,1,3,0\nN20250729,31,1,3,0\n"
        "@B+\nA1001\nM2001\nT20240801,8,1,100\nT20250731,7,1,200\n"},
+      {"the change marks that make a row a deletion: 'H' for both, '?' for an event",
+       [](EksportFil &t) {
+         t.Stamdata();
+         Faelles f;
+         f.id = 7, f.fejl = 'H';
+         Begivenhed(202440, f, {{t.s.k1}});
+         f.id = 8, f.fejl = '?';
+         Begivenhed(202440, f, {{t.s.k1}});
+         Postering(202411, 9, 0x40, t.s.k1, t.s.a1, 3, 100, kIns, 'H');
+       },
+       "K;J;7;10413;20240801;20250731;0;2;0;0;1;0\n@retslet\nM2002\nH1003\nL3002\n"
+       "@S-\n2024,40,1,7\n2024,40,2,8\n@B-\n2024,11,1,9\n"},
       {"a posting for the pair before writes its T line only; another pair both",
        [](EksportFil &t) {
          t.Stamdata();
@@ -182,10 +194,11 @@ TEST_F(EksportFil, EdgeCasesOfTheSections) {
          Rec<AnfoRec>(tdanfo, tvanfo, t.s.a1).Status = 30;
          Rec<AnfoRec>(tdanfo, tvanfo, t.s.a3).Status = 29;
          Rec<AktiRec>(tdakti, tvakti, t.s.k2).Status = 29;
+         Rec<LokaRec>(tdloka, tvloka, t.s.l1).Status = 9;
          EksportValg = {0, 0, 0, 0, 1, 0};
        },
        "T;N;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"
-       "@grupper\nM3,C,2003\nK6,D,1001,1002\nK7,E,1001\nL1,F,3001\n"},
+       "@grupper\nM3,C,2003\nK6,D,1001,1002\nK7,E,1001\n"},
   };
   for (const Tilfaelde &c : tilfaelde) {
     SCOPED_TRACE(c.navn);
