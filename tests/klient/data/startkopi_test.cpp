@@ -33,15 +33,18 @@ class StartKopi : public storetest::DataMappe {
     Bytes b = Laes(navn);
     return std::string(b.begin(), b.end());
   }
-  // The disk fills at the next file opened for writing.
-  static tavo::test::FileFault DiskFuldVedFoersteSkrivning() {
+  // The next file opened for writing, anywhere or only in the data folder,
+  // fails with this error.
+  void FoersteSkrivningFejler(DWORD fejl, bool iData) const {
     tavo::test::FileFault f;
     f.kinds = tavo::test::kFileOpenForWrite;
     f.nth = 1;
-    f.error = ERROR_DISK_FULL;
+    f.error = fejl;
+    if (iData) f.under = (rod / "data").string();
     tavo::test::SetFileFault(f);
-    return f;
   }
+  // The disk fills at the next file opened for writing.
+  void DiskFuldVedFoersteSkrivning() const { FoersteSkrivningFejler(ERROR_DISK_FULL, false); }
   void TearDown() override {
     memset(AendringsTaellere, 0, sizeof AendringsTaellere);
     DataMappe::TearDown();
@@ -201,12 +204,7 @@ TEST_F(StartKopi, ACopyIsItsFileUnderASecondNameWhereLinksCanBeMade) {
   // that copy is made of bytes, the other is still a link.
   Tekst("skemabeg.dat", "s3");
   Tekst("timoak.dat", "t3");
-  tavo::test::FileFault f;
-  f.kinds = tavo::test::kFileOpenForWrite;
-  f.nth = 1;
-  f.error = ERROR_NOT_SUPPORTED;
-  f.under = (rod / "data").string();
-  tavo::test::SetFileFault(f);
+  FoersteSkrivningFejler(ERROR_NOT_SUPPORTED, true);
   EXPECT_TRUE(GemStartKopi());
   EXPECT_TRUE(tavo::test::FileFaultHappened());
   tavo::test::ClearFileFault();
@@ -250,12 +248,7 @@ TEST_F(StartKopi, ALinkRefusedForWantOfLinksIsACopyAnyOtherRefusalFailsTheSave) 
       GemFil f;
       const std::string sti = std::string(StiTab.szdata) + "data/skemabeg.dat";
       ASSERT_TRUE(f.Aabn(sti.c_str()) && f.Printf("%s", ny.c_str()) && f.Luk());
-      tavo::test::FileFault ff;
-      ff.kinds = tavo::test::kFileOpenForWrite;
-      ff.nth = 1;
-      ff.error = t.fejl;
-      ff.under = (rod / "data").string();
-      tavo::test::SetFileFault(ff);
+      FoersteSkrivningFejler(t.fejl, true);
       EXPECT_EQ(g.Fuldfoer(), t.kopi);
       ASSERT_TRUE(tavo::test::FileFaultHappened());
       EXPECT_EQ(std::filesystem::path(tavo::test::LastFileFaultHit().path).filename(), "skemabegkopi.dat.gemny");
@@ -335,9 +328,7 @@ TEST_F(StartKopi, PairsThatAreOneFileAreLeftAlone) {
   EXPECT_EQ(aabninger(GemStartKopi), 2u) << "only the time file and the commit record are written";
 
   tavo::SetFakeClock(++sekund);
-  tavo::test::FileFault f = DiskFuldVedFoersteSkrivning();
-  f.under = (rod / "data").string();
-  tavo::test::SetFileFault(f);
+  FoersteSkrivningFejler(ERROR_DISK_FULL, true);
   EXPECT_FALSE(GemStartKopi());
   ASSERT_TRUE(tavo::test::FileFaultHappened());
   EXPECT_EQ(std::filesystem::path(tavo::test::LastFileFaultHit().path).filename(), "StartTid.dat.gemny");
@@ -384,11 +375,10 @@ TEST_F(StartKopi, ASaveThatFailsLeavesAFailedCopyToTheNext) {
   Tekst("timoak.dat", "t1");
   ASSERT_TRUE(GemStartKopi());
   Tekst("timoak.dat", "t2");
-  tavo::test::FileFault f = DiskFuldVedFoersteSkrivning();
+  DiskFuldVedFoersteSkrivning();
   EXPECT_FALSE(GemStartKopi());
   // The next save fails at its first file, past the folder's lock.
-  f.under = (rod / "data").string();
-  tavo::test::SetFileFault(f);
+  FoersteSkrivningFejler(ERROR_DISK_FULL, true);
   {
     Gemning g;
     EXPECT_FALSE(g.Fuldfoer());
