@@ -163,6 +163,11 @@ TEST_F(EksportFil, EdgeCasesOfTheSections) {
          Postering(202412, 0, 0x40, t.s.k2, t.s.a3, 6, 400);
          Postering(202412, 5, 0x40, t.s.k2, t.s.a3, 7, 1, kIns, '>');
          Postering(202412, 6, 0x40, t.s.k2, t.s.a3, 8, 1, kIns, '?');
+         // Events not sent are not announced either.
+         Faelles f;
+         Begivenhed(202440, f, {{t.s.k1}});
+         f.id = 4, f.status = 0x48;
+         Begivenhed(202440, f, {{t.s.k1}});
          EksportValg.skema = 0;
        },
        "K;J;7;10413;20240801;20250731;0;0;0;0;6;0\n@retslet\nM2002\nH1003\nL3002\n"
@@ -178,6 +183,9 @@ TEST_F(EksportFil, EdgeCasesOfTheSections) {
          GruppeNavn(GRP_AKTI, 6, "D");
          GruppeNavn(GRP_AKTI, 7, "E");
          GruppeNavn(GRP_LOKA, 1, "F");
+         // Postings not sent are not announced either.
+         Postering(202411, 0, 0x40, t.s.k1, t.s.a1, 3, 100);
+         Postering(202411, 7, 0x48, t.s.k1, t.s.a1, 4, 100);
          EksportValg = {0, 0, 0, 0, 1, 0};
        },
        "T;N;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"
@@ -407,12 +415,14 @@ TEST_F(EksportFilPlan, ModeFollowsTheSettingTheHeaderAndWhatWaits) {
     int beskeder;    // 1027 received
     bool planMode;   // "@ffpg" and an empty line
     bool sektioner;  // any planning section
+    bool postering = false;  // the confirmed row is a posting, not an event
   };
   const Tilfaelde tilfaelde[] = {
       {"nothing waits, setting off", false, false, false, 0, false, false},
       {"changes wait, setting off", true, false, false, 1, false, true},
       {"changes wait, setting on, no confirmed rows", true, true, false, 1, false, true},
       {"nothing waits, setting on, confirmed rows", false, true, true, 1, true, true},
+      {"nothing waits, setting on, a confirmed posting", false, true, true, 1, true, true, true},
       {"nothing waits, setting on, no confirmed rows", false, true, false, 0, false, false},
   };
   for (const Tilfaelde &c : tilfaelde) {
@@ -425,8 +435,9 @@ TEST_F(EksportFilPlan, ModeFollowsTheSettingTheHeaderAndWhatWaits) {
     Ny(tdffpg, tvffpg, g);
     if (c.planexport) SaetFlag("planexport", "1");
     Faelles f;
-    f.id = 5, f.status = c.bekraeftet ? 0x60 : 0x50;
+    f.id = 5, f.status = c.bekraeftet && !c.postering ? 0x60 : 0x50;
     Begivenhed(202440, f, {{s.k1}});
+    if (c.postering) Postering(202410, 6, 0x60, s.k1, s.a1, 3, 100);
     AabnPlanVindue();
     ASSERT_TRUE(EksportSkriv());
     const std::string fil = Eksport();

@@ -236,6 +236,7 @@ TEST_F(FjernEksport, ListFileLinesAreCheckedOneByOne) {
       {"X;75;3;1003;31;32;0", false},
       {"T,75;3;1003;31;32;0", false},
       {"T;256;3;1003;31;32;0", false},
+      {"T;331;3;1003;31;32;0", false},  // a table's letter, 75, plus 256
       {"B;202409;1;0;256;80;62", false},
       {"Q;1", false},
       {"", false},
