@@ -406,6 +406,29 @@ TEST_F(EksportFilPlan, PlanModeSendsEveryConsideredRecordAgain) {
   EXPECT_EQ(Rec<FfpgrelRec>(tdffpgrel, tvffpgrel, 2).Status, 0x50);
 }
 
+// A withdrawn export of the planning records puts back each one's status
+// and change mark ('H', a deletion to send), unless the record changed since.
+TEST_F(EksportFilPlan, AWithdrawalPutsBackThePlanRecordsAndTheirMarks) {
+  PlanSkole();
+  const Billede foer = Billede::Nu();
+  ASSERT_TRUE(EksportSkriv());
+  ASSERT_EQ(Rec<FfgrundRec>(tdffgrund, tvffgrund, 2).Fejl, 0);  // the deletion sent, its mark cleared
+  FjernEksportMarker();
+  EXPECT_EQ(Forskelle(foer, Billede::Nu()), std::vector<std::string>{});
+  EXPECT_EQ(Rec<FfgrundRec>(tdffgrund, tvffgrund, 2).Fejl, 'H');
+
+  // A change mark set since the export keeps the record as it now is.
+  ASSERT_TRUE(EksportSkriv());
+  FfgrundRec &gr = Rec<FfgrundRec>(tdffgrund, tvffgrund, 1);
+  const uint8_t sendt = gr.Status;
+  ASSERT_NE(sendt, 0x40);
+  gr.Fejl = '?';
+  FjernEksportMarker();
+  EXPECT_EQ(gr.Status, sendt);
+  EXPECT_EQ(gr.Fejl, '?');
+  EXPECT_EQ(Rec<FfgrundRec>(tdffgrund, tvffgrund, 2).Fejl, 'H');
+}
+
 // Whether the planning step runs, in which mode, and the planning window's
 // 1027 before it reads the tables.
 TEST_F(EksportFilPlan, ModeFollowsTheSettingTheHeaderAndWhatWaits) {

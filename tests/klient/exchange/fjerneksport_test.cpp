@@ -113,6 +113,18 @@ TEST_F(FjernEksport, WhatChangedSinceTheExportKeepsItsState) {
   EXPECT_EQ(forskel, v);
 }
 
+// A refused posting is sent as a deletion, its mark cleared; the withdrawal
+// gives it back its mark and status.
+TEST_F(FjernEksport, ARefusedPostingGetsItsMarkBack) {
+  Stamdata();
+  const uint32_t r = Postering(202411, 5, 0x40, s.k2, s.a3, 7, 1, kIns, '>');
+  const TimoakRaekke foer = Tim(202411, r);
+  ASSERT_TRUE(EksportSkriv());
+  ASSERT_EQ(Tim(202411, r).Fejl, 0);
+  FjernEksportMarker();
+  EXPECT_EQ(memcmp(&Tim(202411, r), &foer, sizeof foer), 0);
+}
+
 // A mark goes back only onto a row that still holds all the export left
 // there: another record's id in the place, another status, or a change mark
 // set since (each alone) keep the row as it now is, whole.
