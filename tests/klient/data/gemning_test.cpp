@@ -1061,6 +1061,7 @@ TEST_F(NedbrudGendan, AFileIsRememberedOnlyOnceItsLastWriteIsTwoSecondsOld) {
   KendtFil k;
   tavo::SetFakeClock(kSkrevet + 3600);
   HuskFil(sti.c_str(), id, "0123");
+  tavo::ClearFakeClock();
   ASSERT_TRUE(FilKendt(sti.c_str(), &k));
   tavo::SetFakeClock(kSkrevet + 1);
   HuskFil(sti.c_str(), id, "0123");
