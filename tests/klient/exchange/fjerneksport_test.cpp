@@ -113,6 +113,102 @@ TEST_F(FjernEksport, WhatChangedSinceTheExportKeepsItsState) {
   EXPECT_EQ(forskel, v);
 }
 
+// A cleared schedule priority comes back to its own slot after a save and
+// a restart, wherever the save left the table's end: in the middle, with a
+// live priority after it that keeps its place, and as the table's last
+// record, which the save trimmed off. The next save writes it.
+class FjernPrioritet : public EksportSkole {
+ protected:
+  void Tilbage(bool midt) {
+    HeleSkolen();
+    uint32_t p4 = 0;
+    if (midt) {
+      MedaskepriorRec p{};
+      p.anfo_id = s.a2, p.Ugedag = 5, p.Starttid = 1000, p.Sluttid = 1010, p.prioritet = 1, p.Ejer = kIns,
+      p.Status = 64;
+      p4 = Ny(tdmedaskeprior, tvmedaskeprior, p);
+      ASSERT_GT(p4, p2);
+    }
+    GemOgHent();
+    const Billede foer = Billede::Nu();
+    const uint32_t antal = tvmedaskeprior.wRecCnt;
+    ASSERT_TRUE(EksportSkriv());
+    GemOgHent();
+    ASSERT_EQ(tvmedaskeprior.wRecCnt, midt ? antal : p2);
+    LaesListeFil();
+    FjernEksportMarker();
+    EXPECT_EQ(tvmedaskeprior.wRecCnt, antal);
+    GemOgHent();
+    EXPECT_EQ(Forskelle(foer, Billede::Nu()), kIngen);
+    EXPECT_EQ(Rec<MedaskepriorRec>(tdmedaskeprior, tvmedaskeprior, p2).Starttid, 900u);
+    if (midt) {
+      EXPECT_EQ(Rec<MedaskepriorRec>(tdmedaskeprior, tvmedaskeprior, p4).Starttid, 1000u);
+    }
+  }
+};
+
+TEST_F(FjernPrioritet, InTheMiddleOfTheTable) { Tilbage(true); }
+TEST_F(FjernPrioritet, AsTheLastRecordTheSaveTrimmedOff) { Tilbage(false); }
+
+// The slot of a cleared priority as a list names it: at most as far past
+// the table's end as a save can have trimmed cleared records off it; one
+// further is no slot the export cleared (a damaged list, or another
+// folder's), and the table does not grow for it.
+TEST_F(FjernEksport, AClearedPriorityFarPastTheTableIsNotPutBack) {
+  HeleSkolen();
+  GemOgHent();
+  ASSERT_TRUE(EksportSkriv());
+  GemOgHent();
+  std::ifstream ind(Data("exp.mrk"), std::ios::binary);
+  const std::string liste((std::istreambuf_iterator<char>(ind)), std::istreambuf_iterator<char>());
+  ind.close();
+  const std::string linje = "\nP;" + std::to_string(p2) + ";";
+  ASSERT_NE(liste.find(linje), std::string::npos);
+  struct Tilfaelde {
+    uint32_t forbi;  // records past the table's end
+    bool tilbage;
+  } const tilfaelde[] = {{200000, false}, {65536, false}, {65535, true}};
+  for (const Tilfaelde &c : tilfaelde) {
+    SCOPED_TRACE(c.forbi);
+    const uint32_t antal = tvmedaskeprior.wRecCnt;
+    const uint32_t nr = antal + c.forbi;
+    std::string tekst = liste;
+    tekst.replace(tekst.find(linje), linje.size(), "\nP;" + std::to_string(nr) + ";");
+    std::ofstream(Data("exp.mrk"), std::ios::binary | std::ios::trunc) << tekst;
+    LaesListeFil();
+    FjernEksportMarker();
+    if (!c.tilbage) {
+      EXPECT_EQ(tvmedaskeprior.wRecCnt, antal);
+      EXPECT_LT(tvmedaskeprior.AllocAntal, nr);
+      continue;
+    }
+    ASSERT_EQ(tvmedaskeprior.wRecCnt, nr + 1);
+    EXPECT_EQ(Rec<MedaskepriorRec>(tdmedaskeprior, tvmedaskeprior, nr).Starttid, 900u);
+    for (uint32_t r = antal; r < nr; ++r)
+      ASSERT_EQ(Rec<MedaskepriorRec>(tdmedaskeprior, tvmedaskeprior, r).Status, 0) << r;
+  }
+}
+
+// The save trimmed the cleared priority off and the table cannot grow now:
+// it is not put back, and the table keeps what it holds.
+TEST_F(FjernEksport, AClearedPriorityThatFindsNoRoomLeavesTheTableAsItIs) {
+  HeleSkolen();
+  GemOgHent();
+  ASSERT_TRUE(EksportSkriv());
+  GemOgHent();
+  LaesListeFil();
+  const uint32_t antal = tvmedaskeprior.wRecCnt;
+  ASSERT_LE(tvmedaskeprior.AllocAntal, p2);
+  const TabAllokatorer gamle = TabAlloc;
+  TabAlloc.Calloc = [](size_t, size_t) -> void * { return nullptr; };
+  TabAlloc.Realloc = [](void *, size_t) -> void * { return nullptr; };
+  FjernEksportMarker();
+  TabAlloc = gamle;
+  EXPECT_EQ(tvmedaskeprior.wRecCnt, antal);
+  EXPECT_EQ(Rec<MedaskepriorRec>(tdmedaskeprior, tvmedaskeprior, p1).Starttid, 800u);
+  EXPECT_EQ(Rec<MedaskepriorRec>(tdmedaskeprior, tvmedaskeprior, p3).Ugedag, 3);
+}
+
 // A refused posting is sent as a deletion, its mark cleared; the withdrawal
 // gives it back its mark and status.
 TEST_F(FjernEksport, ARefusedPostingGetsItsMarkBack) {
