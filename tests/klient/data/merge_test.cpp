@@ -139,6 +139,42 @@ TEST_F(MergeTest, IdenticalPendingVersionDisappears) {
   EXPECT_EQ(+Rec<AktiRec>(pAkti, tvAkti, r)->Status, 0);
 }
 
+// A pending version takes the current record's slot when its status or
+// any exchanged field differs, and only then; either way one record of the
+// key is left, the old version gone whatever the current status was.
+TEST_F(MergeTest, APendingVersionReplacesWhereStatusOrAFieldDiffers) {
+  struct Tilfaelde {
+    uint8_t status, ventende;
+    const char *navn, *nytNavn;
+    uint8_t efterStatus;
+    const char *efterNavn;
+  } const tilfaelde[] = {
+      {20, 230, "Samme", "Samme", 30, "Samme"},   // only the status differs
+      {20, 220, "Gammel", "Ny", 20, "Ny"},        // only a field differs
+      {50, 250, "Gammel", "Ny", 50, "Ny"},        // a status past 44: the old version still goes
+      {31, 231, "Samme", "Samme", 31, "Samme"},   // nothing differs
+  };
+  for (const Tilfaelde &c : tilfaelde) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.navn + " <- " + std::to_string(c.ventende) + " " + c.nytNavn);
+    FrigivTabel(tvAkti);
+    Akti(400, 10, "Foer");
+    const uint32_t r0 = Akti(500, c.status, c.navn);
+    Akti(600, 10, "Efter");
+    Akti(500, c.ventende, c.nytNavn);
+    SortTab(pAkti, tvAkti);
+    uint32_t antal = 0;
+    for (uint32_t r = 1; r < tvAkti->wRecCnt; ++r) {
+      const AktiRec *a = Rec<AktiRec>(pAkti, tvAkti, r);
+      if (a->Status != 0 && a->id == 500) ++antal;
+    }
+    EXPECT_EQ(antal, 1u);
+    const uint32_t noegle = 500;
+    EXPECT_EQ(FindRec(pAkti, tvAkti, &noegle, KLASSE_AKTUEL), r0);
+    EXPECT_EQ(+Rec<AktiRec>(pAkti, tvAkti, r0)->Status, c.efterStatus);
+    EXPECT_STREQ(Rec<AktiRec>(pAkti, tvAkti, r0)->Betegnelse, c.efterNavn);
+  }
+}
+
 TEST_F(MergeTest, DuplicatePendingVersionsInEntityAndRelationTables) {
   // Entity: of two pending versions of one key the first in index order (the
   // lower status) wins.
@@ -173,6 +209,8 @@ TEST_F(MergeTest, ASortMarksTheBlocksItChangesAndNoOther) {
   const auto foto = [&] {
     return std::vector<uint8_t>(tvUdgr->pbTab, tvUdgr->pbTab + size_t(tvUdgr->wRecCnt) * pUdgr->RecSize);
   };
+  // An empty slot, as a deletion leaves it: a plain order does not touch it.
+  DelRec(pUdgr, tvUdgr, pUdgr->RecPrBlok + 3);
   uint32_t noegle = 1000 + n;
   ryd();
   tvUdgr->fSorter = 1;
