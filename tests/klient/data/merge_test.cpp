@@ -328,6 +328,47 @@ TEST_F(MergeTest, SkphAndSphpAreReplacedPerActivity) {
   EXPECT_EQ(+Rec<SkphRec>(pSkph, tvSkph, 2)->skfa_id, 3u);
 }
 
+// Records of the employment or activity just past its table (the first
+// number no record has): an employment's conditions are dropped whatever
+// their status; an activity's subjects are not replaced as a whole, the
+// pending one becomes current beside the old.
+TEST_F(MergeTest, RecordsOfTheFirstEmploymentOrActivityPastItsTable) {
+  for (int i = 0; i < 2; ++i) Ny<AnfoRec>(pAnfo, tvAnfo)->Status = 10;  // anfo 1, 2
+  const uint32_t anfoForbi = tvAnfo->wRecCnt;
+  struct {
+    uint32_t id, anfo;
+    uint8_t status;
+  } const ansk[] = {{1, 1, 10}, {2, anfoForbi, 10}, {3, anfoForbi, 220}, {4, 2, 210}};
+  for (auto &f : ansk) {
+    AnskRec *a = Ny<AnskRec>(pAnsk, tvAnsk);
+    a->id = f.id, a->anfo_id = f.anfo, a->Status = f.status;
+  }
+  SortTab(pAnsk, tvAnsk);
+  const uint32_t beholdt[] = {1, 4};
+  ASSERT_EQ(tvAnsk->IdxAntal, 2u);
+  for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(+Rec<AnskRec>(pAnsk, tvAnsk, i + 1)->id, beholdt[i]) << i;
+
+  Akti(100, 10, "");  // akti 1
+  const uint32_t aktiForbi = tvAkti->wRecCnt;
+  struct {
+    uint32_t akti, skfa;
+    uint8_t status;
+  } const skph[] = {{1, 1, 10}, {aktiForbi, 1, 10}, {aktiForbi, 2, 210}, {1, 3, 210}};
+  for (auto &f : skph) {
+    SkphRec *p = Ny<SkphRec>(pSkph, tvSkph);
+    p->akti_id = f.akti, p->skfa_id = f.skfa, p->Status = f.status;
+  }
+  SortTab(pSkph, tvSkph);
+  const uint32_t efter[][3] = {{aktiForbi, 1, 10}, {aktiForbi, 2, 10}, {1, 3, 10}};
+  ASSERT_EQ(tvSkph->IdxAntal, 3u);
+  for (uint32_t i = 0; i < 3; ++i) {
+    const SkphRec *p = Rec<SkphRec>(pSkph, tvSkph, i + 1);
+    EXPECT_EQ(+p->akti_id, efter[i][0]) << i;
+    EXPECT_EQ(+p->skfa_id, efter[i][1]) << i;
+    EXPECT_EQ(+p->Status, efter[i][2]) << i;
+  }
+}
+
 TEST_F(MergeTest, FindFreeRecGivesTheFirstEmptySlot) {
   for (uint32_t id = 1; id <= 5; ++id) Udgr(id, 10);
   EXPECT_EQ(FindFreeRec(pUdgr, tvUdgr), tvUdgr->wRecCnt);
