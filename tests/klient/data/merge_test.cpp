@@ -369,6 +369,53 @@ TEST_F(MergeTest, RecordsOfTheFirstEmploymentOrActivityPastItsTable) {
   }
 }
 
+// The first lookup of an employment's conditions after a load, with
+// nothing pending and nothing marked: a full table keeps its count and
+// marks nothing; a hole is closed by moving the records after it down, and
+// the blocks the move wrote to and from are marked, as is a block whose
+// empty record still held bytes, so that the file comes to hold what the
+// table holds.
+TEST_F(MergeTest, TheConditionsFirstLookupAfterALoadClosesHolesAndMarksWhatItMoved) {
+  Ny<AnfoRec>(pAnfo, tvAnfo)->Status = 10;  // anfo 1
+  const uint32_t n = pAnsk->RecPrBlok;  // slots 1..n: the last is block 1's first
+  for (uint32_t i = 1; i <= n; ++i) {
+    AnskRec *a = Ny<AnskRec>(pAnsk, tvAnsk);
+    a->id = 100 + i, a->anfo_id = 1, a->Status = 10;
+  }
+  const auto ryd = [&] { memset(tvAnsk->pfSave, 0, tvAnsk->AllocAntal / pAnsk->RecPrBlok + 1); };
+  const auto slaaOp = [&] {
+    tvAnsk->fSorter = 1;
+    const uint32_t noegle = 100 + 1;
+    EXPECT_NE(FindRec(pAnsk, tvAnsk, &noegle, KLASSE_AKTUEL), 0u);
+  };
+  const uint32_t antal = tvAnsk->wRecCnt;
+  SortTab(pAnsk, tvAnsk);
+  EXPECT_EQ(tvAnsk->wRecCnt, antal);
+  ryd();
+  slaaOp();
+  EXPECT_EQ(tvAnsk->wRecCnt, antal);
+  for (uint32_t b = 0; b <= antal / pAnsk->RecPrBlok; ++b) EXPECT_EQ(tvAnsk->pfSave[b], 0) << b;
+
+  // A hole at block 0's last slot: block 1's first record moves into it.
+  DelRec(pAnsk, tvAnsk, n - 1);
+  ryd();
+  slaaOp();
+  EXPECT_EQ(+Rec<AnskRec>(pAnsk, tvAnsk, n - 1)->id, 100 + n);
+  AnskRec tom{};
+  EXPECT_EQ(memcmp(Rec<AnskRec>(pAnsk, tvAnsk, n), &tom, sizeof tom), 0);
+  EXPECT_EQ(tvAnsk->wRecCnt, n + 1);
+  EXPECT_EQ(tvAnsk->pfSave[0], 1);
+  EXPECT_EQ(tvAnsk->pfSave[1], 1);
+
+  // The empty record after the kept ones, with bytes left in it past its
+  // first: zeroed, and its block marked.
+  Rec<AnskRec>(pAnsk, tvAnsk, n)->anfo_id = 7;
+  ryd();
+  slaaOp();
+  EXPECT_EQ(memcmp(Rec<AnskRec>(pAnsk, tvAnsk, n), &tom, sizeof tom), 0);
+  EXPECT_EQ(tvAnsk->pfSave[1], 1);
+}
+
 TEST_F(MergeTest, FindFreeRecGivesTheFirstEmptySlot) {
   for (uint32_t id = 1; id <= 5; ++id) Udgr(id, 10);
   EXPECT_EQ(FindFreeRec(pUdgr, tvUdgr), tvUdgr->wRecCnt);
