@@ -465,6 +465,54 @@ TEST_F(MergeTest, EmploymentChainsFollowTheirDatesAndGetMonthlyFigures) {
   EXPECT_EQ(GetRunPtr(tvAnfo, 2), nullptr);
 }
 
+// Links are made afresh each time: a record deleted or a status changed
+// since the last link leaves nothing behind of it, and the figures of an
+// employment have room for every month of the period, the last included.
+TEST_F(MergeTest, EmploymentLinksAreMadeAfreshAndHoldThePeriodsLastMonth) {
+  const TabDesc *pFag;
+  TabVar *tvFag;
+  Tabel('s', pFag, tvFag);
+  const SkemaPeriodeData periode = SkemaPeriode;
+  SkemaPeriode.AntalMaaneder = 12, SkemaPeriode.AntalAar = 1, SkemaPeriode.AntalUger = 53;
+  Ny<AnfoRec>(pAnfo, tvAnfo)->Status = 10;  // 1
+  Ny<AnfoRec>(pAnfo, tvAnfo)->Status = 30;  // 2: figures too
+  Ny<AnfoRec>(pAnfo, tvAnfo)->Status = 0;   // 3: deleted
+  struct {
+    uint8_t status;
+    uint32_t anfo, fra;
+  } const fag[] = {{10, 1, 20240901}, {20, 1, 20241001}, {5, 1, 20240801}, {10, 3, 20240801}};
+  for (auto &f : fag) {
+    FagfordlRec *r = Ny<FagfordlRec>(pFag, tvFag);
+    r->Status = f.status, r->anfo_id = f.anfo, r->Fradato = f.fra;
+  }
+  Rec<AnfoRec>(pAnfo, tvAnfo, 1)->forste_udlplan = 9;
+  LinkAnfoFagfordl();
+  const auto kaede = [&](uint32_t anfo) {
+    std::vector<uint32_t> k;
+    for (uint32_t r = Rec<AnfoRec>(pAnfo, tvAnfo, anfo)->forste_fagfordl; r && k.size() < 10;
+         r = Rec<FagfordlRec>(pFag, tvFag, r)->neste_fagfordl_anfo)
+      k.push_back(r);
+    return k;
+  };
+  EXPECT_EQ(kaede(1), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(+Rec<AnfoRec>(pAnfo, tvAnfo, 1)->forste_udlplan, 0u);
+  EXPECT_EQ(+Rec<AnfoRec>(pAnfo, tvAnfo, 3)->forste_fagfordl, 0u);
+  for (uint32_t a : {1u, 2u}) {
+    const uint8_t *tal = static_cast<const uint8_t *>(GetRunPtr(tvAnfo, a));
+    ASSERT_NE(tal, nullptr) << a;
+    // The last month's figures begin zeroed.
+    for (size_t i = 0; i < MEDTAL_MND_BYTES; ++i) ASSERT_EQ(tal[12 * MEDTAL_MND_BYTES + i], 0) << a;
+  }
+
+  // The first posting deleted, employment 2 no longer current: linked again.
+  DelRec(pFag, tvFag, 1);
+  Rec<AnfoRec>(pAnfo, tvAnfo, 2)->Status = 5;
+  LinkAnfoFagfordl();
+  EXPECT_EQ(kaede(1), (std::vector<uint32_t>{2}));
+  EXPECT_EQ(GetRunPtr(tvAnfo, 2), nullptr);
+  SkemaPeriode = periode;
+}
+
 TEST_F(MergeTest, ActivityChainsOfMinuteNormsAndBudgetSums) {
   const TabDesc *pMiak, *pBudt;
   TabVar *tvMiak, *tvBudt;
@@ -503,6 +551,53 @@ TEST_F(MergeTest, ActivityChainsOfMinuteNormsAndBudgetSums) {
   EXPECT_EQ(+a->BudgetLererTimer, 7);
   EXPECT_EQ(+a->forste_budt, 0u);
   EXPECT_EQ(+Rec<AktiRec>(pAkti, tvAkti, 2)->forste_miak, 0u);
+}
+
+// The minute norms' chain in date order, one of the same date as another
+// before it, whatever order the records lie in; a status of 30 is current,
+// below 10 or above 30 is not. Linked again after a change: made afresh,
+// the budget's sums counted once.
+TEST_F(MergeTest, ActivityLinksFollowTheDatesAndAreMadeAfresh) {
+  const TabDesc *pMiak, *pBudt;
+  TabVar *tvMiak, *tvBudt;
+  Tabel('i', pMiak, tvMiak);
+  Tabel('F', pBudt, tvBudt);
+  Akti(100, 10, "");
+  struct {
+    uint8_t status;
+    uint32_t fra;
+  } const miak[] = {{10, 20250101}, {30, 20240801}, {20, 20241001}, {10, 20240801}, {5, 20240101}, {31, 20240101}};
+  for (auto &m : miak) {
+    MiakRec *r = Ny<MiakRec>(pMiak, tvMiak);
+    r->Status = m.status, r->akti_id = 1, r->Gyldig_fra = m.fra;
+  }
+  struct {
+    uint8_t status;
+    uint32_t lekt, timer;
+  } const budt[] = {{10, 10, 3}, {30, 5, 4}, {31, 100, 100}, {9, 100, 100}};
+  for (auto &b : budt) {
+    BudtRec *r = Ny<BudtRec>(pBudt, tvBudt);
+    r->Status = b.status, r->akti_id = 1, r->Laererlektioner = b.lekt, r->Laerertimer = b.timer;
+  }
+  AktiRec *a = Rec<AktiRec>(pAkti, tvAkti, 1);
+  a->forste_budt = 9;
+  const auto kaede = [&] {
+    std::vector<uint32_t> k;
+    for (uint32_t r = a->forste_miak; r && k.size() < 10; r = Rec<MiakRec>(pMiak, tvMiak, r)->neste_miak)
+      k.push_back(r);
+    return k;
+  };
+  LinkAktiMiakBudt();
+  EXPECT_EQ(kaede(), (std::vector<uint32_t>{4, 2, 3, 1}));
+  EXPECT_EQ(+a->forste_budt, 0u);
+  EXPECT_EQ(+a->BudgetLererLektioner, 15u);
+  EXPECT_EQ(+a->BudgetLererTimer, 7);
+
+  DelRec(pMiak, tvMiak, 4);
+  LinkAktiMiakBudt();
+  EXPECT_EQ(kaede(), (std::vector<uint32_t>{2, 3, 1}));
+  EXPECT_EQ(+a->BudgetLererLektioner, 15u);
+  EXPECT_EQ(+a->BudgetLererTimer, 7);
 }
 
 }  // namespace
