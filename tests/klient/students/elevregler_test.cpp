@@ -409,6 +409,75 @@ TEST_F(ElevReglerTest, RuleKeysNeedCtrlAndAreAvailableWithIt) {
   EXPECT_TRUE(Tekster().empty());
 }
 
+// Each rule acts only on the group its workspace shows, with every matrix
+// of it there and the activity listed: otherwise it refuses silently and
+// changes nothing, whatever it is asked. Each is available when all holds.
+TEST_F(ElevReglerTest, EveryRuleRefusesOutsideTheGroupItsWorkspaceShows) {
+  using Regel = int (*)(ElevPlanWS *, uint32_t, uint32_t, int, int, int, int *);
+  struct Kommando {
+    const char *Navn;
+    Regel Fn;
+    int Shift;
+    uint32_t ElevReglerTest::*La;
+  } const kommandoer[] = {
+      {"Ctrl+M", MarkerOensker, 0, &ElevReglerTest::a},
+      {"Ctrl+O", OverfoerOensker, 0, &ElevReglerTest::b},
+      {"Ctrl+T", TilbagefoerOensker, 0, &ElevReglerTest::c},
+      {"Ctrl+D", OpretDublet, 0, &ElevReglerTest::a},
+      {"Ctrl+S", FjernAlleElever, 0, &ElevReglerTest::a},
+      {"Ctrl+Shift+S", FjernAlleElever, -1, &ElevReglerTest::a},
+      {"Ctrl+R", RetLa, 0, &ElevReglerTest::b},
+      {"Ctrl+Shift+R", RetTg, -1, &ElevReglerTest::c},
+      {"Ctrl+F", FyldLa, 0, &ElevReglerTest::a},
+      {"Ctrl+Shift+F", FyldLa, -1, &ElevReglerTest::a},
+  };
+  ElevMatrix ElevPlanWS::*const matricer[] = {&ElevPlanWS::PlanGitter,  &ElevPlanWS::LaSpaerring,
+                                              &ElevPlanWS::Oensker,     &ElevPlanWS::Placeringer,
+                                              &ElevPlanWS::Markeringer, &ElevPlanWS::Dubletter};
+  for (const Kommando &k : kommandoer) {
+    SCOPED_TRACE(k.Navn);
+    Forfra();
+    LavGruppe();
+    const uint32_t andenGruppe = NyGruppe(502, 'L', 2);
+    const uint32_t fremmedLa = NyLa(andenGruppe, 7100, "Andet hold");
+    ws->HusketLa = c;
+    if (k.Fn == TilbagefoerOensker) LaRecNr(c)->overfoer_til_la_id = b;
+    if (k.Fn == FjernAlleElever) PlacerElevPaaLa(ws, a, ida, 1);
+    const uint32_t la = this->*k.La;
+    const std::string foer = Tilstand();
+    EXPECT_EQ(k.Fn(ws, tg, la, -1, k.Shift, 1, &tegn), 1) << "available when all holds";
+
+    const auto afvist = [&](const char *hvad, ElevPlanWS *w, uint32_t g, uint32_t l) {
+      SCOPED_TRACE(hvad);
+      tegn = 0;
+      EXPECT_EQ(k.Fn(w, g, l, -1, k.Shift, 2, &tegn), 0);
+      EXPECT_TRUE(Tekster().empty());
+      EXPECT_TRUE(Tilstand() == foer);
+      EXPECT_EQ(tegn, 0);
+    };
+    afvist("no workspace", nullptr, tg, la);
+    afvist("group 0", ws, 0, la);
+    afvist("another group", ws, andenGruppe, la);
+    // The group's own dialog lays the slots anew and builds the matrices
+    // again: it needs none of them, nor a listed activity.
+    if (k.Fn != RetTg) {
+      afvist("an activity not listed", ws, tg, fremmedLa);
+      for (ElevMatrix ElevPlanWS::*m : matricer) {
+        uint8_t *data = (ws->*m).Data;
+        (ws->*m).Data = nullptr;
+        tegn = 0;
+        EXPECT_EQ(k.Fn(ws, tg, la, -1, k.Shift, 2, &tegn), 0) << "a matrix missing";
+        (ws->*m).Data = data;
+        EXPECT_TRUE(Tekster().empty());
+        EXPECT_TRUE(Tilstand() == foer);
+        EXPECT_EQ(tegn, 0);
+      }
+    }
+    tegn = 0;
+    EXPECT_EQ(k.Fn(ws, tg, la, 0, k.Shift, 2, &tegn), 0) << "without Ctrl";
+  }
+}
+
 // ---- Duplicates ----
 
 TEST_F(ElevReglerTest, DuplicatesAreNumberedTwoToNineAndANinthIsRefused) {
