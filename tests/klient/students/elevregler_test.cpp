@@ -1206,4 +1206,52 @@ TEST_F(ElevReglerTest, AnEditedActivityReachesItsRecordFile) {
   EXPECT_EQ(blokke, 2u);
 }
 
+// A transfer and its return each reach the record files: the save after
+// a load writes only the blocks the commands marked.
+TEST_F(ElevReglerTest, ATransferAndItsReturnReachTheRecordFiles) {
+  struct FrigivTal {
+    ~FrigivTal() { FreePlanTalTabeller(); }
+  } frigiv;
+  VenteDialogLukPause = 0;
+  HentGemKrog = HentGemKroge{};
+  HentGemKrog.DeleteLockFile = SletLaaseFil;
+  SkrivIni("tavo.ini", "[global]\r\n");
+  ASSERT_EQ(HentAlleData(0), 0);
+  LavGruppe();
+  const uint32_t anden = NyGruppe(502, 'L', 2);
+  NyLa(anden, 7200, "Andet");
+  // Saved, and read back: nothing marked.
+  const auto gemOgHent = [&] {
+    ws->TgPos.Aktuel = FindObjIdx(ws->TgTab, ws->TgAntal, anden);
+    BuildElevPlanData(ws);
+    ASSERT_EQ(ws->Tg, anden);
+    GemAlleData(0, 0);
+    storetest::TomAlleTabeller();
+    ASSERT_EQ(HentAlleData(0), 0);
+    ws->TgPos.Aktuel = FindObjIdx(ws->TgTab, ws->TgAntal, tg);
+    BuildElevPlanData(ws);
+    ASSERT_EQ(ws->Tg, tg);
+  };
+  BuildElevPlanData(ws);
+  gemOgHent();
+
+  Cursor(a, 1);
+  ASSERT_EQ(Tryk('M', true), 1);
+  Cursor(b, 1);
+  ASSERT_EQ(Tryk('O', true), 1);
+  gemOgHent();
+  EXPECT_EQ(+LaRecNr(a)->overfoer_til_la_id, b);
+  for (uint32_t r = 1; r < tvev.wRecCnt; ++r) EXPECT_EQ(+EvRecNr(r)->konverteret_onske_la, b) << r;
+
+  Cursor(b, 1);
+  ASSERT_EQ(Tryk('T', true), 1);
+  gemOgHent();
+  EXPECT_EQ(+LaRecNr(a)->overfoer_til_la_id, 0u);
+  for (uint32_t r = 1; r < tvev.wRecCnt; ++r) {
+    const EvRec *e = EvRecNr(r);
+    EXPECT_EQ(+e->konverteret_onske_la, +e->elevplan_onske_la_id) << r;
+  }
+  EXPECT_TRUE(Tekster().empty());
+}
+
 }  // namespace
