@@ -332,6 +332,21 @@ TEST_F(ElevReglerTest, EveryRefusalShowsItsTextOnlyWhenPerformingAndChangesNothi
       {"a group with students", [this] { PlacerElevPaaLa(ws, b, eva, 1); }, tast('R', true),
        {{"Der må ikke være elever tilknytter aktiviteter hvis tilmeldingsgruppen skal rettes.",
          "Tilmeldingsgruppen kan ikke rettes"}}},
+      // Students placed on their second wish, or on no wish, count as well.
+      {"a group with a student of wish 2", [this] { PlacerElevPaaLa(ws, a, bo, 2); }, tast('R', true),
+       {{"Der må ikke være elever tilknytter aktiviteter hvis tilmeldingsgruppen skal rettes.",
+         "Tilmeldingsgruppen kan ikke rettes"}}},
+      {"a group with a student of no wish", [this] { PlacerElevPaaLa(ws, c, ida, 3); }, tast('R', true),
+       {{"Der må ikke være elever tilknytter aktiviteter hvis tilmeldingsgruppen skal rettes.",
+         "Tilmeldingsgruppen kan ikke rettes"}}},
+      {"an activity with a student of wish 2 and one of no wish",
+       [this] {
+         PlacerElevPaaLa(ws, a, bo, 2);
+         PlacerElevPaaLa(ws, a, eva, 3);
+       },
+       tast('R', true),
+       {{"Der må ikke være elever tilknytter aktiviteter hvis tilmeldingsgruppen skal rettes.",
+         "Tilmeldingsgruppen kan ikke rettes"}}},
 
       // Filling and placing.
       {"filling an archived activity", [this] { LaRecNr(a)->aktiv = 0; }, tast('F'),
