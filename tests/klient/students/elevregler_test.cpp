@@ -505,6 +505,9 @@ TEST_F(ElevReglerTest, DuplicatesAreNumberedTwoToNineAndANinthIsRefused) {
   h->max_elevantal = 9;
   h->uge_antal = 3;
   h->uge_deletal = 1;
+  // Not the group's numbers, nor each other's.
+  h->lek_antal = 6;
+  h->lek_deletal = 3;
   ByggOensker(ws, tg);
   ASSERT_EQ(+LaRecNr(a)->onske_prio_1, 1u);
   ASSERT_EQ(+LaRecNr(a)->onske_prio_2, 1u);
@@ -536,8 +539,8 @@ TEST_F(ElevReglerTest, DuplicatesAreNumberedTwoToNineAndANinthIsRefused) {
     EXPECT_EQ(+d.max_elevantal, 9u);
     EXPECT_EQ(+d.uge_antal, 3u);
     EXPECT_EQ(+d.uge_deletal, 1u);
-    EXPECT_EQ(+d.lek_antal, 2u);
-    EXPECT_EQ(+d.lek_deletal, 2u);
+    EXPECT_EQ(+d.lek_antal, 6u);
+    EXPECT_EQ(+d.lek_deletal, 3u);
     EXPECT_EQ(+d.onske_prio_1, 1u);
     EXPECT_EQ(+d.onske_prio_2, 1u);
     EXPECT_NE(LaPosition(ws, r), 0u) << "listed after the rebuild";
@@ -558,6 +561,9 @@ TEST_F(ElevReglerTest, ADuplicateTakesTheNextNumberAndAnIdAboveEveryRecord) {
   // of those made here: the new id goes above it, so the re-sort never
   // merges the two.
   NyLa(tg, EGNE_ID_START, "Slettet", 31);
+  // Another family's numbers are its own.
+  NyDublet(b, 7005, 3, 7);
+  Genbyg(a);
   SortTab(&tdla, &tvla);
   ASSERT_EQ(Tryk('D', true), 1);
   const uint32_t d2 = FindElevRec(&tdla, &tvla, EGNE_ID_START + 1);
@@ -578,6 +584,11 @@ TEST_F(ElevReglerTest, ADuplicateTakesTheNextNumberAndAnIdAboveEveryRecord) {
   ASSERT_NE(d4, 0u);
   EXPECT_EQ(std::string(LaRecNr(d4)->Navn), "A #4");
   EXPECT_EQ(+LaRecNr(d4)->dubletnr, 4u) << "never a second #3";
+  // The next follows the family's highest, wherever its record lies.
+  ASSERT_EQ(Tryk('D', true), 1);
+  const uint32_t d5 = FindElevRec(&tdla, &tvla, EGNE_ID_START + 4);
+  ASSERT_NE(d5, 0u);
+  EXPECT_EQ(+LaRecNr(d5)->dubletnr, 5u);
   EXPECT_TRUE(Tekster().empty());
 }
 
