@@ -868,6 +868,65 @@ TEST_F(ElevReglerTest, FillingWithRoomForAllTakesOnlyTheWishesOfTheMethod) {
   EXPECT_TRUE(Tekster().empty());
 }
 
+// Filling passes over a student already on the activity and one who sits
+// on another activity at its slots; asking places and draws nothing, and
+// with nobody left to place the command is not available.
+TEST_F(ElevReglerTest, FillingPassesOverStudentsPlacedAlreadyOrBusyAtItsSlots) {
+  LavGruppe();
+  const uint32_t kim = NyElev(3004, "Kim");
+  NyElti(kim, tg);
+  NyOenske(tg, 104, kim, a, 1);
+  LapRecNr(3)->pp_id = pp[0];  // C on A's slots
+  LaRecNr(a)->max_elevantal = 9;
+  Genbyg(a);
+  ws->PlaceringsMetode = METODE_PRIO12;
+  PlacerElevPaaLa(ws, a, ida, 1);
+  PlacerElevPaaLa(ws, c, bo, 3);
+  ASSERT_NE(ws->Markeringer(LaPosition(ws, a), ElevPosition(ws, bo)), 0) << "Bo is busy at A's slots";
+
+  tegn = 0;
+  EXPECT_EQ(FyldLa(ws, tg, a, -1, 0, 1, &tegn), 1);
+  EXPECT_EQ(tegn, 0) << "asking draws nothing";
+  EXPECT_EQ(Placering(a, kim), 0);
+  ASSERT_EQ(Tryk('F', true), 1);
+  EXPECT_EQ(Placering(a, kim), PLACERET);
+  EXPECT_EQ(Placering(a, ida), PLACERET);
+  EXPECT_NE(Placering(a, bo), PLACERET);
+  EXPECT_EQ(Placering(c, bo), PLACERET);
+  EXPECT_EQ(+LaRecNr(a)->akt_prio_1, 2u);
+  EXPECT_EQ(+LaRecNr(a)->akt_prio_2, 0u);
+
+  tegn = 0;
+  EXPECT_EQ(FyldLa(ws, tg, a, -1, 0, 2, &tegn), 0) << "nobody left";
+  EXPECT_EQ(tegn, 0);
+  EXPECT_TRUE(Tekster().empty());
+}
+
+// Space on an activity whose student sits on a duplicate of it takes that
+// placement off, and only that one.
+TEST_F(ElevReglerTest, SpaceTakesAStudentOffTheDuplicateOnly) {
+  LavGruppe();
+  const uint32_t a2 = NyDublet(a, 7004, 2, 7);
+  Genbyg(a);
+  PlacerElevPaaLa(ws, a2, ida, 1);
+  PlacerElevPaaLa(ws, b, ida, 3);
+  ASSERT_NE(Placering(a, ida), 0);
+  ASSERT_NE(Placering(a, ida), PLACERET);
+  ASSERT_EQ(Plads(a, ida, false, false, 2), 1);
+  EXPECT_EQ(tegn, ELEVPLAN_TEGN_ALT);
+  EXPECT_EQ(Placering(a2, ida), 0);
+  EXPECT_EQ(Placering(b, ida), PLACERET);
+  EXPECT_EQ(Placering(a, ida), 0);
+
+  // A student or an activity the workspace does not list: nothing.
+  const uint32_t fremmed = NyElev(3999, "Fremmed");
+  const std::string foer = Tilstand();
+  EXPECT_EQ(Plads(a, fremmed, true, true, 2), 0);
+  EXPECT_EQ(Plads(NyLa(NyGruppe(502, 'L', 2), 7100, "Andet hold"), ida, true, true, 2), 0);
+  EXPECT_EQ(PlacerEllerFjernElev(ws, 0, a, ida, -1, -1, 2, &tegn), 0);
+  EXPECT_TRUE(Tekster().empty());
+}
+
 // ---- Editing an activity ----
 
 TEST_F(ElevReglerTest, EditingAnActivityMovesItsFlagsOneStepAtATime) {
