@@ -1027,16 +1027,19 @@ TEST_F(ElevReglerTest, NewNumbersEmptyTheActivityAndItsDuplicates) {
 
 class ElevReglerGruppeTest : public ElevReglerTest {
  protected:
-  uint32_t andenGruppe = 0, andenEb = 0, idaEb = 0;
+  uint32_t andenGruppe = 0, andenEb = 0, idaEb = 0, andenLap = 0;
+  std::string andenLapFoer;
 
-  // Beside the group: Ida blocked at slot 3, and a block of another group
-  // at its own slot.
+  // Beside the group: Ida blocked at slot 3, and a block and an activity's
+  // placement of another group at its own slots.
   void LavMedBlokke() {
     LavGruppe();
     idaEb = NyEb(tg, 51, ida, pp[2]);
     std::vector<uint32_t> andre;
     andenGruppe = NyGruppe(502, 'L', 2, &andre);
     andenEb = NyEb(andenGruppe, 52, ida, andre[1]);
+    andenLap = NyLap(andenGruppe, 9, NyLa(andenGruppe, 7200, "Andet"), andre[0], 1);
+    andenLapFoer.assign(reinterpret_cast<const char *>(LapRecNr(andenLap)), tdlap.RecSize);
     Genbyg(a);
     ASSERT_EQ(ws->ElevSpaerring(ElevPosition(ws, ida), 3), 1);
   }
@@ -1054,6 +1057,8 @@ class ElevReglerGruppeTest : public ElevReglerTest {
   void BlokkeneErVaek() {
     EXPECT_EQ(+EbRecNr(idaEb)->Status, 0) << "the block at a deleted slot goes";
     EXPECT_EQ(+EbRecNr(andenEb)->Status, 10) << "another group's block stays";
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(LapRecNr(andenLap)), tdlap.RecSize), andenLapFoer)
+        << "another group's placement stays";
     for (uint32_t r = 1; r < tveb.wRecCnt; ++r) {
       const EbRec *e = EbRecNr(r);
       if (e->Status != 0) { EXPECT_NE(+e->tg_id, tg); }
