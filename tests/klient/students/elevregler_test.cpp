@@ -950,6 +950,9 @@ TEST_F(ElevReglerTest, EditingAnActivityMovesItsFlagsOneStepAtATime) {
       {"111", "1111", "111"},
       {"001", "1011", "001"},  // closed without keeping cannot stand
       {"111", "1110", "000"},  // archived: every flag off
+      {"100", "0001", "000"},  // opened again, no place lock asked: nothing left on
+      {"001", "0101", "011"},  // keeping asked where only the place was locked
+      {"010", "0011", "011"},  // the place lock asked where keeping stood alone
   };
   LavGruppe();
   for (const auto &t : tilfaelde) {
@@ -967,6 +970,20 @@ TEST_F(ElevReglerTest, EditingAnActivityMovesItsFlagsOneStepAtATime) {
   }
   EXPECT_TRUE(Tekster().empty());
   EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
+// A new block size alone, the number of lessons as it was, lays the
+// activity's blocks anew too.
+TEST_F(ElevReglerTest, ANewBlockSizeAloneLaysTheBlocksAnew) {
+  LavGruppe();
+  ASSERT_EQ(Plan(a), "24000000");
+  SvarRetLaTal("1", "2", "2", "1");
+  ASSERT_EQ(Kmd('R', true), 1);
+  EXPECT_EQ(+LaRecNr(a)->lek_antal, 2u);
+  EXPECT_EQ(+LaRecNr(a)->lek_deletal, 1u);
+  EXPECT_TRUE(ws->PlanAendret);
+  EXPECT_EQ(Plan(a), "00000000") << "the row emptied for the rebuild";
+  EXPECT_TRUE(Tekster().empty());
 }
 
 TEST_F(ElevReglerTest, NewNumbersEmptyTheActivityAndItsDuplicates) {
