@@ -1044,8 +1044,8 @@ TEST_F(ElevReglerTest, NewNumbersEmptyTheActivityAndItsDuplicates) {
 
 class ElevReglerGruppeTest : public ElevReglerTest {
  protected:
-  uint32_t andenGruppe = 0, andenEb = 0, idaEb = 0, andenLap = 0;
-  std::string andenLapFoer;
+  uint32_t andenGruppe = 0, andenEb = 0, idaEb = 0, andenLap = 0, andenLa = 0;
+  std::string andenLapFoer, andenLaFoer;
 
   // Beside the group: Ida blocked at slot 3, and a block and an activity's
   // placement of another group at its own slots.
@@ -1055,8 +1055,10 @@ class ElevReglerGruppeTest : public ElevReglerTest {
     std::vector<uint32_t> andre;
     andenGruppe = NyGruppe(502, 'L', 2, &andre);
     andenEb = NyEb(andenGruppe, 52, ida, andre[1]);
-    andenLap = NyLap(andenGruppe, 9, NyLa(andenGruppe, 7200, "Andet"), andre[0], 1);
+    andenLa = NyLa(andenGruppe, 7200, "Andet");
+    andenLap = NyLap(andenGruppe, 9, andenLa, andre[0], 1);
     andenLapFoer.assign(reinterpret_cast<const char *>(LapRecNr(andenLap)), tdlap.RecSize);
+    andenLaFoer.assign(reinterpret_cast<const char *>(LaRecNr(andenLa)), tdla.RecSize);
     Genbyg(a);
     ASSERT_EQ(ws->ElevSpaerring(ElevPosition(ws, ida), 3), 1);
   }
@@ -1076,6 +1078,8 @@ class ElevReglerGruppeTest : public ElevReglerTest {
     EXPECT_EQ(+EbRecNr(andenEb)->Status, 10) << "another group's block stays";
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(LapRecNr(andenLap)), tdlap.RecSize), andenLapFoer)
         << "another group's placement stays";
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(LaRecNr(andenLa)), tdla.RecSize), andenLaFoer)
+        << "another group's activity keeps its numbers";
     for (uint32_t r = 1; r < tveb.wRecCnt; ++r) {
       const EbRec *e = EbRecNr(r);
       if (e->Status != 0) { EXPECT_NE(+e->tg_id, tg); }
@@ -1108,10 +1112,19 @@ TEST_F(ElevReglerGruppeTest, LessonModeLaysTheChosenGrid) {
   // A move not yet written back is kept before the dialog.
   ASSERT_EQ(Kmd(VK_RIGHT, false, true), 1);
   ASSERT_TRUE(ws->PlanAendret);
+  // A group without a number of lessons is shown the default, 2.
+  TgRecNr(tg)->lek_antal = 0;
+  TgRecNr(tg)->lek_deletal = 3;
   std::vector<int> markeretVed;
+  std::string antalVist, blokVist;
   tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) {
     for (int l = 1; l <= 8; ++l)
       if (Markeret(d.hwnd, IDC_SETUP_LEKTION_BASIS + l) == BST_CHECKED) markeretVed.push_back(l);
+    char tekst[16];
+    GetDlgItemTextA(d.hwnd, IDC_SETUP_ANTAL, tekst, sizeof tekst);
+    antalVist = tekst;
+    GetDlgItemTextA(d.hwnd, IDC_SETUP_BLOK, tekst, sizeof tekst);
+    blokVist = tekst;
     // Day 0: lessons 5-8 off; day 1 (Tuesday): lessons 1-4 on.
     for (int l = 5; l <= 8; ++l)
       SendDlgItemMessageA(d.hwnd, IDC_SETUP_LEKTION_BASIS + l, BM_CLICK, 0, 0);
@@ -1128,6 +1141,8 @@ TEST_F(ElevReglerGruppeTest, LessonModeLaysTheChosenGrid) {
   ASSERT_EQ(Tryk('R', true, true), 1);
   EXPECT_EQ(efter, ELEVPLAN_TEGN_ALT);
   EXPECT_EQ(markeretVed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << "the group's slots";
+  EXPECT_EQ(antalVist, "2");
+  EXPECT_EQ(blokVist, "3");
   EXPECT_TRUE(tavo::test::DialogFailures().empty());
   EXPECT_TRUE(Tekster().empty());
 
