@@ -677,6 +677,47 @@ TEST_F(ElevReglerTest, TransferAndReturnOnEitherSideRestoreEveryWish) {
   }
 }
 
+// A return undoes its own transfer only: another transfer of the group,
+// its wishes, its source's mark and its receiver's students stay as they
+// are, whether the return is made on the source or on the receiver.
+TEST_F(ElevReglerTest, AReturnLeavesAnotherTransferAsItIs) {
+  for (const bool paaKilden : {true, false}) {
+    SCOPED_TRACE(paaKilden ? "returned on the source" : "returned on the receiver");
+    Forfra();
+    LavGruppe();
+    const uint32_t d = NyLa(tg, 7004, "D");
+    NyLap(tg, 4, d, pp[6], 2);
+    const uint32_t kim = NyElev(3004, "Kim");
+    NyElti(kim, tg);
+    NyOenske(tg, 104, kim, d, 1);
+    Genbyg(a);
+    for (const auto &[kilde, modtager] : {std::pair{a, b}, std::pair{d, c}}) {
+      Cursor(kilde, 1);
+      ASSERT_EQ(Tryk('M', true), 1);
+      Cursor(modtager, 1);
+      ASSERT_EQ(Tryk('O', true), 1);
+    }
+    ASSERT_EQ(Plads(c, kim, false, false, 2), 1);
+    const auto oenske = [&](uint32_t elev) {
+      for (uint32_t r = 1; r < tvev.wRecCnt; ++r)
+        if (EvRecNr(r)->elev_id == elev) return uint32_t{EvRecNr(r)->konverteret_onske_la};
+      return 0u;
+    };
+    ASSERT_EQ(oenske(kim), c);
+    ASSERT_EQ(oenske(ida), b);
+
+    Cursor(paaKilden ? a : b, 1);
+    ASSERT_EQ(Tryk('T', true), 1);
+    EXPECT_EQ(+LaRecNr(a)->overfoer_til_la_id, 0u);
+    EXPECT_EQ(oenske(ida), a);
+    EXPECT_EQ(oenske(bo), a);
+    EXPECT_EQ(+LaRecNr(d)->overfoer_til_la_id, c);
+    EXPECT_EQ(oenske(kim), c);
+    EXPECT_EQ(Placering(c, kim), PLACERET);
+    EXPECT_TRUE(Tekster().empty());
+  }
+}
+
 TEST_F(ElevReglerTest, ReturnOnAReceiverAlsoFreesAHiddenSource) {
   LavGruppe();
   // C gave its wishes to A and was archived out of sight since.
