@@ -680,6 +680,27 @@ TEST_F(ElevReglerTest, TransferAndReturnOnEitherSideRestoreEveryWish) {
 // A return undoes its own transfer only: another transfer of the group,
 // its wishes, its source's mark and its receiver's students stay as they
 // are, whether the return is made on the source or on the receiver.
+// Wishes of either priority alone let an activity be marked for a
+// transfer; the mark redraws the activity's row.
+TEST_F(ElevReglerTest, MarkingTakesWishesOfEitherPriority) {
+  LavGruppe();
+  const uint32_t kim = NyElev(3004, "Kim");
+  NyElti(kim, tg);
+  NyOenske(tg, 104, kim, c, 2);
+  Genbyg(b);
+  ASSERT_EQ(+LaRecNr(b)->onske_prio_2, 0u);
+  ASSERT_EQ(+LaRecNr(c)->onske_prio_1, 0u);
+  for (const uint32_t la : {b, c}) {
+    SCOPED_TRACE(la == b ? "priority 1 only" : "priority 2 only");
+    ws->HusketLa = 0;
+    Cursor(la, 1);
+    ASSERT_EQ(Tryk('M', true), 1);
+    EXPECT_EQ(ws->HusketLa, la);
+    EXPECT_EQ(tegn, ELEVPLAN_TEGN_RAEKKE);
+  }
+  EXPECT_TRUE(Tekster().empty());
+}
+
 TEST_F(ElevReglerTest, AReturnLeavesAnotherTransferAsItIs) {
   for (const bool paaKilden : {true, false}) {
     SCOPED_TRACE(paaKilden ? "returned on the source" : "returned on the receiver");
