@@ -319,6 +319,18 @@ TEST_F(ElevReglerTest, EveryRefusalShowsItsTextOnlyWhenPerformingAndChangesNothi
        {{"Der er kun elever på de aktiviteter der er låst.\nHvis disse elever skal tages ud af "
          "aktiviteterne skal de låses op",
          kIkkeUdfoert}}},
+      {"only kept students on all of two",
+       [this] {
+         DelRec(&tdla, &tvla, c);
+         Genbyg(a);
+         ASSERT_EQ(ws->LaAntal, 2u);
+         LaRecNr(a)->BeholdElever = 1;
+         PlacerElevPaaLa(ws, a, ida, 1);
+       },
+       tast('S', true),
+       {{"Der er kun elever på de aktiviteter der er låst.\nHvis disse elever skal tages ud af "
+         "aktiviteterne skal de låses op",
+         kIkkeUdfoert}}},
       {"no students", ingen, tast('S'),
        {{"Der er ingen elever der er accepteret på nogle af aktiviteterne.", kIkkeUdfoert}}},
       {"no students on any", [this] { PlacerElevPaaLa(ws, b, eva, 1); }, tast('S'),
