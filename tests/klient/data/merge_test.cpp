@@ -578,6 +578,7 @@ TEST_F(MergeTest, ActivityLinksFollowTheDatesAndAreMadeAfresh) {
   for (auto &b : budt) {
     BudtRec *r = Ny<BudtRec>(pBudt, tvBudt);
     r->Status = b.status, r->akti_id = 1, r->Laererlektioner = b.lekt, r->Laerertimer = b.timer;
+    r->neste_budt = 9;
   }
   AktiRec *a = Rec<AktiRec>(pAkti, tvAkti, 1);
   a->forste_budt = 9;
@@ -590,6 +591,8 @@ TEST_F(MergeTest, ActivityLinksFollowTheDatesAndAreMadeAfresh) {
   LinkAktiMiakBudt();
   EXPECT_EQ(kaede(), (std::vector<uint32_t>{4, 2, 3, 1}));
   EXPECT_EQ(+a->forste_budt, 0u);
+  // The budgets counted are no chain.
+  for (uint32_t r : {1u, 2u}) EXPECT_EQ(+Rec<BudtRec>(pBudt, tvBudt, r)->neste_budt, 0u) << r;
   EXPECT_EQ(+a->BudgetLererLektioner, 15u);
   EXPECT_EQ(+a->BudgetLererTimer, 7);
 
