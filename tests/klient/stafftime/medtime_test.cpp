@@ -274,6 +274,21 @@ TEST_F(MedTimeTest, SortOrderWithinAWeek) {
   EXPECT_EQ(orden, forventet);
 }
 
+// The lines of the month's sources come together in week order: a posting
+// of an earlier week stands before an event of a later one, though the
+// events are gathered first, and each week gets its subtotal after it.
+TEST_F(MedTimeTest, TheSourcesLinesComeTogetherInWeekOrder) {
+  Begivenhed({.uge = kUge43, .akti = {NavngivetAkti("AA")}});
+  Postering(NavngivetAkti("BB"), 20241015, 100, 'A');
+  std::vector<std::pair<uint32_t, std::string>> orden;
+  for (const auto &l : Linier()) orden.push_back({l.Uge, l.Art == ' ' ? "uge" : Navn(l.akti)});
+  const std::vector<std::pair<uint32_t, std::string>> forventet = {
+      {0, Navn(0)},  // the totals line
+      {UgeTilIndeks(kUge42), "BB"}, {UgeTilIndeks(kUge42), "uge"},
+      {UgeTilIndeks(kUge43), "AA"}, {UgeTilIndeks(kUge43), "uge"}};
+  EXPECT_EQ(orden, forventet);
+}
+
 // The month runs from its first day to its last, for events and registered
 // working time alike; in a period that starts or ends inside the month the
 // period's first and last day bound it instead.
