@@ -1341,18 +1341,30 @@ TEST_F(ElevReglerGruppeTest, WeekModeLaysTheChosenWeeks) {
 
 // ---- From the key to the record file ----
 
-TEST_F(ElevReglerTest, AnEditedActivityReachesItsRecordFile) {
-  struct FrigivTal {
-    ~FrigivTal() { FreePlanTalTabeller(); }
-  } frigiv;
-  VenteDialogLukPause = 0;
-  HentGemKrog = HentGemKroge{};
-  HentGemKrog.DeleteLockFile = SletLaaseFil;
-  SkrivIni("tavo.ini", "[global]\r\n");
-  ASSERT_EQ(HentAlleData(0), 0);
-  LavGruppe();
-  const uint32_t anden = NyGruppe(502, 'L', 2);
-  NyLa(anden, 7200, "Andet");
+class ElevReglerFilTest : public ElevReglerTest {
+ protected:
+  uint32_t anden = 0;
+
+  // The data folder loaded as at start-up, the group and another beside it.
+  void LavMedFiler() {
+    VenteDialogLukPause = 0;
+    HentGemKrog = HentGemKroge{};
+    HentGemKrog.DeleteLockFile = SletLaaseFil;
+    SkrivIni("tavo.ini", "[global]\r\n");
+    ASSERT_EQ(HentAlleData(0), 0);
+    LavGruppe();
+    anden = NyGruppe(502, 'L', 2);
+    NyLa(anden, 7200, "Andet");
+  }
+
+  void TearDown() override {
+    FreePlanTalTabeller();
+    ElevReglerTest::TearDown();
+  }
+};
+
+TEST_F(ElevReglerFilTest, AnEditedActivityReachesItsRecordFile) {
+  LavMedFiler();
   BuildElevPlanData(ws);
   Cursor(a, 1);
 
@@ -1404,18 +1416,8 @@ TEST_F(ElevReglerTest, AnEditedActivityReachesItsRecordFile) {
 
 // A transfer and its return each reach the record files: the save after
 // a load writes only the blocks the commands marked.
-TEST_F(ElevReglerTest, ATransferAndItsReturnReachTheRecordFiles) {
-  struct FrigivTal {
-    ~FrigivTal() { FreePlanTalTabeller(); }
-  } frigiv;
-  VenteDialogLukPause = 0;
-  HentGemKrog = HentGemKroge{};
-  HentGemKrog.DeleteLockFile = SletLaaseFil;
-  SkrivIni("tavo.ini", "[global]\r\n");
-  ASSERT_EQ(HentAlleData(0), 0);
-  LavGruppe();
-  const uint32_t anden = NyGruppe(502, 'L', 2);
-  NyLa(anden, 7200, "Andet");
+TEST_F(ElevReglerFilTest, ATransferAndItsReturnReachTheRecordFiles) {
+  LavMedFiler();
   // Saved, and read back: nothing marked.
   const auto gemOgHent = [&] {
     ws->TgPos.Aktuel = FindObjIdx(ws->TgTab, ws->TgAntal, anden);
