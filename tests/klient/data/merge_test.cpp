@@ -75,6 +75,14 @@ TEST_F(MergeTest, FindRecFindsEveryKeyForAnyCount) {
     for (uint32_t mangler : {0u, 100001u, 4294967295u})
       EXPECT_EQ(FindRec(pUdgr, tvUdgr, &mangler, KLASSE_AKTUEL), 0u) << n;
   }
+  // Ids that differ in one of their higher bytes only, up to the program's
+  // own ids from 2137483647 on beside the server's.
+  FrigivTabel(tvUdgr);
+  const uint32_t store[] = {0x7F000005u, 0x00050005u, 0x01000005u, 0x00010005u,
+                            2137483647u, 5u,          0x00030005u, 0x40000005u};
+  std::vector<uint32_t> nr;
+  for (uint32_t id : store) nr.push_back(Udgr(id, 10));
+  for (size_t i = 0; i < nr.size(); ++i) EXPECT_EQ(FindRec(pUdgr, tvUdgr, &store[i], KLASSE_AKTUEL), nr[i]) << i;
 }
 
 TEST_F(MergeTest, FindRecSearchesOneStatusClassInLittleEndianOrder) {
@@ -173,6 +181,28 @@ TEST_F(MergeTest, APendingVersionReplacesWhereStatusOrAFieldDiffers) {
     EXPECT_EQ(+Rec<AktiRec>(pAkti, tvAkti, r0)->Status, c.efterStatus);
     EXPECT_STREQ(Rec<AktiRec>(pAkti, tvAkti, r0)->Betegnelse, c.efterNavn);
   }
+}
+
+// A date moves with its weeks and day: the pending version's whole date
+// group replaces the current one's.
+TEST_F(MergeTest, APendingVersionBringsItsDatesWithTheirWeeksAndDays) {
+  const uint32_t r0 = Akti(500, 20, "Gammel");
+  AktiRec *a = Rec<AktiRec>(pAkti, tvAkti, r0);
+  a->Fradato = 20240902, a->MinStartUge = 202436, a->StartUge = 202436, a->StartDag = 1;
+  a->Tildato = 20241220, a->MaxSlutUge = 202451, a->SlutUge = 202451, a->SlutDag = 5;
+  AktiRec *n = Rec<AktiRec>(pAkti, tvAkti, Akti(500, 220, "Ny"));
+  n->Fradato = 20241008, n->MinStartUge = 202441, n->StartUge = 202441, n->StartDag = 2;
+  n->Tildato = 20250131, n->MaxSlutUge = 202505, n->SlutUge = 202505, n->SlutDag = 4;
+  SortTab(pAkti, tvAkti);
+  a = Rec<AktiRec>(pAkti, tvAkti, r0);
+  EXPECT_EQ(+a->Fradato, 20241008u);
+  EXPECT_EQ(+a->MinStartUge, 202441u);
+  EXPECT_EQ(+a->StartUge, 202441u);
+  EXPECT_EQ(+a->StartDag, 2);
+  EXPECT_EQ(+a->Tildato, 20250131u);
+  EXPECT_EQ(+a->MaxSlutUge, 202505u);
+  EXPECT_EQ(+a->SlutUge, 202505u);
+  EXPECT_EQ(+a->SlutDag, 4);
 }
 
 TEST_F(MergeTest, DuplicatePendingVersionsInEntityAndRelationTables) {
