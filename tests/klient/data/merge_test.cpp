@@ -268,6 +268,30 @@ TEST_F(MergeTest, ASortMarksTheBlocksItChangesAndNoOther) {
   for (uint32_t b = 0; b <= tvUdgr->wRecCnt / pUdgr->RecPrBlok; ++b) EXPECT_EQ(tvUdgr->pfSave[b], 1) << b;
 }
 
+// The remarks are not merged by key: a lookup takes a pending remark as it
+// is, drops an old version, and finds every remark whatever order the
+// records lie in.
+TEST_F(MergeTest, RemarksAreLookedUpWithoutAMerge) {
+  const TabDesc *pBem;
+  TabVar *tvBem;
+  Tabel('-', pBem, tvBem);
+  struct {
+    uint32_t id;
+    uint8_t status;
+  } const bem[] = {{30, 10}, {10, 210}, {20, 10}, {40, 120}};
+  std::vector<uint32_t> nr;
+  for (const auto &b : bem) {
+    uint32_t r;
+    BemRec *p = Ny<BemRec>(pBem, tvBem, &r);
+    p->id = b.id, p->Status = b.status;
+    nr.push_back(r);
+  }
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(FindRec(pBem, tvBem, &bem[i].id, KLASSE_AKTUEL), nr[i]) << bem[i].id;
+  EXPECT_EQ(+Rec<BemRec>(pBem, tvBem, nr[1])->Status, 10);
+  EXPECT_EQ(FindRec(pBem, tvBem, &bem[3].id, KLASSE_SLETTET), 0u);
+  EXPECT_EQ(+Rec<BemRec>(pBem, tvBem, nr[3])->Status, 0);
+}
+
 TEST_F(MergeTest, FindParRecTriesBothOrders) {
   uint32_t r;
   AkplRec *p = Ny<AkplRec>(pAkpl, tvAkpl, &r);
