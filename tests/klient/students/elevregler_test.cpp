@@ -1242,6 +1242,42 @@ TEST_F(ElevReglerGruppeTest, LessonModeLaysTheChosenGrid) {
 
 // The day's last lesson (48) and the set-up's last day are slots like the
 // others: the dialog shows them marked, and OK without a change keeps them.
+// The week dialog shows the group's slots in the period's first and last
+// week marked, and a slot in a week outside the group's own dates, or past
+// the period, unmarked.
+TEST_F(ElevReglerGruppeTest, TheWeekDialogMarksThePeriodsFirstAndLastWeek) {
+  LavGruppe();
+  const uint32_t n = SkemaPeriode.AntalUger;
+  ASSERT_GE(n, 3u);
+  TgRec *g = TgRecNr(tg);
+  g->UgeLektionsGruppe = 'U';
+  const auto markeret = [&] {
+    std::vector<uint32_t> m;
+    tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) {
+      for (uint32_t i = 1; i <= n; ++i)
+        if (Markeret(d.hwnd, IDC_SETUP_UGE_BASIS + static_cast<int>(i)) == BST_CHECKED) m.push_back(i);
+      return INT_PTR{IDCANCEL};
+    });
+    EXPECT_EQ(Tryk('R', true, true), 1);
+    return m;
+  };
+  g->fradato = SkemaPeriode.FraDato;
+  g->tildato = SkemaPeriode.TilDato;
+  NyPp(tg, 501911, IndeksTilUge(1), 0, 0);
+  NyPp(tg, 501912, IndeksTilUge(n), 0, 0);
+  Genbyg(a);
+  EXPECT_EQ(markeret(), (std::vector<uint32_t>{1, n}));
+
+  // The group's dates from the period's second week on: its first week is
+  // outside them, unmarked; a week past the period is no box at all.
+  g = TgRecNr(tg);
+  g->fradato = UgeDagTilDato(IndeksTilUge(2), 1);
+  NyPp(tg, 501913, IndeksTilUge(n) + 1, 0, 0);
+  Genbyg(a);
+  EXPECT_EQ(markeret(), (std::vector<uint32_t>{n}));
+  EXPECT_TRUE(tavo::test::DialogFailures().empty());
+}
+
 TEST_F(ElevReglerGruppeTest, TheLastLessonAndTheLastDayKeepTheirMarks) {
   LavGruppe();
   // The display runs to the day's last lesson.
@@ -1255,6 +1291,9 @@ TEST_F(ElevReglerGruppeTest, TheLastLessonAndTheLastDayKeepTheirMarks) {
   NyPp(tg, 501901, 0, 0, SETUP_LEKTIONER);
   NyPp(tg, 501902, 0, static_cast<uint8_t>(dage - 1), 1);
   NyPp(tg, 501903, 0, static_cast<uint8_t>(dage - 1), SETUP_LEKTIONER);
+  // Past the grid: a lesson after the last, a day after the last.
+  NyPp(tg, 501904, 0, 0, SETUP_LEKTIONER + 1);
+  NyPp(tg, 501905, 0, static_cast<uint8_t>(dage), 1);
   Genbyg(a);
   std::vector<std::pair<uint32_t, uint32_t>> markeret;
   tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) {
