@@ -6,6 +6,7 @@
 #include "FINDREC.h"
 #include "KATALOG.h"
 #include "SORTIDX.h"
+#include "TAVODATA.h"
 #include "store_fixture.h"
 
 using namespace storetest;
@@ -103,6 +104,23 @@ TEST_F(MergeTest, FindRecSearchesOneStatusClassInLittleEndianOrder) {
   EXPECT_EQ(FindRec(pUdgr, tvUdgr, &k1, 3), 0u);
   // A table never loaded has no index: nothing is found.
   EXPECT_EQ(FindRec(pAkpl, tvAkpl, &k1, KLASSE_AKTUEL), 0u);
+}
+
+// The last record deleted and trimmed off by a save, with no sort since:
+// the index still names it, and a lookup of its key finds nothing rather
+// than another record; the others are found.
+TEST_F(MergeTest, ALookupAfterTheLastRecordWasTrimmedOffFindsNothingOfIt) {
+  const uint32_t ids[] = {10, 20, 30};
+  std::vector<uint32_t> nr;
+  for (uint32_t id : ids) nr.push_back(Udgr(id, 10));
+  ASSERT_EQ(FindRec(pUdgr, tvUdgr, &ids[0], KLASSE_AKTUEL), nr[0]);
+  DelRec(pUdgr, tvUdgr, nr[2]);
+  TrimTab(pUdgr, tvUdgr);
+  ASSERT_EQ(tvUdgr->wRecCnt, nr[2]);
+  ASSERT_EQ(tvUdgr->fSorter, 0);
+  EXPECT_EQ(FindRec(pUdgr, tvUdgr, &ids[2], KLASSE_AKTUEL), 0u);
+  EXPECT_EQ(FindRec(pUdgr, tvUdgr, &ids[1], KLASSE_AKTUEL), nr[1]);
+  EXPECT_EQ(FindRec(pUdgr, tvUdgr, &ids[0], KLASSE_AKTUEL), nr[0]);
 }
 
 TEST_F(MergeTest, PendingVersionReplacesCurrentRecordInItsSlot) {
