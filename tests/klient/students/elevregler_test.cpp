@@ -567,6 +567,25 @@ TEST_F(ElevReglerTest, DuplicatesAreNumberedTwoToNineAndANinthIsRefused) {
   EXPECT_EQ(Tilstand(), foer);
 }
 
+// A duplicate the activities' table has no room for: the support code,
+// and nothing changed.
+TEST_F(ElevReglerTest, ADuplicateWithoutRoomGivesTheSupportCode) {
+  LavGruppe();
+  // The table full to its last allocated record.
+  while (tvla.wRecCnt + 1 < tvla.AllocAntal) NyLa(tg, 7900 + tvla.wRecCnt, "Fyld");
+  Genbyg(a);
+  const std::string foer = Tilstand();
+  ASSERT_EQ(Kmd('D', true, false, 1), 1);
+  const TabAllokatorer gamle = TabAlloc;
+  TabAlloc.Calloc = [](size_t, size_t) -> void * { return nullptr; };
+  TabAlloc.Realloc = [](void *, size_t) -> void * { return nullptr; };
+  const int svar = Kmd('D', true);
+  TabAlloc = gamle;
+  EXPECT_EQ(svar, 0);
+  EXPECT_EQ(Tekster(), (Tekst{{"FejlKode 101. Ring til TavoSupport.", "Dublet ikke oprettet"}}));
+  EXPECT_TRUE(Tilstand() == foer);
+}
+
 TEST_F(ElevReglerTest, ADuplicateTakesTheNextNumberAndAnIdAboveEveryRecord) {
   LavGruppe();
   // A deleted activity not yet cleaned up keeps its own id, the first one
