@@ -159,9 +159,7 @@ TEST_F(FjernEksport, AClearedPriorityFarPastTheTableIsNotPutBack) {
   GemOgHent();
   ASSERT_TRUE(EksportSkriv());
   GemOgHent();
-  std::ifstream ind(Data("exp.mrk"), std::ios::binary);
-  const std::string liste((std::istreambuf_iterator<char>(ind)), std::istreambuf_iterator<char>());
-  ind.close();
+  const std::string liste = LaesFil(Data("exp.mrk"));
   const std::string linje = "\nP;" + std::to_string(p2) + ";";
   ASSERT_NE(liste.find(linje), std::string::npos);
   struct Tilfaelde {
