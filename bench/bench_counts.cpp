@@ -23,8 +23,8 @@
 //
 // The plan group's cost, against the recount without it:
 // recount-with-plan-vs-recount-cold is the first recount after a load, as
-// at start-up, with the CountPlanTal before it that builds the plan list it
-// fills, against the same recount on an empty plan list, each side in a
+// at start-up, which builds the plan list it fills (CountPlanTal),
+// against the same recount on an empty plan list, each side in a
 // fresh process that loads the school and runs the data step up to the
 // recount (target <= 1.3 in wall time; -cold-cpu in CPU time);
 // recount-with-plan-vs-recount-warm and -warm-cpu are the rounds
@@ -409,10 +409,10 @@ maaling::Tid StartOp(const std::string &mappe) {
 // system read the event rows before the recount does, as in the program:
 // the first read of a page the load filled costs more on this kind of
 // machine, and without them the recount would pay it.
-// CountPlanTal is timed into *pPlanTal when one is given: it builds the
-// plan list the recount fills, so it is the plan group's cost too. Without
-// the plan group the list is begun empty, as a rebuild begins it: a list
-// built all the same would put the plan group's cost into the baseline.
+// With the plan group live the recount builds the plan list it fills
+// itself. Without it the list is begun empty, as a rebuild begins it: a
+// list built all the same would put the plan group's cost into the
+// baseline. That is timed into *pPlanTal when one is given.
 void TilOptaelling(bool medPlan, maaling::Tid *pPlanTal = nullptr) {
   LinkAnfoFagfordl();
   OpbygDatoKaeder();
@@ -424,10 +424,7 @@ void TilOptaelling(bool medPlan, maaling::Tid *pPlanTal = nullptr) {
   HarEgenPlan = medPlan ? EgenPlan() : 0;
   if (medPlan && !HarEgenPlan) Stop("the school has no plan group");
   const auto planListe = [medPlan] {
-    if (medPlan)
-      CountPlanTal();
-    else
-      BegyndPlanTab();
+    if (!medPlan) BegyndPlanTab();
   };
   if (pPlanTal)
     *pPlanTal = maaling::Tag(planListe);
@@ -531,6 +528,7 @@ Resultat Skole(const char *stoerrelse, bool medPlan) {
   });
   HarEgenPlan = EgenPlan();
   if (!HarEgenPlan) Stop("the school has no plan group");
+  // The pass on its own: the recount below makes the list again itself.
   res.countPlanTal = Tid(CountPlanTal);
   res.allokering = Tid(AllokerTalTabeller);
   res.genoptael = Tid(GenoptaelTalTab);
@@ -579,8 +577,6 @@ Resultat Skole(const char *stoerrelse, bool medPlan) {
   // hide. The round without empties the list as a rebuild begins it, and
   // the cells of both are checked against the recount's above.
   for (int i = 0; medPlan && i < PAR_RUNDER; ++i) {
-    HarEgenPlan = 0;
-    CountPlanTal();
     HarEgenPlan = 1;
     AllokerTalTabeller();
     const maaling::Tid medPlanT = maaling::Tag(GenoptaelTalTab);

@@ -151,7 +151,8 @@ void BehandlData(bool skphIniAnvendt) {
   GlobalIndstillinger.standardRingSystem = MestBrugteRingSystem();
   if (!skphIniAnvendt) LoadSkphIni();
   SaetHarEgenPlan();
-  CountPlanTal();
+  // Where the actuals go into the plan list the recount makes it itself.
+  if (!PlanAktuelTaelles()) CountPlanTal();
   AllokerTalTab();
   CountPlanTalMnd();
 }

@@ -8,6 +8,8 @@
 using namespace optael;
 
 uint32_t HarEgenPlan;
+
+bool PlanAktuelTaelles() { return HarEgenPlan && !Ind().supertavo; }
 Dato (*TalDagsDato)() = DagsDato;
 
 void AllokerMedTalArbejdstid() {
@@ -47,6 +49,10 @@ void GenoptaelTalTab() {
   // so the worker finds the list either before the recount or after it, and
   // the counters' own takes on the way cost a count each.
   TagTalMutex();
+  // The actuals are added to the entries the plan lines make: a list that
+  // holds the last recount's actuals would count every event and posting
+  // twice, so it is made anew from the plan lines first.
+  if (PlanAktuelTaelles()) CountPlanTal();
   HuskUnderOptaelling husk;
   Samler samler;
   BegyndSamler(samler);
@@ -196,7 +202,7 @@ void OptaelTimoak(const TimoakRaekke *row, int sign) {
   TaelPostSlots(MedTalSlots(row->anfo_id, m), as, plus, type, st, norm, sign, row, idag);
   TaelPostAkti(AktiCelle(row->akti_id, m), AktiSumFor(row->akti_id), row->akti_id, stor, type, row, st, norm, sign);
 
-  if (row->Timer != 0 && !Ind().supertavo && HarEgenPlan) {
+  if (row->Timer != 0 && PlanAktuelTaelles()) {
     uint8_t dag = 0;
     const UgeIndeks w = UgeOgDag(row->Dato, &dag);
     AddPlanTabTimoak(row->akti_id, row->anfo_id, m, w, dag, static_cast<uint8_t>(type), st);

@@ -156,8 +156,12 @@ void CountPlanTalMnd();
 void AllokerMedTalArbejdstid();
 void AllokerTalTab();
 // The recount part of AllokerTalTab, on the tables AllokerTalTabeller has
-// just made (zeroed, the stored counters reset).
+// just made (zeroed, the stored counters reset). Where the actuals go into
+// the plan list, it makes the list anew from the plan lines first.
 void GenoptaelTalTab();
+// The events' and postings' actuals go into the plan list: a plan group of
+// this installation's own, outside the central installation.
+bool PlanAktuelTaelles();
 void OptaelTimoak(const TimoakRaekke *row, int sign);
 void OptaelUdplatim(const UdplatimRaekke *row, MaanedIndeks m);
 void OptaelHontim(const HontimRaekke *row, MaanedIndeks m);

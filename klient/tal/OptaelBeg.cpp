@@ -632,7 +632,7 @@ void OptaelSkemabeg(uint8_t aarIdx, uint8_t uge, uint32_t forste, int sign) {
   const MaanedIndeks m = ud ? ud->m : MaanedTilIndeks(dato / 100);
   const int32_t L = TusindedeleAf(Lektionsvaerdi(f.Antal_std_lektioner, g.Minutter));
   const uint32_t y = ud ? ud->y : SkoleAarIndeks(dato);
-  const BegRegel regel{sign, L, dato, idag, Ind().normsystem != 0, !Ind().supertavo && HarEgenPlan,
+  const BegRegel regel{sign, L, dato, idag, Ind().normsystem != 0, PlanAktuelTaelles(),
                        g.AntalAkti, f.skfa_id, m, w, f.Dag};
 
   for (uint32_t i = 0; i < g.AntalAnfo; ++i) {

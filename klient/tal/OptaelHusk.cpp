@@ -41,7 +41,7 @@ bool NoegleLig(const PlanTabPost &e, const Samler::PlanKald &c) {
 }  // namespace
 
 void BegyndPlanSvar(Samler &s) {
-  s.planAktiv = HarEgenPlan && !Ind().supertavo;
+  s.planAktiv = PlanAktuelTaelles();
   s.planHusk = s.planEns = false;
   s.planLog = nullptr;
   gPlanSvarTal = {};

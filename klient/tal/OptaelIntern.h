@@ -882,7 +882,7 @@ struct UgeFakta {
     antalRol = tvskemarol.wRecCnt;
     taelStjerne = Ind().taelstjerneakti != 0;
     norm = Ind().normsystem != 0;
-    egenPlan = !Ind().supertavo && HarEgenPlan;
+    egenPlan = PlanAktuelTaelles();
     taelBooking = Ind().taelaktibooking != 0;
     medUgeHer = MedTalUgeTab && w <= TalDim.W && gv.medUge;
     aktiTab = AktiTalTab && gv.aktiMnd;

@@ -117,12 +117,14 @@ TEST_F(KeptAnswers, RecountEqualsOneThatKeptNothing) {
          EnPlanuge()->Status = 0x40;
          EnPlanuge()->Uge = IndeksTilUge(3);
        }},
-      {"the list not made anew", false, NOGLE, [] {}},
+      // The recount makes the list anew itself, with or without the plan
+      // pass before it.
+      {"the list not made anew", false, ALLE, [] {}},
       {"an event counted into the list between recounts", false, NOGLE, [&] {
          const Begivenhed b = s.NyBegivenhedPaaPlan(rnd);
          OptaelSkemabeg(b.aarIdx, b.uge, b.forste, +1);
        }},
-      {"made anew after that", true, INGEN, [] {}},
+      {"made anew after that", true, ALLE, [] {}},
       {"and once more", true, ALLE, [] {}},
       {"the kept list forgotten", true, INGEN, [] { PlanIndeksFri(); }},
   };

@@ -234,6 +234,11 @@ TEST_F(CountSkole, IncrementalCountersEqualAFullRecount) {
     const Foto fuld = Tag();
     plantest::IndeksSomGennemgang();
     Sammenlign(efter, fuld);
+    // A recount on its own, as after a change of the count settings or of
+    // rows in place, leaves the same figures: the actuals go onto the plan
+    // lines' entries afresh, not onto the last recount's.
+    AllokerTalTab();
+    Sammenlign(Tag(), fuld);
     // The data set must reach every kind of figure, or equality says little.
     auto NogenIkkeNul = [](const auto &v) {
       return std::any_of(v.begin(), v.end(), [](const auto &x) {
