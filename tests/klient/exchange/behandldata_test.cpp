@@ -223,30 +223,62 @@ TEST_F(BehandlDataTest, FftaltabWithoutNewRecords) {
   for (uint32_t b = 0; b <= tvfftaltab.wRecCnt / tdfftaltab.RecPrBlok; ++b) EXPECT_TRUE(tvfftaltab.pfSave[b]) << b;
 }
 
+// The flag, and the plan list the data step leaves: the plan line's own
+// entry, built with or without the actuals counted into it.
 TEST_F(BehandlDataTest, OwnPlanFlag) {
   struct {
     const char *navn;
     uint8_t status, ejer;
     uint32_t flag;
+    uint8_t supertavo = 0;
   } const tilfaelde[] = {
       {"an own live plan group", 32, kEgen, 1},
       {"an own plan group, its deletion waiting", 64 | 8, kEgen, 0},
       {"an own sent plan group", 64 | 16, kEgen, 1},
       {"a free record", 0, kEgen, 0},
       {"another installation's", 32, kAnden, 0},
+      {"the central installation's own", 32, kEgen, 1, 1},
   };
+  const uint32_t akti = Akti(7);
   for (auto &t : tilfaelde) {
     SCOPED_TRACE(t.navn);
-    Frigiv(&tvffpg);
+    for (TabVar *tv : {&tvffpg, &tvffgrund, &tvfftaltab}) Frigiv(tv);
+    GlobalIndstillinger.supertavo = t.supertavo;
     FfpgRec g{};
     g.id = 1;
     g.Status = t.status;
     g.Ejer = t.ejer;
-    Ny(tdffpg, tvffpg, g);
+    g.Fradato = 20240801;
+    g.Tildato = 20250731;
+    const uint32_t pg = Ny(tdffpg, tvffpg, g);
+    FfgrundRec linje{};
+    linje.Id = 1;
+    linje.ffpg_id = pg;
+    linje.Aktivitet = akti;
+    linje.Medarbejder1 = 3;
+    linje.ObjType = 14;
+    linje.Status = 10;
+    const uint32_t grund = Ny(tdffgrund, tvffgrund, linje);
+    FftaltabRec uge{};
+    uge.Id = 1;
+    uge.ffgrund_id = grund;
+    uge.Uge = 202438;
+    uge.Timer = 2.5f;
+    uge.Status = 10;
+    Ny(tdfftaltab, tvfftaltab, uge);
+    FreePlanTab();
     HarEgenPlan = 1 - t.flag;
     BehandlData();
     EXPECT_EQ(HarEgenPlan, t.flag);
+    ASSERT_TRUE(PlanTal.PlanTab);
+    ASSERT_EQ(PlanTal.Antal, 1u);
+    const PlanTabPost e = PlanTal.PlanTab[1];
+    EXPECT_EQ(e.akti, akti);
+    EXPECT_EQ(e.anfo, 3u);
+    EXPECT_EQ(e.Art, 'A');
+    EXPECT_EQ(e.PlanTimer, 2.5f);
   }
+  GlobalIndstillinger.supertavo = 0;
 }
 
 TEST_F(BehandlDataTest, TheMarksFileIsAppliedOnceToTheTablesItWasReadFor) {

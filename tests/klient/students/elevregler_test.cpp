@@ -1079,6 +1079,52 @@ TEST_F(ElevReglerTest, ANewBlockSizeAloneLaysTheBlocksAnew) {
   EXPECT_TRUE(Tekster().empty());
 }
 
+// An activity of a week group is laid anew by its weeks and their block,
+// which the dialog shows and edits; its lessons stay as they are.
+TEST_F(ElevReglerTest, AWeekGroupsActivityIsLaidAnewByItsWeeks) {
+  LavGruppe();
+  TgRecNr(tg)->UgeLektionsGruppe = 'U';
+  const struct {
+    const char *antal, *blok;
+    bool anew;
+    uint32_t uger, ugeblok;
+  } tilfaelde[] = {
+      {"6", "3", false, 6, 3},  // the numbers as they stand
+      {"6", "2", true, 6, 2},   // a new block alone
+      {"3", "3", true, 3, 3},   // new weeks alone
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(::testing::Message() << t.antal << " in blocks of " << t.blok);
+    LaRec *l = LaRecNr(a);
+    l->uge_antal = 6;
+    l->uge_deletal = 3;
+    l->lek_antal = 4;
+    l->lek_deletal = 2;
+    ws->PlanAendret = 0;
+    Genbyg(a);
+    std::string shown;
+    tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) {
+      char b[16] = {};
+      GetDlgItemTextA(d.hwnd, IDC_RETLA_ANTAL, b, sizeof b);
+      shown = b;
+      GetDlgItemTextA(d.hwnd, IDC_RETLA_BLOK, b, sizeof b);
+      shown += std::string("/") + b;
+      SetDlgItemTextA(d.hwnd, IDC_RETLA_ANTAL, t.antal);
+      SetDlgItemTextA(d.hwnd, IDC_RETLA_BLOK, t.blok);
+      SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+      return INT_PTR{0};
+    });
+    ASSERT_EQ(Kmd('R', true), 1);
+    EXPECT_EQ(shown, "6/3");
+    l = LaRecNr(a);
+    EXPECT_EQ(+l->uge_antal, t.uger);
+    EXPECT_EQ(+l->uge_deletal, t.ugeblok);
+    EXPECT_EQ(+l->lek_antal, 4u);
+    EXPECT_EQ(+l->lek_deletal, 2u);
+    EXPECT_EQ(ws->PlanAendret != 0, t.anew);
+  }
+}
+
 TEST_F(ElevReglerTest, NewNumbersEmptyTheActivityAndItsDuplicates) {
   LavGruppe();
   const uint32_t d = NyDublet(a, 7004, 2, 7);

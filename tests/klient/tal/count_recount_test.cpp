@@ -290,4 +290,62 @@ TEST_F(CountSkole, RowsWithoutACellAreSkippedAndHarmNothing) {
   }
 }
 
+// The actuals of events and postings go into the plan list only where the
+// plan group is this installation's own and it is not the central one;
+// elsewhere the list holds the plan lines' own entries, recount or not. A
+// posting of no hours makes no entry.
+TEST_F(CountSkole, ActualsGoIntoThePlanListOnlyForAPlanGroupOfItsOwn) {
+  const struct {
+    const char *navn;
+    uint32_t egenPlan;
+    uint8_t supertavo;
+    bool aktuel;
+  } tilfaelde[] = {
+      {"its own plan group", 1, 0, true},
+      {"the central installation", 1, 1, false},
+      {"no plan group of its own", 0, 0, false},
+  };
+  auto Liste = [] {
+    std::vector<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, float, uint32_t>> v;
+    for (uint32_t i = 1; PlanTal.PlanTab && i <= PlanTal.Antal; ++i) {
+      const PlanTabPost &e = PlanTal.PlanTab[i];
+      v.emplace_back(e.akti, e.anfo, e.skfa, e.UgeIdx, e.Art, e.Aktuel, e.SkemaLektioner);
+    }
+    return v;
+  };
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    TearDown();
+    SetUp();
+    GlobalIndstillinger.supertavo = t.supertavo;
+    std::mt19937 rnd(7);
+    Skole s;
+    s.Byg(14, 6, 4, rnd);
+    s.PlanGruppe(rnd, 12);
+    for (int i = 0; i < 20; ++i) s.NyBegivenhedPaaPlan(rnd);
+    for (int i = 0; i < 20; ++i) s.NyPostPaaPlan(rnd)->Timer = 150;
+    HarEgenPlan = t.egenPlan;
+    CountPlanTal();
+    const auto planlagt = Liste();
+    ASSERT_FALSE(planlagt.empty());
+    AllokerTalTab();
+    const auto efter = Liste();
+    size_t medAktuel = 0;
+    for (const auto &e : efter) medAktuel += std::get<5>(e) != 0 || std::get<6>(e) != 0;
+    if (t.aktuel)
+      EXPECT_GT(medAktuel, 10u);
+    else
+      EXPECT_EQ(efter, planlagt);
+    // A posting of no hours, on a key no entry has, counted in.
+    TimoakRaekke *p = s.NyPost(rnd);
+    p->Type = 'k';
+    p->Timer = 0;
+    OptaelTimoak(p, +1);
+    EXPECT_EQ(Liste(), efter);
+    p->Timer = 200;
+    OptaelTimoak(p, +1);
+    EXPECT_EQ(Liste().size(), efter.size() + (t.aktuel ? 1 : 0));
+  }
+}
+
 }  // namespace
