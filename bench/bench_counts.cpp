@@ -23,13 +23,14 @@
 //
 // The plan group's cost, against the recount without it:
 // recount-with-plan-vs-recount-cold is the first recount after a load, as
-// at start-up, which builds the plan list it fills (CountPlanTal),
-// against the same recount on an empty plan list, each side in a
+// at start-up: the plan lines' entries made (CountPlanTal), the actuals
+// left for a window to ask for, against the same recount on an empty plan list, each side in a
 // fresh process that loads the school and runs the data step up to the
 // recount (target <= 1.3 in wall time; -cold-cpu in CPU time);
 // recount-with-plan-vs-recount-warm and -warm-cpu are the rounds
-// after it in this process, where each recount finds the answers the one
-// before kept (target <= 1.2 in CPU time).
+// after it in this process once a planning window has asked for the
+// actuals: each recount makes the list anew and adds them, finding the
+// answers the one before kept (target <= 1.2 in CPU time).
 //
 // Start-up as a whole: load all and BehandlData on the large school,
 // against a raw read of the same files, the least a load must do: every
@@ -409,10 +410,11 @@ maaling::Tid StartOp(const std::string &mappe) {
 // system read the event rows before the recount does, as in the program:
 // the first read of a page the load filled costs more on this kind of
 // machine, and without them the recount would pay it.
-// With the plan group live the recount builds the plan list it fills
-// itself. Without it the list is begun empty, as a rebuild begins it: a
-// list built all the same would put the plan group's cost into the
-// baseline. That is timed into *pPlanTal when one is given.
+// With the plan group live the plan lines' entries are made, and the
+// actuals wait for a window to ask, as after the program's data step.
+// Without it the list is begun empty, as a rebuild begins it: a list built
+// all the same would put the plan group's cost into the baseline. That is
+// timed into *pPlanTal when one is given.
 void TilOptaelling(bool medPlan, maaling::Tid *pPlanTal = nullptr) {
   LinkAnfoFagfordl();
   OpbygDatoKaeder();
@@ -424,7 +426,12 @@ void TilOptaelling(bool medPlan, maaling::Tid *pPlanTal = nullptr) {
   HarEgenPlan = medPlan ? EgenPlan() : 0;
   if (medPlan && !HarEgenPlan) Stop("the school has no plan group");
   const auto planListe = [medPlan] {
-    if (!medPlan) BegyndPlanTab();
+    if (medPlan) {
+      CountPlanTal();
+      SaetPlanAktuelMed(false);
+    } else {
+      BegyndPlanTab();
+    }
   };
   if (pPlanTal)
     *pPlanTal = maaling::Tag(planListe);
@@ -578,6 +585,7 @@ Resultat Skole(const char *stoerrelse, bool medPlan) {
   // the cells of both are checked against the recount's above.
   for (int i = 0; medPlan && i < PAR_RUNDER; ++i) {
     HarEgenPlan = 1;
+    SaetPlanAktuelMed(true);
     AllokerTalTabeller();
     const maaling::Tid medPlanT = maaling::Tag(GenoptaelTalTab);
     HarEgenPlan = 0;

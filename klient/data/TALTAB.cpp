@@ -1,6 +1,7 @@
 // The count tables.
 #include "TALTAB.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +240,15 @@ void BegyndPlanTab() {
   gPlanBlok = nullptr;
   gPlanPladser = 0;
 }
+
+namespace {
+// Read by the main thread's counters, set by whichever thread builds the
+// list (under TalMutex).
+std::atomic<bool> gPlanAktuelMed{false};
+}  // namespace
+
+bool PlanAktuelMed() { return gPlanAktuelMed.load(std::memory_order_acquire); }
+void SaetPlanAktuelMed(bool med) { gPlanAktuelMed.store(med, std::memory_order_release); }
 
 void FreePlanTab() {
   Fri(PlanTal.PlanTab);

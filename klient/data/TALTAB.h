@@ -150,6 +150,12 @@ PlanTabPost *NyPlanTabPost();
 // Whether PlanTal's list may move to another block when it takes entry n.
 bool PlanTabKanFlytte(uint32_t n);
 void FreePlanTab();
+// Whether the list holds the actual figures of the events and postings
+// besides the plan lines' own: set by the pass that counts them in, kept
+// while the recount and the counters keep them up, cleared by the data
+// step.
+bool PlanAktuelMed();
+void SaetPlanAktuelMed(bool med);
 // Begins the list anew as FreePlanTab does, and keeps its block for the
 // entries of the next list (the lists of one school are alike in size).
 void BegyndPlanTab();

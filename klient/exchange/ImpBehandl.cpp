@@ -151,8 +151,9 @@ void BehandlData(bool skphIniAnvendt) {
   GlobalIndstillinger.standardRingSystem = MestBrugteRingSystem();
   if (!skphIniAnvendt) LoadSkphIni();
   SaetHarEgenPlan();
-  // Where the actuals go into the plan list the recount makes it itself.
-  if (!PlanAktuelTaelles()) CountPlanTal();
+  // The plan lines' own entries; the actuals wait until a window asks.
+  CountPlanTal();
+  SaetPlanAktuelMed(false);
   AllokerTalTab();
   CountPlanTalMnd();
 }

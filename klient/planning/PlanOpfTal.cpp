@@ -3,6 +3,7 @@
 #include "PlanOpfTal.h"
 
 #include "FF_PlanFyld.h"
+#include "OPTAEL.h"
 #include "PLANIDX.h"
 #include "TALTAB.h"
 
@@ -41,6 +42,7 @@ std::vector<PlanOpfPost> PlanOpfPoster(uint32_t anfo, Dato fra, Dato til, Dato p
   UgeOgDag(perDato, &ud, &dd);
   std::vector<PlanOpfPost> v;
   TagTalMutex();
+  SikrPlanAktuel();
   for (uint32_t n = PlanAnfoFoerste(anfo); n; n = PlanAnfoNaeste(n)) {
     if (n > PlanTal.Antal || !PlanTal.PlanTab) break;
     const PlanTabPost &p = PlanTal.PlanTab[n];

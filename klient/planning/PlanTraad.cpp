@@ -93,10 +93,8 @@ DWORD Optael(Plan *plan) {
       } slip{h};
       ++tLaasDybde;
       PlanOpdaterVenter.store(0);
-      CountPlanTal();
       TagTalMutex();
-      CountSkemaTal();
-      CountTimoakTal();
+      ByggPlanAktuel();
       CountPlanTalMnd();
       SlipTalMutex();
       OpdaterOverUnder(plan);

@@ -10,6 +10,7 @@
 
 #include "BESKEDER.h"
 #include "KATALOG.h"
+#include "OPTAEL.h"
 #include "PLAN.h"
 #include "PLANIDX.h"
 #include "PlanTraad.h"
@@ -43,6 +44,8 @@ uint32_t TekstAnfo(const char *tekst) {
 void FyldAnfoListe(HWND liste) {
   std::set<uint32_t> iPlan;
   TagTalMutex();
+  // The employees whose events or postings alone made an entry are listed too.
+  SikrPlanAktuel();
   if (PlanTal.PlanTab)
     for (uint32_t i = 1; i <= PlanTal.Antal; ++i) {
       const uint32_t anfo = PlanTal.PlanTab[i].anfo;  // a packed field: by value
@@ -107,6 +110,7 @@ void MarkerFelt(HWND dlg, int id) {
 std::vector<PlanTabPost> AnfoPlanPoster(uint32_t anfo) {
   std::vector<PlanTabPost> r;
   TagTalMutex();
+  SikrPlanAktuel();
   for (uint32_t n = PlanAnfoFoerste(anfo); n && PlanTal.PlanTab && n <= PlanTal.Antal; n = PlanAnfoNaeste(n))
     r.push_back(PlanTal.PlanTab[n]);
   SlipTalMutex();

@@ -9,7 +9,7 @@ using namespace optael;
 
 uint32_t HarEgenPlan;
 
-bool PlanAktuelTaelles() { return HarEgenPlan && !Ind().supertavo; }
+bool PlanAktuelTaelles() { return HarEgenPlan && !Ind().supertavo && PlanAktuelMed(); }
 Dato (*TalDagsDato)() = DagsDato;
 
 void AllokerMedTalArbejdstid() {

@@ -140,7 +140,18 @@ void OptaelAVS(Dato dato, AVSLister *avs, float lektionsvaerdi);
 // ---- The plan list ----
 // Every operation on the list holds TalMutex while it works (the adders
 // too: the planning worker may be rebuilding the list meanwhile).
+//
+// The data step builds the list from the plan lines only. The actual
+// figures of every event and posting beside them are a pass over all rows
+// as dear as the recount itself, and only the planning windows read them:
+// they are counted in when one first asks (SikrPlanAktuel) and kept up from
+// then on by the recount and the counters, until the next data step.
 void CountPlanTal();
+// The list with the actuals, counted in now if they were not yet.
+void SikrPlanAktuel();
+// The list made anew from the plan lines with every actual figure: the
+// planning worker's rebuild, and the first ask's.
+void ByggPlanAktuel();
 void AddPlanTabSkema(uint32_t akti, uint32_t anfo, uint32_t skfa, MaanedIndeks m, UgeIndeks w, uint8_t ugedag,
                      float minutnorm, float vaerdi, uint32_t lektioner);
 void AddPlanTabTimoak(uint32_t akti, uint32_t anfo, MaanedIndeks m, UgeIndeks w, uint8_t ugedag, uint8_t type,
@@ -160,7 +171,8 @@ void AllokerTalTab();
 // the plan list, it makes the list anew from the plan lines first.
 void GenoptaelTalTab();
 // The events' and postings' actuals go into the plan list: a plan group of
-// this installation's own, outside the central installation.
+// this installation's own, outside the central installation, whose actuals
+// a window has asked for since the data step (SikrPlanAktuel).
 bool PlanAktuelTaelles();
 void OptaelTimoak(const TimoakRaekke *row, int sign);
 void OptaelUdplatim(const UdplatimRaekke *row, MaanedIndeks m);

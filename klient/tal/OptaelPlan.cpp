@@ -255,6 +255,22 @@ void CountTimoakTal() {
   }
 }
 
+void ByggPlanAktuel() {
+  TagTalMutex();
+  CountPlanTal();
+  CountSkemaTal();
+  CountTimoakTal();
+  SaetPlanAktuelMed(true);
+  SlipTalMutex();
+}
+
+void SikrPlanAktuel() {
+  TagTalMutex();
+  // Where the recount would not count them, nothing would keep them up.
+  if (HarEgenPlan && !Ind().supertavo && !PlanAktuelMed()) ByggPlanAktuel();
+  SlipTalMutex();
+}
+
 void SumPlanTalUge(uint32_t akti, uint32_t skfa) {
   if (!PlanTal.PlanTab) return;
   TagTalMutex();

@@ -224,7 +224,8 @@ TEST_F(BehandlDataTest, FftaltabWithoutNewRecords) {
 }
 
 // The flag, and the plan list the data step leaves: the plan line's own
-// entry, built with or without the actuals counted into it.
+// entry, its actual figures left out until a window asks for them, and
+// counted in then only for a plan group of the installation's own.
 TEST_F(BehandlDataTest, OwnPlanFlag) {
   struct {
     const char *navn;
@@ -240,6 +241,8 @@ TEST_F(BehandlDataTest, OwnPlanFlag) {
       {"the central installation's own", 32, kEgen, 1, 1},
   };
   const uint32_t akti = Akti(7);
+  // An hour and a half posted on the plan line's activity and week.
+  TimRaekke(20240918, 64, kEgen, akti, 3, 150);
   for (auto &t : tilfaelde) {
     SCOPED_TRACE(t.navn);
     for (TabVar *tv : {&tvffpg, &tvffgrund, &tvfftaltab}) Frigiv(tv);
@@ -277,6 +280,12 @@ TEST_F(BehandlDataTest, OwnPlanFlag) {
     EXPECT_EQ(e.anfo, 3u);
     EXPECT_EQ(e.Art, 'A');
     EXPECT_EQ(e.PlanTimer, 2.5f);
+    EXPECT_EQ(e.Aktuel, 0.0f) << "not counted before a window asks";
+    SikrPlanAktuel();
+    ASSERT_EQ(PlanTal.Antal, 1u);
+    const bool egen = t.flag && !t.supertavo;
+    EXPECT_EQ(PlanTal.PlanTab[1].Aktuel, egen ? 1.5f : 0.0f);
+    EXPECT_EQ(PlanAktuelTaelles(), egen);
   }
   GlobalIndstillinger.supertavo = 0;
 }

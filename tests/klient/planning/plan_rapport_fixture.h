@@ -44,6 +44,8 @@ class PlanRapportTest : public storetest::DataMappe {
     InitPeriode(20240801, 20250731, 20240801);
     SaetAktuelDato(20241016);
     FreePlanTab();
+    // The entries the tests lay in stand for a list with its actuals.
+    SaetPlanAktuelMed(true);
     temp = rod / "temp";
     std::filesystem::create_directories(temp);
     if (const char *t = getenv("TMPDIR")) gemtTmp = t;
@@ -58,6 +60,7 @@ class PlanRapportTest : public storetest::DataMappe {
     tavo::test::StopDialogScript();
     tavo::ClearFakeClock();
     FreePlanTab();
+    SaetPlanAktuelMed(false);
     FreeMedPer();
     GlobalIndstillinger.normsystem = 0;
     KladdeplanSti[0] = 0;

@@ -581,8 +581,11 @@ class PlanSummerNorm : public PlanSum {
     b.Overtimer_fra_forrige = 1.0f;
     Ny(tdbuftim, tvbuftim, b);
     BuildMedPer();
+    // The entries the tests lay in stand for a list with its actuals.
+    SaetPlanAktuelMed(true);
   }
   void TearDown() override {
+    SaetPlanAktuelMed(false);
     FreeMedPer();
     MedTalArbejdstidTab = gemtArb;
     TalDim = gemtDim;

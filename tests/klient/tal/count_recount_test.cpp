@@ -348,4 +348,70 @@ TEST_F(CountSkole, ActualsGoIntoThePlanListOnlyForAPlanGroupOfItsOwn) {
   }
 }
 
+// After the data step the plan list holds the plan lines' own entries
+// only: the recount and the counters leave the actuals out until a window
+// asks for them. The first ask counts them in as the planning window's own
+// rebuild does; from then on the counters and the recount keep them, until
+// the next data step leaves them out again.
+TEST_F(CountSkole, TheActualsAreCountedInWhenFirstAskedAndKeptUpAfter) {
+  std::mt19937 rnd(3);
+  Skole s;
+  s.Byg(14, 6, 4, rnd);
+  s.PlanGruppe(rnd, 12);
+  for (int i = 0; i < 30; ++i) i % 2 ? s.NyBegivenhed(rnd) : s.NyBegivenhedPaaPlan(rnd);
+  for (int i = 0; i < 30; ++i) i % 2 ? s.NyPost(rnd) : s.NyPostPaaPlan(rnd);
+  auto Aktueller = [] {
+    size_t n = 0;
+    for (uint32_t i = 1; i <= PlanTal.Antal; ++i)
+      n += PlanTal.PlanTab[i].Kilde != 0 || PlanTal.PlanTab[i].Aktuel != 0 || PlanTal.PlanTab[i].SkemaLektioner != 0;
+    return n;
+  };
+  // The data step: the plan lines alone, recount and counters included.
+  auto DataTrin = [] {
+    CountPlanTal();
+    SaetPlanAktuelMed(false);
+    AllokerTalTab();
+  };
+  DataTrin();
+  const Foto planlagt = Tag();
+  EXPECT_FALSE(PlanAktuelTaelles());
+  EXPECT_EQ(Aktueller(), 0u);
+  EXPECT_FALSE(planlagt.planlagt.empty());
+  const Begivenhed b = s.NyBegivenhedPaaPlan(rnd);
+  OptaelSkemabeg(b.aarIdx, b.uge, b.forste, +1);
+  OptaelTimoak(s.NyPostPaaPlan(rnd), +1);
+  EXPECT_EQ(Aktueller(), 0u) << "the counters leave them out too";
+
+  // Asked for: the planning window's rebuild, the rows counted since in;
+  // asked again, nothing is counted twice. The count tables stay as they were.
+  SikrPlanAktuel();
+  EXPECT_TRUE(PlanAktuelTaelles());
+  EXPECT_GT(Aktueller(), 20u);
+  const Foto foerst = Tag();
+  SikrPlanAktuel();
+  {
+    SCOPED_TRACE("asked again");
+    Sammenlign(Tag(), foerst);
+  }
+  const Foto vinduet = (ByggPlanAktuel(), Tag());
+  {
+    SCOPED_TRACE("the planning window's rebuild");
+    Sammenlign(foerst, vinduet);
+  }
+  EXPECT_EQ(foerst.planlagt, planlagt.planlagt) << "the planned figures";
+
+  // Kept up by the counters and by the recount.
+  const Begivenhed c = s.NyBegivenhedPaaPlan(rnd);
+  OptaelSkemabeg(c.aarIdx, c.uge, c.forste, +1);
+  EXPECT_NE(Tag().plan, foerst.plan);
+  AllokerTalTab();
+  EXPECT_TRUE(PlanAktuelTaelles());
+  EXPECT_GT(Aktueller(), 20u);
+
+  // The next data step leaves them out again.
+  DataTrin();
+  EXPECT_EQ(Aktueller(), 0u);
+  EXPECT_EQ(Tag().planlagt, planlagt.planlagt);
+}
+
 }  // namespace

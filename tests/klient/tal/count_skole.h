@@ -337,6 +337,9 @@ class TalSkoleTest : public ::testing::Test {
     StandardIndstillinger();
     TalDagsDato = FastDag;
     HarEgenPlan = egenPlan_;
+    // As after a planning window asked for the actuals: the recount and
+    // the counters keep them in the list.
+    SaetPlanAktuelMed(true);
     OpretTalMutex();
   }
   void TearDown() override {
@@ -352,6 +355,7 @@ class TalSkoleTest : public ::testing::Test {
     StandardIndstillinger();
     TalDagsDato = DagsDato;
     HarEgenPlan = 0;
+    SaetPlanAktuelMed(false);
   }
 
  private:

@@ -52,6 +52,7 @@ class CountTal : public ::testing::Test {
     StandardIndstillinger();
     TalDagsDato = DagsDato;
     HarEgenPlan = 0;
+    SaetPlanAktuelMed(false);
   }
 
   uint32_t NyAkti(const char *navn = "hold", uint32_t loty = 0, char aflyst = 'N') {
@@ -594,6 +595,7 @@ TEST_F(CountTal, DeletedPostingLeavesTheFiguresAlsoAfterARecount) {
 TEST_F(CountTal, PostingOutsideThePeriodsWeeksLeavesThePlanListAlone) {
   InitPeriode(20240805, 20250731, 20240805);
   HarEgenPlan = 1;
+  SaetPlanAktuelMed(true);
   const uint32_t akti = NyAkti(), anfo = NyAnfo();
   Post(20240801, 'k', akti, anfo, 200);  // month 1, week before the first
   Post(20240901, 'k', akti, anfo, 300);
@@ -779,6 +781,7 @@ TEST_F(CountTal, LessonValueOfAnEvent) {
 
 TEST_F(CountTal, EmploymentWithoutMonthlyFiguresAddsNothingOfItsOwn) {
   HarEgenPlan = 1;
+  SaetPlanAktuelMed(true);
   const uint32_t akti = NyAkti(), anfo = NyAnfo(20);
   Event(202440, 2, 1, akti, anfo, 0);
   AllokerTalTab();
