@@ -19,7 +19,8 @@
 //   events (CountSkemaTal) writes none of them, only the role number of a
 //   row whose role is past the roles table, which every counter mends.
 // - The plan list (PlanTal) and its index: the planning worker rebuilds it
-//   (CountPlanTal, CountSkemaTal, CountTimoakTal) under TalMutex; the main
+//   (ByggPlanAktuel), and so does the first window that asks for the
+//   actuals (SikrPlanAktuel), on whichever thread, under TalMutex; the main
 //   thread's counters add to it under TalMutex too. Within a recount two
 //   threads of its own share the work under the recount's hold: the
 //   weeks' additions thread (BegyndPlanUd) adds the weeks' actual figures
