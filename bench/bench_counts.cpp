@@ -535,7 +535,9 @@ Resultat Skole(const char *stoerrelse, bool medPlan) {
   });
   HarEgenPlan = EgenPlan();
   if (!HarEgenPlan) Stop("the school has no plan group");
-  // The pass on its own: the recount below makes the list again itself.
+  // As the data step runs them: the plan lines' entries, the actuals left
+  // for a window to ask for.
+  SaetPlanAktuelMed(false);
   res.countPlanTal = Tid(CountPlanTal);
   res.allokering = Tid(AllokerTalTabeller);
   res.genoptael = Tid(GenoptaelTalTab);

@@ -528,8 +528,8 @@ VaerdiIndeks gVaerdi;
 
 void PlanIndeksNulstil() { ++gGeneration; }
 
-void PlanIndeksIndhent() {
-  gUge.Indhent(true, true);
+void PlanIndeksIndhent(bool uger) {
+  if (uger) gUge.Indhent(true, true);
   gVaerdi.Indhentet();
 }
 

@@ -23,8 +23,9 @@ void PlanIndeksNulstil();
 void PlanIndeksFri();
 // Takes in every entry made so far for the questions of the counters (by
 // activity, employment and week, and plan values), as after the plan-line
-// pass, which makes many at once.
-void PlanIndeksIndhent();
+// pass, which makes many at once. Without uger the weeks' tables are left
+// to their first question, which takes them in itself.
+void PlanIndeksIndhent(bool uger = true);
 
 // The first entry of plan line ffgrund (not 0) in week uge, or 0; the
 // next of the same line and week after entry n, or 0.

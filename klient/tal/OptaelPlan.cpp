@@ -114,8 +114,9 @@ void CountPlanTal() {
       for (int k = 0; k < nAnfo; ++k) Ny(anfos[k], 'E')->PlanEksamen = t->Eksametid;
   }
   // The counters that add actual figures next ask by week: the new list's
-  // entries are sorted into the weeks' tables here, all at once.
-  PlanIndeksIndhent();
+  // entries are sorted into the weeks' tables here, all at once. Until a
+  // window asks for the actuals nobody asks by week.
+  PlanIndeksIndhent(PlanAktuelTaelles());
   SlipTalMutex();
 }
 
