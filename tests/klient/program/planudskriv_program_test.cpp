@@ -7,6 +7,7 @@
 #include "../planning/pdf_laeser.h"
 #include "KATALOG.h"
 #include "MENUKOMMANDO.h"
+#include "OPTAEL.h"
 #include "RECPRED.h"
 #include "TALTAB.h"
 #include "opstart_support.h"
@@ -106,11 +107,25 @@ TEST_F(MedaPlanProgram, FromTheMenuOneReportPerEmploymentAndOneKladdeplan) {
 
 class PlanOpfoelgningProgram : public PlanUdskrivFixture {};
 
+// The entries of the plan list with actual figures of events or postings.
+size_t MedAktuelt() {
+  size_t n = 0;
+  TagTalMutex();
+  for (uint32_t i = 1; PlanTal.PlanTab && i <= PlanTal.Antal; ++i)
+    n += PlanTal.PlanTab[i].Aktuel != 0 || PlanTal.PlanTab[i].SkemaLektioner != 0;
+  SlipTalMutex();
+  return n;
+}
+
 TEST_F(PlanOpfoelgningProgram, FromTheMenuOneReportPerEmployment) {
   ASSERT_EQ(Start(), kOpstartFortsaet);
+  // The start leaves the actuals out; the follow-up asks for them.
+  ASSERT_TRUE(HarEgenPlan);
+  EXPECT_EQ(MedAktuelt(), 0u);
   std::vector<uint32_t> valgte;
   Svar(2, nullptr, nullptr, &valgte);
   MainMenuCommand(hwndHoved, 40297, 0);
+  EXPECT_GT(MedAktuelt(), 0u);
   ASSERT_EQ(valgte.size(), 2u);
   EXPECT_TRUE(Bokse().empty());
   const auto filer = pdftest::PdfFiler(temp);
