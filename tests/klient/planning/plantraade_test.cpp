@@ -2,9 +2,11 @@
 // window's wait dialogs, driven through the dialog hook and the message log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <vector>
 #include <thread>
 
@@ -21,9 +23,11 @@
 #include "INDSTIL.h"
 #include "PLAN.h"
 #include "PLANIDX.h"
+#include "PlanOpfTal.h"
 #include "PlanTraad.h"
 #include "RECPRED.h"
 #include "TALTAB.h"
+#include "UdskrivValg.h"
 #include "smaadialoger.h"
 #include "tavo/test_dialog.h"
 #include "tavo/test_user.h"
@@ -441,6 +445,47 @@ class PlanTraadeLaasorden : public ::testing::Test {
     return b;
   }
 };
+
+// The data step leaves the actual figures out of the plan list; the
+// follow-up's entries and the employee's report entries ask for them, and
+// get what the planning window's own rebuild gives.
+TEST_F(PlanTraadeLaasorden, DeAktuelleTalHentesNaarEnLaeserSpoergerEfterDem) {
+  ASSERT_TRUE(HarEgenPlan);
+  const Dato fra = SkemaPeriode.FraDato, til = SkemaPeriode.TilDato;
+  auto Opfoelgning = [&] {
+    std::vector<double> v;
+    for (uint32_t f = 1; f < tvanfo.wRecCnt; ++f) {
+      double sum = 0;
+      for (const PlanOpfPost &p : PlanOpfPoster(f, fra, til, til, false)) sum += p.Aktuel;
+      v.push_back(sum);
+    }
+    return v;
+  };
+  auto Rapport = [&] {
+    std::vector<double> v;
+    for (uint32_t f = 1; f < tvanfo.wRecCnt; ++f) {
+      double sum = 0;
+      for (const PlanTabPost &p : AnfoPlanPoster(f)) sum += p.Aktuel;
+      v.push_back(sum);
+    }
+    return v;
+  };
+  ByggPlanAktuel();
+  const std::vector<double> opf = Opfoelgning(), rap = Rapport();
+  ASSERT_GT(std::count_if(opf.begin(), opf.end(), [](double x) { return x != 0; }), 0);
+  const struct {
+    const char *navn;
+    std::function<std::vector<double>()> laes;
+    const std::vector<double> &forventet;
+  } laesere[] = {{"the follow-up", Opfoelgning, opf}, {"the employee's report", Rapport, rap}};
+  for (const auto &l : laesere) {
+    SCOPED_TRACE(l.navn);
+    BehandlData();
+    EXPECT_FALSE(PlanAktuelTaelles());
+    EXPECT_EQ(l.laes(), l.forventet);
+    EXPECT_TRUE(PlanAktuelTaelles());
+  }
+}
 
 TEST_F(PlanTraadeLaasorden, MangeJobUnderVentedialogerneEnderSomEnOptaelling) {
   // One recount on the quiet plan is the answer.
