@@ -1184,6 +1184,10 @@ TEST_F(ElevReglerTest, NewNumbersEmptyTheActivityAndItsDuplicates) {
 class ElevReglerGruppeTest : public ElevReglerTest {
  protected:
   uint32_t andenGruppe = 0, andenEb = 0, idaEb = 0, andenLap = 0, andenLa = 0;
+  // Blocks the group's deletion must pass over: the group's own naming no
+  // slot or a slot past the table, and another group's naming a slot of
+  // this group.
+  std::vector<uint32_t> blivendeEb;
   std::string andenLapFoer, andenLaFoer;
 
   // Beside the group: Ida blocked at slot 3, and a block and an activity's
@@ -1200,6 +1204,7 @@ class ElevReglerGruppeTest : public ElevReglerTest {
     andenLaFoer.assign(reinterpret_cast<const char *>(LaRecNr(andenLa)), tdla.RecSize);
     Genbyg(a);
     ASSERT_EQ(ws->ElevSpaerring(ElevPosition(ws, ida), 3), 1);
+    blivendeEb = {NyEb(tg, 53, ida, 0), NyEb(tg, 54, ida, tvpp.wRecCnt), NyEb(andenGruppe, 55, ida, pp[2])};
   }
 
   // The group's live slots as (ugenr, dag, lektion), in table order.
@@ -1215,13 +1220,16 @@ class ElevReglerGruppeTest : public ElevReglerTest {
   void BlokkeneErVaek() {
     EXPECT_EQ(+EbRecNr(idaEb)->Status, 0) << "the block at a deleted slot goes";
     EXPECT_EQ(+EbRecNr(andenEb)->Status, 10) << "another group's block stays";
+    for (uint32_t r : blivendeEb) EXPECT_EQ(+EbRecNr(r)->Status, 10) << "block " << EbRecNr(r)->id;
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(LapRecNr(andenLap)), tdlap.RecSize), andenLapFoer)
         << "another group's placement stays";
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(LaRecNr(andenLa)), tdla.RecSize), andenLaFoer)
         << "another group's activity keeps its numbers";
     for (uint32_t r = 1; r < tveb.wRecCnt; ++r) {
       const EbRec *e = EbRecNr(r);
-      if (e->Status != 0) { EXPECT_NE(+e->tg_id, tg); }
+      if (e->Status != 0 && std::find(blivendeEb.begin(), blivendeEb.end(), r) == blivendeEb.end()) {
+        EXPECT_NE(+e->tg_id, tg);
+      }
     }
     for (uint32_t s = 1; s <= ws->ElevAntal; ++s)
       EXPECT_EQ(Raekke(ws->ElevSpaerring, s), std::string(ws->PpAntal, '0'));
@@ -1332,6 +1340,14 @@ TEST_F(ElevReglerGruppeTest, TheWeekDialogMarksThePeriodsFirstAndLastWeek) {
   NyPp(tg, 501912, IndeksTilUge(n), 0, 0);
   Genbyg(a);
   EXPECT_EQ(markeret(), (std::vector<uint32_t>{1, n}));
+  // OK as shown lays the group's slots in both weeks anew.
+  tavo::test::AnswerNextDialog([](const tavo::test::ShownDialog &d) {
+    SendMessageA(d.hwnd, WM_COMMAND, IDOK, 0);
+    return INT_PTR{0};
+  });
+  EXPECT_EQ(Tryk('R', true, true), 1);
+  using S = std::tuple<uint32_t, uint32_t, uint32_t>;
+  EXPECT_EQ(Slots(tg), (std::vector<S>{{IndeksTilUge(1), 0, 0}, {IndeksTilUge(n), 0, 0}}));
 
   // The group's dates from the period's second week on: its first week is
   // outside them, unmarked; a week past the period is no box at all.
