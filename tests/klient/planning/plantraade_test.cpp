@@ -447,8 +447,9 @@ class PlanTraadeLaasorden : public ::testing::Test {
 };
 
 // The data step leaves the actual figures out of the plan list; the
-// follow-up's entries and the employee's report entries ask for them, and
-// get what the planning window's own rebuild gives.
+// follow-up's entries, the employee's report entries and the report
+// dialogs' list of employees ask for them, and get what the planning
+// window's own rebuild gives.
 TEST_F(PlanTraadeLaasorden, DeAktuelleTalHentesNaarEnLaeserSpoergerEfterDem) {
   ASSERT_TRUE(HarEgenPlan);
   const Dato fra = SkemaPeriode.FraDato, til = SkemaPeriode.TilDato;
@@ -470,14 +471,23 @@ TEST_F(PlanTraadeLaasorden, DeAktuelleTalHentesNaarEnLaeserSpoergerEfterDem) {
     }
     return v;
   };
+  // The report dialogs' list of employees: the ones whose events or
+  // postings alone made an entry too.
+  auto Liste = [] {
+    HWND l = CreateWindowExA(0, WC_LISTBOX, "", WS_POPUP, 0, 0, 200, 200, 0, 0, 0, nullptr);
+    FyldAnfoListe(l);
+    std::vector<double> v{static_cast<double>(SendMessageA(l, LB_GETCOUNT, 0, 0))};
+    DestroyWindow(l);
+    return v;
+  };
   ByggPlanAktuel();
-  const std::vector<double> opf = Opfoelgning(), rap = Rapport();
+  const std::vector<double> opf = Opfoelgning(), rap = Rapport(), liste = Liste();
   ASSERT_GT(std::count_if(opf.begin(), opf.end(), [](double x) { return x != 0; }), 0);
   const struct {
     const char *navn;
     std::function<std::vector<double>()> laes;
     const std::vector<double> &forventet;
-  } laesere[] = {{"the follow-up", Opfoelgning, opf}, {"the employee's report", Rapport, rap}};
+  } laesere[] = {{"the follow-up", Opfoelgning, opf}, {"the employee's report", Rapport, rap}, {"the list", Liste, liste}};
   for (const auto &l : laesere) {
     SCOPED_TRACE(l.navn);
     BehandlData();
