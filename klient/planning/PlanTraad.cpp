@@ -93,10 +93,10 @@ DWORD Optael(Plan *plan) {
       } slip{h};
       ++tLaasDybde;
       PlanOpdaterVenter.store(0);
-      TagTalMutex();
+      // Each holds TalMutex while it works; the month sums read the plan
+      // lines' figures only, which no counter changes in between.
       ByggPlanAktuel();
       CountPlanTalMnd();
-      SlipTalMutex();
       OpdaterOverUnder(plan);
       gOptaellinger.fetch_add(1);
       --tLaasDybde;
