@@ -345,6 +345,13 @@ TEST_F(CountSkole, ActualsGoIntoThePlanListOnlyForAPlanGroupOfItsOwn) {
     p->Timer = 200;
     OptaelTimoak(p, +1);
     EXPECT_EQ(Liste().size(), efter.size() + (t.aktuel ? 1 : 0));
+    if (t.aktuel) continue;
+    // The planning window counts them in all the same; a recount leaves
+    // its list as it is.
+    ByggPlanAktuel();
+    const auto vinduet = Liste();
+    AllokerTalTab();
+    EXPECT_EQ(Liste(), vinduet);
   }
 }
 
