@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -407,13 +408,29 @@ TEST_F(CountSkole, TheActualsAreCountedInWhenFirstAskedAndKeptUpAfter) {
   }
   EXPECT_EQ(foerst.planlagt, planlagt.planlagt) << "the planned figures";
 
-  // Kept up by the counters and by the recount.
+  // Kept up by the counters and by the recount; an ask from then on
+  // changes nothing.
   const Begivenhed c = s.NyBegivenhedPaaPlan(rnd);
   OptaelSkemabeg(c.aarIdx, c.uge, c.forste, +1);
   EXPECT_NE(Tag().plan, foerst.plan);
   AllokerTalTab();
   EXPECT_TRUE(PlanAktuelTaelles());
   EXPECT_GT(Aktueller(), 20u);
+  const Foto optalt = Tag();
+  SikrPlanAktuel();
+  {
+    SCOPED_TRACE("asked after the recount");
+    Sammenlign(Tag(), optalt);
+  }
+  // Each ask lets go of the count mutex: another thread takes it at once.
+  DataTrin();
+  SikrPlanAktuel();
+  bool taget = false;
+  std::thread([&] {
+    taget = ProevTalMutex();
+    if (taget) SlipTalMutex();
+  }).join();
+  EXPECT_TRUE(taget);
 
   // The next data step leaves them out again.
   DataTrin();
