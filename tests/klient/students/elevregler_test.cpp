@@ -1375,6 +1375,10 @@ TEST_F(ElevReglerGruppeTest, TheLastLessonAndTheLastDayKeepTheirMarks) {
   // Past the grid: a lesson after the last, a day after the last.
   NyPp(tg, 501904, 0, 0, SETUP_LEKTIONER + 1);
   NyPp(tg, 501905, 0, static_cast<uint8_t>(dage), 1);
+  // Not the group's: another group's slot, and a slot of its own deleted.
+  std::vector<uint32_t> andre;
+  NyPp(NyGruppe(502, 'L', 0, &andre), 501906, 0, 0, 20);
+  NyPp(tg, 501907, 0, 0, 30, 110);
   Genbyg(a);
   std::vector<std::pair<uint32_t, uint32_t>> markeret;
   tavo::test::AnswerNextDialog([&](const tavo::test::ShownDialog &d) {
@@ -1399,6 +1403,9 @@ TEST_F(ElevReglerGruppeTest, TheLastLessonAndTheLastDayKeepTheirMarks) {
   std::vector<S> slots;
   for (const auto &[dag, l] : forventet) slots.push_back({0, dag, l});
   EXPECT_EQ(Slots(tg), slots);
+  // The new block of one lesson goes to every activity of the group.
+  EXPECT_EQ(+TgRecNr(tg)->lek_deletal, 1u);
+  AlleAktiviteterHar(*TgRecNr(tg));
 }
 
 TEST_F(ElevReglerGruppeTest, WeekModeLaysTheChosenWeeks) {
