@@ -24,9 +24,10 @@
 // The plan group's cost, against the recount without it:
 // recount-with-plan-vs-recount-cold is the first recount after a load, as
 // at start-up: the plan lines' entries made (CountPlanTal), the actuals
-// left for a window to ask for, against the same recount on an empty plan list, each side in a
-// fresh process that loads the school and runs the data step up to the
-// recount (target <= 1.3 in wall time; -cold-cpu in CPU time);
+// left for a window to ask for, against the same recount on an empty plan
+// list, each side in a fresh process that loads the school and runs the
+// data step up to the recount (target <= 1.3 in wall time; -cold-cpu in
+// CPU time);
 // recount-with-plan-vs-recount-warm and -warm-cpu are the rounds
 // after it in this process once a planning window has asked for the
 // actuals: each recount makes the list anew and adds them, finding the
@@ -427,8 +428,8 @@ void TilOptaelling(bool medPlan, maaling::Tid *pPlanTal = nullptr) {
   if (medPlan && !HarEgenPlan) Stop("the school has no plan group");
   const auto planListe = [medPlan] {
     if (medPlan) {
-      CountPlanTal();
       SaetPlanAktuelMed(false);
+      CountPlanTal();
     } else {
       BegyndPlanTab();
     }

@@ -152,8 +152,8 @@ void BehandlData(bool skphIniAnvendt) {
   if (!skphIniAnvendt) LoadSkphIni();
   SaetHarEgenPlan();
   // The plan lines' own entries; the actuals wait until a window asks.
-  CountPlanTal();
   SaetPlanAktuelMed(false);
+  CountPlanTal();
   AllokerTalTab();
   CountPlanTalMnd();
 }

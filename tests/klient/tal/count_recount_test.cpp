@@ -376,8 +376,8 @@ TEST_F(CountSkole, TheActualsAreCountedInWhenFirstAskedAndKeptUpAfter) {
   };
   // The data step: the plan lines alone, recount and counters included.
   auto DataTrin = [] {
-    CountPlanTal();
     SaetPlanAktuelMed(false);
+    CountPlanTal();
     AllokerTalTab();
   };
   DataTrin();
