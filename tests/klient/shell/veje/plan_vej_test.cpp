@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -205,6 +206,57 @@ vej_luk
       EXPECT_EQ(o[o.size() - 1], "6,75") << tekst;
     }
   EXPECT_TRUE(linjen) << "no line of " << aktivitet << " " << fag << " in the report\n" << tekst;
+}
+
+// The plan follow-up of the plan window's current employee after a fresh
+// start: the held hours in the report are the employee's events and
+// postings, which the start leaves out of the plan list and the plan
+// window's recount counts in.
+TEST(PlanVej, TheFollowUpOfTheRowsEmployeeShowsItsHeldHoursAfterAFreshStart) {
+  VEJ_MED_SKOLE(v, "planopf");
+  const veje::fs::path hjem = v.rod / "hjem";
+  veje::fs::create_directories(hjem);
+  ASSERT_TRUE(v.Koer(std::string(kPlan) + R"VEJ(
+rapport_miljoe
+vej_start
+plan_aaben
+skridt "the first activity's first subject row, its employee current"
+tast y
+tast Down
+skridt "Planlægning > TAVO planopfølgning, its dates as proposed"
+xdotool mousemove 748 27 click 1
+rolig 5
+tast Down Down Down
+xdotool key Return
+vent_vindue "Udskriv TAVO plan opfølgning" 20
+xdotool key Return
+vent_fil "$rod/aabnet" 60
+rolig 10
+plan_luk
+vej_luk
+)VEJ", hjem)) << v.log;
+  const auto pdf = pdftest::PdfFiler(v.rod / "tmp");
+  ASSERT_EQ(pdf.size(), 1u) << "not one report in TMPDIR";
+  const std::string tekst = pdftest::Tekst(pdf[0], 0, "-layout");
+  EXPECT_NE(tekst.find("TAVO planopf\xC3\xB8lgning for medarbejder"), std::string::npos) << tekst;
+  auto Tal = [](std::string t) {
+    std::replace(t.begin(), t.end(), ',', '.');
+    return std::strtod(t.c_str(), nullptr);
+  };
+  // The summary's held hours before and after the date, and the table's
+  // total line: plan, held before, held after, rest.
+  double holdt = 0, total = -1;
+  int linjer = 0;
+  for (const auto &o : Ord(tekst)) {
+    if (o.size() >= 2 && std::find(o.begin(), o.end(), "Faktiske") != o.end() && o[o.size() - 2] == "dato:") {
+      holdt += Tal(o.back());
+      ++linjer;
+    }
+    if (o.size() == 5 && o[0] == "Total:") total = Tal(o[2]) + Tal(o[3]);
+  }
+  EXPECT_EQ(linjer, 2) << tekst;
+  EXPECT_GT(holdt, 0) << "no held hours in the follow-up\n" << tekst;
+  EXPECT_EQ(holdt, total) << tekst;
 }
 
 }  // namespace
