@@ -35,6 +35,7 @@
 #include "eksportdlg.h"
 #include "tavo/clock.h"
 #include "tavo/test_dialog.h"
+#include "tavo/traade.h"
 
 namespace {
 
@@ -389,6 +390,9 @@ TEST_F(RundTur, AFailedJobStopsTheImportAndKeepsItsFile) {
   EXPECT_TRUE(ImportVenter);
   const std::string svar = LaesFil(Data("imp.dat"));
   EXPECT_EQ(svar.substr(svar.find('\n') + 1), "!FEJL\n");
+  // The contact's worker is still leaving after it said it ended: a fork
+  // while it holds a lock leaves the child waiting for it for good.
+  ASSERT_EQ(tavo::VentPaaTraadene(5000), 0u);
   EXPECT_EXIT(
       {
         // The wait dialog runs on; the box is printed.
