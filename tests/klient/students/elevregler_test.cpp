@@ -784,6 +784,64 @@ TEST_F(ElevReglerTest, ReturnOnAReceiverAlsoFreesAHiddenSource) {
   EXPECT_EQ(Kmd('T', true, false, 1), 0);
 }
 
+// What a receiver has to give back is its own group's: live activities
+// that point at it and live wishes it was given. Records that were
+// deleted, and another group's, neither make a return possible nor are
+// changed by one.
+TEST_F(ElevReglerTest, OnlyTheGroupsLiveSourcesAndWishesGiveAReceiverSomethingToReturn) {
+  const uint8_t slettet = 30;
+  struct Tilfaelde {
+    const char *navn;
+    std::function<void()> saet;
+    bool tilbage;
+  };
+  uint32_t fremmed = 0;
+  const std::vector<Tilfaelde> tilfaelde = {
+      {"a deleted activity once gave B its wishes",
+       [&] { LaRecNr(NyLa(tg, 7004, "D", slettet))->overfoer_til_la_id = b; }, false},
+      {"another group's activity points at B",
+       [&] {
+         fremmed = NyLa(NyGruppe(502, 'L', 2), 7200, "Andet");
+         LaRecNr(fremmed)->overfoer_til_la_id = b;
+       },
+       false},
+      {"a deleted wish was given to B",
+       [&] { EvRecNr(NyOenske(tg, 104, bo, c, 1, slettet))->konverteret_onske_la = b; }, false},
+      // Its source has since been deleted out of the records: the wish
+      // still goes back; another group's pointer stays as it is.
+      {"Ida's wish was given to B",
+       [&] {
+         fremmed = NyLa(NyGruppe(502, 'L', 2), 7200, "Andet");
+         LaRecNr(fremmed)->overfoer_til_la_id = b;
+         for (uint32_t r = 1; r < tvev.wRecCnt; ++r)
+           if (EvRecNr(r)->elev_id == ida) EvRecNr(r)->konverteret_onske_la = b;
+       },
+       true},
+  };
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    Forfra();
+    LavGruppe();
+    fremmed = 0;
+    t.saet();
+    Genbyg(b);
+    Tekster();
+    if (!t.tilbage) {
+      EXPECT_EQ(Tryk('T', true), 0);
+      EXPECT_EQ(Tekster(), (Tekst{{"Der er ingen elever at tilbageføre.", "Elevønsker ikke tilbageført"}}));
+      continue;
+    }
+    ASSERT_EQ(Tryk('T', true), 1);
+    EXPECT_TRUE(Tekster().empty());
+    for (uint32_t r = 1; r < tvev.wRecCnt; ++r) {
+      const EvRec *e = EvRecNr(r);
+      EXPECT_EQ(+e->konverteret_onske_la, +e->elevplan_onske_la_id) << e->id;
+    }
+    EXPECT_EQ(ws->Oensker(LaPosition(ws, a), ElevPosition(ws, ida)), 1);
+    EXPECT_EQ(+LaRecNr(fremmed)->overfoer_til_la_id, b);
+  }
+}
+
 // ---- Removing, filling and placing ----
 
 TEST_F(ElevReglerTest, RemovingAllKeepsTheStudentsOfKeptActivities) {
@@ -1159,6 +1217,15 @@ TEST_F(ElevReglerTest, NewNumbersEmptyTheActivityAndItsDuplicates) {
   EXPECT_EQ(Plan(a), "24240000");
   EXPECT_EQ(Plan(d), "24240000");
   EXPECT_EQ(Plan(b), "00240000") << "others untouched";
+
+  // The new numbers as they now stand, four lessons in blocks of two: the
+  // new rows stay.
+  ws->PlanAendret = 0;
+  SvarRetLaTal("2", "3", "4", "2");
+  ASSERT_EQ(Kmd('R', true), 1);
+  EXPECT_FALSE(ws->PlanAendret);
+  EXPECT_EQ(Plan(a), "24240000");
+  EXPECT_EQ(Plan(d), "24240000");
 
   // Archived by the dialog: off and flagless, the duplicate too.
   PlacerElevPaaLa(ws, d, ida, 1);
@@ -1576,6 +1643,58 @@ TEST_F(ElevReglerFilTest, ATransferAndItsReturnReachTheRecordFiles) {
     const EvRec *e = EvRecNr(r);
     EXPECT_EQ(+e->konverteret_onske_la, +e->elevplan_onske_la_id) << r;
   }
+  EXPECT_TRUE(Tekster().empty());
+}
+
+// The background save, which an edit of the schedule beside starts while
+// the group is still shown, writes the blocks marked changed: the records
+// a transfer and its return changed reach the files by the marks the
+// commands left, with no write-back of the group before it.
+TEST_F(ElevReglerFilTest, TheBackgroundSaveTakesATransferAndItsReturn) {
+  LavMedFiler();
+  BuildElevPlanData(ws);
+  const auto gemIGruppen = [&](bool hentIgen) {
+    ASSERT_EQ(ws->Tg, tg);
+    DataAendret = 1;
+    AendringsTaellere[AENDRING_NYE_BEGIVENHEDER] = 1;
+    AutoGemBlok blok{};
+    HANDLE h = StartAutoGemAlleData(&blok);
+    ASSERT_NE(h, HANDLE{});
+    ASSERT_EQ(WaitForSingleObject(h, 30000), WAIT_OBJECT_0);
+    CloseHandle(h);
+    ASSERT_EQ(blok.Fejlet.load(), 0u);
+    if (!hentIgen) return;
+    storetest::TomAlleTabeller();
+    ASSERT_EQ(HentAlleData(0), 0);
+  };
+  const auto oensker = [] {
+    std::vector<uint32_t> v;
+    for (uint32_t r = 1; r < tvev.wRecCnt; ++r) v.push_back(EvRecNr(r)->konverteret_onske_la);
+    return v;
+  };
+
+  // Saved and read back: nothing is marked.
+  gemIGruppen(true);
+  BuildElevPlanData(ws);
+  Cursor(a, 1);
+  ASSERT_EQ(Tryk('M', true), 1);
+  Cursor(b, 1);
+  ASSERT_EQ(Tryk('O', true), 1);
+  const std::vector<uint32_t> overfoert = oensker();
+  ASSERT_EQ(overfoert, (std::vector<uint32_t>{b, b, b}));
+  gemIGruppen(true);
+  EXPECT_EQ(oensker(), overfoert);
+  EXPECT_EQ(+LaRecNr(a)->overfoer_til_la_id, b);
+
+  // The workspace anew from what was read, and saved once more: again
+  // nothing is marked.
+  BuildElevPlanData(ws);
+  gemIGruppen(false);
+  Cursor(b, 1);
+  ASSERT_EQ(Tryk('T', true), 1);
+  gemIGruppen(true);
+  EXPECT_EQ(oensker(), (std::vector<uint32_t>{a, a, b}));
+  EXPECT_EQ(+LaRecNr(a)->overfoer_til_la_id, 0u);
   EXPECT_TRUE(Tekster().empty());
 }
 
