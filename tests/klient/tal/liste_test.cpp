@@ -897,8 +897,10 @@ TEST_F(ListeTal, ActivityTotalsOverTheBudgetsMonths) {
     predtest::Ny(tdbudt, tvbudt, b);
   };
   budget(hold, 20240101, 20241231);
+  AllokerAktiTalTab();
+  FreeAktiTalTab();
   float p0 = 0;
-  AktiPeriodeTal(0, hold, &p0, &beg, &laerer, &elev, TALPER_IALT);  // no count table: nothing
+  AktiPeriodeTal(0, hold, &p0, &beg, &laerer, &elev, TALPER_IALT);  // the count table let go: nothing
   EXPECT_EQ(p0, 0);
   AllokerAktiTalTab();
   const uint32_t efter = NyAkti("efter");  // made after the table
@@ -1188,6 +1190,16 @@ TEST_F(ListeTal, RoomOccupationWhenTodayLiesOutsideThePeriod) {
   LokaSumTab[static_cast<size_t>(rum) * TalDim.Y - 1] = 9000;
   EXPECT_EQ(LokaBelaegning(0, rum, TALPER_IALT), 3);
   EXPECT_EQ(LokaBelaegning(0, andet, TALPER_IALT), 0);
+
+  // Tables made for one year, then a period of two: the second year has
+  // no figures until they are made again.
+  InitPeriode(20240101, 20241229, 20240101);
+  AllokerLokaTalTab();
+  ASSERT_EQ(TalDim.Y, 1u);
+  LokaSumTab[andet] = 5000;
+  InitPeriode(20240101, 20251228, 20240101);
+  SaetAktuelDato(20250610);
+  EXPECT_EQ(LokaBelaegning(0, rum, TALPER_IALT), 0);
 }
 
 }  // namespace
