@@ -1166,6 +1166,16 @@ TEST_F(ListeTal, AbsenceBalancesAtThePeriodsEnds) {
   VisningsTilstand[VISNING_LEKTION].Ugedag = 2;
   ASSERT_TRUE(AnfoFravaerSaldo(0, f, UgeTilIndeks(202442), &p, &i, 1));
   EXPECT_EQ(p, 3);
+  // A period of one month, the statement year from the month after it:
+  // the care days' opening takes in that month.
+  GlobalIndstillinger.normsystem = 0;
+  InitPeriode(20250101, 20250131, 20250101);
+  SaetAktuelDato(20250131);
+  fyld();
+  VisningsTilstand[VISNING_LEKTION].Ugedag = 6;  // Saturday 1 February
+  ASSERT_TRUE(AnfoFravaerSaldo(0, f, SkemaPeriode.AntalUger, &p, &i, 2));
+  EXPECT_EQ(p, 50 + 2);
+  EXPECT_EQ(i, 0);
   // Statement periods by agreement: an employment without one has none.
   GlobalIndstillinger.normsystem = 1;
   EXPECT_FALSE(AnfoFravaerSaldo(0, f, UgeTilIndeks(202442), &p, &i, 1));
@@ -1200,6 +1210,47 @@ TEST_F(ListeTal, RoomOccupationWhenTodayLiesOutsideThePeriod) {
   InitPeriode(20240101, 20251228, 20240101);
   SaetAktuelDato(20250610);
   EXPECT_EQ(LokaBelaegning(0, rum, TALPER_IALT), 0);
+}
+
+// Statement periods by agreement: the employee's registration period names
+// the statement period, which counts only as a span of days inside the
+// schedule period.
+TEST_F(ListeTal, StatementPeriodsByAgreement) {
+  GlobalIndstillinger.anfosumperaar = 0;
+  GlobalIndstillinger.normsystem = 1;
+  const uint32_t meda = predtest::Ny(tdmeda, tvmeda, MedaRec{});
+  const uint32_t f = NyAnfo(meda);
+  AllokerMedTal();
+  MedTalMaaned *mt = MedTalFor(f);
+  ASSERT_NE(mt, nullptr);
+  for (MaanedIndeks m = 1; m <= MedTalM; ++m) mt[m][19] = 1000.0f * m;
+  RegperiodeRec r{};
+  r.meda_id = meda;
+  r.FraDato = 20240101;
+  r.TilDato = 20251231;
+  r.Status = 10;
+  const uint32_t reg = predtest::Ny(tdregperiode, tvregperiode, r);
+  struct {
+    Dato fra, til;
+    bool ok;
+    int32_t sum;
+  } tabel[] = {
+      {20240801, 20250731, true, 8 + 9 + 10 + 11 + 12 + 13 + 14 + 15 + 16 + 17 + 18 + 19},
+      {20241015, 20241015, true, 10},   // one day
+      {20241101, 20241001, false, -9},  // ends before it begins
+      {20250801, 20260731, false, -9},  // past the period's end
+  };
+  VisningsTilstand[VISNING_LEKTION].Ugedag = 2;
+  for (const auto &t : tabel) {
+    OpgperiodeRec o{};
+    o.FraDato = t.fra;
+    o.TilDato = t.til;
+    o.Status = 10;
+    TabRec<RegperiodeRec>(tvregperiode, reg)->opgp_id = predtest::Ny(tdopgperiode, tvopgperiode, o);
+    int32_t sum = -9;
+    EXPECT_EQ(AnfoMedTalAarSum(0, f, UgeTilIndeks(202442), &sum, 1), t.ok) << t.fra;
+    EXPECT_EQ(sum, t.sum) << t.fra;
+  }
 }
 
 }  // namespace
