@@ -1200,6 +1200,7 @@ TEST_F(ListeTal, RoomOccupationWhenTodayLiesOutsideThePeriod) {
   LokaSumTab[static_cast<size_t>(rum) * TalDim.Y - 1] = 9000;
   EXPECT_EQ(LokaBelaegning(0, rum, TALPER_IALT), 3);
   EXPECT_EQ(LokaBelaegning(0, andet, TALPER_IALT), 0);
+  EXPECT_EQ(LokaBelaegning(0, NyLoka(), TALPER_IALT), 0);  // a room made after the tables
 
   // Tables made for one year, then a period of two: the second year has
   // no figures until they are made again.
