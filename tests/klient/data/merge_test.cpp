@@ -1,7 +1,9 @@
 // Lookup by key, the re-sort that merges pending versions (the generic
 // order and the orders of ansk, skph and sphp) and the record chains.
 #include <algorithm>
+#include <functional>
 #include <random>
+#include <utility>
 
 #include "FINDREC.h"
 #include "KATALOG.h"
@@ -102,25 +104,36 @@ TEST_F(MergeTest, FindRecSearchesOneStatusClassInLittleEndianOrder) {
   EXPECT_EQ(FindRec(pUdgr, tvUdgr, &k9, KLASSE_NY), r9);
   EXPECT_EQ(FindRec(pUdgr, tvUdgr, &k1, KLASSE_NY), 0u);
   EXPECT_EQ(FindRec(pUdgr, tvUdgr, &k1, 3), 0u);
-  // A table never loaded has no index: nothing is found.
+  // A table never loaded has no index: nothing is found, nor when it is
+  // marked for a re-sort.
+  EXPECT_EQ(FindRec(pAkpl, tvAkpl, &k1, KLASSE_AKTUEL), 0u);
+  tvAkpl->fSorter = 1;
   EXPECT_EQ(FindRec(pAkpl, tvAkpl, &k1, KLASSE_AKTUEL), 0u);
 }
 
 // The last record deleted and trimmed off by a save, with no sort since:
 // the index still names it, and a lookup of its key finds nothing rather
-// than another record; the others are found.
+// than another record; the others are found. A record deleted by its status
+// alone keeps its key bytes past the count, and is not found either.
 TEST_F(MergeTest, ALookupAfterTheLastRecordWasTrimmedOffFindsNothingOfIt) {
-  const uint32_t ids[] = {10, 20, 30};
-  std::vector<uint32_t> nr;
-  for (uint32_t id : ids) nr.push_back(Udgr(id, 10));
-  ASSERT_EQ(FindRec(pUdgr, tvUdgr, &ids[0], KLASSE_AKTUEL), nr[0]);
-  DelRec(pUdgr, tvUdgr, nr[2]);
-  TrimTab(pUdgr, tvUdgr);
-  ASSERT_EQ(tvUdgr->wRecCnt, nr[2]);
-  ASSERT_EQ(tvUdgr->fSorter, 0);
-  EXPECT_EQ(FindRec(pUdgr, tvUdgr, &ids[2], KLASSE_AKTUEL), 0u);
-  EXPECT_EQ(FindRec(pUdgr, tvUdgr, &ids[1], KLASSE_AKTUEL), nr[1]);
-  EXPECT_EQ(FindRec(pUdgr, tvUdgr, &ids[0], KLASSE_AKTUEL), nr[0]);
+  for (const bool kunStatus : {false, true}) {
+    SCOPED_TRACE(kunStatus ? "status 0" : "DelRec");
+    FrigivTabel(tvUdgr);
+    const uint32_t ids[] = {10, 20, 30};
+    std::vector<uint32_t> nr;
+    for (uint32_t id : ids) nr.push_back(Udgr(id, 10));
+    ASSERT_EQ(FindRec(pUdgr, tvUdgr, &ids[0], KLASSE_AKTUEL), nr[0]);
+    if (kunStatus)
+      SetRecStatus(pUdgr, tvUdgr, nr[2], 0);
+    else
+      DelRec(pUdgr, tvUdgr, nr[2]);
+    TrimTab(pUdgr, tvUdgr);
+    ASSERT_EQ(tvUdgr->wRecCnt, nr[2]);
+    ASSERT_EQ(tvUdgr->fSorter, 0);
+    EXPECT_EQ(FindRec(pUdgr, tvUdgr, &ids[2], KLASSE_AKTUEL), 0u);
+    EXPECT_EQ(FindRec(pUdgr, tvUdgr, &ids[1], KLASSE_AKTUEL), nr[1]);
+    EXPECT_EQ(FindRec(pUdgr, tvUdgr, &ids[0], KLASSE_AKTUEL), nr[0]);
+  }
 }
 
 TEST_F(MergeTest, PendingVersionReplacesCurrentRecordInItsSlot) {
@@ -497,6 +510,9 @@ TEST_F(MergeTest, FindFreeRecGivesTheFirstEmptySlot) {
   tvUdgr->FoersteLedige = 2;
   EXPECT_EQ(FindFreeRec(pUdgr, tvUdgr), 3u);
   EXPECT_EQ(Get32(r3), 0u);
+  // No hint: the search begins at record 1, never at the placeholder.
+  tvUdgr->FoersteLedige = 0;
+  EXPECT_EQ(FindFreeRec(pUdgr, tvUdgr), 3u);
 }
 
 TEST_F(MergeTest, EmploymentChainsFollowTheirDatesAndGetMonthlyFigures) {
@@ -582,6 +598,16 @@ TEST_F(MergeTest, EmploymentLinksAreMadeAfreshAndHoldThePeriodsLastMonth) {
   LinkAnfoFagfordl();
   EXPECT_EQ(kaede(1), (std::vector<uint32_t>{2}));
   EXPECT_EQ(GetRunPtr(tvAnfo, 2), nullptr);
+
+  // Two days across a month's end in one week: fewer weeks than months, and
+  // room for every month all the same.
+  InitPeriode(20250131, 20250201, 20250131);
+  ASSERT_EQ(SkemaPeriode.AntalMaaneder, 2u);
+  ASSERT_EQ(SkemaPeriode.AntalUger, 1u);
+  LinkAnfoFagfordl();
+  const uint8_t *tal = static_cast<const uint8_t *>(GetRunPtr(tvAnfo, 1));
+  ASSERT_NE(tal, nullptr);
+  for (size_t i = 0; i < MEDTAL_MND_BYTES; ++i) ASSERT_EQ(tal[2 * MEDTAL_MND_BYTES + i], 0) << i;
   SkemaPeriode = periode;
 }
 
@@ -673,6 +699,291 @@ TEST_F(MergeTest, ActivityLinksFollowTheDatesAndAreMadeAfresh) {
   EXPECT_EQ(kaede(), (std::vector<uint32_t>{2, 3, 1}));
   EXPECT_EQ(+a->BudgetLererLektioner, 15u);
   EXPECT_EQ(+a->BudgetLererTimer, 7);
+}
+
+// A pending version that differs from the current one in one exchanged field
+// only takes its place, whichever the field: the text right after the key
+// (shorter than its own offset), a date, the last field, which ends the
+// record.
+TEST_F(MergeTest, APendingVersionDifferingInAnyOneFieldReplaces) {
+  const TabDesc *pAnom;
+  TabVar *tvAnom;
+  Tabel('a', pAnom, tvAnom);
+  struct Tilfaelde {
+    const char *felt;
+    void (*aendr)(AnomRec *);
+  } const tilfaelde[] = {
+      {"Ansvarsomraade", [](AnomRec *a) { snprintf(a->Ansvarsomraade, sizeof a->Ansvarsomraade, "Nyt"); }},
+      {"Fradato", [](AnomRec *a) { a->Fradato = 20250101; }},
+      {"Betegnelse", [](AnomRec *a) { snprintf(a->Betegnelse, sizeof a->Betegnelse, "Ny betegnelse"); }},
+  };
+  for (const Tilfaelde &c : tilfaelde) {
+    SCOPED_TRACE(c.felt);
+    FrigivTabel(tvAnom);
+    uint32_t r0;
+    AnomRec *a = Ny<AnomRec>(pAnom, tvAnom, &r0);
+    a->id = 7, a->Status = 20, a->Fradato = 20240801, a->Tildato = 20250731;
+    snprintf(a->Ansvarsomraade, sizeof a->Ansvarsomraade, "Gammelt");
+    snprintf(a->Betegnelse, sizeof a->Betegnelse, "Betegnelse");
+    AnomRec forventet = *a;
+    c.aendr(&forventet);
+    *Ny<AnomRec>(pAnom, tvAnom) = forventet;
+    forventet.Status = 20;
+    Rec<AnomRec>(pAnom, tvAnom, tvAnom->wRecCnt - 1)->Status = 220;
+    SortTab(pAnom, tvAnom);
+    const uint32_t noegle = 7;
+    ASSERT_EQ(FindRec(pAnom, tvAnom, &noegle, KLASSE_AKTUEL), r0);
+    EXPECT_EQ(memcmp(Rec<AnomRec>(pAnom, tvAnom, r0), &forventet, sizeof forventet), 0);
+    EXPECT_EQ(tvAnom->IdxAntal, 1u);
+  }
+}
+
+// A pending version of status 200 is pending all the same: it replaces an
+// employment's conditions or an activity's subjects as a whole. The
+// conditions keep it pending; the subjects take its status 0, and none is
+// left.
+TEST_F(MergeTest, AStatusOf200IsAPendingVersion) {
+  Ny<AnfoRec>(pAnfo, tvAnfo)->Status = 10;  // anfo 1
+  for (const auto &[id, status] : {std::pair<uint32_t, uint8_t>{1, 10}, {2, 200}}) {
+    AnskRec *a = Ny<AnskRec>(pAnsk, tvAnsk);
+    a->id = id, a->anfo_id = 1, a->Status = status;
+  }
+  SortTab(pAnsk, tvAnsk);
+  ASSERT_EQ(tvAnsk->IdxAntal, 1u);
+  EXPECT_EQ(+Rec<AnskRec>(pAnsk, tvAnsk, 1)->id, 2u);
+  EXPECT_EQ(+Rec<AnskRec>(pAnsk, tvAnsk, 1)->Status, 200);
+
+  Akti(100, 10, "");  // akti 1
+  for (const auto &[skfa, status] : {std::pair<uint32_t, uint8_t>{1, 10}, {2, 200}}) {
+    SkphRec *p = Ny<SkphRec>(pSkph, tvSkph);
+    p->akti_id = 1, p->skfa_id = skfa, p->Status = status;
+  }
+  SortTab(pSkph, tvSkph);
+  EXPECT_EQ(tvSkph->IdxAntal, 0u);
+  for (uint32_t r = 1; r < tvSkph->wRecCnt; ++r) EXPECT_EQ(+Rec<SkphRec>(pSkph, tvSkph, r)->Status, 0) << r;
+
+  // The first lookup after a load with only a version of status 200 pending
+  // merges it as SortTab does, marking every block; the record is gone.
+  for (uint32_t id = 1; id <= 2 * pUdgr->RecPrBlok; ++id) Udgr(id, 20);
+  Udgr(1, 200);
+  memset(tvUdgr->pfSave, 0, tvUdgr->wRecCnt / pUdgr->RecPrBlok + 1);
+  tvUdgr->fSorter = 1;
+  const uint32_t en = 1, to = 2;
+  EXPECT_EQ(FindRec(pUdgr, tvUdgr, &to, KLASSE_AKTUEL), 2u);
+  for (uint32_t b = 0; b <= tvUdgr->wRecCnt / pUdgr->RecPrBlok; ++b) EXPECT_EQ(tvUdgr->pfSave[b], 1) << b;
+  EXPECT_EQ(FindRec(pUdgr, tvUdgr, &en, KLASSE_AKTUEL), 0u);
+}
+
+// A sort leaves no re-sort owing, whichever order its table has.
+TEST_F(MergeTest, ASortLeavesNoReSortOwing) {
+  for (const uint8_t type : {'u', '-', 'Z', 'P', 'B'}) {
+    const TabDesc *pTd;
+    TabVar *pTv;
+    Tabel(type, pTd, pTv);
+    const uint32_t r = NewRec(pTd, pTv);
+    ASSERT_NE(r, 0u) << type;
+    SetRecStatus(pTd, pTv, r, 10);
+    pTv->fSorter = 1;
+    SortTab(pTd, pTv);
+    EXPECT_EQ(pTv->fSorter, 0) << type;
+  }
+}
+
+// The conditions' first lookup after a load, at the edge of a block: a
+// condition of no employment dropped from the last slot in use marks its
+// block though nothing moves into it; an empty record with a byte left in it,
+// its first or its last, is zeroed and its block marked, while the block of
+// a plain hole before it is not; and the next new record takes the first
+// slot after the kept ones.
+TEST_F(MergeTest, TheConditionsFirstLookupMarksWhatItDropsAndZeroesAndNoMore) {
+  const uint32_t n = pAnsk->RecPrBlok;  // block 1's first slot
+  struct Tilfaelde {
+    const char *hvad;
+    std::function<void()> aendr;
+    uint32_t tom;  // a slot that ends empty
+    uint8_t blok0, blok1;
+    uint32_t ny;
+  } const tilfaelde[] = {
+      {"a condition of no employment in the last slot", [&] { Rec<AnskRec>(pAnsk, tvAnsk, n)->anfo_id = 9; }, n, 0,
+       1, n},
+      {"an empty record's first byte left, after a hole",
+       [&] {
+         DelRec(pAnsk, tvAnsk, n - 1);
+         Rec<AnskRec>(pAnsk, tvAnsk, n)->Status = 0;
+       },
+       n, 0, 1, n - 1},
+      {"an empty record's last byte left",
+       [&] {
+         uint8_t *p = GetRec(pAnsk, tvAnsk, n);
+         memset(p, 0, pAnsk->RecSize);
+         p[pAnsk->RecSize - 1] = 0x40;
+       },
+       n, 0, 1, n},
+      {"two records loaded empty with their bytes",
+       [&] {
+         Rec<AnskRec>(pAnsk, tvAnsk, 2)->Status = 0;
+         Rec<AnskRec>(pAnsk, tvAnsk, 3)->Status = 0;
+       },
+       n - 1, 1, 1, n - 1},
+  };
+  for (const Tilfaelde &c : tilfaelde) {
+    SCOPED_TRACE(c.hvad);
+    FrigivTabel(tvAnfo);
+    FrigivTabel(tvAnsk);
+    Ny<AnfoRec>(pAnfo, tvAnfo)->Status = 10;  // anfo 1
+    for (uint32_t i = 1; i <= n; ++i) {
+      AnskRec *a = Ny<AnskRec>(pAnsk, tvAnsk);
+      a->id = 100 + i, a->anfo_id = 1, a->Status = 10;
+    }
+    c.aendr();
+    memset(tvAnsk->pfSave, 0, tvAnsk->AllocAntal / pAnsk->RecPrBlok + 1);
+    tvAnsk->fSorter = 1;
+    const uint32_t noegle = 101;
+    EXPECT_EQ(FindRec(pAnsk, tvAnsk, &noegle, KLASSE_AKTUEL), 1u);
+    const AnskRec tom{};
+    EXPECT_EQ(memcmp(tvAnsk->pbTab + size_t(c.tom) * pAnsk->RecSize, &tom, sizeof tom), 0);
+    EXPECT_EQ(tvAnsk->pfSave[0], c.blok0);
+    EXPECT_EQ(tvAnsk->pfSave[1], c.blok1);
+    EXPECT_EQ(NewRec(pAnsk, tvAnsk), c.ny);
+  }
+}
+
+// What lies past a table's last record, in the room the table holds for
+// records to come, is no record: a sort, the first lookup's choice between
+// a plain order and a merge, and the links come out as they do without it
+// and write nothing into it; nor do they reach a record through a
+// reference to the number just past a table or to the placeholder record 0.
+TEST_F(MergeTest, WhatLiesPastATablesLastRecordIsNoRecord) {
+  const TabDesc *pFag, *pMiak, *pBudt;
+  TabVar *tvFag, *tvMiak, *tvBudt;
+  Tabel('s', pFag, tvFag);
+  Tabel('i', pMiak, tvMiak);
+  Tabel('F', pBudt, tvBudt);
+  const std::pair<const TabDesc *, TabVar *> tabeller[] = {{pAnfo, tvAnfo}, {pAnsk, tvAnsk}, {pAkti, tvAkti},
+                                                          {pSkph, tvSkph}, {pFag, tvFag},   {pMiak, tvMiak},
+                                                          {pBudt, tvBudt}, {pUdgr, tvUdgr}};
+  const auto byg = [&] {
+    for (const auto &t : tabeller) FrigivTabel(t.second);
+    Ny<AnfoRec>(pAnfo, tvAnfo)->Status = 10;  // anfo 1
+    const uint32_t anfoForbi = tvAnfo->wRecCnt;
+    Akti(100, 10, "");  // akti 1
+    Akti(101, 10, "");  // akti 2
+    const uint32_t aktiForbi = tvAkti->wRecCnt;
+    for (uint32_t id : {1u, 2u}) {
+      AnskRec *a = Ny<AnskRec>(pAnsk, tvAnsk);
+      a->id = id, a->anfo_id = 1, a->Status = 10;
+    }
+    const uint32_t skph[][3] = {{1, 1, 10}, {2, 1, 10}, {2, 2, 210}};
+    for (const auto &f : skph) {
+      SkphRec *p = Ny<SkphRec>(pSkph, tvSkph);
+      p->akti_id = f[0], p->skfa_id = f[1], p->Status = static_cast<uint8_t>(f[2]);
+    }
+    for (const uint32_t anfo : {1u, anfoForbi}) {
+      FagfordlRec *f = Ny<FagfordlRec>(pFag, tvFag);
+      f->Status = 10, f->anfo_id = anfo, f->Fradato = 20240901;
+    }
+    for (const uint32_t akti : {1u, aktiForbi}) {
+      MiakRec *m = Ny<MiakRec>(pMiak, tvMiak);
+      m->Status = 10, m->akti_id = akti, m->Gyldig_fra = 20240901;
+    }
+    for (const uint32_t akti : {1u, aktiForbi, 0u}) {
+      BudtRec *b = Ny<BudtRec>(pBudt, tvBudt);
+      b->Status = 10, b->akti_id = akti, b->Laererlektioner = akti == 1 ? 5 : 100, b->Laerertimer = 2;
+    }
+    Udgr(1, 10);
+  };
+  const auto foto = [&] {
+    std::vector<Bytes> v;
+    for (const auto &[td, tv] : tabeller) {
+      v.emplace_back(tv->pbTab, tv->pbTab + size_t(tv->wRecCnt) * td->RecSize);
+      v.emplace_back(tv->pfSave, tv->pfSave + tv->wRecCnt / td->RecPrBlok + 1);
+    }
+    return v;
+  };
+  const auto foersteOpslag = [&] {
+    memset(tvUdgr->pfSave, 0, tvUdgr->wRecCnt / pUdgr->RecPrBlok + 1);
+    tvUdgr->fSorter = 1;
+    const uint32_t noegle = 1;
+    EXPECT_NE(FindRec(pUdgr, tvUdgr, &noegle, KLASSE_AKTUEL), 0u);
+  };
+  struct Tilfaelde {
+    const char *hvad;
+    const TabDesc *td;
+    TabVar *tv;
+    std::function<void(uint8_t *)> fyld;
+    std::function<void()> koer;
+  } const tilfaelde[] = {
+      {"pending conditions of employment 1", pAnsk, tvAnsk,
+       [](uint8_t *p) {
+         AnskRec *a = reinterpret_cast<AnskRec *>(p);
+         a->id = 9, a->anfo_id = 1, a->Status = 230;
+       },
+       [&] { SortTab(pAnsk, tvAnsk); }},
+      {"conditions of no employment", pAnsk, tvAnsk,
+       [](uint8_t *p) {
+         AnskRec *a = reinterpret_cast<AnskRec *>(p);
+         a->id = 9, a->anfo_id = 99, a->Status = 10;
+       },
+       [&] { SortTab(pAnsk, tvAnsk); }},
+      {"a pending subject of activity 1", pSkph, tvSkph,
+       [](uint8_t *p) {
+         SkphRec *s = reinterpret_cast<SkphRec *>(p);
+         s->akti_id = 1, s->skfa_id = 7, s->Status = 210;
+       },
+       [&] { SortTab(pSkph, tvSkph); }},
+      {"a pending version at the first lookup", pUdgr, tvUdgr,
+       [](uint8_t *p) {
+         UdgrRec *u = reinterpret_cast<UdgrRec *>(p);
+         u->id = 2, u->Status = 210;
+       },
+       foersteOpslag},
+      {"a posting of employment 1", pFag, tvFag,
+       [](uint8_t *p) {
+         FagfordlRec *f = reinterpret_cast<FagfordlRec *>(p);
+         f->Status = 10, f->anfo_id = 1, f->Fradato = 20240801;
+       },
+       [] { LinkAnfoFagfordl(); }},
+      {"an employment", pAnfo, tvAnfo, [](uint8_t *p) { reinterpret_cast<AnfoRec *>(p)->Status = 10; },
+       [] { LinkAnfoFagfordl(); }},
+      {"an activity with links and sums", pAkti, tvAkti,
+       [](uint8_t *p) {
+         AktiRec *a = reinterpret_cast<AktiRec *>(p);
+         a->Status = 10, a->forste_miak = 7, a->forste_budt = 7, a->BudgetLererLektioner = 3, a->BudgetLererTimer = 3;
+       },
+       [] { LinkAktiMiakBudt(); }},
+      {"a minute norm of activity 1", pMiak, tvMiak,
+       [](uint8_t *p) {
+         MiakRec *m = reinterpret_cast<MiakRec *>(p);
+         m->Status = 10, m->akti_id = 1, m->Gyldig_fra = 20240801, m->neste_miak = 7;
+       },
+       [] { LinkAktiMiakBudt(); }},
+      {"a budget of activity 1", pBudt, tvBudt,
+       [](uint8_t *p) {
+         BudtRec *b = reinterpret_cast<BudtRec *>(p);
+         b->Status = 10, b->akti_id = 1, b->Laererlektioner = 50, b->neste_budt = 7;
+       },
+       [] { LinkAktiMiakBudt(); }},
+  };
+  for (const Tilfaelde &c : tilfaelde) {
+    SCOPED_TRACE(c.hvad);
+    byg();
+    std::vector<Bytes> nul;
+    for (const auto &[td, tv] : tabeller) nul.emplace_back(tv->pbTab, tv->pbTab + td->RecSize);
+    c.koer();
+    const std::vector<Bytes> uden = foto();
+    for (size_t i = 0; i < nul.size(); ++i)
+      EXPECT_TRUE(Bytes(tabeller[i].second->pbTab, tabeller[i].second->pbTab + tabeller[i].first->RecSize) == nul[i])
+          << "record 0 of table " << i;
+
+    byg();
+    ASSERT_LT(c.tv->wRecCnt, c.tv->AllocAntal);
+    uint8_t *forbi = c.tv->pbTab + size_t(c.tv->wRecCnt) * c.td->RecSize;
+    c.fyld(forbi);
+    const Bytes spoegelse(forbi, forbi + c.td->RecSize);
+    c.koer();
+    EXPECT_TRUE(foto() == uden);
+    EXPECT_TRUE(Bytes(forbi, forbi + c.td->RecSize) == spoegelse);
+  }
 }
 
 }  // namespace
