@@ -852,7 +852,8 @@ TEST_F(MergeTest, TheConditionsFirstLookupMarksWhatItDropsAndZeroesAndNoMore) {
 // records to come, is no record: a sort, the first lookup's choice between
 // a plain order and a merge, and the links come out as they do without it
 // and write nothing into it; nor do they reach a record through a
-// reference to the number just past a table or to the placeholder record 0.
+// reference to the number just past a table or to the placeholder record 0,
+// even one that carries a status, as a file may give it.
 TEST_F(MergeTest, WhatLiesPastATablesLastRecordIsNoRecord) {
   const TabDesc *pFag, *pMiak, *pBudt;
   TabVar *tvFag, *tvMiak, *tvBudt;
@@ -869,6 +870,7 @@ TEST_F(MergeTest, WhatLiesPastATablesLastRecordIsNoRecord) {
     Akti(100, 10, "");  // akti 1
     Akti(101, 10, "");  // akti 2
     const uint32_t aktiForbi = tvAkti->wRecCnt;
+    Rec<AktiRec>(pAkti, tvAkti, 0)->Status = 10;
     for (uint32_t id : {1u, 2u}) {
       AnskRec *a = Ny<AnskRec>(pAnsk, tvAnsk);
       a->id = id, a->anfo_id = 1, a->Status = 10;
@@ -882,7 +884,7 @@ TEST_F(MergeTest, WhatLiesPastATablesLastRecordIsNoRecord) {
       FagfordlRec *f = Ny<FagfordlRec>(pFag, tvFag);
       f->Status = 10, f->anfo_id = anfo, f->Fradato = 20240901;
     }
-    for (const uint32_t akti : {1u, aktiForbi}) {
+    for (const uint32_t akti : {1u, aktiForbi, 0u}) {
       MiakRec *m = Ny<MiakRec>(pMiak, tvMiak);
       m->Status = 10, m->akti_id = akti, m->Gyldig_fra = 20240901;
     }
