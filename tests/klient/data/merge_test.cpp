@@ -297,6 +297,14 @@ TEST_F(MergeTest, ASortMarksTheBlocksItChangesAndNoOther) {
   ryd();
   SortTab(pUdgr, tvUdgr);
   for (uint32_t b = 0; b <= tvUdgr->wRecCnt / pUdgr->RecPrBlok; ++b) EXPECT_EQ(tvUdgr->pfSave[b], 1) << b;
+
+  // A lookup after a change, a block marked and nothing pending, sorts as
+  // SortTab does.
+  ryd();
+  tvUdgr->pfSave[0] = 1;
+  tvUdgr->fSorter = 1;
+  EXPECT_EQ(FindRec(pUdgr, tvUdgr, &noegle, KLASSE_AKTUEL), n);
+  for (uint32_t b = 0; b <= tvUdgr->wRecCnt / pUdgr->RecPrBlok; ++b) EXPECT_EQ(tvUdgr->pfSave[b], 1) << b;
 }
 
 // The remarks are not merged by key: a lookup takes a pending remark as it
