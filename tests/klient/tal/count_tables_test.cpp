@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <random>
 #include <string>
@@ -437,7 +438,13 @@ TEST_F(CountTal, HolidayPostingCountsAWholeDayAboveHalfTheDailyNorm) {
     int32_t timer;
     Dato dato;
     uint32_t afholdt, fremad;
-  } tilfaelde[] = {{400, 20241014, 1000, 0}, {300, 20241014, 500, 0}, {400, 20250310, 0, 1000}};
+  } tilfaelde[] = {
+      {400, 20241014, 1000, 0},
+      {300, 20241014, 500, 0},
+      {370, 20241014, 500, 0},  // exactly half the daily norm of 7.40 hours: half a day
+      {400, 20250310, 0, 1000},
+      {400, FastDag(), 1000, 0},  // today is taken already
+  };
   for (const auto &t : tilfaelde) {
     SCOPED_TRACE(t.timer);
     TomTimoak();
@@ -648,6 +655,122 @@ TEST_F(CountTal, PostingsOfEveryMonthOfThePeriodAreCountedTheLastIncluded) {
       EXPECT_FLOAT_EQ(V(AktiTalTab[akti * (TalDim.M + 1) + m].TimoakTimer), her ? 2.5f : 0.0f) << "month " << m;
       EXPECT_FLOAT_EQ(MedTalFor(anfo)[m][8], her ? 300.0f : 0.0f) << "paid-out row, month " << m;
       EXPECT_FLOAT_EQ(MedTalFor(anfo)[m][6], her ? 400.0f : 0.0f) << "hour row, month " << m;
+    }
+  }
+}
+
+// Each kind of row counts in its own slot of the employment's month, and
+// in no other: the postings by their kind (the plus activity's and the
+// time-off and care codes' apart; the large kinds at their activity's
+// minute norm), the paid-out rows by theirs, the hour rows by their hour
+// type; a deleted row counts nowhere. A posting gives its activity teacher
+// hours, a kind outside the counted ones none. The recount and the counter
+// of one row give the same.
+TEST_F(CountTal, EachKindOfRowCountsInItsOwnSlotOfTheMonth) {
+  constexpr Dato kDag = 20241014;
+  const MaanedIndeks m = MaanedTilIndeks(kDag / 100);
+  using Slots = std::vector<std::pair<int, float>>;
+  struct Tilfaelde {
+    std::string navn;
+    char raekke;  // 'T' posting, 'U' paid-out row, 'H' hour row
+    char type;    // the posting's or paid-out row's kind
+    const char *kode;  // the activity's type code, or the hour row's type
+    bool plus, slettet;
+    int32_t maengde;
+    Slots slots;
+    float norm = 0;             // the activity's minute norm, none for 0
+    int32_t laererTimer = 0;    // the activity's teacher hours, in tenths of minutes
+  };
+  std::vector<Tilfaelde> tilfaelde;
+  const std::pair<char, int> smaa[] = {{'a', 4}, {'b', 4}, {'e', 2}, {'f', 3}, {'h', 3},
+                                       {'k', 0}, {'u', 0}, {'p', 5}, {'r', 1}};
+  for (const auto &[type, slot] : smaa)
+    tilfaelde.push_back(
+        {std::string("posting ") + type, 'T', type, nullptr, false, false, 250, {{slot, 2.5f}}, 0, 2500});
+  tilfaelde.push_back({"posting k of a plus activity", 'T', 'k', nullptr, true, false, 250, {{7, 2.5f}}, 0, 2500});
+  tilfaelde.push_back({"posting A of a plus activity", 'T', 'A', nullptr, true, false, 250, {{7, 2.5f}}, 0, 2500});
+  tilfaelde.push_back(
+      {"posting A of a time-off type", 'T', 'A', "AF", false, false, 250, {{4, 2.5f}, {15, 25.0f}}, 0, 2500});
+  tilfaelde.push_back(
+      {"posting A of a care type", 'T', 'A', "O", false, false, 250, {{4, 2.5f}, {17, 25.0f}}, 0, 2500});
+  tilfaelde.push_back({"posting A at a norm of 45", 'T', 'A', nullptr, false, false, 200, {{4, 1.5f}}, 45, 1500});
+  tilfaelde.push_back({"posting F at a norm of 45", 'T', 'F', nullptr, false, false, 200, {{3, 1.5f}}, 45, 1500});
+  tilfaelde.push_back({"posting P at a norm of 45", 'T', 'P', nullptr, false, false, 200, {{5, 1.5f}}, 45, 1500});
+  tilfaelde.push_back({"posting B, a load", 'T', 'B', nullptr, false, false, 250, {}, 0, 0});
+  tilfaelde.push_back({"posting k deleted", 'T', 'k', nullptr, false, true, 250, {}, 0, 0});
+  const std::pair<char, int> udbetalt[] = {{'a', 12}, {'e', 10}, {'f', 11}, {'h', 11},
+                                           {'k', 8},  {'u', 8},  {'p', 13}, {'r', 9}};
+  for (const auto &[type, slot] : udbetalt)
+    tilfaelde.push_back({std::string("paid-out ") + type, 'U', type, nullptr, false, false, 30, {{slot, 300.0f}}});
+  tilfaelde.push_back({"paid-out k deleted", 'U', 'k', nullptr, false, true, 30, {}});
+  const std::pair<const char *, int> timetyper[] = {{"31", 6}, {"3B", 6}, {"F", 6}, {"G", 6}, {"AA", 16}, {"AF", 15}};
+  for (const auto &[kode, slot] : timetyper)
+    tilfaelde.push_back({std::string("hour type ") + kode, 'H', 0, kode, false, false, 40, {{slot, 400.0f}}});
+  tilfaelde.push_back({"hour type A9, half again", 'H', 0, "A9", false, false, 40, {{15, 600.0f}}});
+  tilfaelde.push_back({"hour type O paid in", 'H', 0, "O", false, false, 40, {{18, 400.0f}}});
+  tilfaelde.push_back({"hour type O taken out", 'H', 0, "O", false, false, -40, {{17, 400.0f}}});
+  tilfaelde.push_back({"hour type 31 deleted", 'H', 0, "31", false, true, 40, {}});
+
+  uint32_t naesteTimetype = 40;
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    TomTimoak();
+    TomUdplatim();
+    TomHontim();
+    const uint32_t anfo = NyAnfo();
+    const uint8_t status = t.slettet ? 0x48 : 0x40;
+    std::function<void()> enRaekke;
+    uint32_t akti = 0;
+    if (t.raekke == 'T') {
+      akti = NyAkti(t.plus ? "+ekstra" : "hold", t.kode ? NyLoty(t.kode) : 0);
+      if (t.norm > 0)
+        TabRec<AktiRec>(tvakti, akti)->forste_miak =
+            Ny(tdmiak, tvmiak, MiakRec{900 + akti, 10, akti, 20240801, 20250731, t.norm, 0});
+      TimoakRaekke *r = Post(kDag, t.type, akti, anfo, t.maengde);
+      r->Status = status;
+      const TimoakRaekke kopi = *r;
+      enRaekke = [kopi] { OptaelTimoak(&kopi, +1); };
+    } else if (t.raekke == 'U') {
+      UdplatimRaekke *u = Tilfoej<UdplatimRaekke>(tdudplatim, UdplatimBucket(kDag / 100), nullptr);
+      u->Status = status;
+      u->Type = t.type;
+      u->anfo_id = anfo;
+      u->Dato = kDag;
+      u->Timer = t.maengde;
+      const UdplatimRaekke kopi = *u;
+      enRaekke = [kopi, m] { OptaelUdplatim(&kopi, m); };
+    } else {
+      HontityRec ht{};
+      ht.id = naesteTimetype++;
+      memcpy(ht.timetype, t.kode, strlen(t.kode));
+      ht.Status = 10;
+      HontimRaekke *h = Tilfoej<HontimRaekke>(tdhontim, HontimBucket(kDag / 100), nullptr);
+      h->Status = status;
+      h->hontity_id = Ny(tdhontity, tvhontity, ht);
+      h->anfo_id = anfo;
+      h->Dato = kDag;
+      h->Enheder = t.maengde;
+      const HontimRaekke kopi = *h;
+      enRaekke = [kopi, m] { OptaelHontim(&kopi, m); };
+    }
+    const auto maaned = [&] {
+      std::vector<float> v(MEDTAL_SLOTS, 0.0f);
+      for (int s = 0; s < MEDTAL_SLOTS; ++s) v[s] = MedTalFor(anfo)[m][s];
+      return v;
+    };
+    std::vector<float> ventet(MEDTAL_SLOTS, 0.0f);
+    for (const auto &[slot, vaerdi] : t.slots) ventet[slot] = vaerdi;
+    AllokerTalTab();
+    ASSERT_NE(MedTalFor(anfo), nullptr);
+    EXPECT_EQ(maaned(), ventet) << "the recount";
+    if (akti) {
+      EXPECT_EQ(V(TabRec<AktiRec>(tvakti, akti)->AntalLererTimer), t.laererTimer) << "the recount";
+    }
+    enRaekke();
+    for (float &v : ventet) v *= 2;
+    EXPECT_EQ(maaned(), ventet) << "the counter of one row after it";
+    if (akti) {
+      EXPECT_EQ(V(TabRec<AktiRec>(tvakti, akti)->AntalLererTimer), 2 * t.laererTimer) << "the counter";
     }
   }
 }
