@@ -710,6 +710,7 @@ TEST_F(CountTal, EachKindOfRowCountsInItsOwnSlotOfTheMonth) {
   tilfaelde.push_back({"hour type O paid in", 'H', 0, "O", false, false, 40, {{18, 400.0f}}});
   tilfaelde.push_back({"hour type O taken out", 'H', 0, "O", false, false, -40, {{17, 400.0f}}});
   tilfaelde.push_back({"hour type 31 deleted", 'H', 0, "31", false, true, 40, {}});
+  tilfaelde.push_back({"an hour type past its table", 'H', 0, nullptr, false, false, 40, {}});
 
   uint32_t naesteTimetype = 40;
   for (const Tilfaelde &t : tilfaelde) {
@@ -742,11 +743,11 @@ TEST_F(CountTal, EachKindOfRowCountsInItsOwnSlotOfTheMonth) {
     } else {
       HontityRec ht{};
       ht.id = naesteTimetype++;
-      memcpy(ht.timetype, t.kode, strlen(t.kode));
+      if (t.kode) memcpy(ht.timetype, t.kode, strlen(t.kode));
       ht.Status = 10;
       HontimRaekke *h = Tilfoej<HontimRaekke>(tdhontim, HontimBucket(kDag / 100), nullptr);
       h->Status = status;
-      h->hontity_id = Ny(tdhontity, tvhontity, ht);
+      h->hontity_id = t.kode ? Ny(tdhontity, tvhontity, ht) : tvhontity.wRecCnt + 5;
       h->anfo_id = anfo;
       h->Dato = kDag;
       h->Enheder = t.maengde;
