@@ -711,6 +711,7 @@ TEST_F(CountTal, EachKindOfRowCountsInItsOwnSlotOfTheMonth) {
   tilfaelde.push_back({"hour type O taken out", 'H', 0, "O", false, false, -40, {{17, 400.0f}}});
   tilfaelde.push_back({"hour type 31 deleted", 'H', 0, "31", false, true, 40, {}});
   tilfaelde.push_back({"an hour type past its table", 'H', 0, nullptr, false, false, 40, {}});
+  tilfaelde.push_back({"an hour type of no slot", 'H', 0, "XX", false, false, 40, {}});
 
   uint32_t naesteTimetype = 40;
   for (const Tilfaelde &t : tilfaelde) {
