@@ -10,6 +10,7 @@
 #include <string>
 
 #include "FARVER.h"
+#include "FONTE.h"
 #include "GRUPPEKNAP.h"
 #include "GRUPPER.h"
 #include "ENSMUS.h"
@@ -40,6 +41,17 @@ std::vector<Besked> Modtaget;
 bool Naegter = false;  // the host refuses to activate
 int BlevAktiv = 0;     // the host was told a window became active
 
+// The program's grid font, 8 pixels a character, as the window draws its
+// lines and heads in it.
+HFONT GitterSkrift() {
+  static HFONT font = [] {
+    AddFontResourceA(TAVO_BINARY_DIR "/fonts/Tvo11x8Txt.ttf");
+    return CreateFontA(11, 8, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DRAFT_QUALITY, FIXED_PITCH, "Tvo11x8Txt");
+  }();
+  return font;
+}
+
 LRESULT CALLBACK VaertProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == ENS_MAA_AKTIVERES) return Naegter ? 0 : 1;
   if (m == ENS_BLEV_AKTIV) ++BlevAktiv;
@@ -62,6 +74,8 @@ class MedTimeVindue : public MedTimeSkole {
     fs::copy_file(fs::path(TAVO_SOURCE_DIR) / "resources" / "orvane" / "TavoSwt.ini", rod / "ini" / "TavoSwt.ini");
     LaesSwitchIni();
     SaetVisningstider(800, 10, 5);
+    gammelSkrift = TxtFont;
+    TxtFont = GitterSkrift();
     RegistrerMedTimeKlasse(hInst);
     RammeKlasser();
     WNDCLASSA wc{};
@@ -97,6 +111,7 @@ class MedTimeVindue : public MedTimeSkole {
     DestroyWindow(vaert);
     FrigivSwitchTab();
     tavo::test::ResetUser();
+    TxtFont = gammelSkrift;
     MedTimeSkole::TearDown();
   }
   void Tast(UINT vk) { SendMessageA(hwnd, WM_KEYDOWN, vk, 0); }
@@ -112,8 +127,39 @@ class MedTimeVindue : public MedTimeSkole {
     return false;
   }
   Maaned AktuelMaaned() const { return IndeksTilMaaned(w->MndTab[w->AktuelMnd]); }
+  // The window made again with its toolbar, whose pane holds the head row.
+  void MedToolbar() {
+    ASSERT_TRUE(RegistrerToolbarKlasser(hInst));
+    DestroyWindow(hwnd);
+    hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+    ASSERT_NE(hwnd, 0u);
+    w = MedTimeVinduesWS(hwnd);
+    ASSERT_NE(w->Hoved.hwndToolbar, 0u);
+  }
+  // The switch file with the lines of an art and letter's layout nr given
+  // anew (each "field,.." after "art,M,nr,").
+  void Layout(const char *art, uint32_t nr, const std::vector<std::string> &felter) {
+    const fs::path fil = rod / "ini" / "TavoSwt.ini";
+    std::ifstream ind(fil, std::ios::binary);
+    std::string linie, ud;
+    const std::string start = std::string(art) + ",M," + std::to_string(nr) + ",";
+    bool skrevet = false;
+    while (std::getline(ind, linie)) {
+      if (linie.rfind(start, 0) == 0) {
+        if (!skrevet)
+          for (const std::string &f : felter) ud += start + f + "\r\n";
+        skrevet = true;
+        continue;
+      }
+      ud += linie + "\n";
+    }
+    ind.close();
+    std::ofstream(fil, std::ios::binary) << ud;
+    LaesSwitchIni();
+  }
 
   HWND vaert = 0, lytter = 0, hoved = 0, datoRude = 0, hwnd = 0;
+  HFONT gammelSkrift = 0;
   MedTime *w = nullptr;
   uint32_t anfo2 = 0;
 };
@@ -221,6 +267,7 @@ TEST_F(MedTimeVindue, EveryFigureIsDrawnWholeWithTwoDecimals) {
 // own columns are narrower than the figures.
 TEST_F(MedTimeVindue, UnderTheNormSystemTheWorkingHoursFitInEveryLayout) {
   GlobalIndstillinger.normsystem = 1;
+  GlobalIndstillinger.planminutnorm = 0;  // the plan's minute norm is a setting of its own
   Arbejdstid(20241016, 6315);  // 105,25 hours
   const struct {
     char tast;
@@ -247,6 +294,29 @@ TEST_F(MedTimeVindue, UnderTheNormSystemTheWorkingHoursFitInEveryLayout) {
     EXPECT_TRUE(arb);
   }
   GlobalIndstillinger.normsystem = 0;
+  GlobalIndstillinger.planminutnorm = 1;
+}
+
+// A line layout narrower than the figures still shows them whole: the
+// window is as wide as the lessons and the hours need.
+TEST_F(MedTimeVindue, ANarrowLineLayoutStillShowsItsFiguresWhole) {
+  Layout("58", 2, {"1,0,2,0,0,10,0,0,T,0"});
+  ASSERT_LT(ObjSwitchBredde(kMedTimeLinieArt, 'M', 2), 119u + 7 * 8);
+  tavo::test::ClearDrawnTexts();
+  Tast('3');
+  const Ens &e = w->Hoved;
+  HDC dc = e.dc[ENSDC_CELLER].hdc;
+  RECT rude{};
+  GetClientRect(e.hwndCeller, &rude);
+  std::set<std::string> tegnet;
+  for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
+    if (t.hdc != dc) continue;
+    tegnet.insert(t.text.substr(std::min(t.text.size(), t.text.find_first_not_of(' '))));
+    SIZE sz{};
+    GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
+    EXPECT_LE(t.x + sz.cx, rude.right) << "\"" << t.text << "\" runs out of the pane";
+  }
+  for (const char *tal : {"2.00", "1.00"}) EXPECT_TRUE(tegnet.count(tal)) << tal;
 }
 
 // The head row shows the current employment and the current month; in a
@@ -1180,6 +1250,204 @@ TEST_F(MedTimeVindue, DrawingLeavesThePanesWithTheirPenAndBrush) {
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
     EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
   }
+}
+
+// Each pane is cleared whole before it is drawn: what was there before (a
+// foreign colour over all of it) is gone up to the pane's far corner, in the
+// heads, the list, the lines, the corner over the list and the head row.
+TEST_F(MedTimeVindue, EachPaneIsClearedWholeBeforeItIsDrawn) {
+  MedToolbar();
+  const Ens &e = w->Hoved;
+  ShowWindow(vaert, SW_SHOW);
+  ShowWindow(hwnd, SW_SHOW);
+  const COLORREF fremmed = RGB(1, 2, 3);
+  HBRUSH pensel = CreateSolidBrush(fremmed);
+  const struct {
+    const char *navn;
+    HWND rude;
+    int dc;
+    UINT msg;
+    LPARAM l;
+  } ruder[] = {
+      {"heads", e.hwndKolHoved, ENSDC_KOLHOVED, ENS_KOLHOVED_TEGN, static_cast<LPARAM>(e.hwndKolHoved)},
+      {"list", e.hwndRaekkeHoved, ENSDC_RAEKKEHOVED, ENS_RAEKKEHOVED_TEGN, 0},
+      {"lines", e.hwndCeller, ENSDC_CELLER, ENS_CELLER_TEGN, 0},
+      {"corner", e.hwndHjoerneV, ENSDC_HJOERNE_V, ENS_KOLHOVED_TEGN, static_cast<LPARAM>(e.hwndHjoerneV)},
+      {"head row", static_cast<HWND>(SendMessageA(e.hwndToolbar, ENS_TOOLBAR_RUDE, 0, 0)), ENSDC_TOOLBAR,
+       TB_RUDE_TEGN, 0},
+  };
+  for (const auto &r : ruder) {
+    SCOPED_TRACE(r.navn);
+    RECT rc{};
+    GetClientRect(r.rude, &rc);
+    ASSERT_GT(rc.right, 0);
+    FillRect(e.dc[r.dc].hdc, &rc, pensel);
+    ASSERT_EQ(tavo::test::WindowPixel(r.rude, rc.right - 1, rc.bottom - 1), fremmed);
+    SendMessageA(hwnd, r.msg, 0, r.l);
+    EXPECT_NE(tavo::test::WindowPixel(r.rude, rc.right - 1, rc.bottom - 1), fremmed);
+  }
+  DeleteObject(pensel);
+}
+
+// The frame and caption are drawn again in the new state when the window is
+// deactivated and activated, when it gets a new size and when a layout is
+// chosen, also the one it has (the size then stays).
+TEST_F(MedTimeVindue, TheFrameIsDrawnAgainOnEachChangeOfStateSizeOrLayout) {
+  ShowWindow(vaert, SW_SHOW);
+  ShowWindow(hwnd, SW_SHOW);
+  const COLORREF fremmed = RGB(1, 2, 3);
+  HBRUSH pensel = CreateSolidBrush(fremmed);
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  const struct {
+    const char *hvad;
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+  } skift[] = {
+      {"deactivated", VINDUE_DEAKTIVER, 0, 0},
+      {"activated", VINDUE_AKTIVER, 1, 0},
+      {"a new size", WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.right - 20, rc.bottom - 20)},
+      {"the layout it has", WM_KEYDOWN, '1', 0},
+  };
+  const int y = GetSystemMetrics(SM_CYFRAME) + 4;  // in the caption
+  for (const auto &s : skift) {
+    SCOPED_TRACE(s.hvad);
+    RECT alt{0, 0, rc.right, rc.bottom};
+    FillRect(w->Hoved.hdc, &alt, pensel);
+    ASSERT_EQ(tavo::test::WindowPixel(hwnd, 30, y), fremmed);
+    SendMessageA(hwnd, s.msg, s.w, s.l);
+    EXPECT_NE(tavo::test::WindowPixel(hwnd, 30, y), fremmed);
+  }
+  DeleteObject(pensel);
+}
+
+// The chosen layout's button stands down and the others up: when the window
+// opens, and after each choice by key or button.
+TEST_F(MedTimeVindue, TheChosenLayoutsButtonStandsDown) {
+  ShowWindow(vaert, SW_SHOW);
+  ShowWindow(hwnd, SW_SHOW);
+  const Ens &e = w->Hoved;
+  ASSERT_NE(e.hwndSwitchButtons, nullptr);
+  // A button down is shaded at its top-left corner, one up is lit there.
+  auto Nede = [&]() {
+    tavo::test::PumpUntilIdle();
+    std::vector<int> nede;
+    for (int i = 0; i < 3; ++i) {
+      const HWND k = e.hwndSwitchButtons[i];
+      EXPECT_NE(k, (HWND)0) << i;
+      if (k && tavo::test::WindowPixel(k, 0, 0) == GetSysColor(COLOR_BTNSHADOW)) nede.push_back(i);
+    }
+    return nede;
+  };
+  EXPECT_EQ(Nede(), std::vector<int>{0});
+  Tast('3');
+  EXPECT_EQ(Nede(), std::vector<int>{2});
+  SendMessageA(hwnd, NYB_KLIK, ENS_SKIFT_ID + 1, 0);
+  EXPECT_EQ(Nede(), std::vector<int>{1});
+  Tast('2');
+  EXPECT_EQ(Nede(), std::vector<int>{1});
+  Tast('1');
+  EXPECT_EQ(Nede(), std::vector<int>{0});
+}
+
+// Under a list narrower than the three layout buttons the horizontal scroll
+// bar starts right of them, not over them.
+TEST_F(MedTimeVindue, ANarrowListLeavesTheLayoutButtonsTheirRoom) {
+  Layout("57", 0, {"1,0,2,0,0,3,0,1,T,0"});
+  DestroyWindow(hwnd);
+  hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  ASSERT_NE(hwnd, 0u);
+  w = MedTimeVinduesWS(hwnd);
+  const Ens &e = w->Hoved;
+  ASSERT_LT(ObjSwitchBredde(kMedTimeListeArt, 'M', 0), 3u * GetSystemMetrics(SM_CXVSCROLL));
+  ASSERT_NE(e.hwndSwitchButtons, nullptr);
+  RECT bar{};
+  GetWindowRect(e.hwndHScroll, &bar);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(e.hwndSwitchButtons[i], (HWND)0) << i;
+    RECT k{};
+    GetWindowRect(e.hwndSwitchButtons[i], &k);
+    EXPECT_LE(k.right, bar.left) << i;
+    EXPECT_EQ(k.top, bar.top) << i;
+  }
+}
+
+// The panes lie inside the frame: right of its left border and below the
+// caption and the toolbar, in the free window and in a screen layout's cell.
+TEST_F(MedTimeVindue, ThePanesLieInsideTheFrameBelowTheToolbar) {
+  MedToolbar();
+  HWND lille = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, true, 0);
+  ASSERT_NE(lille, 0u);
+  for (const HWND h : {hwnd, lille}) {
+    const Ens &e = MedTimeVinduesWS(h)->Hoved;
+    SCOPED_TRACE(e.EgenRamme);
+    RECT v{}, tb{};
+    GetWindowRect(h, &v);
+    ASSERT_NE(e.hwndToolbar, 0u);
+    GetWindowRect(e.hwndToolbar, &tb);
+    const int kant = e.EgenRamme ? GetSystemMetrics(SM_CXFRAME) : 1;
+    for (const HWND rude : {e.hwndRaekkeHoved, e.hwndHjoerneV, e.hwndKolHoved}) {
+      RECT r{};
+      GetWindowRect(rude, &r);
+      EXPECT_GE(r.left, v.left + kant);
+      EXPECT_GE(r.top, tb.bottom);
+    }
+  }
+  DestroyWindow(lille);
+}
+
+// The mouse: the left button activates the window as the others do; a double
+// click on the caption takes the window to the top-left corner at its own
+// size; over the left border the cursor is the sizing one; a window moved
+// with Ctrl held follows the cursor.
+TEST_F(MedTimeVindue, TheMouseOnTheCaptionAndTheBorder) {
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  EXPECT_EQ(SendMessageA(hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(300, 300)), 0);
+  EXPECT_EQ(w->Hoved.Aktiv, 1);
+
+  SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 200));
+  EXPECT_EQ(static_cast<HCURSOR>(GetClassLongPtrA(hwnd, GCLP_HCURSOR)), LoadCursorA(0, IDC_SIZEWE));
+  SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
+  EXPECT_EQ(static_cast<HCURSOR>(GetClassLongPtrA(hwnd, GCLP_HCURSOR)), LoadCursorA(0, IDC_ARROW));
+
+  tavo::test::MouseMove(250, 260);
+  tavo::test::PumpUntilIdle();
+  BYTE taster[256];
+  GetKeyboardState(taster);
+  taster[VK_CONTROL] = 0x80;
+  SetKeyboardState(taster);
+  const DWORD mp = GetMessagePos();
+  RECT flyt{0, 0, 100, 80};
+  EXPECT_EQ(SendMessageA(hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&flyt)), TRUE);
+  taster[VK_CONTROL] = 0;
+  SetKeyboardState(taster);
+  EXPECT_EQ(flyt.left, static_cast<SHORT>(LOWORD(mp)) - w->Hoved.TraekOffset[0]);
+  EXPECT_EQ(flyt.top, static_cast<SHORT>(HIWORD(mp)) - w->Hoved.TraekOffset[1]);
+  EXPECT_EQ(flyt.right - flyt.left, 100);
+  EXPECT_EQ(flyt.bottom - flyt.top, 80);
+
+  MoveWindow(hwnd, 40, 30, 500, 300, TRUE);
+  const int kaption = GetSystemMetrics(SM_CYFRAME) + 4;
+  EXPECT_EQ(SendMessageA(hwnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, kaption)), 0);
+  RECT v{};
+  GetWindowRect(hwnd, &v);
+  POINT nul{0, 0};
+  ClientToScreen(vaert, &nul);
+  EXPECT_EQ(v.left, nul.x);
+  EXPECT_EQ(v.top, nul.y);
+  EXPECT_EQ(v.right - v.left, MedTimeBredde(w, 0));
+}
+
+// 'A' chooses every group through the toolbar's group button.
+TEST_F(MedTimeVindue, AChoosesEveryGroup) {
+  MedToolbar();
+  TabRec<AnfoRec>(tvanfo, anfo2)->Gruppe = 4;
+  SendMessageA(hwnd, GRUPPE_VALGT, 2, 0);
+  ASSERT_EQ(+w->Hoved.ObjTabAntal, 1u);
+  Tast('A');
+  EXPECT_EQ(+w->Hoved.ObjTabAntal, 2u);
+  HuskGruppe[GruppeArtIndeks('M')] = 0;
 }
 
 }  // namespace
