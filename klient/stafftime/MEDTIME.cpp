@@ -488,6 +488,12 @@ namespace {
 
 MedTime *Ws(HWND h) { return reinterpret_cast<MedTime *>(GetWindowLongPtrA(h, GWLP_USERDATA)); }
 
+// The workspace CreateMedTimeWnd is making a window for, until WM_CREATE takes
+// it over: from then on the window's WM_DESTROY frees it, also when the window
+// is destroyed again inside CreateWindowEx (a host that closes it when told it
+// became active), and its maker must not touch it after.
+MedTime *UdenVindue = nullptr;
+
 int CxFrame() { return GetSystemMetrics(SM_CXFRAME); }
 int CyFrame() { return GetSystemMetrics(SM_CYFRAME); }
 
@@ -987,6 +993,7 @@ LRESULT CALLBACK MedTimeWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
   if (msg == WM_CREATE) {
     auto *mt = static_cast<MedTime *>(reinterpret_cast<CREATESTRUCTA *>(lParam)->lpCreateParams);
     if (!mt) return -1;
+    if (mt == UdenVindue) UdenVindue = nullptr;
     Opret(h, mt);
     return 0;
   }
@@ -1136,11 +1143,14 @@ HWND CreateMedTimeWnd(HWND parent, int x, int y, int bredde, int hoejde, bool li
   mt->GruppeMaske = lille || i < 0 || HuskGruppe[i] == 0 ? kAlleMedGrupper : HuskGruppe[i];
   mt->AktuelDato = SkemaPeriode.AktuelDato;
   const int b = MedTimeBredde(mt, bredde), h = MedTimeHoejde(mt, hoejde);
+  UdenVindue = mt;
   HWND hwnd = CreateWindowExA(0, kKlasse, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, b, h, parent,
                               static_cast<HMENU>(lille ? kMedTimeBund : kMedTimeVindue),
                               hInst, mt);
+  const bool ikkeOvertaget = UdenVindue == mt;
+  UdenVindue = nullptr;
   if (!hwnd) {
-    if (!mt->hwnd) std::free(mt);
+    if (ikkeOvertaget) std::free(mt);
     return 0;
   }
   return hwnd;

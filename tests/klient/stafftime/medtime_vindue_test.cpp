@@ -38,8 +38,9 @@ struct Besked {
 };
 std::vector<Besked> Modtaget;
 
-bool Naegter = false;  // the host refuses to activate
-int BlevAktiv = 0;     // the host was told a window became active
+bool Naegter = false;      // the host refuses to activate
+bool LukVedAktiv = false;  // the host closes a window told it became active
+int BlevAktiv = 0;         // the host was told a window became active
 
 // The program's grid font, 8 pixels a character, as the window draws its
 // lines and heads in it.
@@ -55,6 +56,7 @@ HFONT GitterSkrift() {
 LRESULT CALLBACK VaertProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == ENS_MAA_AKTIVERES) return Naegter ? 0 : 1;
   if (m == ENS_BLEV_AKTIV) ++BlevAktiv;
+  if (m == ENS_BLEV_AKTIV && LukVedAktiv) DestroyWindow(static_cast<HWND>(l));
   return DefWindowProcA(h, m, w, l);
 }
 LRESULT CALLBACK LytterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -405,6 +407,7 @@ TEST_F(MedTimeVindue, EscapeAndSCloseTheWindowAndLeaveTheWindowList) {
     Tast(tast);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(FindVindueType(kMedTimeVindue), (HWND)0);
+    for (VinduesNode *n = VinduesListe.hoved; n; n = n->naeste) EXPECT_NE(n->hwnd, hwnd);
   }
 }
 
@@ -532,6 +535,7 @@ TEST_F(MedTimeVindue, MovesStopAtTheFirstAndLastMonthEmploymentAndLine) {
   for (int i = 0; i < 12; ++i) Tast(VK_LEFT);
   EXPECT_EQ(AktuelMaaned(), 202408u);
   EXPECT_EQ(w->AktuelMnd, 1u);
+  EXPECT_EQ(w->AktuelDato, 20240813u) << "the day kept from September's Friday the 13th";
   for (int i = 0; i < 12; ++i) Tast(VK_RIGHT);
   EXPECT_EQ(AktuelMaaned(), 202507u);
   EXPECT_EQ(w->AktuelMnd, 12u);
@@ -549,6 +553,10 @@ TEST_F(MedTimeVindue, MovesStopAtTheFirstAndLastMonthEmploymentAndLine) {
   Tast(VK_PRIOR);
   EXPECT_EQ(w->AktuelObj, 1u);
   ASSERT_EQ(MedTimeAnfo(w), anfo);
+  Modtaget.clear();
+  Tast(VK_PRIOR);
+  EXPECT_EQ(w->AktuelObj, 1u);
+  EXPECT_FALSE(Fik(lytter, AKTUEL_AENDRET, 0)) << "page up on the first employment publishes nothing";
 
   Tast(VK_UP);
   EXPECT_EQ(w->PosY.Aktuel, 1u);
@@ -798,6 +806,76 @@ TEST_F(MedTimeVindue, ALinesWeekMovesTheDateWithinTheMonthOnly) {
   for (int i = 0; i < 4; ++i) Tast(VK_UP);
   EXPECT_EQ(w->PosY.Aktuel, 1u);
   EXPECT_EQ(w->AktuelDato, 20241014u);
+  // In layout 2 each line is a week's, the last one too.
+  Tast('3');
+  for (int i = 0; i < 3; ++i) Tast(VK_DOWN);
+  ASSERT_EQ(w->PosY.Aktuel, w->LinieAntal);
+  EXPECT_EQ(w->LinieTab[w->PosY.Aktuel].Uge, UgeTilIndeks(kUge43));
+  EXPECT_EQ(w->AktuelDato, 20241021u);
+  EXPECT_EQ(SkemaPeriode.AktuelDato, 20241021u);
+}
+
+// A line's week published makes the window's employment the program's
+// selection again, when another was selected meanwhile without the active
+// window following.
+TEST_F(MedTimeVindue, ALinesWeekPublishesTheWindowsEmploymentToo) {
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  tvanfo.AktuelRec = anfo2;
+  SendMessageA(hwnd, AKTUEL_AENDRET, 0, 0);
+  ASSERT_EQ(MedTimeAnfo(w), anfo);
+  for (int i = 0; i < 3; ++i) Tast(VK_DOWN);  // week 43
+  ASSERT_EQ(w->AktuelDato, 20241022u);
+  EXPECT_EQ(tvanfo.AktuelRec, anfo);
+}
+
+// Page down publishes a shown day of the month: from a Saturday the Friday
+// before, in the period's last month too.
+TEST_F(MedTimeVindue, PageDownPublishesAShownDayOfTheMonth) {
+  const struct {
+    Dato loerdag, fredag;
+  } tilfaelde[] = {{20241012, 20241011}, {20250712, 20250711}};
+  for (const auto &t : tilfaelde) {
+    SCOPED_TRACE(t.loerdag);
+    SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+    tvanfo.AktuelRec = anfo;
+    SaetAktuelDato(t.loerdag);
+    SendMessageA(hwnd, AKTUEL_AENDRET, 1, 0);
+    ASSERT_EQ(w->AktuelDato, t.loerdag);
+    ASSERT_EQ(w->AktuelObj, 1u);
+    ASSERT_EQ(w->Hoved.ObjTabAntal, 2u);
+    Tast(VK_NEXT);
+    ASSERT_EQ(w->AktuelObj, 2u);
+    EXPECT_EQ(w->AktuelDato, t.fredag);
+    EXPECT_EQ(SkemaPeriode.AktuelDato, t.fredag);
+  }
+}
+
+// A host that closes the window when told it became active: the activation
+// is answered as handled, the key that asked for it does nothing more, and a
+// window closed so while it is being made is no window.
+TEST_F(MedTimeVindue, AWindowClosedByItsActivationTakesNoMore) {
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  LukVedAktiv = true;
+  EXPECT_EQ(SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0), 0);
+  LukVedAktiv = false;
+  EXPECT_FALSE(IsWindow(hwnd));
+
+  hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  ASSERT_NE(hwnd, 0u);
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  Modtaget.clear();
+  LukVedAktiv = true;
+  Tast(VK_RIGHT);
+  LukVedAktiv = false;
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(SkemaPeriode.AktuelDato, 20241015u);
+  EXPECT_FALSE(Fik(lytter, AKTUEL_AENDRET, 0));
+
+  LukVedAktiv = true;
+  hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  LukVedAktiv = false;
+  EXPECT_EQ(hwnd, (HWND)0);
+  EXPECT_EQ(FindVindueType(kMedTimeVindue), (HWND)0);
 }
 
 // A name too long for its column is cut before the next head; a
@@ -1029,6 +1107,16 @@ TEST_F(MedTimeVindue, TheMessagesItTakesAreAnsweredAsHandled) {
 TEST_F(MedTimeVindue, ItFollowsTheFramesSizeScrollAndPaintRequests) {
   const Ens &e = w->Hoved;
   const int bredde = e.RudeB[ENS_CELLER], hoejde = e.RudeH[ENS_CELLER];
+  // A scroll that moves nothing draws nothing again.
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_TRUE(tavo::test::DrawnTexts().empty());
+  // A paint leaves nothing to paint.
+  InvalidateRect(hwnd, nullptr, FALSE);
+  RECT u{};
+  ASSERT_TRUE(GetUpdateRect(hwnd, &u, FALSE));
+  SendMessageA(hwnd, WM_PAINT, 0, 0);
+  EXPECT_FALSE(GetUpdateRect(hwnd, &u, FALSE));
   SendMessageA(hwnd, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(300, 200));
   EXPECT_EQ(e.RudeB[ENS_CELLER], bredde);
   tavo::test::ClearDrawnTexts();
@@ -1437,6 +1525,51 @@ TEST_F(MedTimeVindue, TheMouseOnTheCaptionAndTheBorder) {
   EXPECT_EQ(v.left, nul.x);
   EXPECT_EQ(v.top, nul.y);
   EXPECT_EQ(v.right - v.left, MedTimeBredde(w, 0));
+}
+
+// The head row is drawn in the grid font, the month right of the whole
+// employment row; the pane keeps its own font after.
+TEST_F(MedTimeVindue, TheHeadRowIsDrawnInTheGridFontThePaneKeepsItsOwn) {
+  Tekst(TabRec<MedaRec>(tvmeda, meda)->Initialer, "QQ");
+  MedToolbar();
+  HDC dc = w->Hoved.dc[ENSDC_TOOLBAR].hdc;
+  EXPECT_NE(GetCurrentObject(dc, OBJ_FONT), static_cast<HGDIOBJ>(TxtFont));
+  tavo::test::ClearDrawnTexts();
+  SendMessageA(hwnd, TB_RUDE_TEGN, 0, 0);
+  bool initialer = false, maaned = false;
+  for (const tavo::test::DrawnText &d : tavo::test::DrawnTexts()) {
+    if (d.hdc != dc || d.text.find_first_not_of(' ') == std::string::npos) continue;
+    EXPECT_EQ(d.face, "Tvo11x8Txt") << d.text;
+    initialer |= d.text.find("QQ") != std::string::npos;
+    if (d.text == "Oktober 2024") {
+      maaned = true;
+      EXPECT_GT(d.x, static_cast<int>(ObjSwitchBredde(kMedTimeHovedArt, 'M', w->HovedValg)));
+    }
+  }
+  EXPECT_TRUE(initialer);
+  EXPECT_TRUE(maaned);
+  EXPECT_NE(GetCurrentObject(dc, OBJ_FONT), static_cast<HGDIOBJ>(TxtFont));
+}
+
+// Two layouts of one width: the window keeps its size, and the list's pane
+// still takes the new list's width.
+TEST_F(MedTimeVindue, ALayoutOfTheSameWidthStillGivesTheListItsWidth) {
+  Layout("57", 0, {"1,0,2,0,0,6,0,1,T,0"});
+  Layout("57", 1, {"1,0,2,0,0,10,0,1,T,0"});
+  Layout("58", 0, {"1,0,2,0,0,80,0,0,T,0"});
+  Layout("58", 1, {"1,0,2,0,0,76,0,0,T,0"});
+  DestroyWindow(hwnd);
+  hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  ASSERT_NE(hwnd, 0u);
+  w = MedTimeVinduesWS(hwnd);
+  RECT foer{}, efter{}, liste{};
+  GetWindowRect(hwnd, &foer);
+  Tast('2');
+  GetWindowRect(hwnd, &efter);
+  ASSERT_EQ(efter.right - efter.left, foer.right - foer.left);
+  ASSERT_EQ(efter.bottom - efter.top, foer.bottom - foer.top);
+  GetClientRect(w->Hoved.hwndRaekkeHoved, &liste);
+  EXPECT_EQ(liste.right, static_cast<LONG>(ObjSwitchBredde(kMedTimeListeArt, 'M', 1)));
 }
 
 // 'A' chooses every group through the toolbar's group button.
