@@ -9,6 +9,12 @@
 #include <set>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include "FARVER.h"
 #include "FONTE.h"
 #include "GRUPPEKNAP.h"
@@ -41,6 +47,15 @@ std::vector<Besked> Modtaget;
 bool Naegter = false;      // the host refuses to activate
 bool LukVedAktiv = false;  // the host closes a window told it became active
 int BlevAktiv = 0;         // the host was told a window became active
+
+// The bytes the heap holds, by the allocator in use.
+size_t HeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
 
 // The program's grid font, 8 pixels a character, as the window draws its
 // lines and heads in it.
@@ -540,8 +555,10 @@ TEST_F(MedTimeVindue, MovesStopAtTheFirstAndLastMonthEmploymentAndLine) {
   EXPECT_EQ(AktuelMaaned(), 202507u);
   EXPECT_EQ(w->AktuelMnd, 12u);
   EXPECT_EQ(w->AktuelDato / 100, 202507u);
+  const Dato sidste = w->AktuelDato;
   Tast(VK_RIGHT);
   EXPECT_EQ(w->AktuelMnd, 12u);
+  EXPECT_EQ(w->AktuelDato, sidste);
   for (int i = 0; i < 9; ++i) Tast(VK_LEFT);
   ASSERT_EQ(AktuelMaaned(), 202410u);
 
@@ -1243,6 +1260,39 @@ TEST_F(MedTimeVindue, NothingToMoveToWithoutEmploymentsOrMonth) {
   EXPECT_EQ(w->AktuelDato, 20240715u);
 }
 
+// Outside the period there is no month to take a shown day from: page down
+// to an employment of that time publishes the date as it is.
+TEST_F(MedTimeVindue, PageDownOutsideThePeriodPublishesTheDateAsItIs) {
+  for (const uint32_t a : {anfo, anfo2}) {
+    TabRec<AnfoRec>(tvanfo, a)->Fradato = 20240101;
+    TabRec<AnfoRec>(tvanfo, a)->Tildato = 20251231;
+  }
+  SendMessageA(hwnd, VINDUE_DEAKTIVER, 0, 0);
+  SkemaPeriode.AktuelDato = 20240715;
+  SendMessageA(hwnd, AKTUEL_AENDRET, 0, 0);
+  ASSERT_EQ(w->AktuelMnd, 0u);
+  ASSERT_EQ(+w->Hoved.ObjTabAntal, 2u);
+  ASSERT_EQ(w->AktuelObj, 1u);
+  Tast(VK_NEXT);
+  EXPECT_EQ(w->AktuelObj, 2u);
+  EXPECT_EQ(w->AktuelDato, 20240715u);
+  EXPECT_EQ(SkemaPeriode.AktuelDato, 20240715u);
+}
+
+// The scroll bars span the months (52 pixels each) and the lines (12 pixels
+// each), each bar its own axis.
+TEST_F(MedTimeVindue, TheScrollBarsSpanTheMonthsAndTheLines) {
+  SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 130));
+  const Ens &e = w->Hoved;
+  int min = -1, max = -1;
+  GetScrollRange(e.hwndHScroll, SB_CTL, &min, &max);
+  EXPECT_EQ(min, 0);
+  EXPECT_EQ(max + 1, static_cast<int>(w->MndAntal) * 52 - 1) << "the frame's range ends at the last month's last pixel";
+  GetScrollRange(e.hwndVScroll, SB_CTL, &min, &max);
+  EXPECT_EQ(min, 0);
+  EXPECT_EQ(max + 1, static_cast<int>(w->LinieAntal) * 12 - 1);
+}
+
 // A weekend date moved to another week is published as a shown day of the
 // month, as a month move does.
 TEST_F(MedTimeVindue, AWeekendDateMovedToAnotherWeekIsPublishedAsAShownDay) {
@@ -1570,6 +1620,46 @@ TEST_F(MedTimeVindue, ALayoutOfTheSameWidthStillGivesTheListItsWidth) {
   ASSERT_EQ(efter.bottom - efter.top, foer.bottom - foer.top);
   GetClientRect(w->Hoved.hwndRaekkeHoved, &liste);
   EXPECT_EQ(liste.right, static_cast<LONG>(ObjSwitchBredde(kMedTimeListeArt, 'M', 1)));
+}
+
+// Drawing gives back every pen it makes: of the objects made while the
+// window draws its marks of month and line and its rules, no pen is left.
+TEST_F(MedTimeVindue, DrawingGivesBackEveryPenItMakes) {
+  SendMessageA(hwnd, VINDUE_AKTIVER, 1, 0);
+  const HGDIOBJ foer = CreatePen(PS_SOLID, 1, 0);
+  DeleteObject(foer);
+  SendMessageA(hwnd, DATA_AENDRET, 0, 0);
+  const HGDIOBJ efter = CreatePen(PS_SOLID, 1, 0);
+  DeleteObject(efter);
+  ASSERT_GT(efter - foer, 2u) << "the drawing made its pens";
+  int penne = 0;
+  for (HGDIOBJ h = foer + 1; h < efter; ++h) penne += GetObjectType(h) == OBJ_PEN;
+  EXPECT_EQ(penne, 0);
+}
+
+// A window made and closed again gives back what it took, its workspace and
+// its tables, and one that could not be made its workspace.
+TEST_F(MedTimeVindue, AWindowMadeAndClosedGivesBackItsMemory) {
+  auto Runde = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      HWND h = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, i % 2 == 1, 0);
+      ASSERT_NE(h, 0u);
+      DestroyWindow(h);
+    }
+    tavo::test::ClearDrawnTexts();
+  };
+  // The platform's own tables grow for a while before they settle.
+  Runde(200);
+  const size_t foer = HeapBytes();
+  Runde(100);
+  EXPECT_LT(HeapBytes(), foer + 100 * 100) << "more than 100 bytes a window kept";
+  // Without its class no window is made, and the workspace goes too.
+  DestroyWindow(hwnd);
+  ASSERT_TRUE(UnregisterClassA("MedTimeWndClass", hInst));
+  const size_t uden = HeapBytes();
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0), (HWND)0);
+  EXPECT_LT(HeapBytes(), uden + 100 * 100) << "more than 100 bytes a refused window kept";
+  EXPECT_TRUE(RegistrerMedTimeKlasse(hInst));
 }
 
 // 'A' chooses every group through the toolbar's group button.
