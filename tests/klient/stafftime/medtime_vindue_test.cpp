@@ -1662,6 +1662,29 @@ TEST_F(MedTimeVindue, AWindowMadeAndClosedGivesBackItsMemory) {
   EXPECT_TRUE(RegistrerMedTimeKlasse(hInst));
 }
 
+// The class, the window and its panes belong to the program's instance.
+TEST_F(MedTimeVindue, TheClassTheWindowAndItsPanesBelongToTheProgram) {
+  const HINSTANCE program = 0x1234;
+  DestroyWindow(hwnd);
+  ASSERT_TRUE(UnregisterClassA("MedTimeWndClass", hInst));
+  ASSERT_TRUE(RegistrerMedTimeKlasse(program));
+  WNDCLASSA wc{};
+  ASSERT_TRUE(GetClassInfoA(program, "MedTimeWndClass", &wc));
+  EXPECT_EQ(wc.hInstance, program);
+  const HINSTANCE foer = hInst;
+  hInst = program;
+  hwnd = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0);
+  hInst = foer;
+  ASSERT_NE(hwnd, 0u);
+  w = MedTimeVinduesWS(hwnd);
+  const Ens &e = w->Hoved;
+  for (const HWND h : {hwnd, e.hwndRaekkeHoved, e.hwndKolHoved, e.hwndCeller, e.hwndHScroll})
+    EXPECT_EQ(static_cast<HINSTANCE>(GetWindowLongPtrA(h, GWLP_HINSTANCE)), program) << h;
+  DestroyWindow(hwnd);
+  ASSERT_TRUE(UnregisterClassA("MedTimeWndClass", program));
+  ASSERT_TRUE(RegistrerMedTimeKlasse(hInst));
+}
+
 // 'A' chooses every group through the toolbar's group button.
 TEST_F(MedTimeVindue, AChoosesEveryGroup) {
   MedToolbar();
