@@ -556,9 +556,11 @@ TEST_F(MedTimeVindue, MovesStopAtTheFirstAndLastMonthEmploymentAndLine) {
   EXPECT_EQ(w->AktuelMnd, 12u);
   EXPECT_EQ(w->AktuelDato / 100, 202507u);
   const Dato sidste = w->AktuelDato;
+  Modtaget.clear();
   Tast(VK_RIGHT);
   EXPECT_EQ(w->AktuelMnd, 12u);
   EXPECT_EQ(w->AktuelDato, sidste);
+  EXPECT_FALSE(Fik(lytter, AKTUEL_AENDRET, 0)) << "right in the last month publishes nothing";
   for (int i = 0; i < 9; ++i) Tast(VK_LEFT);
   ASSERT_EQ(AktuelMaaned(), 202410u);
 
@@ -1287,7 +1289,8 @@ TEST_F(MedTimeVindue, TheScrollBarsSpanTheMonthsAndTheLines) {
   int min = -1, max = -1;
   GetScrollRange(e.hwndHScroll, SB_CTL, &min, &max);
   EXPECT_EQ(min, 0);
-  EXPECT_EQ(max + 1, static_cast<int>(w->MndAntal) * 52 - 1) << "the frame's range ends at the last month's last pixel";
+  EXPECT_EQ(max + 1, static_cast<int>(w->MndAntal) * 52 - 1)
+      << "the frame's range ends at the last month's last pixel";
   GetScrollRange(e.hwndVScroll, SB_CTL, &min, &max);
   EXPECT_EQ(min, 0);
   EXPECT_EQ(max + 1, static_cast<int>(w->LinieAntal) * 12 - 1);
