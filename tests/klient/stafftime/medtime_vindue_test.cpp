@@ -1643,25 +1643,29 @@ TEST_F(MedTimeVindue, DrawingGivesBackEveryPenItMakes) {
 // A window made and closed again gives back what it took, its workspace and
 // its tables, and one that could not be made its workspace.
 TEST_F(MedTimeVindue, AWindowMadeAndClosedGivesBackItsMemory) {
-  auto Runde = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      HWND h = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, i % 2 == 1, 0);
-      ASSERT_NE(h, 0u);
-      DestroyWindow(h);
+  // The platform's own tables grow now and then by a step of their own, so
+  // the least any of a few rounds of 50 windows grows tells: what a window
+  // kept grows every round.
+  auto MindsteVaekst = [&](bool lavet) {
+    size_t mindst = SIZE_MAX;
+    for (int runde = 0; runde < 5; ++runde) {
+      const size_t foer = HeapBytes();
+      for (int i = 0; i < 50; ++i) {
+        HWND h = CreateMedTimeWnd(vaert, 0, 0, 1600, 900, i % 2 == 1, 0);
+        EXPECT_EQ(h != 0, lavet);
+        if (h) DestroyWindow(h);
+      }
+      tavo::test::ClearDrawnTexts();
+      const size_t efter = HeapBytes();
+      mindst = std::min(mindst, efter > foer ? efter - foer : 0);
     }
-    tavo::test::ClearDrawnTexts();
+    return mindst;
   };
-  // The platform's own tables grow for a while before they settle.
-  Runde(200);
-  const size_t foer = HeapBytes();
-  Runde(100);
-  EXPECT_LT(HeapBytes(), foer + 100 * 100) << "more than 100 bytes a window kept";
+  EXPECT_LT(MindsteVaekst(true), 50u * 100) << "more than 100 bytes a window kept";
   // Without its class no window is made, and the workspace goes too.
   DestroyWindow(hwnd);
   ASSERT_TRUE(UnregisterClassA("MedTimeWndClass", hInst));
-  const size_t uden = HeapBytes();
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(CreateMedTimeWnd(vaert, 0, 0, 1600, 900, false, 0), (HWND)0);
-  EXPECT_LT(HeapBytes(), uden + 100 * 100) << "more than 100 bytes a refused window kept";
+  EXPECT_LT(MindsteVaekst(false), 50u * 100) << "more than 100 bytes a refused window kept";
   EXPECT_TRUE(RegistrerMedTimeKlasse(hInst));
 }
 
