@@ -1645,7 +1645,10 @@ TEST_F(MedTimeVindue, DrawingGivesBackEveryPenItMakes) {
 TEST_F(MedTimeVindue, AWindowMadeAndClosedGivesBackItsMemory) {
   // The platform's own tables grow now and then by a step of their own, so
   // the least any of a few rounds of 50 windows grows tells: what a window
-  // kept grows every round.
+  // kept grows every round. A list of 300 employments makes the window's
+  // list a block too big for the allocator's small caches, which would
+  // count a block kept and one cached alike.
+  for (uint32_t i = 0; i < 300; ++i) TabRec<AnfoRec>(tvanfo, Anfo(1000 + i))->Gruppe = 1;
   auto MindsteVaekst = [&](bool lavet) {
     size_t mindst = SIZE_MAX;
     for (int runde = 0; runde < 5; ++runde) {
