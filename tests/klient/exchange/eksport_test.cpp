@@ -5,7 +5,10 @@
 #include <set>
 
 #include "eksport_fixture.h"
+#include "BESKEDER.h"
 #include "GEMNING.h"
+#include "LOGFIL.h"
+#include "TAVODATA.h"
 #include "VEDLIGE.h"
 #include "tavo/test_user.h"
 
@@ -29,6 +32,8 @@ using EksportFil = EksportSkole;
 TEST_F(EksportFil, SchoolGivesTheHandWrittenFileAndMarksWhatItSent) {
   HeleSkolen();
   RydFlag();
+  CountExportChanges();
+  ASSERT_NE(EksportTaellere[0], 0u);
   const Billede foer = Billede::Nu();
   ASSERT_TRUE(EksportSkriv());
   EXPECT_EQ(Eksport(), Fixture("eksport_skole.dat"));
@@ -207,6 +212,96 @@ TEST_F(EksportFil, EdgeCasesOfTheSections) {
        },
        "T;N;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"
        "@grupper\nM3,C,2003\nK6,D,1001,1002\nK7,E,1001\n"},
+      {"participants of a kind joined by ';', a norm of 0 written, an event of one kind of participant",
+       [](EksportFil &t) {
+         t.Stamdata();
+         Faelles f;
+         Begivenhed(202440, f,
+                    {{t.s.k1}, {t.s.k2}, {0, t.s.a1, t.s.rolL, 0, 0, 0.0f}, {0, t.s.a3, t.s.rolV, 0, 0, -1.0f}});
+         f.lektion = 4;
+         Begivenhed(202440, f, {{0, 0, 0, t.s.l1, t.s.lokrolle}});
+         f.lektion = 5;
+         Begivenhed(202440, f, {{t.s.k2}});
+         f.lektion = 6;
+         Begivenhed(202440, f, {{0, t.s.a1, t.s.rolL, 0, 0, 45.0f}});
+       },
+       "K;J;7;10413;20240801;20250731;0;4;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"
+       "@S+\nA1001;1002\nM2001,301,0.00;2003,302\nN20241001,40,1,3,0\n"
+       "A\nM\nL3001,401\nN20241001,40,5,4,0\n"
+       "A1002\nL\nN20241001,40,6,5,0\n"
+       "A\nM2001,301,45.00\nN20241001,40,7,6,0\n"},
+      {"rows of another installation or not live are neither counted nor sent; the first posting names "
+       "its activity and employee even when they are none",
+       [](EksportFil &t) {
+         t.Stamdata();
+         Postering(202411, 0, 0x40, 0, 0, 3, 100);
+         Postering(202411, 0, 0x40, t.s.k1, t.s.a1, 4, 100, kFremmed);
+         Postering(202411, 9, 0x60, t.s.k1, t.s.a1, 5, 100, kFremmed);
+         Postering(202411, 10, 0x20, t.s.k1, t.s.a1, 6, 100);
+         Faelles f;
+         f.id = 11, f.status = 0x20;
+         Begivenhed(202440, f, {{t.s.k1}});
+       },
+       "K;J;7;10413;20240801;20250731;0;0;0;0;1;0\n@retslet\nM2002\nH1003\nL3002\n"
+       "@B+\nA0\nM0\nT20241103,11,1,100\n"},
+      {"relations: one that names no record at either end, or is not active, writes no line",
+       [](EksportFil &t) {
+         t.Stamdata();
+         t.SaetFlag("exporteralrel", "1");
+         t.SaetFlag("exporterskfalokarel", "1");
+         for (const AlrelRec &a : {AlrelRec{t.s.k1, 0, 10}, AlrelRec{0, t.s.l1, 10}, AlrelRec{t.s.k1, t.s.l1, 10}})
+           Ny(tdalrel, tvalrel, a);
+         for (const SkfalokarelRec &a : {SkfalokarelRec{t.s.dansk, t.s.l1, 31}, SkfalokarelRec{0, t.s.l1, 10},
+                                         SkfalokarelRec{t.s.dansk, 0, 10}, SkfalokarelRec{t.s.dansk, t.s.l1, 10}})
+           Ny(tdskfalokarel, tvskfalokarel, a);
+       },
+       "K;J;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"
+       "@alrel\n1001;3001\n@skfalokarel\n201;3001\n"},
+      {"relations: an empty table writes no section",
+       [](EksportFil &t) {
+         t.Stamdata();
+         t.SaetFlag("exporteralrel", "1");
+         t.SaetFlag("exporterskfalokarel", "1");
+       },
+       "K;J;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"},
+      {"activity priorities: an activity at status 30, one deleted and ones created since start-up write nothing",
+       [](EksportFil &t) {
+         t.Stamdata();
+         Rec<AktiRec>(tdakti, tvakti, t.s.k4).Skema_prioritet = 1;
+         ASSERT_TRUE(SaetAktiSkemaPrioritet(t.s.k1, 5));
+         ASSERT_TRUE(SaetAktiSkemaPrioritet(t.s.k2, 4));
+         ASSERT_TRUE(SaetAktiSkemaPrioritet(t.s.k4, 2));
+         const uint32_t antal = AktiPrioritetAntal;
+         while (tvakti.wRecCnt <= antal + 1) Akti(1100 + tvakti.wRecCnt, 10, "UV", 0);
+         Rec<AktiRec>(tdakti, tvakti, antal).Skema_prioritet = 6;
+         Rec<AktiRec>(tdakti, tvakti, t.s.k2).Status = 30;
+         DelRec(&tdakti, &tvakti, t.s.k4);
+       },
+       "K;J;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"
+       "@aktiprioritet\n1001;5\n"},
+      {"groups: records that are not active give no group, and without a group there is no section",
+       [](EksportFil &t) {
+         t.Stamdata();
+         t.SaetFlag("exportergrupper", "1");
+         for (uint32_t r : {t.s.k1, t.s.k2}) Rec<AktiRec>(tdakti, tvakti, r).Gruppe = 0;
+         for (uint32_t r : {t.s.a1, t.s.a3}) Rec<AnfoRec>(tdanfo, tvanfo, r).Gruppe = 0;
+         Rec<LokaRec>(tdloka, tvloka, t.s.l1).Gruppe = 0;
+         EksportValg = {0, 0, 0, 0, 1, 0};
+       },
+       "T;N;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"},
+      {"schedule priorities: a free slot that still holds an old priority's bytes writes nothing",
+       [](EksportFil &t) {
+         t.Stamdata();
+         t.SaetFlag("exportermedaskeprior", "1");
+         MedaskepriorRec p{};
+         p.anfo_id = t.s.a1, p.Ugedag = 1, p.Starttid = 800, p.Sluttid = 805, p.prioritet = 2, p.Ejer = kIns,
+         p.Status = 64;
+         Ny(tdmedaskeprior, tvmedaskeprior, p);
+         p.Ugedag = 2, p.Status = 0;
+         Ny(tdmedaskeprior, tvmedaskeprior, p);
+       },
+       "K;J;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"
+       "@medaskeprior\n2001;1;800;805;2;0;0\n"},
   };
   for (const Tilfaelde &c : tilfaelde) {
     SCOPED_TRACE(c.navn);
@@ -262,8 +357,13 @@ int &Gemt1027() {
   static int n = 0;
   return n;
 }
+int &DataAendret() {
+  static int n = 0;
+  return n;
+}
 LRESULT CALLBACK PlanVindueProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == 1027) ++Gemt1027();
+  if (m == DATA_AENDRET) ++DataAendret();
   return DefWindowProcA(h, m, w, l);
 }
 
@@ -287,7 +387,7 @@ class EksportFilPlan : public EksportSkole {
     plan = CreateWindowExA(0, "EksportPlanTest", "", WS_CHILD, 0, 0, 50, 50, desktop,
                            static_cast<HMENU>(kPlanVindueType), 0, nullptr);
     ASSERT_EQ(VinduesListeTilfoej(plan), 0);
-    Gemt1027() = 0;
+    Gemt1027() = DataAendret() = 0;
   }
 
   template <class R>
@@ -357,6 +457,8 @@ TEST_F(EksportFilPlan, OutOfPlanModeSendsWhatWaits) {
   AabnPlanVindue();
   ASSERT_TRUE(EksportSkriv());
   EXPECT_EQ(Gemt1027(), 1);
+  // The open windows are told that the data changed.
+  EXPECT_EQ(DataAendret(), 1);
   EXPECT_EQ(Eksport(), std::string("K;J;7;10413;20240801;20250731;0;0;0;0;0;0\n") + kRetslet + kSletninger +
                            "@ffpg+\n0;Plan 1;20240801;20250731;1;1\n"
                            "@ffpgrel+\n0;-1;1001;2001;1\n"
@@ -429,6 +531,66 @@ TEST_F(EksportFilPlan, AWithdrawalPutsBackThePlanRecordsAndTheirMarks) {
   EXPECT_EQ(Rec<FfgrundRec>(tdffgrund, tvffgrund, 2).Fejl, 'H');
 }
 
+// The small cases of the planning sections, in plan mode: records of
+// another installation, an empty slot that still holds an old record's
+// bytes, a record whose parent's slot is empty, a relation at status 30,
+// and references to no record (0) or to records without an id (minus the
+// number), each field its own value.
+TEST_F(EksportFilPlan, EdgeCasesOfThePlanningSections) {
+  Stamdata();
+  SaetFlag("planexport", "1");
+  Faelles f;
+  f.id = 5, f.status = 0x60;
+  Begivenhed(202440, f, {{s.k1}});
+
+  FfpgRec g{};
+  g.Fradato = 20240801, g.Tildato = 20250731, g.Status = 0x40;
+  Tekst(g.Navn, "P");
+  ASSERT_EQ(Plan(tdffpg, tvffpg, g), 1u);
+  g.id = 70, g.Ejer = kFremmed, g.Status = 0x48;
+  ASSERT_EQ(Plan(tdffpg, tvffpg, g), 2u);
+  g.id = 71, g.Ejer = kIns, g.Fejl = 'H', g.Status = 0;
+  ASSERT_EQ(Plan(tdffpg, tvffpg, g), 3u);
+
+  FfpgrelRec rel{0, 1, s.k1, s.a1, 0, 0, 30};
+  ASSERT_EQ(Plan(tdffpgrel, tvffpgrel, rel), 1u);
+
+  FfppRec pp{0, 1, 202432, 202452, 1, 0, 0, 0x40};
+  ASSERT_EQ(Plan(tdffpp, tvffpp, pp), 1u);
+  pp.ffpg_id = 3;  // its parent's slot is empty
+  ASSERT_EQ(Plan(tdffpp, tvffpp, pp), 2u);
+
+  FfgrundRec gr{};
+  gr.ffpg_id = 1, gr.Aktivitet = s.k1, gr.Skolefag = s.dansk, gr.Medarbejder1 = s.a3, gr.Status = 0x40;
+  ASSERT_EQ(Plan(tdffgrund, tvffgrund, gr), 1u);
+
+  FfpertabRec pt{};
+  pt.ffgrund_id = 1, pt.ffpp_id = 2, pt.Status = 0x40;
+  ASSERT_EQ(Plan(tdffpertab, tvffpertab, pt), 1u);
+  pt.ffpp_id = 0;
+  ASSERT_EQ(Plan(tdffpertab, tvffpertab, pt), 2u);
+  pt.ffpp_id = 50;
+  ASSERT_EQ(Plan(tdffpertab, tvffpertab, pt), 3u);
+
+  FftaltabRec tt{};
+  tt.ffgrund_id = 1, tt.Rettearbejd = 1.5f, tt.Elevtid = 2.25f, tt.Eksametid = 3.75f, tt.Status = 0x40;
+  ASSERT_EQ(Plan(tdfftaltab, tvfftaltab, tt), 1u);
+
+  ASSERT_TRUE(EksportSkriv());
+  EXPECT_EQ(Eksport(), std::string("K;J;7;10413;20240801;20250731;1;0;0;0;0;0\n") + kRetslet +
+                           "@ffpg\n\n@ffpg+\n0;P;20240801;20250731;0;1\n"
+                           "@ffpgrel\n\n"
+                           "@ffpp\n\n@ffpp+\n0;-1;202432;202452;1;1\n"
+                           "@ffgrund\n\n@ffgrund+\n0;-1;1001;201;2003;0;0;0;0;0;0;0;0.00;0;0;0.00;0.00;1\n"
+                           "@ffpertab\n\n@ffpertab+\n0;-1;-2;0.00;0;0.00;0.00;0.00;0.00;0.00;0.00;0;1\n"
+                           "0;-1;0;0.00;0;0.00;0.00;0.00;0.00;0.00;0.00;0;2\n"
+                           "0;-1;0;0.00;0;0.00;0.00;0.00;0.00;0.00;0.00;0;3\n"
+                           "@fftaltab\n\n@fftaltab+\n0;-1;0;0;0.00;0;0;0.00;0.00;0.00;1.50;2.25;3.75;0;0;0;1\n");
+  EXPECT_EQ(Rec<FfpgRec>(tdffpg, tvffpg, 2).Status, 0x48);
+  EXPECT_EQ(Rec<FfpgRec>(tdffpg, tvffpg, 3).Fejl, 'H');
+  EXPECT_EQ(Rec<FfppRec>(tdffpp, tvffpp, 2).Status, 0x40);
+}
+
 // Whether the planning step runs, in which mode, and the planning window's
 // 1027 before it reads the tables.
 TEST_F(EksportFilPlan, ModeFollowsTheSettingTheHeaderAndWhatWaits) {
@@ -447,6 +609,7 @@ TEST_F(EksportFilPlan, ModeFollowsTheSettingTheHeaderAndWhatWaits) {
       {"nothing waits, setting on, confirmed rows", false, true, true, 1, true, true},
       {"nothing waits, setting on, a confirmed posting", false, true, true, 1, true, true, true},
       {"nothing waits, setting on, no confirmed rows", false, true, false, 0, false, false},
+      {"nothing waits, setting off, confirmed rows", false, false, true, 0, false, false},
   };
   for (const Tilfaelde &c : tilfaelde) {
     SCOPED_TRACE(c.navn);
@@ -467,6 +630,8 @@ TEST_F(EksportFilPlan, ModeFollowsTheSettingTheHeaderAndWhatWaits) {
     EXPECT_EQ(Gemt1027(), c.beskeder);
     EXPECT_EQ(fil.find("@ffpg\n\n") != std::string::npos, c.planMode);
     EXPECT_EQ(fil.find("@ffpg") != std::string::npos, c.sektioner);
+    // Plan mode announces only the tables that hold records.
+    EXPECT_EQ(fil.find("@ffpgrel"), std::string::npos);
   }
 }
 
@@ -502,6 +667,63 @@ TEST_F(EksportFil, FailureAtAnyFileCallLeavesNothingBehind) {
   // The open, the 46 lines, the close's checks, the list and both moves.
   EXPECT_GT(n, 50u);
   EXPECT_EQ(Eksport(), Fixture("eksport_skole.dat"));
+}
+
+// An export that fails at any file call keeps the list of the export
+// before it, which a withdrawal still needs, and that export's file.
+TEST_F(EksportFil, AFailedExportKeepsTheListOfTheOneBefore) {
+  HeleSkolen();
+  ASSERT_TRUE(EksportSkriv());
+  const std::string fil = Eksport();
+  const size_t antal = EksportMaerkerAntal();
+  ASSERT_GT(antal, 0u);
+  for (unsigned n = 1;; ++n) {
+    SCOPED_TRACE("call " + std::to_string(n));
+    tavo::test::StartFileFaults(n, ERROR_DISK_FULL);
+    const bool ok = EksportSkriv();
+    const bool fejlede = tavo::test::FileFaultHappened();
+    tavo::test::StopFileFaults();
+    if (!fejlede || ok) {
+      ASSERT_TRUE(GendanAfbrudtGemning());
+      break;
+    }
+    EXPECT_EQ(EksportMaerkerAntal(), antal);
+    EXPECT_EQ(Eksport(), fil);
+    if (HasFailure()) break;
+  }
+}
+
+// A failed export says why: in the log, with the file it could not write,
+// and in errno for the caller to show; whether it failed at the scratch
+// file's opening or later.
+TEST_F(EksportFil, AFailedExportSaysWhyInTheLogAndInErrno) {
+  HeleSkolen();
+  ASSERT_EQ(AabnLog(), 1);
+  const std::string exp = StiTab.szexp;
+  struct Tilfaelde {
+    unsigned kald;
+    std::string linje;
+  } const tilfaelde[] = {
+      // The scratch file's opening (the save's lock file is the first
+      // call), then its first line.
+      {2, "** Fejl: EksportSkriv(): " + SkrabeSti(exp.c_str()) + " kan ikke oprettes (" +
+              std::to_string(ENOSPC) + ")"},
+      {3, "** Fejl: EksportSkriv(): " + exp + " kunne ikke skrives (" + std::to_string(ENOSPC) +
+              "); intet er markeret som sendt"},
+  };
+  for (const Tilfaelde &c : tilfaelde) {
+    SCOPED_TRACE(c.kald);
+    tavo::test::StartFileFaults(c.kald, ERROR_DISK_FULL);
+    const bool ok = EksportSkriv();
+    const int fejl = errno;
+    ASSERT_TRUE(tavo::test::FileFaultHappened());
+    tavo::test::StopFileFaults();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(fejl, ENOSPC);
+  }
+  LukLog();
+  const std::string log = LaesFil(rod / "log" / "tavo.log");
+  for (const Tilfaelde &c : tilfaelde) EXPECT_NE(log.find(c.linje), std::string::npos) << c.linje << log;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // without the export's list the old rule; and the list's file read line by
 // line.
 #include "eksport_fixture.h"
+#include "LOGFIL.h"
 
 namespace eksporttest {
 namespace {
@@ -53,6 +54,25 @@ TEST_F(FjernEksport, AfterSavingReloadingAndRestarting) {
   EXPECT_FALSE(Findes("exp.mrk"));
   GemOgHent();
   EXPECT_EQ(Forskelle(foer, Billede::Nu()), kIngen);
+}
+
+// After a restart the withdrawal reads the list's file itself: the marks
+// go back as the export left them, not by the old rule.
+TEST_F(FjernEksport, AfterARestartTheWithdrawalReadsTheListFile) {
+  HeleSkolen();
+  GemOgHent();
+  const Billede foer = Billede::Nu(false);
+  ASSERT_TRUE(EksportSkriv());
+  GemOgHent();
+  // A fresh start holds no list.
+  FILE *f = tmpfile();
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(LaesEksportMaerker(f));
+  fclose(f);
+  FjernEksportMarker();
+  EXPECT_EQ(Forskelle(Billede::Nu(false), foer), kIngen);
+  EXPECT_EQ(+Ske(202437, 6).Status, 0x48u);
+  EXPECT_FALSE(Findes("exp.mrk"));
 }
 
 // A save between the export and the withdrawal wrote the export's marks:
@@ -317,11 +337,14 @@ TEST_F(FjernEksport, ListFileLinesAreCheckedOneByOne) {
       {"S;4294967296;1;0;64;80;0", false},
       {"S;;1;0;64;80;0", false},
       {"S;202437 ;1;0;64;80;0", false},
+      {"S;00000202437;1;0;64;80;0", true},  // eleven digits at most
+      {"S;000000202437;1;0;64;80;0", false},
       {"B;202409;1;0;64;80;62", true},
       {"B;202409;1;0;64;80;256", false},
       {"B;202409;1;0;64;256;0", false},
       {"P;3;2;2;900;905;-3;0;0;7;0;72", true},
       {"P;3;2;2;900;905;-3;0;0;7;0;0", false},
+      {"P;3;2;2;900;905;-3;0;0;7;0;72;1", false},
       {"P;3;2;2;900;905;-2147483649;0;0;7;0;72", false},
       {"P;3;2;-2;900;905;-3;0;0;7;0;72", false},
       // Each field of a priority line at its bounds.
@@ -369,8 +392,18 @@ TEST_F(FjernEksport, ListFileLinesAreCheckedOneByOne) {
   // The rest of an over-long line is refused with it, even where it reads
   // as a line of its own.
   EXPECT_EQ(laes(hoved + "S;" + std::string(253, 'x') + "S;202437;1;0;64;80;0\n"), 0);
+  // A last line without its line end may have lost digits to a crash.
+  EXPECT_EQ(laes(hoved + "S;202437;1;0;64;80;0"), 0);
+  EXPECT_EQ(laes(""), -1);
   // Another file altogether is no list.
   EXPECT_EQ(laes("K;J;7;10413;20240801;20250731;0;0;0;0;0;0\n"), -1);
+  // The log names each refused line by its number in the file.
+  ASSERT_EQ(AabnLog(), 1);
+  laes(hoved + "S;202437;1;0;64;80;0\nS;" + std::string(600, '1') + "\nX\nS;202437;1;0;64;80;0\n");
+  LukLog();
+  const std::string log = LaesFil(rod / "log" / "tavo.log");
+  EXPECT_NE(log.find("** Fejl: LaesEksportMaerker(): linje 3 er for lang"), std::string::npos) << log;
+  EXPECT_NE(log.find("** Fejl: LaesEksportMaerker(): linje 4 er ugyldig"), std::string::npos) << log;
 }
 
 // A list file that is no list: the old rule applies.
@@ -383,6 +416,114 @@ TEST_F(FjernEksport, UnreadableListFileFallsBackToTheOldRule) {
   FjernEksportMarker();
   EXPECT_EQ(+Ske(202440, r).Status, 0x40u);
   EXPECT_FALSE(Findes("exp.mrk"));
+}
+
+// A table of more than one block: the export marks a record in the second
+// block. Withdrawn at once, the block holds what it held and is unmarked
+// again; with another record of that block changed since, or one added
+// and deleted again (the block now counts one more), it stays marked, or
+// the next save would not write it.
+TEST_F(FjernEksport, ABlockPastTheFirstKeepsItsMarkOnlyWhenItChanged) {
+  enum Art { Uaendret, AndenAendret, TilfoejetOgSlettet };
+  for (const Art art : {Uaendret, AndenAendret, TilfoejetOgSlettet}) {
+    SCOPED_TRACE(art);
+    TearDown();
+    SetUp();
+    Stamdata();
+    ASSERT_LT(tdffpg.RecPrBlok * 3 / 2, 100u);
+    uint32_t sendes = 0, andet = 0;
+    for (uint32_t i = 1; i < tdffpg.RecPrBlok * 3 / 2; ++i) {
+      FfpgRec g{};
+      g.id = 100 + i, g.Ejer = kIns, g.Status = 0x50;
+      const uint32_t r = Ny(tdffpg, tvffpg, g);
+      if (r == tdffpg.RecPrBlok + 1) sendes = r;
+      if (r == tdffpg.RecPrBlok + 2) andet = r;
+    }
+    ASSERT_NE(andet, 0u);
+    Rec<FfpgRec>(tdffpg, tvffpg, sendes).Status = 0x40;
+    // As after a save: in memory, with the room past the last record as
+    // the table made it.
+    memset(tvffpg.pfSave, 0, tvffpg.wRecCnt / tdffpg.RecPrBlok + 1);
+    const Billede foer = Billede::Nu();
+    ASSERT_TRUE(EksportSkriv());
+    ASSERT_EQ(Rec<FfpgRec>(tdffpg, tvffpg, sendes).Status, 0x50);
+    ASSERT_EQ(tvffpg.pfSave[1], 1);
+    if (art == AndenAendret) SetRecStatus(&tdffpg, &tvffpg, andet, 0x40);
+    if (art == TilfoejetOgSlettet) {
+      FfpgRec g{};
+      g.id = 999, g.Ejer = kIns, g.Status = 0x40;
+      const uint32_t r = Ny(tdffpg, tvffpg, g);
+      ASSERT_EQ(r / tdffpg.RecPrBlok, 1u);
+      DelRec(&tdffpg, &tvffpg, r);
+    }
+    FjernEksportMarker();
+    EXPECT_EQ(Rec<FfpgRec>(tdffpg, tvffpg, sendes).Status, 0x40);
+    EXPECT_EQ(tvffpg.pfSave[1], art == Uaendret ? 0 : 1);
+    EXPECT_EQ(tvffpg.pfSave[0], 0);
+    if (art == Uaendret) {
+      EXPECT_EQ(Forskelle(foer, Billede::Nu()), kIngen);
+    }
+  }
+}
+
+// Without a list the old rule touches only what was sent: a block of
+// records that were never sent keeps its unchanged mark.
+TEST_F(FjernEksport, WithoutAListABlockOfUnsentRecordsStaysUnmarked) {
+  Stamdata();
+  for (uint32_t i = 1; i < tdffpg.RecPrBlok * 3 / 2; ++i) {
+    FfpgRec g{};
+    g.Ejer = kIns, g.Status = i < tdffpg.RecPrBlok ? 0x50 : (i % 2 ? 0x40 : 0x60);
+    Ny(tdffpg, tvffpg, g);
+  }
+  GemOgHent();
+  FjernEksportMarker();
+  EXPECT_EQ(Rec<FfpgRec>(tdffpg, tvffpg, 1).Status, 0x40);
+  EXPECT_EQ(tvffpg.pfSave[0], 1);
+  EXPECT_EQ(tvffpg.pfSave[1], 0);
+}
+
+// Marks that name a row past the end of its week's or month's rows, as a
+// list of an earlier state of the folder may: skipped, nothing changes.
+TEST_F(FjernEksport, AMarkPastTheRowsOfItsBucketIsSkipped) {
+  Stamdata();
+  Faelles f;
+  f.status = 0x50;
+  Begivenhed(202440, f, {{s.k1}});
+  Postering(202411, 0, 0x50, s.k1, s.a1, 3, 100);
+  const Billede foer = Billede::Nu();
+  std::ofstream(Data("exp.mrk"), std::ios::binary)
+      << "Tavo eksportmaerker 1\nS;202440;9;0;64;80;0\nB;202411;9;0;64;80;0\n";
+  LaesListeFil();
+  EXPECT_EQ(EksportMaerkerAntal(), 2u);
+  FjernEksportMarker();
+  EXPECT_EQ(Forskelle(foer, Billede::Nu()), kIngen);
+}
+
+// The schedule priorities' first-free hint comes back with the priorities
+// the export cleared, only when every one of them came back: with none
+// cleared it stays as it was; with a slot taken since the export it stays
+// where the export put it.
+TEST_F(FjernEksport, TheFirstFreeHintComesBackOnlyWithEveryClearedPriority) {
+  enum Art { IngenRyddet, AlleTilbage, PladsOptaget };
+  for (const Art art : {IngenRyddet, AlleTilbage, PladsOptaget}) {
+    SCOPED_TRACE(art);
+    TearDown();
+    SetUp();
+    HeleSkolen();
+    if (art == IngenRyddet) Rec<MedaskepriorRec>(tdmedaskeprior, tvmedaskeprior, p2).Status = 64;
+    const uint32_t ledige = tvmedaskeprior.FoersteLedige;
+    ASSERT_NE(ledige, 0u);
+    ASSERT_NE(ledige, p2);
+    ASSERT_TRUE(EksportSkriv());
+    if (art == PladsOptaget) {
+      ASSERT_EQ(tvmedaskeprior.FoersteLedige, p2);
+      MedaskepriorRec ny{};
+      ny.anfo_id = s.a1, ny.Ugedag = 4, ny.prioritet = 1, ny.Ejer = kIns, ny.Status = 64;
+      Rec<MedaskepriorRec>(tdmedaskeprior, tvmedaskeprior, p2) = ny;
+    }
+    FjernEksportMarker();
+    EXPECT_EQ(tvmedaskeprior.FoersteLedige, art == PladsOptaget ? p2 : ledige);
+  }
 }
 
 }  // namespace
