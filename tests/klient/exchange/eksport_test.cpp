@@ -279,6 +279,17 @@ TEST_F(EksportFil, EdgeCasesOfTheSections) {
        },
        "K;J;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n"
        "@aktiprioritet\n1001;5\n"},
+      {"activity priorities: one remembered for an activity that a reload left past the table's end writes nothing",
+       [](EksportFil &t) {
+         t.Stamdata();
+         ASSERT_EQ(t.s.k4, tvakti.wRecCnt - 1);
+         ASSERT_TRUE(SaetAktiSkemaPrioritet(t.s.k4, 2));
+         DelRec(&tdakti, &tvakti, t.s.k4);
+         t.GemOgHent();
+         ASSERT_EQ(tvakti.wRecCnt, t.s.k4);
+         ASSERT_GT(AktiPrioritetAntal, t.s.k4);
+       },
+       "K;J;7;10413;20240801;20250731;0;0;0;0;0;0\n@retslet\nM2002\nH1003\nL3002\n@aktiprioritet\n"},
       {"groups: records that are not active give no group, and without a group there is no section",
        [](EksportFil &t) {
          t.Stamdata();
