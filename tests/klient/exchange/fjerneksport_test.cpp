@@ -505,12 +505,13 @@ TEST_F(FjernEksport, AMarkPastTheRowsOfItsBucketIsSkipped) {
 }
 
 // The schedule priorities' first-free hint comes back with the priorities
-// the export cleared, only when every one of them came back: with none
-// cleared it stays as it was; with a slot taken since the export it stays
-// where the export put it.
+// the export cleared, only when every one of them came back and the hint
+// is still where the export put it: with none cleared it stays as it was;
+// with a slot taken since the export it stays where the export put it; with
+// another priority deleted since, it stays on that free slot.
 TEST_F(FjernEksport, TheFirstFreeHintComesBackOnlyWithEveryClearedPriority) {
-  enum Art { IngenRyddet, AlleTilbage, PladsOptaget };
-  for (const Art art : {IngenRyddet, AlleTilbage, PladsOptaget}) {
+  enum Art { IngenRyddet, AlleTilbage, PladsOptaget, AndenSlettet };
+  for (const Art art : {IngenRyddet, AlleTilbage, PladsOptaget, AndenSlettet}) {
     SCOPED_TRACE(art);
     TearDown();
     SetUp();
@@ -526,8 +527,12 @@ TEST_F(FjernEksport, TheFirstFreeHintComesBackOnlyWithEveryClearedPriority) {
       ny.anfo_id = s.a1, ny.Ugedag = 4, ny.prioritet = 1, ny.Ejer = kIns, ny.Status = 64;
       Rec<MedaskepriorRec>(tdmedaskeprior, tvmedaskeprior, p2) = ny;
     }
+    if (art == AndenSlettet) {
+      ASSERT_LT(p1, p2);
+      DelRec(&tdmedaskeprior, &tvmedaskeprior, p1);
+    }
     FjernEksportMarker();
-    EXPECT_EQ(tvmedaskeprior.FoersteLedige, art == PladsOptaget ? p2 : ledige);
+    EXPECT_EQ(tvmedaskeprior.FoersteLedige, art == PladsOptaget ? p2 : art == AndenSlettet ? p1 : ledige);
   }
 }
 
