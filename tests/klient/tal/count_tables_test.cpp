@@ -777,6 +777,22 @@ TEST_F(CountTal, EachKindOfRowCountsInItsOwnSlotOfTheMonth) {
   }
 }
 
+// The recount keeps an activity's norm from its first large posting: the
+// next posting of the activity counts at the same norm, as does one of
+// another activity without a norm at the standard 60 minutes.
+TEST_F(CountTal, LargePostingsOfOneActivityCountAtTheNormTheFirstFound) {
+  const uint32_t akti = NyAkti(), uden = NyAkti(), anfo = NyAnfo();
+  TabRec<AktiRec>(tvakti, akti)->forste_miak =
+      Ny(tdmiak, tvmiak, MiakRec{900, 10, akti, 20240801, 20250731, 45.0f, 0});
+  for (const Dato d : {20241014, 20241015}) {
+    Post(d, 'A', akti, anfo, 200);
+    Post(d, 'P', uden, anfo, 200);
+  }
+  AllokerTalTab();
+  EXPECT_EQ(MedTalFor(anfo)[MaanedTilIndeks(202410)][4], 3.0f);
+  EXPECT_EQ(MedTalFor(anfo)[MaanedTilIndeks(202410)][5], 4.0f);
+}
+
 // ---- Events ----
 
 TEST_F(CountTal, RoomSlotCountsOnceHoweverManyEventsHoldIt) {
