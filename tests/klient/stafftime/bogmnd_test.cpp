@@ -300,6 +300,99 @@ TEST_F(BogRet, APostingDayLiesInBothRecordsDatesTheirFirstAndLastIncluded) {
   }
 }
 
+// Insert puts the remembered hours on the cursor's day only where the cell
+// would take them: the filters, the partner's rights, both records' dates
+// and the period refuse it, and so does another live posting of the same
+// pair that day, but not one of another activity or employee.
+TEST_F(BogRet, InsertRefusesWhatTheCellRefusesAndNoMore) {
+  const uint32_t syg = Ovak(1, "SYG"), ferie = Ovak(2, "FERIE"), rettig = Ovak(4, "FREMMED", kGruppe5, "OVAK", 30);
+  const uint32_t kort = Ovak(3, "KORT", kGruppe5, "OVAK", 10, 20240801, 20241016);
+  const uint32_t lang = Ovak(5, "LANG", kGruppe5, "OVAK", 10, 20240701, 20250831);
+  const uint32_t a = Ansat(10), b = Ansat(11), c = Ansat(12, 1, 20241015, 20250731);
+  const uint32_t d = Ansat(13, 1, 20240701, 20250831);
+  // Ending and starting within a week: the data store knows only Fradato
+  // and Tildato.
+  const uint32_t uge = Ovak(6, "UGE"), e = Ansat(14);
+  auto *u = reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, uge));
+  u->SlutUge = 202442;
+  u->SlutDag = 3;
+  auto *ea = reinterpret_cast<AnfoRec *>(GetRec(&tdanfo, &tvanfo, e));
+  ea->StartUge = 202442;
+  ea->StartDag = 4;
+  AddAakrel(syg, e, 10);
+  for (uint32_t akti : {syg, ferie, rettig, kort, uge}) AddAakrel(akti, a, 10);
+  AddAakrel(syg, b, 10);
+  AddAakrel(syg, c, 10);
+  AddAakrel(lang, d, 10);
+  reinterpret_cast<AnfoRec *>(GetRec(&tdanfo, &tvanfo, b))->Status = 30;
+  Postering(ferie, a, 20241021, 100);
+  Postering(syg, c, 20241021, 100);
+  Postering(syg, a, 20241022, 100);
+  Postering(syg, a, 20241023, 100, kEgen, 8);  // deleted
+  SkemaPeriode.LaasDato = 0;
+  struct Tilfaelde {
+    const char *navn;
+    char bogstav;
+    uint32_t hoved, partner;
+    Dato dag;
+    std::vector<std::pair<std::string, std::string>> bokse;
+    bool indsat;
+    std::function<void()> foer = [] {};
+  } tilfaelde[] = {
+      {"a free day", 'M', a, syg, 20241015, {}, true},
+      {"status filter", 'M', a, syg, 20241015, {{kBegraenset, "Fejl"}}, false, [] { PosteringsFilter = {2, 0, 0}; }},
+      {"error-code filter", 'M', a, syg, 20241015, {{kBegraenset, "Fejl"}}, false, [] { PosteringsFilter = {0, 7, 0}; }},
+      {"activity with status 30", 'M', a, rettig, 20241015,
+       {{"Den pågældende aktivitet har du ikke ret til, den findes kun i dit skema som følge af en eller flere "
+         "fremmede poster !",
+         "Manglende rettighed"}},
+       false},
+      {"employment with status 30", 'K', syg, b, 20241015,
+       {{"Den pågældende medarbejder har du ikke ret til, medarbejderen findes kun i dit skema som følge af en "
+         "eller flere fremmede poster !",
+         "Manglende rettighed"}},
+       false},
+      {"the activity's last day", 'M', a, kort, 20241016, {}, true},
+      {"the day after the activity's last", 'M', a, kort, 20241017, {}, false},
+      {"the employment's first day", 'K', syg, c, 20241015, {}, true},
+      {"the day before the employment's first", 'K', syg, c, 20241014, {}, false},
+      {"the activity's end week and day", 'M', a, uge, 20241016, {}, true},
+      {"the day after the activity's end week and day", 'M', a, uge, 20241017, {}, false},
+      {"the employment's start week and day", 'K', syg, e, 20241017, {}, true},
+      {"the day before the employment's start week and day", 'K', syg, e, 20241016, {}, false},
+      {"the period's first day", 'M', d, lang, 20240801, {}, true},
+      {"the period's last day", 'M', d, lang, 20250731, {}, true},
+      {"a day of another activity's posting", 'M', a, syg, 20241021, {}, true},
+      {"a day of another employee's posting", 'K', syg, a, 20241021, {}, true},
+      {"a day of the pair's own posting", 'M', a, syg, 20241022, {}, false},
+      {"a day of the pair's deleted posting", 'M', a, syg, 20241023, {}, true},
+  };
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    ASSERT_NO_FATAL_FAILURE(Aabn(t.bogstav, t.hoved, t.partner, t.dag));
+    t.foer();
+    Nulstil();
+    PosteringsVaerdi = 275;
+    auto foer = Poster();
+    const int bip = tt::BeepCount();
+    Tryk(Indsaet, 2);
+    EXPECT_EQ(Bokse(), t.bokse);
+    EXPECT_EQ(tt::BeepCount() - bip, t.indsat || !t.bokse.empty() ? 0 : 1);
+    const uint32_t akti = t.bogstav == 'M' ? t.partner : t.hoved, anfo = t.bogstav == 'M' ? t.hoved : t.partner;
+    if (t.indsat) foer.emplace_back(akti, anfo, t.dag, 275, 64, kEgen);
+    auto nu = Poster();
+    std::sort(foer.begin(), foer.end());
+    std::sort(nu.begin(), nu.end());
+    EXPECT_EQ(nu, foer);
+    if (t.indsat) {
+      EXPECT_EQ(SendMessageA(w->hwndMnd, MND_TIMER, 0, 0), 275);
+      Tryk(Slet, 2);  // the next case starts from the same postings
+    }
+    DestroyWindow(hwnd);
+    PosteringsFilter = {};
+  }
+}
+
 TEST_F(BogRet, ForeignPostingIsRemovedByDeleteAndASentOwnOneIsNot) {
   const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10);
   AddAakrel(syg, a, 10);
@@ -493,6 +586,96 @@ TEST_F(BogRet, LeapFebruaryShowsTwentyNineDays) {
   Dag(20240229);
   TastInfo ned{0, 0, 0, WM_KEYDOWN, VK_DOWN, 0, 0, 0};
   EXPECT_EQ(SendMessageA(hwnd, TAST_SPOERG, 0, reinterpret_cast<LPARAM>(&ned)), 0);
+}
+
+// The pane as drawn: each month's name over its column, the days down the
+// row header, and in each day cell the status code and hours of the day's
+// posting; the cursor's cell on the active or the inactive colour.
+TEST_F(BogRet, PaneDrawsMonthsDaysAndEachDaysPostingWithTheCursorsColour) {
+  // The employment's record number is not the activity's, so the cells
+  // show the partner's postings and no other's.
+  Ansat(9);
+  const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10);
+  AddAakrel(syg, a, 10);
+  Postering(syg, a, 20240815, 100);  // a month wholly out of view
+  Postering(syg, a, 20241001, 125);
+  Postering(syg, a, 20241015, 300);
+  Postering(syg, a, 20241031, 250);
+  Postering(syg, a, 20240930, 75);
+  Postering(syg, a, 20241101, 50);
+  ASSERT_NO_FATAL_FAILURE(Aabn('M', a, syg, 20241015));
+  const MNDWS *m = MndVinduesWS(w->hwndMnd);
+  ASSERT_NE(m, nullptr);
+  const Ens &e = m->Hoved;
+  POINT pt{};
+  SendMessageA(w->hwndMnd, MND_CELLE_POS, 0, reinterpret_cast<LPARAM>(&pt));
+  const int x = pt.x - e.RudeX[ENS_CELLER];
+  const auto y = [&](int dag) { return pt.y - e.RudeY[ENS_CELLER] + (dag - 15) * kMndRaekke; };
+  for (const bool aktiv : {true, false}) {
+    SCOPED_TRACE(aktiv);
+    SendMessageA(w->hwndMnd, aktiv ? VINDUE_AKTIVER : VINDUE_DEAKTIVER, 0, 0);
+    tt::ClearDrawnTexts();
+    SendMessageA(w->hwndMnd, WM_PAINT, 0, 0);
+    using Tekst = std::tuple<int, int, std::string, COLORREF, COLORREF>;
+    std::vector<Tekst> celler, maaneder, dage;
+    for (const auto &d : tt::DrawnTexts()) {
+      const Tekst t{d.x, d.y, d.text, d.text_color, d.bk_color};
+      if (d.hwnd == e.hwndCeller) celler.push_back(t);
+      if (d.hwnd == e.hwndKolHoved) maaneder.push_back(t);
+      if (d.hwnd == e.hwndRaekkeHoved) dage.push_back(t);
+    }
+    const COLORREF sort = FarveTab[16], grund = FarveTab[0], markoer = FarveTab[aktiv ? 1 : 2];
+    EXPECT_EQ(celler, (std::vector<Tekst>{{x - kMndKolonne + 2, y(30), "2", sort, grund},
+                                          {x - kMndKolonne + kMndKodeBredde, y(30), "0,75", sort, grund},
+                                          {x + 2, y(1), "2", sort, grund},
+                                          {x + kMndKodeBredde, y(1), "1,25", sort, grund},
+                                          {x + 2, y(15), "2", sort, markoer},
+                                          {x + kMndKodeBredde, y(15), "3,00", sort, markoer},
+                                          {x + 2, y(31), "2", sort, grund},
+                                          {x + kMndKodeBredde, y(31), "2,50", sort, grund},
+                                          {x + kMndKolonne + 2, y(1), "2", sort, grund},
+                                          {x + kMndKolonne + kMndKodeBredde, y(1), "0,50", sort, grund}}));
+    // The pane shows the ends of the months beside the cursor's.
+    EXPECT_EQ(maaneder, (std::vector<Tekst>{{x - kMndKolonne + 4, 6, "09-2024", sort, grund},
+                                            {x + 4, 6, "10-2024", sort, grund},
+                                            {x + kMndKolonne + 4, 6, "11-2024", sort, grund}}));
+    std::vector<Tekst> forventet;
+    for (int dag = 1; dag <= 31; ++dag)
+      forventet.push_back({2, y(dag), (dag < 10 ? " " : "") + std::to_string(dag), sort, grund});
+    EXPECT_EQ(dage, forventet);
+  }
+}
+
+// The pane's own arrow keys at the month's and the period's edges: a day
+// past the month's end is never reached, and a month of fewer days takes
+// the cursor to its last day.
+TEST_F(BogRet, ArrowKeysStopAtTheMonthsEdgesAndAShorterMonthTakesItsLastDay) {
+  const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10);
+  AddAakrel(syg, a, 10);
+  struct Tilfaelde {
+    Dato fra;
+    UINT tast;
+    bool flytter;
+    Dato til;
+  } tilfaelde[] = {
+      {20241031, VK_DOWN, false, 20241031},  {20241030, VK_DOWN, true, 20241031},
+      {20241101, VK_UP, false, 20241101},    {20241102, VK_UP, true, 20241101},
+      {20241031, VK_RIGHT, true, 20241130},  {20241130, VK_LEFT, true, 20241030},
+      {20250131, VK_RIGHT, true, 20250228},  {20241201, VK_RIGHT, true, 20250101},
+      {20250101, VK_LEFT, true, 20241201},   {20240801, VK_LEFT, false, 20240801},
+      {20250731, VK_RIGHT, false, 20250731}, {20250730, VK_DOWN, true, 20250731},
+  };
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(testing::Message() << t.fra << " key " << t.tast);
+    ASSERT_NO_FATAL_FAILURE(Aabn('M', a, syg, t.fra));
+    TastInfo k{0, 0, 0, WM_KEYDOWN, t.tast, 0, 0, 0};
+    EXPECT_EQ(SendMessageA(w->hwndMnd, TAST_SPOERG, 0, reinterpret_cast<LPARAM>(&k)) != 0, t.flytter);
+    SendMessageA(w->hwndMnd, TAST_MODTAG, 0, reinterpret_cast<LPARAM>(&k));
+    EXPECT_EQ(w->Aktuel.Dato, t.til);
+    EXPECT_EQ(w->Aktuel.Maaned, t.til / 100);
+    EXPECT_EQ(MndVinduesWS(w->hwndMnd)->Raekker.Antal, MndDage(t.til / 100));
+    DestroyWindow(hwnd);
+  }
 }
 
 TEST_F(BogRet, AssignmentMarksThePartnersAndTakesTheChosenOne) {
