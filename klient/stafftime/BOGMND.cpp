@@ -478,7 +478,9 @@ void ByggMndPartnere(MNDWS *ws) {
   uint32_t n = 0;
   for (uint32_t r = 1; hoved && r < relationer; ++r) {
     const auto *a = reinterpret_cast<const AakrelRec *>(GetRec(&tdaakrel, &tvaakrel, r));
-    if (!a) continue;
+    // A relation taken off keeps its record until the clean-up: the
+    // posting window no longer lists its partner, nor may the pane.
+    if (!a || a->Status == 0) continue;
     const uint32_t h = ws->Bogstav == 'K' ? a->akti_id : a->anfo_id;
     const uint32_t p = ws->Bogstav == 'K' ? a->anfo_id : a->akti_id;
     if (h != hoved || p == 0 || p >= partnere) continue;

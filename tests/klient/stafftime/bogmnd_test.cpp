@@ -678,6 +678,99 @@ TEST_F(BogRet, ArrowKeysStopAtTheMonthsEdgesAndAShorterMonthTakesItsLastDay) {
   }
 }
 
+// The pane's partners are those the posting window lists: related to the
+// window's record by a live relation, each once, in the relations' order;
+// Page Up and Page Down step through them and stop at either end.
+TEST_F(BogRet, PaneListsItsRecordsPartnersOnceAndPageKeysStopAtTheEnds) {
+  const uint32_t syg = Ovak(1, "SYG"), ferie = Ovak(2, "FERIE"), kursus = Ovak(3, "KURSUS");
+  const uint32_t orlov = Ovak(4, "ORLOV");
+  const uint32_t a = Ansat(10), b = Ansat(11);
+  auto relation = [](uint32_t akti, uint32_t anfo, uint8_t status) {
+    AakrelRec r{};
+    r.akti_id = akti;
+    r.anfo_id = anfo;
+    r.Status = status;
+    skoletest::Ny(tdaakrel, tvaakrel, r);
+  };
+  relation(syg, a, 10);
+  relation(kursus, b, 10);  // another employee's
+  relation(ferie, a, 10);
+  relation(orlov, a, 0);   // taken off
+  relation(syg, a, 20);    // the pair again, as an import may leave it
+  relation(kursus, a, 10);
+  struct Tilfaelde {
+    char bogstav;
+    uint32_t hoved;
+    std::vector<uint32_t> partnere;
+  } tilfaelde[] = {{'M', a, {syg, ferie, kursus}}, {'K', kursus, {b, a}}, {'K', syg, {a}}};
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(testing::Message() << t.bogstav << t.hoved);
+    ASSERT_NO_FATAL_FAILURE(Aabn(t.bogstav, t.hoved, t.partnere[0], 20241015));
+    MNDWS *m = MndVinduesWS(w->hwndMnd);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(m->Hoved.ObjTab + 1, m->Hoved.ObjTab + 1 + m->Hoved.ObjTabAntal), t.partnere);
+    std::vector<uint32_t> vindue = Partnere(w), pane = t.partnere;
+    std::sort(vindue.begin(), vindue.end());
+    std::sort(pane.begin(), pane.end());
+    EXPECT_EQ(vindue, pane) << "the posting window lists other partners";
+    auto side = [&](UINT vk) {
+      TastInfo k{0, 0, 0, WM_KEYDOWN, vk, 0, 0, 0};
+      const bool svar = SendMessageA(w->hwndMnd, TAST_SPOERG, 0, reinterpret_cast<LPARAM>(&k)) != 0;
+      SendMessageA(w->hwndMnd, TAST_MODTAG, 0, reinterpret_cast<LPARAM>(&k));
+      return svar;
+    };
+    EXPECT_FALSE(side(VK_PRIOR));
+    EXPECT_EQ(w->Aktuel.Partner, t.partnere[0]);
+    for (size_t i = 1; i < t.partnere.size(); ++i) {
+      EXPECT_TRUE(side(VK_NEXT));
+      EXPECT_EQ(w->Aktuel.Partner, t.partnere[i]);
+    }
+    EXPECT_FALSE(side(VK_NEXT));
+    EXPECT_EQ(w->Aktuel.Partner, t.partnere.back());
+    if (t.partnere.size() > 1) {
+      EXPECT_TRUE(side(VK_PRIOR));
+      EXPECT_EQ(w->Aktuel.Partner, t.partnere[t.partnere.size() - 2]);
+    }
+    DestroyWindow(hwnd);
+  }
+}
+
+// Which keys the pane takes, asked in the test mode: only plain key-downs,
+// the + key only on a day with hours, Tab and Enter as the posting window
+// answers them.
+TEST_F(BogRet, PaneTakesOnlyItsOwnPlainKeys) {
+  const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10);
+  AddAakrel(syg, a, 10);
+  Postering(syg, a, 20241015, 200);
+  Postering(syg, a, 20241017, 0);
+  struct Tilfaelde {
+    const char *navn;
+    Dato dag;
+    TastInfo tast;
+    bool tager;
+  } tilfaelde[] = {
+      {"down", 20241015, {0, 0, 0, WM_KEYDOWN, VK_DOWN, 0, 0, 0}, true},
+      {"down as a system key", 20241015, {0, 0, 0, WM_SYSKEYDOWN, VK_DOWN, 0, 0, 0}, true},
+      {"down released", 20241015, {0, 0, 0, WM_KEYUP, VK_DOWN, 0, 0, 0}, false},
+      {"Ctrl+down", 20241015, {0, 1, 0, WM_KEYDOWN, VK_DOWN, 0, 0, 0}, false},
+      {"Alt+down", 20241015, {0, 0, 1, WM_SYSKEYDOWN, VK_DOWN, 0, 0, 0}, false},
+      {"+ on a day with hours", 20241015, {0, 0, 0, WM_KEYDOWN, VK_ADD, 0, 0, 0}, true},
+      {"+ on an empty day", 20241016, {0, 0, 0, WM_KEYDOWN, VK_OEM_PLUS, 0, 0, 0}, false},
+      {"+ on a day of no hours", 20241017, {0, 0, 0, WM_KEYDOWN, VK_ADD, 0, 0, 0}, false},
+      {"Enter on a free day", 20241016, {0, 0, 0, WM_KEYDOWN, VK_RETURN, 0, 0, 0}, true},
+      {"Enter past the activity's end", 20250801, {0, 0, 0, WM_KEYDOWN, VK_RETURN, 0, 0, 0}, false},
+      {"Tab", 20241016, {0, 0, 0, WM_KEYDOWN, VK_TAB, 0, 0, 0}, true},
+      {"the menu key", 20241016, {0, 0, 0, WM_KEYDOWN, VK_APPS, 0, 0, 0}, true},
+      {"a letter", 20241016, {0, 0, 0, WM_KEYDOWN, 'A', 0, 0, 0}, false},
+  };
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    ASSERT_NO_FATAL_FAILURE(Aabn('M', a, syg, t.dag));
+    EXPECT_EQ(SendMessageA(w->hwndMnd, TAST_SPOERG, 0, reinterpret_cast<LPARAM>(&t.tast)) != 0, t.tager);
+    DestroyWindow(hwnd);
+  }
+}
+
 TEST_F(BogRet, AssignmentMarksThePartnersAndTakesTheChosenOne) {
   const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10), b = Ansat(11), c = Ansat(12);
   AddAakrel(syg, a, 10);
