@@ -556,6 +556,11 @@ TEST_F(BogRet, LeapFebruaryShowsTwentyNineDays) {
   EXPECT_EQ(MndDage(202402), 29u);
   EXPECT_EQ(MndDage(202302), 28u);
   EXPECT_EQ(MndDage(202312), 31u);
+  // No month 0 or 13 has days; the century years follow the Gregorian rule.
+  for (const auto &[m, dage] : {std::pair<Maaned, uint32_t>{202400, 0}, {202413, 0}, {202499, 0}, {202401, 31},
+                                {202411, 30}, {210002, 28}, {200002, 29}}) {
+    EXPECT_EQ(MndDage(m), dage) << m;
+  }
   SaetAktuelDato(20240210);
   ASSERT_NO_FATAL_FAILURE(Aabn('M', a, syg, 20240210));
   MNDWS *m = MndVinduesWS(w->hwndMnd);
@@ -768,6 +773,44 @@ TEST_F(BogRet, PaneTakesOnlyItsOwnPlainKeys) {
     ASSERT_NO_FATAL_FAILURE(Aabn('M', a, syg, t.dag));
     EXPECT_EQ(SendMessageA(w->hwndMnd, TAST_SPOERG, 0, reinterpret_cast<LPARAM>(&t.tast)) != 0, t.tager);
     DestroyWindow(hwnd);
+  }
+}
+
+// What the pane answers about the cursor's day, and its insert and delete
+// messages reporting whether they changed a posting.
+TEST_F(BogRet, PaneAnswersForTheCursorsDayAndReportsItsChanges) {
+  const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10);
+  AddAakrel(syg, a, 10);
+  Postering(syg, a, 20241010, 300, kAnden, 16);
+  Postering(syg, a, 20241011, 150);
+  ASSERT_NO_FATAL_FAILURE(Aabn('M', a, syg, 20241010));
+  EXPECT_EQ(SendMessageA(w->hwndMnd, MND_TIMER, 0, 0), 300);
+  EXPECT_EQ(SendMessageA(w->hwndMnd, MND_STATUS, 0, 0), 64 | 16);
+  EXPECT_EQ(SendMessageA(w->hwndMnd, MND_EJER, 0, 0), kAnden);
+  Dag(20241012);
+  EXPECT_EQ(SendMessageA(w->hwndMnd, MND_TIMER, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(w->hwndMnd, MND_STATUS, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(w->hwndMnd, MND_EJER, 0, 0), 0);
+  struct Tilfaelde {
+    Dato dag;
+    UINT besked;
+    LRESULT svar;
+    std::vector<Dato> dage;  // the pair's postings after it
+  } tilfaelde[] = {
+      {20241012, MND_SLET, 0, {20241010, 20241011}},
+      {20241011, MND_INDSAET, 0, {20241010, 20241011}},
+      {20241012, MND_INDSAET, 1, {20241010, 20241011, 20241012}},
+      {20241011, MND_SLET, 1, {20241010, 20241012}},
+  };
+  PosteringsVaerdi = 225;
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(testing::Message() << t.dag << " " << t.besked);
+    Dag(t.dag);
+    EXPECT_EQ(SendMessageA(w->hwndMnd, t.besked, 0, 0), t.svar);
+    std::vector<Dato> dage;
+    for (const PostNoegle &p : Poster()) dage.push_back(std::get<2>(p));
+    std::sort(dage.begin(), dage.end());
+    EXPECT_EQ(dage, t.dage);
   }
 }
 
