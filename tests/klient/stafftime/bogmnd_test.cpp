@@ -814,6 +814,43 @@ TEST_F(BogRet, PaneAnswersForTheCursorsDayAndReportsItsChanges) {
   }
 }
 
+// A press in the active pane: on a cell it takes month and day, on the
+// month header only the month, on the day column only the day; a day the
+// month lacks and a point left of or above the pane move nothing of theirs.
+TEST_F(BogRet, PanePressTakesTheMonthAndDayItsPaneHas) {
+  const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10);
+  AddAakrel(syg, a, 10);
+  struct Tilfaelde {
+    const char *navn;
+    UINT besked;
+    int kolonne, dag;  // kolonne: 0 the cursor's month, 1 the next; dag: the row, 0 above the pane
+    bool venstre;      // left of the pane
+    Dato til;
+  } tilfaelde[] = {
+      {"a cell", ENS_CELLER_NED, 0, 20, false, 20241020},
+      {"a cell of the next month", ENS_CELLER_NED, 1, 3, false, 20241103},
+      {"the 30th of a month of 30", ENS_CELLER_NED, 1, 30, false, 20241130},
+      {"the 31st of a month of 30", ENS_CELLER_NED, 1, 31, false, 20241115},
+      {"the 31st of a month of 31", ENS_CELLER_NED, 0, 31, false, 20241031},
+      {"the month header", ENS_KOLHOVED_NED, 1, 20, false, 20241115},
+      {"the day column", ENS_RAEKKEHOVED_NED, 1, 20, false, 20241020},
+      {"left of the pane", ENS_CELLER_NED, 0, 20, true, 20241020},
+      {"above the pane", ENS_CELLER_NED, 1, 0, false, 20241115},
+  };
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    ASSERT_NO_FATAL_FAILURE(Aabn('M', a, syg, 20241015));
+    const Ens &e = MndVinduesWS(w->hwndMnd)->Hoved;
+    POINT pt{};
+    SendMessageA(w->hwndMnd, MND_CELLE_POS, 0, reinterpret_cast<LPARAM>(&pt));
+    const int x = t.venstre ? -1 : pt.x - e.RudeX[ENS_CELLER] + t.kolonne * kMndKolonne + 10;
+    const int y = t.dag ? pt.y - e.RudeY[ENS_CELLER] + (t.dag - 15) * kMndRaekke + 2 : -1;
+    SendMessageA(w->hwndMnd, t.besked, 0, MAKELPARAM(x, y));
+    EXPECT_EQ(w->Aktuel.Dato, t.til);
+    DestroyWindow(hwnd);
+  }
+}
+
 TEST_F(BogRet, AssignmentMarksThePartnersAndTakesTheChosenOne) {
   const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10), b = Ansat(11), c = Ansat(12);
   AddAakrel(syg, a, 10);
