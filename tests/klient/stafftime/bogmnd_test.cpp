@@ -774,6 +774,37 @@ TEST_F(BogRet, PaneTakesOnlyItsOwnPlainKeys) {
     EXPECT_EQ(SendMessageA(w->hwndMnd, TAST_SPOERG, 0, reinterpret_cast<LPARAM>(&t.tast)) != 0, t.tager);
     DestroyWindow(hwnd);
   }
+  // Enter and Tab pressed in the pane act in the posting window, once.
+  ASSERT_NO_FATAL_FAILURE(Aabn('M', a, syg, 20241016));
+  auto tast = [&](UINT vk) { SendMessageA(w->hwndMnd, WM_KEYDOWN, vk, 0); };
+  tast(VK_RETURN);
+  EXPECT_NE(w->hwndRet, HWND{});
+  SendMessageA(w->hwndRet, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(w->hwndRet, HWND{});
+  tast(VK_TAB);
+  EXPECT_EQ(w->MndRude, 0);
+  // A budget already passed: its box shows once for one Enter.
+  BudtRec budt{};
+  budt.Status = 10;
+  budt.akti_id = syg;
+  budt.Startdato = 20240801;
+  budt.Slutdato = 20250731;
+  budt.Laerertimer = 1;
+  skoletest::Ny(tdbudt, tvbudt, budt);
+  RetRec r{};
+  r.Id = 1;
+  r.Budget_laas = 'J';
+  r.Status = 10;
+  skoletest::Ny(tdret, tvret, r);
+  AllokerAktiTalTab();
+  const uint32_t n = Postering(syg, a, 20241018, 200);
+  OptaelTimoak(reinterpret_cast<const TimoakRaekke *>(GetRec(&tdtimoak, TimoakBucket(202410), n)), +1);
+  SendMessageA(hwnd, BOG_MND_TASTATUR, 0, 0);
+  Nulstil();
+  tast(VK_RETURN);
+  EXPECT_EQ(w->hwndRet, HWND{});
+  ASSERT_EQ(Bokse().size(), 1u);
+  EXPECT_EQ(Bokse()[0].second, "Budget lås");
 }
 
 // What the pane answers about the cursor's day, and its insert and delete
