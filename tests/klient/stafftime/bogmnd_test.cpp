@@ -988,6 +988,21 @@ TEST_F(BogRet, PaneKeysMoveDayAndPartnerPublishAndListTheirCommands) {
                          {"<Enter>", "Åbner vindue for indtastning af timer."},
                          {"<Ctrl> + <Shift> + <d>", "Gå til aktuel dato."}}));
   DestroyWindow(liste);
+
+  // The right button opens the same list; a press on an inactive pane's
+  // frame takes the keyboard to it; the focus given to the pane goes on to
+  // the main window.
+  SendMessageA(w->hwndMnd, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  liste = FindWindowA("ShortCutWndClass", nullptr);
+  EXPECT_NE(liste, HWND{});
+  if (liste) DestroyWindow(liste);
+  SendMessageA(w->hwndMnd, VINDUE_DEAKTIVER, 0, 0);
+  w->MndRude = 0;
+  SendMessageA(w->hwndMnd, WM_LBUTTONDOWN, 0, MAKELPARAM(1, 1));
+  EXPECT_EQ(w->MndRude, 1);
+  EXPECT_EQ(MndVinduesWS(w->hwndMnd)->Aktiv, 1);
+  SetFocus(w->hwndMnd);
+  EXPECT_EQ(GetFocus(), lytter);
   hwndHoved = 0;
 }
 
