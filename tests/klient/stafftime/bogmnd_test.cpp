@@ -373,7 +373,8 @@ TEST_F(BogRet, InsertRefusesWhatTheCellRefusesAndNoMore) {
     t.foer();
     Nulstil();
     PosteringsVaerdi = 275;
-    auto foer = Poster();
+    const auto start = Poster();
+    auto foer = start;
     const int bip = tt::BeepCount();
     Tryk(Indsaet, 2);
     EXPECT_EQ(Bokse(), t.bokse);
@@ -386,7 +387,10 @@ TEST_F(BogRet, InsertRefusesWhatTheCellRefusesAndNoMore) {
     EXPECT_EQ(nu, foer);
     if (t.indsat) {
       EXPECT_EQ(SendMessageA(w->hwndMnd, MND_TIMER, 0, 0), 275);
-      Tryk(Slet, 2);  // the next case starts from the same postings
+      // Delete takes it off that day again, so the next case starts from
+      // the same postings.
+      Tryk(Slet, 2);
+      EXPECT_EQ(Poster(), start);
     }
     DestroyWindow(hwnd);
     PosteringsFilter = {};
