@@ -886,6 +886,28 @@ TEST_F(BogRet, PanePressTakesTheMonthAndDayItsPaneHas) {
   }
 }
 
+// Enter in the pane while the selection window is open closes it and opens
+// the hours cell; with the cell open, Enter is taken (also when only
+// asked) and commits it.
+TEST_F(BogRet, EnterInThePaneClosesTheSelectionAndWithTheCellOpenCommits) {
+  const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10);
+  AddAakrel(syg, a, 10);
+  ASSERT_NO_FATAL_FAILURE(Aabn('K', syg, a, 20241015));
+  Tryk(EnterGitter, 2);
+  ASSERT_NE(w->hwndValg, HWND{});
+  EXPECT_TRUE(Tryk(EnterRude, 1));
+  EXPECT_NE(w->hwndValg, HWND{}) << "asking closed the selection";
+  Tryk(EnterRude, 2);
+  EXPECT_EQ(w->hwndValg, HWND{});
+  ASSERT_NE(w->hwndRet, HWND{});
+  SendMessageA(w->hwndRet, WM_KEYDOWN, '2', 0);
+  EXPECT_TRUE(Tryk(EnterRude, 1));
+  EXPECT_NE(w->hwndRet, HWND{}) << "asking committed the cell";
+  Tryk(EnterRude, 2);
+  EXPECT_EQ(w->hwndRet, HWND{});
+  EXPECT_EQ(Poster(), (std::vector<PostNoegle>{{syg, a, 20241015, 200, 64, kEgen}}));
+}
+
 TEST_F(BogRet, AssignmentMarksThePartnersAndTakesTheChosenOne) {
   const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10), b = Ansat(11), c = Ansat(12);
   AddAakrel(syg, a, 10);
