@@ -181,6 +181,8 @@ TEST_F(BogRet, RefusalsInTheirOrderLeaveThePostingsAlone) {
       {"locked period, cancel", 'M', a, syg, 20240801, EnterRude, {{kLaastSpm, "Låst periode"}}, 0, false, [] {}},
       {"locked period, delete cancelled", 'M', a, syg, 20240801, Slet, {{kLaastSpm, "Låst periode"}}, 0, false,
        [] {}},
+      {"locked period, insert cancelled", 'M', a, syg, 20240801, Indsaet, {{kLaastSpm, "Låst periode"}}, 0, false,
+       [] {}},
       {"locked period, OK goes on", 'M', a, syg, 20240801, EnterRude,
        {{kLaastSpm, "Låst periode"}, {kBegraenset, "Fejl"}}, 0, false,
        [] { PosteringsFilter = {2, 0, 0}; }, true},
@@ -770,6 +772,8 @@ TEST_F(BogRet, PaneTakesOnlyItsOwnPlainKeys) {
       {"Enter past the activity's end", 20250801, {0, 0, 0, WM_KEYDOWN, VK_RETURN, 0, 0, 0}, false},
       {"Tab", 20241016, {0, 0, 0, WM_KEYDOWN, VK_TAB, 0, 0, 0}, true},
       {"the menu key", 20241016, {0, 0, 0, WM_KEYDOWN, VK_APPS, 0, 0, 0}, true},
+      {"Insert", 20241016, {0, 0, 0, WM_KEYDOWN, VK_INSERT, 0, 0, 0}, true},
+      {"Delete", 20241015, {0, 0, 0, WM_KEYDOWN, VK_DELETE, 0, 0, 0}, true},
       {"a letter", 20241016, {0, 0, 0, WM_KEYDOWN, 'A', 0, 0, 0}, false},
   };
   for (const Tilfaelde &t : tilfaelde) {
@@ -901,6 +905,8 @@ TEST_F(BogRet, EnterInThePaneClosesTheSelectionAndWithTheCellOpenCommits) {
   EXPECT_EQ(w->hwndValg, HWND{});
   ASSERT_NE(w->hwndRet, HWND{});
   SendMessageA(w->hwndRet, WM_KEYDOWN, '2', 0);
+  SendMessageA(w->hwndRet, WM_KEYUP, VK_RETURN, 0);
+  EXPECT_NE(w->hwndRet, HWND{}) << "a released Enter committed the cell";
   EXPECT_TRUE(Tryk(EnterRude, 1));
   EXPECT_NE(w->hwndRet, HWND{}) << "asking committed the cell";
   Tryk(EnterRude, 2);
