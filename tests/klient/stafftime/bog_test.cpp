@@ -246,6 +246,204 @@ TEST_F(Bog, SortButtonTwiceSortsDescending) {
   EXPECT_EQ(std::vector<uint32_t>(ned.rbegin(), ned.rend()), op);
 }
 
+// Live means status 10 to 29, both included.
+TEST_F(Bog, MainObjectStatusBounds) {
+  struct Tilfaelde {
+    uint8_t status;
+    bool vist;
+  } tilfaelde[] = {{9, false}, {10, true}, {29, true}, {30, false}};
+  uint32_t id = 1;
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(testing::Message() << "status " << int(t.status));
+    const uint32_t akti = Ovak(id, "SYG", kGruppe5, "OVAK", t.status);
+    const uint32_t anfo = Ansat(100 + id);
+    reinterpret_cast<AnfoRec *>(GetRec(&tdanfo, &tvanfo, anfo))->Status = t.status;
+    ++id;
+    const std::vector<uint32_t> aktivitet = Hoved(Ny('K')), ansat = Hoved(Ny('M'));
+    EXPECT_EQ(std::count(aktivitet.begin(), aktivitet.end(), akti), t.vist ? 1 : 0);
+    EXPECT_EQ(std::count(ansat.begin(), ansat.end(), anfo), t.vist ? 1 : 0);
+  }
+}
+
+// A rebuild keeps the current main object wherever it now sorts, the last
+// of the list too, and falls back to the first when it has left the list.
+TEST_F(Bog, RebuildKeepsTheCurrentMainObject) {
+  Ovak(1, "B");
+  const uint32_t d = Ovak(2, "D");
+  BOGWS *w = Ny('K');
+  w->AktuelObj = 2;
+  ASSERT_EQ(BogHovedRec(w), d);
+  GenopbygBog(w);
+  EXPECT_EQ(BogHovedRec(w), d);
+
+  const uint32_t a = Ovak(3, "A");  // sorts before the current one
+  GenopbygBog(w);
+  EXPECT_EQ(w->AktuelObj, 3u);
+  EXPECT_EQ(BogHovedRec(w), d);
+
+  reinterpret_cast<AktiRec *>(GetRec(&tdakti, &tvakti, d))->Status = 30;
+  GenopbygBog(w);
+  EXPECT_EQ(BogHovedRec(w), a);
+}
+
+// A table reloaded shorter keeps the old bytes past its count: a record
+// there is neither listed nor read for its postings, even while a list
+// built before still names it (a selection's mark rebuilds only the
+// partners and postings).
+TEST_F(Bog, RecordsPastATableShortenedAreLeftOut) {
+  const uint32_t syg = Ovak(1, "A-SYG"), ferie = Ovak(2, "B-FERIE");
+  const uint32_t a = Ansat(10), b = Ansat(11);
+  for (uint32_t akti : {syg, ferie})
+    for (uint32_t anfo : {a, b}) {
+      AddAakrel(akti, anfo, 10);
+      Postering(akti, anfo, 20241010, 100);
+    }
+  for (char bogstav : {'K', 'M'}) {
+    SCOPED_TRACE(bogstav);
+    TabVar &tv = bogstav == 'K' ? tvakti : tvanfo;
+    const uint32_t sidste = bogstav == 'K' ? ferie : b;
+    ASSERT_EQ(sidste, tv.wRecCnt - 1);
+    BOGWS *w = Ny(bogstav);
+    w->AktuelObj = 2;
+    ByggBogPartnere(w);
+    ByggBogVisListe(w);
+    ASSERT_EQ(BogHovedRec(w), sidste);
+    ASSERT_EQ(w->BogVisListe.size(), 3u);
+
+    --tv.wRecCnt;
+    ByggBogVisListe(w);
+    EXPECT_EQ(w->BogVisListe.size(), 1u);
+    GenopbygBog(w);
+    EXPECT_EQ(Hoved(w).size(), 1u);
+    EXPECT_EQ(std::count(w->Hoved.ObjTab + 1, w->Hoved.ObjTab + 2, sidste), 0);
+    ++tv.wRecCnt;
+  }
+}
+
+// A posting that is not live never counts; one both sent and central counts
+// as central, not as sent.
+TEST_F(Bog, PostingNotLiveOrSentAndCentral) {
+  const uint32_t akti = Ovak(1, "SYG"), a = Ansat(10);
+  AddAakrel(akti, a, 10);
+  TimRaekke(20241003, 0, kEgen, akti, a, 1000);  // not live
+  const uint32_t begge = Postering(akti, a, 20241004, 200, kEgen, 16 | 32);
+  struct Tilfaelde {
+    uint8_t tilstand;
+    int32_t sum;
+    std::vector<uint32_t> raekker;
+  } tilfaelde[] = {{0, 200, {begge}}, {1, 200, {begge}}, {2, 0, {}}, {3, 0, {}}};
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(testing::Message() << "filter " << int(t.tilstand));
+    PosteringsFilter = {t.tilstand, 0, 0};
+    BOGWS *w = Ny('K');
+    EXPECT_EQ(Celle(w, a, 202410), t.sum);
+    EXPECT_EQ(Kaede(w, a, 202410), t.raekker);
+  }
+}
+
+// An object's postings are read over its own months only, clipped to the
+// period; one without a Fradato begins with the period.
+TEST_F(Bog, PostingsOverTheObjectsMonths) {
+  struct Tilfaelde {
+    const char *navn;
+    Dato fra, til;
+    std::vector<int32_t> summer;  // August 2024 to January 2025
+  } tilfaelde[] = {
+      {"within one month", 20241010, 20241020, {0, 0, 100, 0, 0, 0}},
+      {"no Fradato", 0, 20241031, {1, 0, 100, 0, 0, 0}},
+      {"the whole period", 20240801, 20250731, {1, 0, 100, 1000, 0, 10000}},
+  };
+  uint32_t id = 1;
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    const uint32_t akti = Ovak(id, "SYG", kGruppe5, "OVAK", 10, t.fra, t.til);
+    const uint32_t anfo = Ansat(100 + id);
+    ++id;
+    AddAakrel(akti, anfo, 10);
+    Postering(akti, anfo, 20240801, 1);
+    Postering(akti, anfo, 20241015, 100);
+    Postering(akti, anfo, 20241130, 1000);
+    Postering(akti, anfo, 20250115, 10000);
+    tvakti.AktuelRec = akti;
+    BOGWS *w = Ny('K');
+    ASSERT_EQ(BogHovedRec(w), akti);
+    std::vector<int32_t> summer;
+    for (Maaned m : {202408u, 202409u, 202410u, 202411u, 202412u, 202501u}) summer.push_back(Celle(w, anfo, m));
+    EXPECT_EQ(summer, t.summer);
+  }
+}
+
+// Ctrl+F on an error code alone: the next pair with a posting of that code
+// becomes current, its main object and partner published, the cursor on
+// the posting's day.
+TEST_F(Bog, CtrlFOnAnErrorCodeAloneGoesToThePostingsDay) {
+  const uint32_t syg = Ovak(1, "A-SYG"), ferie = Ovak(2, "B-FERIE");
+  const uint32_t a = Ansat(10), b = Ansat(11);
+  AddAakrel(syg, a, 10);
+  AddAakrel(ferie, a, 10);
+  AddAakrel(ferie, b, 10);
+  Postering(syg, a, 20241010, 100);
+  Postering(ferie, b, 20241120, 200, kEgen, 0, 7);
+  BOGWS *w = Ny('K');
+  w->AktuelObj = 1;
+  GenopbygBog(w);
+  ASSERT_EQ(BogHovedRec(w), syg);
+  PosteringsFilter = {0, 7, 0};
+  w->Aktiv = 1;
+  tvakti.AktuelRec = 0;
+  ASSERT_TRUE(BogFindNaeste(w));
+  EXPECT_EQ(BogHovedRec(w), ferie);
+  EXPECT_EQ(BogPartnerRec(w), b);
+  EXPECT_EQ(w->Aktuel.Dato, 20241120u);
+  EXPECT_EQ(tvakti.AktuelRec, ferie);
+  EXPECT_EQ(tvanfo.AktuelRec, b);
+}
+
+// The column follows the cursor's month inside the period, its first and
+// last month included; a month outside keeps the column when it is one of
+// the grid's and takes the first otherwise.
+TEST_F(Bog, ColumnFollowsTheCursorsMonth) {
+  struct Tilfaelde {
+    Maaned maaned;
+    uint32_t foer, efter;
+  } tilfaelde[] = {
+      {202408, 3, 1}, {202507, 3, 12}, {202301, 3, 3}, {202509, 3, 3},
+      {202301, 0, 1}, {202301, 13, 1}, {202301, 12, 12},
+  };
+  BOGWS *w = Ny('K');
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(testing::Message() << t.maaned << " from column " << t.foer);
+    w->Aktuel.Maaned = t.maaned;
+    w->AktuelKolonne = t.foer;
+    GenopbygBog(w);
+    EXPECT_EQ(w->AktuelKolonne, t.efter);
+  }
+}
+
+// A move to another month keeps the cursor's day where that month has it
+// and the period allows it: the month's last day at most, the period's
+// first and last day at the ends.
+TEST_F(Bog, MonthMoveKeepsTheDayInsideTheMonthAndThePeriod) {
+  InitPeriode(20240805, 20250720, 20240805);
+  struct Tilfaelde {
+    Dato fra;
+    int flyt;
+    Dato til;
+  } tilfaelde[] = {
+      {20241015, 1, 20241115}, {20241031, 1, 20241130}, {20241003, -2, 20240805},
+      {20250325, 4, 20250720}, {20250305, 4, 20250705},
+  };
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(testing::Message() << t.fra << " by " << t.flyt);
+    SaetAktuelDato(t.fra);
+    BOGWS *w = Ny('K');
+    ASSERT_EQ(w->Aktuel.Dato, t.fra);
+    ASSERT_TRUE(BogFlyt(w, 0, t.flyt));
+    EXPECT_EQ(w->Aktuel.Dato, t.til);
+    EXPECT_EQ(w->Aktuel.Maaned, t.til / 100);
+  }
+}
+
 // ---- The window ----
 
 TEST_F(BogVindue, StaffModeKeysMoveSortFreezeAndPublish) {
