@@ -444,6 +444,65 @@ TEST_F(Bog, MonthMoveKeepsTheDayInsideTheMonthAndThePeriod) {
   }
 }
 
+// The budget period (one that holds the budget date) clipped to the
+// schedule's period: one month alone, one beginning before or ending after
+// it, none (the whole period then). The activity's record number differs from the employment's,
+// so a budget looked up on the wrong side is seen.
+TEST_F(Bog, PartnerRowSumOverTheBudgetPeriodClippedToThePeriod) {
+  Ovak(1, "ANDET");
+  const uint32_t syg = Ovak(2, "SYG"), a = Ansat(10);
+  ASSERT_NE(syg, a);
+  AddAakrel(syg, a, 10);
+  Postering(syg, a, 20240815, 1);
+  Postering(syg, a, 20241010, 10);
+  Postering(syg, a, 20241110, 100);
+  Postering(syg, a, 20250710, 1000);
+  struct Tilfaelde {
+    Dato start, slut;
+    int64_t sum;
+  } tilfaelde[] = {
+      {0, 0, 1111},
+      {20241001, 20241031, 10},
+      {20240101, 20241015, 11},
+      {20241001, 20261231, 1110},
+  };
+  BudtRec budt{};
+  budt.id = 1;
+  budt.Status = 10;
+  budt.akti_id = syg;
+  const uint32_t rec = skoletest::Ny(tdbudt, tvbudt, budt);
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(testing::Message() << t.start << "-" << t.slut);
+    auto *b = reinterpret_cast<BudtRec *>(GetRec(&tdbudt, &tvbudt, rec));
+    b->Status = t.start ? 10 : 0;
+    b->Startdato = t.start;
+    b->Slutdato = t.slut;
+    tvakti.AktuelRec = syg;
+    tvanfo.AktuelRec = a;
+    BOGWS *k = Ny('K');
+    ASSERT_EQ(BogHovedRec(k), syg);
+    EXPECT_EQ(BogPartnerSum(k, a), t.sum);
+    BOGWS *m = Ny('M');
+    ASSERT_EQ(BogHovedRec(m), a);
+    EXPECT_EQ(BogPartnerSum(m, syg), t.sum);
+  }
+}
+
+// The employment's line over the calendar year of the cursor: the year's
+// January counts when the period holds it.
+TEST_F(Bog, MainObjectLineOverTheCursorsCalendarYear) {
+  GlobalIndstillinger.anfosumperaar = 1;
+  const uint32_t akti = Ovak(1, "SYG"), a = Ansat(10);
+  AddAakrel(akti, a, 10);
+  Postering(akti, a, 20241210, 100);
+  Postering(akti, a, 20250110, 200);
+  Postering(akti, a, 20250710, 400);
+  SaetAktuelDato(20250310);
+  BOGWS *m = Ny('M');
+  ASSERT_EQ(BogHovedRec(m), a);
+  EXPECT_EQ(BogHovedSum(m), 600);
+}
+
 // ---- The window ----
 
 TEST_F(BogVindue, StaffModeKeysMoveSortFreezeAndPublish) {
