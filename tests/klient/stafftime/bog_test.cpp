@@ -503,6 +503,38 @@ TEST_F(Bog, MainObjectLineOverTheCursorsCalendarYear) {
   EXPECT_EQ(BogHovedSum(m), 600);
 }
 
+// The partners are the live relations' employments, each marked when its
+// relation has status 10; a partner that leaves the list hands the cursor
+// to the first, and a main object without relations has no current partner.
+TEST_F(Bog, PartnersOfTheLiveRelations) {
+  const uint32_t syg = Ovak(1, "A-SYG"), ferie = Ovak(2, "B-FERIE");
+  const uint32_t a = Ansat(10), b = Ansat(11), slettet = Ansat(12);
+  AddAakrel(syg, a, 10);
+  AddAakrel(syg, b, 10);
+  AddAakrel(syg, slettet, 10);
+  SetAakrel(syg, slettet, 0);  // deleted, not yet cleaned up
+  BOGWS *w = Ny('K');
+  ASSERT_EQ(BogHovedRec(w), syg);
+  std::vector<uint32_t> p = Partnere(w);
+  std::sort(p.begin(), p.end());
+  EXPECT_EQ(p, (std::vector<uint32_t>{a, b}));
+  EXPECT_EQ(w->SubObjTab3, w->SubObjTab);
+  ASSERT_EQ(w->SubObjTab2.size(), 3u);
+  EXPECT_EQ(w->SubObjTab2[1], 1);
+  EXPECT_EQ(w->SubObjTab2[2], 1);
+
+  w->AktuelPartner = 2;
+  SetAakrel(syg, w->SubObjTab[2], 0);
+  ByggBogPartnere(w);
+  EXPECT_EQ(w->AktuelPartner, 1u);
+
+  w->AktuelObj = 2;
+  ASSERT_EQ(BogHovedRec(w), ferie);
+  ByggBogPartnere(w);
+  EXPECT_EQ(w->AktuelPartner, 0u);
+  EXPECT_EQ(BogPartnerRec(w), 0u);
+}
+
 // ---- The window ----
 
 TEST_F(BogVindue, StaffModeKeysMoveSortFreezeAndPublish) {
