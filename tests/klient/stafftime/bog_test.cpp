@@ -535,6 +535,41 @@ TEST_F(Bog, PartnersOfTheLiveRelations) {
   EXPECT_EQ(BogPartnerRec(w), 0u);
 }
 
+// A cursor move reports whether it moved, clamped at the list's ends, and
+// publishes the current objects only when it moved in an active window.
+TEST_F(Bog, CursorMoveClampsAndPublishesOnlyAMove) {
+  const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10), b = Ansat(11);
+  AddAakrel(syg, a, 10);
+  AddAakrel(syg, b, 10);
+  struct Tilfaelde {
+    const char *navn;
+    uint8_t aktiv;
+    uint32_t fra;
+    int flyt;
+    uint32_t til;
+    bool flyttet, publiceret;
+  } tilfaelde[] = {
+      {"down", 1, 1, 1, 2, true, true},
+      {"down past the last", 1, 2, 1, 2, false, false},
+      {"up past the first", 1, 1, -1, 1, false, false},
+      {"down, window not active", 0, 1, 1, 2, true, false},
+  };
+  for (const Tilfaelde &t : tilfaelde) {
+    SCOPED_TRACE(t.navn);
+    BOGWS *w = Ny('K');
+    ASSERT_EQ(Partnere(w).size(), 2u);
+    w->Aktiv = t.aktiv;
+    w->AktuelPartner = t.fra;
+    w->Aktuel.Hoved = 0;
+    tvakti.AktuelRec = 0;
+    EXPECT_EQ(BogFlyt(w, t.flyt, 0), t.flyttet);
+    EXPECT_EQ(w->AktuelPartner, t.til);
+    EXPECT_EQ(w->Aktuel.Hoved, syg);
+    EXPECT_EQ(w->Aktuel.Partner, w->SubObjTab[t.til]);
+    EXPECT_EQ(tvakti.AktuelRec, t.publiceret ? syg : 0u);
+  }
+}
+
 // ---- The window ----
 
 TEST_F(BogVindue, StaffModeKeysMoveSortFreezeAndPublish) {
