@@ -414,6 +414,85 @@ TEST_F(StamTalObjekter, RoomCountsEachCellOnce) {
   GlobalIndstillinger.standardRingSystem = 0;
 }
 
+// ==================================================================== the figures' period
+
+// The dates the counts cover: an activity's own dates, an employee's
+// statement period, a room's calendar year of the shown week, each cut to
+// the schedule's period (1 Aug 2024 to 31 Jul 2025) and, with the per-year
+// settings, to the calendar year.
+TEST_F(StamTalObjekter, PeriodOfTheFigures) {
+  struct Tilfaelde {
+    char bogstav;
+    Dato aktiFra, aktiTil;
+    Uge uge;
+    bool prAar;
+    bool ok;
+    Dato fra, til;
+  } tabel[] = {
+      {'K', 0, 0, 202441, false, true, 20240801, 20250731},  // no dates: the schedule's period
+      {'K', 20240901, 20250331, 202441, false, true, 20240901, 20250331},
+      {'K', 20240601, 20251231, 202441, false, true, 20240801, 20250731},
+      {'K', 20240901, 20250331, 202441, true, true, 20240901, 20241231},
+      {'K', 20240901, 20250331, 202511, true, true, 20250101, 20250331},
+      {'K', 20250101, 20250101, 202441, false, true, 20250101, 20250101},  // one day
+      {'K', 20250801, 20250901, 202441, false, false, 0, 0},             // after the schedule's period
+      {'M', 0, 0, 202441, false, true, 20240801, 20241031},
+      {'M', 0, 0, 202446, false, true, 20241101, 20250228},
+      {'M', 0, 0, 202511, false, true, 20250301, 20250731},
+      {'M', 0, 0, 202441, true, true, 20240801, 20241231},
+      {'M', 0, 0, 202511, true, true, 20250101, 20250731},
+      {'L', 0, 0, 202441, false, true, 20240801, 20241231},
+      {'L', 0, 0, 202511, false, true, 20250101, 20250731},
+  };
+  const uint32_t akti = Akti(14, "H4");
+  const uint32_t anfo =
+      Ansat(550, "PER", {{20240801, 20241031}, {20241101, 20250228}, {20250301, 20250731}});
+  const uint32_t rum = Loka(32, "R2");
+  BuildMedPer();
+  tvakti.AktuelRec = akti;
+  tvanfo.AktuelRec = anfo;
+  tvloka.AktuelRec = rum;
+  StamWS *ws[3] = {Ws(Aabn('K')), Ws(Aabn('M')), Ws(Aabn('L'))};
+  ASSERT_EQ(StamObjekt(ws[0]), akti);
+  ASSERT_EQ(StamObjekt(ws[1]), anfo);
+  ASSERT_EQ(StamObjekt(ws[2]), rum);
+  const UgeIndeks idag = SkemaPeriode.AktuelUgeIndeks;
+  for (const Tilfaelde &t : tabel) {
+    SCOPED_TRACE(std::string(1, t.bogstav) + " " + std::to_string(t.aktiFra) + "-" + std::to_string(t.aktiTil) +
+                 " week " + std::to_string(t.uge) + (t.prAar ? " per year" : ""));
+    Rec<AktiRec>(tvakti, akti)->Fradato = t.aktiFra;
+    Rec<AktiRec>(tvakti, akti)->Tildato = t.aktiTil;
+    SkemaPeriode.AktuelUgeIndeks = UgeTilIndeks(t.uge);
+    GlobalIndstillinger.aktisumperaar = GlobalIndstillinger.anfosumperaar = t.prAar;
+    Dato fra = 1, til = 1;
+    const bool ok = StamTalPeriode(ws[t.bogstav == 'K' ? 0 : t.bogstav == 'M' ? 1 : 2], &fra, &til);
+    EXPECT_EQ(ok, t.ok);
+    if (t.ok) {
+      EXPECT_EQ(fra, t.fra);
+      EXPECT_EQ(til, t.til);
+    }
+  }
+  GlobalIndstillinger.aktisumperaar = GlobalIndstillinger.anfosumperaar = 0;
+  SkemaPeriode.AktuelUgeIndeks = idag;
+
+  // No period without an object, a live activity, a schedule or a place
+  // for the answer.
+  Dato fra = 0, til = 0;
+  EXPECT_FALSE(StamTalPeriode(ws[0], nullptr, &til));
+  EXPECT_FALSE(StamTalPeriode(ws[0], &fra, nullptr));
+  const uint32_t antal = SkemaPeriode.AntalUger;
+  SkemaPeriode.AntalUger = 0;
+  EXPECT_FALSE(StamTalPeriode(ws[2], &fra, &til));
+  SkemaPeriode.AntalUger = antal;
+  StamRude &stam = ws[2]->DWnd[STAM_FOCUS_STAM];
+  const uint32_t aktuel = stam.Objekt.Aktuel;
+  stam.Objekt.Aktuel = 0;
+  EXPECT_FALSE(StamTalPeriode(ws[2], &fra, &til));
+  stam.Objekt.Aktuel = aktuel;
+  Rec<AktiRec>(tvakti, akti)->Status = 0;  // deleted under the open window
+  EXPECT_FALSE(StamTalPeriode(ws[0], &fra, &til));
+}
+
 // ==================================================================== schedulers and windows
 
 TEST_F(StamTalObjekter, SchedulersOfTheObjectInRightsOrder) {
