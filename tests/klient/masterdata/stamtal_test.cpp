@@ -414,6 +414,51 @@ TEST_F(StamTalObjekter, RoomCountsEachCellOnce) {
   GlobalIndstillinger.standardRingSystem = 0;
 }
 
+// Only the events on the activity's own dates count, its first and last
+// day included, Sunday and the last lesson of a day too; a deleted event
+// and a row beyond the day's lessons do not. Each event's lessons are a
+// power of two, so the sum tells which were counted.
+TEST_F(StamTalObjekter, ActivityCountsTheEventsOfItsDates) {
+  const uint32_t u = Rolle("U");
+  const uint32_t f1 = Fag("DA");
+  const uint32_t akti = Akti(15, "H5");
+  Rec<AktiRec>(tvakti, akti)->Fradato = 20241009;  // Wednesday of week 41
+  Rec<AktiRec>(tvakti, akti)->Tildato = 20241115;  // Friday of week 46
+  const uint32_t a1 = Ansat(560, "KAN", {{20240801, 20250731}});
+  BuildMedPer();
+  Skph(akti, f1, 1000);
+  struct Haendelse {
+    Uge uge;
+    uint8_t dag, lektion;
+    float std;
+    bool slettet;
+  } haendelser[] = {
+      {202441, 2, 1, 1, false},    // the day before
+      {202441, 3, 1, 2, false},    // the first day
+      {202443, 7, 1, 4, false},    // a Sunday
+      {202444, 1, 48, 8, false},   // the day's last lesson
+      {202444, 2, 49, 16, false},  // past the day's lessons
+      {202445, 1, 1, 32, true},    // deleted
+      {202446, 5, 1, 64, false},   // the last day
+      {202446, 6, 1, 128, false},  // the day after
+  };
+  for (const Haendelse &e : haendelser) {
+    Beg(e.uge, e.dag, e.lektion, e.std, f1, {{akti, 0, 0, 0, 0}, {0, a1, u, 0, 0}});
+    if (!e.slettet) continue;
+    TabVar *b = SkemabegBucket(e.uge);
+    for (uint32_t r = b->wRecCnt - 2; r < b->wRecCnt; ++r)
+      reinterpret_cast<SkeRec *>(GetRec(&tdske, b, r))->Status |= SKE_SLETTET;
+  }
+  Sorter();
+  tvakti.AktuelRec = akti;
+  HWND h = Aabn('K');
+  StamWS *ws = Ws(h);
+  ASSERT_EQ(StamObjekt(ws), akti);
+  const V timer = Timer(ws);
+  ASSERT_EQ(timer.size(), 3u);
+  EXPECT_EQ(timer[2].substr(0, 20), "Skemarolle: U|   78|");  // 2 + 4 + 8 + 64
+}
+
 // ==================================================================== the figures' period
 
 // The dates the counts cover: an activity's own dates, an employee's
