@@ -459,6 +459,35 @@ TEST_F(StamTalObjekter, ActivityCountsTheEventsOfItsDates) {
   EXPECT_EQ(timer[2].substr(0, 20), "Skemarolle: U|   78|");  // 2 + 4 + 8 + 64
 }
 
+// An activity's subjects are those of its live relations, each once with
+// the lessons of its first relation: a free record, the deleted statuses
+// and a relation without a subject give no row.
+TEST_F(StamTalObjekter, ActivitySubjectsOfLiveRelationsOnly) {
+  const uint32_t akti = Akti(16, "H6");
+  struct Relation {
+    const char *fag;
+    uint8_t status;
+    bool vist;
+  } relationer[] = {
+      {"S0", 0, false},  {"S10", 10, true}, {"S30", 30, true},    {"S31", 31, false}, {"S35", 35, false},
+      {"S39", 39, false}, {"S40", 40, true}, {"S131", 131, false}, {"S132", 132, false},
+  };
+  std::vector<uint32_t> fag;
+  for (const Relation &r : relationer) fag.push_back(Fag(r.fag));
+  for (size_t i = 0; i < fag.size(); ++i) Rec<SkphRec>(tvskph, Skph(akti, fag[i], 2000))->Status = relationer[i].status;
+  Skph(akti, 0, 3000);       // no subject
+  Skph(akti, fag[1], 5000);  // the first live subject again
+  Sorter();
+  tvakti.AktuelRec = akti;
+  HWND h = Aabn('K');
+  StamWS *ws = Ws(h);
+  ASSERT_EQ(StamObjekt(ws), akti);
+  V vist;
+  for (const Relation &r : relationer)
+    if (r.vist) vist.push_back(std::string(r.fag) + "|  0|   2|   0|   2");
+  EXPECT_EQ(Fagene(ws), vist);
+}
+
 // ==================================================================== the figures' period
 
 // The dates the counts cover: an activity's own dates, an employee's
