@@ -567,6 +567,72 @@ TEST_F(StamTalObjekter, PeriodOfTheFigures) {
   EXPECT_FALSE(StamTalPeriode(ws[0], &fra, &til));
 }
 
+// A room's subject sums an event's standard lessons (one when it has
+// none) or, with the standard lesson set, its minutes in standard lessons.
+TEST_F(StamTalObjekter, RoomSubjectSumsPerStandardLesson) {
+  struct Tilfaelde {
+    uint8_t standard;
+    int32_t laengde;
+    float std;
+    Klokkeslaet start, slut;
+    const char *sum;
+  } tabel[] = {
+      {0, 45, 0, 800, 845, "   1"},    // no standard lessons: one
+      {0, 45, 2.4f, 800, 845, "   2"},  // the setting off: the event's own
+      {1, 45, 1, 800, 930, "   2"},    // 90 minutes
+      {1, 30, 1, 1000, 1130, "   3"},  // 90 minutes of 30
+      {1, 0, 3, 800, 930, "   3"},     // no length: the event's own
+  };
+  const uint32_t f1 = Fag("KE");
+  uint32_t id = 40;
+  for (const Tilfaelde &t : tabel) {
+    SCOPED_TRACE(std::to_string(t.standard) + " " + std::to_string(t.laengde) + " " + std::to_string(t.std) + " " +
+                 std::to_string(t.start) + "-" + std::to_string(t.slut));
+    const uint32_t rum = Loka(id, std::to_string(id).c_str());
+    ++id;
+    Beg(202441, 2, 3, t.std, f1, {{0, 0, 0, rum, 0}}, t.start, t.slut);
+    Sorter();
+    GlobalIndstillinger.standardlektion = t.standard;
+    GlobalIndstillinger.standardlektionslengde = t.laengde;
+    tvloka.AktuelRec = rum;
+    HWND h = Aabn('L');
+    ASSERT_EQ(StamObjekt(Ws(h)), rum);
+    EXPECT_EQ(Fagene(Ws(h)), (V{std::string("KE|   |") + t.sum + "|   0|" + t.sum}));
+    DestroyWindow(h);
+  }
+  GlobalIndstillinger.standardlektion = 0;
+  GlobalIndstillinger.standardlektionslengde = 0;
+}
+
+// A room's role counts take each cell of the week once: a row without a
+// lesson by its start time in the ring system, the first lesson and the
+// last lesson of Sunday too.
+TEST_F(StamTalObjekter, RoomRoleCellsOfTheWholeWeek) {
+  const uint32_t a = LokRolle('A');
+  RisyRec ring{};
+  ring.Status = 10;
+  for (int i = 0; i < 10; ++i) {
+    ring.Starttid[i] = 800 + i * 100;
+    ring.Sluttid[i] = 845 + i * 100;
+  }
+  GlobalIndstillinger.standardRingSystem = Ny(tdrisy, tvrisy, ring);
+  const uint32_t rum = Loka(33, "R3");
+  Beg(202441, 1, 1, 1, 0, {{0, 0, 0, rum, a}});                // the first lesson
+  Beg(202441, 2, 0, 2, 0, {{0, 0, 0, rum, a}}, 1200, 1245);    // lesson 5 by its time
+  Beg(202441, 7, 48, 4, 0, {{0, 0, 0, rum, a}});               // Sunday's last lesson
+  Beg(202441, 1, 0, 8, 0, {{0, 0, 0, rum, a}}, 805, 845);      // by its time the first lesson again
+  Sorter();
+  AllokerTalTab();
+  tvloka.AktuelRec = rum;
+  HWND h = Aabn('L');
+  StamWS *ws = Ws(h);
+  ASSERT_EQ(StamObjekt(ws), rum);
+  const V timer = Timer(ws);
+  ASSERT_EQ(timer.size(), 2u);
+  EXPECT_EQ(timer[1], "Skemarolle: A|    7|    0");  // 1 + 2 + 4
+  GlobalIndstillinger.standardRingSystem = 0;
+}
+
 // ==================================================================== schedulers and windows
 
 TEST_F(StamTalObjekter, SchedulersOfTheObjectInRightsOrder) {
