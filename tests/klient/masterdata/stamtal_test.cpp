@@ -133,6 +133,28 @@ TEST_F(StamTalMedarbejder, CountsAndSubjectsOfTheStatementPeriod) {
   EXPECT_TRUE(Tegnet(h, kStamFodnote));
 }
 
+// An employee's subjects count each event once, however many of its rows
+// the employee holds, a row of no event of its own too; a row past the
+// day's lessons is not counted.
+TEST_F(StamTalMedarbejder, SubjectsCountEachEventOnce) {
+  const uint32_t u = Rolle("U"), v = Rolle("V");
+  const uint32_t akti = Akti(17, "H7");
+  const uint32_t f1 = Fag("DA"), f2 = Fag("MA"), f3 = Fag("EN"), f4 = Fag("FY");
+  const uint32_t anfo = Ansat(570, "GHI", {{20240801, 20250731}});
+  BuildMedPer();
+  Beg(202441, 1, 1, 1, f1, {{akti, 0, 0, 0, 0}, {0, anfo, u, 0, 0}, {0, anfo, v, 0, 0}});  // two roles
+  Beg(202441, 1, 49, 1, f2, {{akti, 0, 0, 0, 0}, {0, anfo, u, 0, 0}});                     // no such lesson
+  Beg(202441, 2, 2, 1, f3, {{akti, 0, 0, 0, 0}, {0, anfo, u, 0, 0}});
+  Beg(202442, 3, 1, 1, f4, {{0, anfo, u, 0, 0}});
+  TabVar *b = SkemabegBucket(202442);
+  reinterpret_cast<SkeRec *>(GetRec(&tdske, b, b->wRecCnt - 1))->Forste = 0;  // a row of no event of its own
+  Sorter();
+  tvanfo.AktuelRec = anfo;
+  HWND h = Aabn('M');
+  ASSERT_EQ(StamObjekt(Ws(h)), anfo);
+  EXPECT_EQ(Fagene(Ws(h)), (V{"DA|   |   1|   0|   1", "EN|   |   1|   0|   1", "FY|   |   1|   0|   1"}));
+}
+
 TEST_F(Noegletal, WithoutEventsOnlyKeyFiguresAndFootnote) {
   const uint32_t anfo = Ansat(502, "DEF", {{20240801, 20250731}});
   BuildMedPer();
