@@ -482,8 +482,9 @@ TEST_F(StamTalObjekter, ActivityCountsTheEventsOfItsDates) {
 }
 
 // An activity's subjects are those of its live relations, each once with
-// the lessons of its first relation: a free record, the deleted statuses
-// and a relation without a subject give no row.
+// the lessons of its first relation, an event of one of them adding no
+// row: a free record, the deleted statuses and a relation without a
+// subject give no row.
 TEST_F(StamTalObjekter, ActivitySubjectsOfLiveRelationsOnly) {
   const uint32_t akti = Akti(16, "H6");
   struct Relation {
@@ -499,6 +500,7 @@ TEST_F(StamTalObjekter, ActivitySubjectsOfLiveRelationsOnly) {
   for (size_t i = 0; i < fag.size(); ++i) Rec<SkphRec>(tvskph, Skph(akti, fag[i], 2000))->Status = relationer[i].status;
   Skph(akti, 0, 3000);       // no subject
   Skph(akti, fag[1], 5000);  // the first live subject again
+  Beg(202441, 1, 1, 1, fag[1], {{akti, 0, 0, 0, 0}});  // an event of a subject already listed
   Sorter();
   tvakti.AktuelRec = akti;
   HWND h = Aabn('K');
