@@ -134,8 +134,9 @@ TEST_F(StamTalMedarbejder, CountsAndSubjectsOfTheStatementPeriod) {
 }
 
 // An employee's subjects count each event once, however many of its rows
-// the employee holds, a row of no event of its own too; a row past the
-// day's lessons is not counted.
+// the employee holds, a row of no event of its own too, the subject taken
+// from whichever row of the event has one; a row past the day's lessons is
+// not counted.
 TEST_F(StamTalMedarbejder, SubjectsCountEachEventOnce) {
   const uint32_t u = Rolle("U"), v = Rolle("V");
   const uint32_t akti = Akti(17, "H7");
@@ -148,11 +149,18 @@ TEST_F(StamTalMedarbejder, SubjectsCountEachEventOnce) {
   Beg(202442, 3, 1, 1, f4, {{0, anfo, u, 0, 0}});
   TabVar *b = SkemabegBucket(202442);
   reinterpret_cast<SkeRec *>(GetRec(&tdske, b, b->wRecCnt - 1))->Forste = 0;  // a row of no event of its own
+  // The subject only on the event's last row.
+  const uint32_t f5 = Fag("TY");
+  Beg(202443, 1, 1, 1, f5, {{akti, 0, 0, 0, 0}, {0, anfo, u, 0, 0}, {0, 0, 0, 0, 0}});
+  b = SkemabegBucket(202443);
+  for (uint32_t r = b->wRecCnt - 3; r < b->wRecCnt - 1; ++r)
+    reinterpret_cast<SkeRec *>(GetRec(&tdske, b, r))->skfa_id = 0;
   Sorter();
   tvanfo.AktuelRec = anfo;
   HWND h = Aabn('M');
   ASSERT_EQ(StamObjekt(Ws(h)), anfo);
-  EXPECT_EQ(Fagene(Ws(h)), (V{"DA|   |   1|   0|   1", "EN|   |   1|   0|   1", "FY|   |   1|   0|   1"}));
+  EXPECT_EQ(Fagene(Ws(h)), (V{"DA|   |   1|   0|   1", "EN|   |   1|   0|   1", "FY|   |   1|   0|   1",
+                              "TY|   |   1|   0|   1"}));
 }
 
 TEST_F(Noegletal, WithoutEventsOnlyKeyFiguresAndFootnote) {
@@ -483,8 +491,8 @@ TEST_F(StamTalObjekter, ActivityCountsTheEventsOfItsDates) {
 
 // An activity's subjects are those of its live relations, each once with
 // the lessons of its first relation, an event of one of them adding no
-// row: a free record, the deleted statuses and a relation without a
-// subject give no row.
+// row: a free record, the deleted statuses, a relation without a subject
+// and an event without one give no row.
 TEST_F(StamTalObjekter, ActivitySubjectsOfLiveRelationsOnly) {
   const uint32_t akti = Akti(16, "H6");
   struct Relation {
@@ -501,6 +509,7 @@ TEST_F(StamTalObjekter, ActivitySubjectsOfLiveRelationsOnly) {
   Skph(akti, 0, 3000);       // no subject
   Skph(akti, fag[1], 5000);  // the first live subject again
   Beg(202441, 1, 1, 1, fag[1], {{akti, 0, 0, 0, 0}});  // an event of a subject already listed
+  Beg(202441, 2, 1, 1, 0, {{akti, 0, 0, 0, 0}});       // an event without a subject
   Sorter();
   tvakti.AktuelRec = akti;
   HWND h = Aabn('K');
