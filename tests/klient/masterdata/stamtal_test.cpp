@@ -521,6 +521,44 @@ TEST_F(StamTalObjekter, ActivitySubjectsOfLiveRelationsOnly) {
   EXPECT_EQ(Fagene(ws), vist);
 }
 
+// The plan budget of an activity's subject sums the plan records of the
+// weeks of its dates, the first and the last week included; a record of
+// another activity, of no subject or of no lessons adds nothing, and one
+// of a subject without a relation makes a row of its own.
+TEST_F(StamTalObjekter, ActivityPlanBudgetOfItsWeeks) {
+  const uint32_t f1 = Fag("DA"), f2 = Fag("MA"), f3 = Fag("EN");
+  const uint32_t akti = Akti(18, "H8");
+  Rec<AktiRec>(tvakti, akti)->Fradato = 20241009;  // week 41
+  Rec<AktiRec>(tvakti, akti)->Tildato = 20241115;  // week 46
+  Skph(akti, f1, 1000);
+  struct Plan {
+    uint32_t akti, skfa;
+    Uge uge;
+    uint32_t tiendedele;
+  } planer[] = {
+      {akti, f1, 202440, 10},       // the week before
+      {akti, f1, 202447, 80},       // the week after
+      {akti + 1, f1, 202443, 160},  // another activity
+      {akti, 0, 202443, 320},       // no subject
+      {akti, f3, 202443, 0},        // no lessons
+      {akti, f2, 202442, 10},       // a subject without a relation
+      {akti, f1, 202441, 20},       // the first week
+      {akti, f1, 202446, 40},       // the last week
+  };
+  for (const Plan &p : planer) {
+    PlanTabPost *e = NyPlanTabPost();
+    e->akti = p.akti;
+    e->skfa = p.skfa;
+    e->UgeIdx = UgeTilIndeks(p.uge);
+    e->PlanLektioner = p.tiendedele;
+  }
+  Sorter();
+  tvakti.AktuelRec = akti;
+  HWND h = Aabn('K');
+  ASSERT_EQ(StamObjekt(Ws(h)), akti);
+  EXPECT_EQ(Fagene(Ws(h)), (V{"DA|  0|   1|   6|  -5", "MA|  0|   0|   1|  -1"}));  // 2 + 4
+}
+
 // ==================================================================== the figures' period
 
 // The dates the counts cover: an activity's own dates, an employee's
