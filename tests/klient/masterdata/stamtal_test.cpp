@@ -692,6 +692,13 @@ TEST_F(StamTalObjekter, RoomRoleCellsOfTheWholeWeek) {
   Beg(202441, 2, 0, 2, 0, {{0, 0, 0, rum, a}}, 1200, 1245);    // lesson 5 by its time
   Beg(202441, 7, 48, 4, 0, {{0, 0, 0, rum, a}});               // Sunday's last lesson
   Beg(202441, 1, 0, 8, 0, {{0, 0, 0, rum, a}}, 805, 845);      // by its time the first lesson again
+  // The planning figures are an activity's or an employee's, never a
+  // room's, whatever number the record carries.
+  PlanTabPost *p = NyPlanTabPost();
+  p->akti = p->anfo = rum;
+  p->skfa = Fag("PL");
+  p->UgeIdx = UgeTilIndeks(202441);
+  p->PlanLektioner = 50;
   Sorter();
   AllokerTalTab();
   tvloka.AktuelRec = rum;
@@ -701,6 +708,7 @@ TEST_F(StamTalObjekter, RoomRoleCellsOfTheWholeWeek) {
   const V timer = Timer(ws);
   ASSERT_EQ(timer.size(), 2u);
   EXPECT_EQ(timer[1], "Skemarolle: A|    7|    0");  // 1 + 2 + 4
+  EXPECT_EQ(Fagene(ws), V{});
   GlobalIndstillinger.standardRingSystem = 0;
 }
 
