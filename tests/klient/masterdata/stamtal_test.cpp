@@ -245,7 +245,19 @@ TEST_F(Noegletal, NormHoursResultAndBalances) {
 
 // ==================================================================== activity and room
 
-class StamTalObjekter : public StamTalTest {};
+class StamTalObjekter : public StamTalTest {
+ protected:
+  // The school's ring system: lesson n from 7:00 + n hours, 45 minutes long.
+  static void StandardRing() {
+    RisyRec ring{};
+    ring.Status = 10;
+    for (int i = 0; i < 10; ++i) {
+      ring.Starttid[i] = 800 + i * 100;
+      ring.Sluttid[i] = 845 + i * 100;
+    }
+    GlobalIndstillinger.standardRingSystem = Ny(tdrisy, tvrisy, ring);
+  }
+};
 
 // The subjects of the relations and of the events with a relation; plan
 // figures in tenths give the budget of a planned subject, the basis records
@@ -415,13 +427,7 @@ TEST_F(StamTalObjekter, PlacementsPerSubjectInPaintAndSort) {
 TEST_F(StamTalObjekter, RoomCountsEachCellOnce) {
   const uint32_t a = LokRolle('A'), b = LokRolle('B'), a2 = LokRolle('A');
   const uint32_t f1 = Fag("FY");
-  RisyRec ring{};
-  ring.Status = 10;
-  for (int i = 0; i < 10; ++i) {
-    ring.Starttid[i] = 800 + i * 100;
-    ring.Sluttid[i] = 845 + i * 100;
-  }
-  GlobalIndstillinger.standardRingSystem = Ny(tdrisy, tvrisy, ring);
+  StandardRing();
   const uint32_t rum = Loka(31, "R1");
   Beg(202441, 2, 3, 2, f1, {{0, 0, 0, rum, a}}, 1000, 1045);
   Beg(202441, 2, 3, 1, f1, {{0, 0, 0, rum, b}}, 1000, 1045);    // the same cell
@@ -680,13 +686,7 @@ TEST_F(StamTalObjekter, RoomSubjectSumsPerStandardLesson) {
 // last lesson of Sunday too.
 TEST_F(StamTalObjekter, RoomRoleCellsOfTheWholeWeek) {
   const uint32_t a = LokRolle('A');
-  RisyRec ring{};
-  ring.Status = 10;
-  for (int i = 0; i < 10; ++i) {
-    ring.Starttid[i] = 800 + i * 100;
-    ring.Sluttid[i] = 845 + i * 100;
-  }
-  GlobalIndstillinger.standardRingSystem = Ny(tdrisy, tvrisy, ring);
+  StandardRing();
   const uint32_t rum = Loka(33, "R3");
   Beg(202441, 1, 1, 1, 0, {{0, 0, 0, rum, a}});                // the first lesson
   Beg(202441, 2, 0, 2, 0, {{0, 0, 0, rum, a}}, 1200, 1245);    // lesson 5 by its time

@@ -49,6 +49,22 @@ class BogRet : public BogVindue {
     PosteringsVaerdi = 0;
     tt::StartDialogScript();
   }
+  // A budget of the school year for activity akti, locked by the
+  // settings: a posting may not pass it.
+  static void LaastBudget(uint32_t akti, uint32_t laerertimer) {
+    BudtRec budt{};
+    budt.Status = 10;
+    budt.akti_id = akti;
+    budt.Startdato = 20240801;
+    budt.Slutdato = 20250731;
+    budt.Laerertimer = laerertimer;
+    skoletest::Ny(tdbudt, tvbudt, budt);
+    RetRec r{};
+    r.Id = 1;
+    r.Budget_laas = 'J';
+    r.Status = 10;
+    skoletest::Ny(tdret, tvret, r);
+  }
   void TearDown() override {
     EXPECT_TRUE(tt::DialogFailures().empty());
     tt::StopDialogScript();
@@ -492,18 +508,7 @@ TEST_F(BogRet, CommitOnADayWithASecondPostingKeepsBoth) {
 
 TEST_F(BogRet, BudgetLockJudgesAChangeAsItStandsAfterTheOldPostingGoes) {
   const uint32_t syg = Ovak(1, "SYG"), a = Ansat(10);
-  BudtRec budt{};
-  budt.Status = 10;
-  budt.akti_id = syg;
-  budt.Startdato = 20240801;
-  budt.Slutdato = 20250731;
-  budt.Laerertimer = 10;
-  skoletest::Ny(tdbudt, tvbudt, budt);
-  RetRec r{};
-  r.Id = 1;
-  r.Budget_laas = 'J';
-  r.Status = 10;
-  skoletest::Ny(tdret, tvret, r);
+  LaastBudget(syg, 10);
   AddAakrel(syg, a, 10);
   AllokerAktiTalTab();
   for (const auto &[dag, timer] : {std::pair<Dato, int32_t>{20241010, 600}, {20241011, 300}}) {
@@ -792,18 +797,7 @@ TEST_F(BogRet, PaneTakesOnlyItsOwnPlainKeys) {
   tast(VK_TAB);
   EXPECT_EQ(w->MndRude, 0);
   // A budget already passed: its box shows once for one Enter.
-  BudtRec budt{};
-  budt.Status = 10;
-  budt.akti_id = syg;
-  budt.Startdato = 20240801;
-  budt.Slutdato = 20250731;
-  budt.Laerertimer = 1;
-  skoletest::Ny(tdbudt, tvbudt, budt);
-  RetRec r{};
-  r.Id = 1;
-  r.Budget_laas = 'J';
-  r.Status = 10;
-  skoletest::Ny(tdret, tvret, r);
+  LaastBudget(syg, 1);
   AllokerAktiTalTab();
   const uint32_t n = Postering(syg, a, 20241018, 200);
   OptaelTimoak(reinterpret_cast<const TimoakRaekke *>(GetRec(&tdtimoak, TimoakBucket(202410), n)), +1);

@@ -132,6 +132,23 @@ class MedTimeVindue : public MedTimeSkole {
     MedTimeSkole::TearDown();
   }
   void Tast(UINT vk) { SendMessageA(hwnd, WM_KEYDOWN, vk, 0); }
+  // The words drawn in the cell pane since the drawn texts were cleared,
+  // leading blanks off; each must end inside the pane.
+  std::set<std::string> TegnetHeltICellerne() const {
+    const Ens &e = w->Hoved;
+    HDC dc = e.dc[ENSDC_CELLER].hdc;
+    RECT rude{};
+    GetClientRect(e.hwndCeller, &rude);
+    std::set<std::string> tegnet;
+    for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
+      if (t.hdc != dc) continue;
+      tegnet.insert(t.text.substr(std::min(t.text.size(), t.text.find_first_not_of(' '))));
+      SIZE sz{};
+      GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
+      EXPECT_LE(t.x + sz.cx, rude.right) << "\"" << t.text << "\" runs out of the pane";
+    }
+    return tegnet;
+  }
   // The status bar's date pane was told to show the date (in lParam).
   bool Vist(Dato d) const {
     for (const Besked &b : Modtaget)
@@ -258,19 +275,7 @@ TEST_F(MedTimeVindue, EveryFigureIsDrawnWholeWithTwoDecimals) {
       tavo::test::ClearDrawnTexts();
       SetWindowPos(hwnd, 0, 0, 0, MedTimeBredde(w, plads), MedTimeHoejde(w, 900), SWP_NOMOVE | SWP_NOZORDER);
       Tast(tast);
-      const Ens &e = w->Hoved;
-      HDC dc = e.dc[ENSDC_CELLER].hdc;
-      RECT rude{};
-      GetClientRect(e.hwndCeller, &rude);
-      std::set<std::string> tegnet;
-      for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
-        if (t.hdc != dc) continue;
-        const std::string ord = t.text.substr(std::min(t.text.size(), t.text.find_first_not_of(' ')));
-        tegnet.insert(ord);
-        SIZE sz{};
-        GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
-        EXPECT_LE(t.x + sz.cx, rude.right) << "\"" << t.text << "\" runs out of the pane";
-      }
+      const std::set<std::string> tegnet = TegnetHeltICellerne();
       // Layout 2 shows the week sums and the total only.
       for (size_t i = tast == '3' ? 2 : 0; i < tal.size(); ++i)
         EXPECT_TRUE(tegnet.count(tal[i])) << tal[i] << " is not drawn whole";
@@ -321,18 +326,7 @@ TEST_F(MedTimeVindue, ANarrowLineLayoutStillShowsItsFiguresWhole) {
   ASSERT_LT(ObjSwitchBredde(kMedTimeLinieArt, 'M', 2), 119u + 7 * 8);
   tavo::test::ClearDrawnTexts();
   Tast('3');
-  const Ens &e = w->Hoved;
-  HDC dc = e.dc[ENSDC_CELLER].hdc;
-  RECT rude{};
-  GetClientRect(e.hwndCeller, &rude);
-  std::set<std::string> tegnet;
-  for (const tavo::test::DrawnText &t : tavo::test::DrawnTexts()) {
-    if (t.hdc != dc) continue;
-    tegnet.insert(t.text.substr(std::min(t.text.size(), t.text.find_first_not_of(' '))));
-    SIZE sz{};
-    GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
-    EXPECT_LE(t.x + sz.cx, rude.right) << "\"" << t.text << "\" runs out of the pane";
-  }
+  const std::set<std::string> tegnet = TegnetHeltICellerne();
   for (const char *tal : {"2.00", "1.00"}) EXPECT_TRUE(tegnet.count(tal)) << tal;
 }
 

@@ -45,6 +45,22 @@ class ListeTal : public ::testing::Test {
     StandardIndstillinger();
   }
 
+  static uint32_t NyTimetype(const char *type) {
+    HontityRec h{};
+    memcpy(h.timetype, type, strlen(type));
+    h.Status = 10;
+    return predtest::Ny(tdhontity, tvhontity, h);
+  }
+  // An opening value of an hour type for an employment at a date.
+  static void NyPrimotal(uint32_t ht, uint32_t anfo, Dato dato, int32_t enh) {
+    PrimotalRec p{};
+    p.hontity_id = ht;
+    p.anfo_id = anfo;
+    p.Dato = dato;
+    p.Enheder = enh;
+    p.Status = 10;
+    predtest::Ny(tdprimotal, tvprimotal, p);
+  }
   uint32_t NyRolle(const char *rolle, char timeposter = 'J') {
     SkemarolRec r{};
     r.id = 100 + tvskemarol.wRecCnt;
@@ -377,27 +393,12 @@ TEST_F(ListeTal, PostingHoursWorkingTimeAndOpeningValues) {
 
 TEST_F(ListeTal, AbsenceBalancesFromOpeningValuesAndMonthFigures) {
   const uint32_t f = NyAnfo(), anden = NyAnfo();
-  auto hontity = [](const char *type) {
-    HontityRec h{};
-    memcpy(h.timetype, type, strlen(type));
-    h.Status = 10;
-    return predtest::Ny(tdhontity, tvhontity, h);
-  };
-  const uint32_t aa = hontity("AA"), o = hontity("O");
-  auto primo = [](uint32_t ht, uint32_t anfo, Dato dato, int32_t enh) {
-    PrimotalRec p{};
-    p.hontity_id = ht;
-    p.anfo_id = anfo;
-    p.Dato = dato;
-    p.Enheder = enh;
-    p.Status = 10;
-    predtest::Ny(tdprimotal, tvprimotal, p);
-  };
-  primo(aa, anden, 20241231, 999);
-  primo(aa, f, 20241130, 111);
-  primo(aa, f, 20241231, 220);
-  primo(o, f, 20230101, 30);
-  primo(o, f, 20241231, 77);  // the first record decides
+  const uint32_t aa = NyTimetype("AA"), o = NyTimetype("O");
+  NyPrimotal(aa, anden, 20241231, 999);
+  NyPrimotal(aa, f, 20241130, 111);
+  NyPrimotal(aa, f, 20241231, 220);
+  NyPrimotal(o, f, 20230101, 30);
+  NyPrimotal(o, f, 20241231, 77);  // the first record decides
   struct {
     const char *kode;
     Dato dato;
@@ -1048,27 +1049,12 @@ TEST_F(ListeTal, PostingsAndWorkingTimeOfTheWeeksDays) {
 // schedule period's ends.
 TEST_F(ListeTal, AbsenceBalancesAtThePeriodsEnds) {
   const uint32_t f = NyAnfo();
-  auto hontity = [](const char *type) {
-    HontityRec h{};
-    memcpy(h.timetype, type, strlen(type));
-    h.Status = 10;
-    return predtest::Ny(tdhontity, tvhontity, h);
-  };
-  const uint32_t aa = hontity("AA"), o = hontity("O");
-  auto primo = [](uint32_t ht, uint32_t anfo, Dato dato, int32_t enh) {
-    PrimotalRec p{};
-    p.hontity_id = ht;
-    p.anfo_id = anfo;
-    p.Dato = dato;
-    p.Enheder = enh;
-    p.Status = 10;
-    predtest::Ny(tdprimotal, tvprimotal, p);
-  };
-  primo(999, f, 20251231, 1);  // an hour type past the table
-  primo(aa, f, 20231231, 700);
-  primo(aa, f, 20241130, 800);
-  primo(aa, f, 20251231, 900);
-  primo(o, f, 20000101, 5000);
+  const uint32_t aa = NyTimetype("AA"), o = NyTimetype("O");
+  NyPrimotal(999, f, 20251231, 1);  // an hour type past the table
+  NyPrimotal(aa, f, 20231231, 700);
+  NyPrimotal(aa, f, 20241130, 800);
+  NyPrimotal(aa, f, 20251231, 900);
+  NyPrimotal(o, f, 20000101, 5000);
   EXPECT_EQ(PrimotalVaerdi(f, nullptr, 20251231), 0);
   EXPECT_EQ(PrimotalVaerdi(f, "AA", 20251231), 9000);
   auto fyld = [&] {
